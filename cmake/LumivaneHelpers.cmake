@@ -1,0 +1,52 @@
+# add_subdirectory for every folder holding one of the given CMakeLists.txt globs,
+# skipping tests/support which the top level adds itself.
+function(lumivane_add_leaf_dirs patterns)
+  foreach(pattern IN LISTS patterns)
+    file(GLOB lists RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${pattern})
+    list(SORT lists)
+    foreach(list_file IN LISTS lists)
+      get_filename_component(dir ${list_file} DIRECTORY)
+      if(dir STREQUAL "tests/support")
+        continue()
+      endif()
+      add_subdirectory(${dir})
+    endforeach()
+  endforeach()
+endfunction()
+
+# A plug-in: a loadable module with the platform's suffix and no "lib" prefix,
+# written into the plug-ins folder of the build tree. Symbols stay hidden but
+# for plugin_main, so plug-ins never see each other's or the host's code.
+function(lumivane_add_plugin name)
+  cmake_parse_arguments(ARG "" "OUTPUT_DIR" "SOURCES" ${ARGN})
+  if(NOT ARG_OUTPUT_DIR)
+    set(ARG_OUTPUT_DIR ${LUMIVANE_PLUGIN_DIR})
+  endif()
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PRIVATE plugin_headers)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# A test executable of one area, registered with CTest under a label.
+function(lumivane_add_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${ARG_LABEL}"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMIVANE_BUILD_DIR=${CMAKE_BINARY_DIR};LUMIVANE_PLUGIN_DIR=${LUMIVANE_PLUGIN_DIR}/"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+function(lumivane_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
