@@ -1,0 +1,72 @@
+// A configurable stand-in plug-in for the host's tests. Built several times with
+// different definitions:
+//   FAKE_CODE "ABCD"   service code (a 'SERV' plug-in); without it an effect-kind plug-in
+//   FAKE_REF "ABCD"    one referenced service code
+//   FAKE_REFUSE        refuses initialisation
+//   FAKE_BAD_VERSION   offers a table with a wrong version word
+//   FAKE_NO_ENTRY      exports no plugin_main
+// On initialisation it writes "init <code>" through the host's log function,
+// so tests see the order in which the host initialised the providers.
+#include <cstring>
+
+#include "PluginEntry.h"
+
+#ifndef FAKE_NO_ENTRY
+#ifdef FAKE_CODE
+
+namespace {
+struct FakeTable {
+    ServiceTable head;
+    int (*answer)();
+};
+int answer() { return 42; }
+FakeTable gTable;
+
+#ifdef FAKE_REF
+const int32_t gReferences[2] = {fourCharCode(FAKE_REF), 0};
+#endif
+
+int fakeInit(EffectCommunicator*) {
+#ifdef FAKE_REFUSE
+    return 1;
+#else
+    gTable.answer = &answer;
+#ifdef FAKE_BAD_VERSION
+    gTable.head.version = 0x20000;
+#endif
+    plugin_entry::log("init " FAKE_CODE);
+    return 0;
+#endif
+}
+
+const ServicePluginDefinition gDefinition = {
+    fourCharCode(FAKE_CODE), &gTable.head,
+#ifdef FAKE_REF
+    gReferences,
+#else
+    nullptr,
+#endif
+    &fakeInit};
+}  // namespace
+
+#ifdef FAKE_BAD_VERSION
+// The shared entry writes the right version word; this one answers a table
+// whose word is wrong from the start.
+extern "C" __attribute__((visibility("default"))) int plugin_main(EffectCommunicator* com) {
+    int r = plugin_entry::dispatch(com, gDefinition);
+    if (com && (com->command == ComReadServicePtr || com->command == ComInitService)) gTable.head.version = 0x20000;
+    return r;
+}
+#else
+LUMIVANE_SERVICE_PLUGIN(gDefinition)
+#endif
+
+#else  // an effect-kind plug-in: answers nothing
+extern "C" __attribute__((visibility("default"))) int plugin_main(EffectCommunicator* com) {
+    if (com && com->command == ComGetExtensionTag) com->result = 0;
+    return 0;
+}
+#endif
+#else
+extern "C" __attribute__((visibility("default"))) int not_the_entry() { return 0; }
+#endif

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "TempHome.h"
+#include "core/LoggerServiceImpl.h"
+#include "core/Trace.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A logger writing into a temporary folder at a fixed time, 2025-01-02 10:11:12 UTC.
+class LoggingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        savedTz = tz ? tz : "";
+        hadTz = tz != nullptr;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        folder = home.path() + "/logs/";
+        logger = std::make_shared<LoggerServiceImpl>(folder);
+        std::tm t{};
+        t.tm_year = 125;
+        t.tm_mon = 0;
+        t.tm_mday = 2;
+        t.tm_hour = 10;
+        t.tm_min = 11;
+        t.tm_sec = 12;
+        std::time_t fixed = timegm(&t);
+        logger->setClock([fixed] { return fixed; });
+        console = std::tmpfile();
+        logger->setConsole(console);
+        T_StaticSingleton<Trace>::Instance().setLogger(logger);
+    }
+    void TearDown() override {
+        T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
+        std::fclose(console);
+        if (hadTz)
+            setenv("TZ", savedTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    std::string consoleText() {
+        std::fflush(console);
+        std::rewind(console);
+        std::string text;
+        char buffer[512];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, console)) > 0) text.append(buffer, n);
+        return text;
+    }
+    TempHome home;
+    std::string folder;
+    std::shared_ptr<LoggerServiceImpl> logger;
+    FILE* console = nullptr;
+    std::string savedTz;
+    bool hadTz = false;
+};
+
+TEST_F(LoggingTest, UserLinesGoToConsoleAndLogFile) {
+    T_StaticSingleton<Trace>::Instance().UserError("Bliter service failed to load.");
+    T_StaticSingleton<Trace>::Instance().UserLog("loaded %d of %s", 3, "x");
+    EXPECT_EQ(consoleText(),
+              "Lumivane ERR 2025-01-02 10:11:12>Bliter service failed to load.\n"
+              "Lumivane INF 2025-01-02 10:11:12>loaded 3 of x\n");
+    EXPECT_EQ(readFile(folder + "log.txt"),
+              "Lumivane ERR 2025-01-02 10:11:12>  Bliter service failed to load. \n"
+              "Lumivane INF 2025-01-02 10:11:12>  loaded 3 of x \n");
+}
+
+TEST_F(LoggingTest, ArgumentsAreNeverFormats) {
+    T_StaticSingleton<Trace>::Instance().UserError("Cannot open %s", "100%s %n done.mov");
+    EXPECT_NE(readFile(folder + "log.txt").find("Cannot open 100%s %n done.mov \n"), std::string::npos);
+    logger->pluginLogger("rate 50%s %n\n");
+    EXPECT_EQ(readFile(folder + "plugin_log.txt"), "PLUGIN 2025-01-02 10:11:12> rate 50%s %n\n \n");
+}
+
+TEST_F(LoggingTest, PluginLines) {
+    logger->pluginLogger("  \n");
+    logger->pluginLogger("");
+    logger->pluginLogger(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder + "plugin_log.txt"));
+    logger->pluginLogger("hello\n");
+    EXPECT_EQ(consoleText(), "PLUGIN 2025-01-02 10:11:12> hello\n");
+    EXPECT_EQ(readFile(folder + "plugin_log.txt"), "PLUGIN 2025-01-02 10:11:12> hello\n \n");
+    LogCallback("via callback\n");
+    EXPECT_NE(readFile(folder + "plugin_log.txt").find("> via callback\n"), std::string::npos);
+}
+
+TEST_F(LoggingTest, OverLongTextsAreCutSafely) {
+    std::string huge(10000, 'm');
+    T_StaticSingleton<Trace>::Instance().UserLog("%s", huge.c_str());
+    logger->pluginLogger(huge.c_str());
+    std::string log = readFile(folder + "log.txt");
+    EXPECT_EQ(log.size(), std::string("Lumivane INF 2025-01-02 10:11:12>  ").size() + 4095 + 2);
+    EXPECT_EQ(readFile(folder + "plugin_log.txt").size(), 2047u + 2);
+}
+
+TEST_F(LoggingTest, DeletedLogFolderIsMadeAgain) {
+    T_StaticSingleton<Trace>::Instance().UserLog("one");
+    std::filesystem::remove_all(folder);
+    T_StaticSingleton<Trace>::Instance().UserLog("two");
+    EXPECT_EQ(readFile(folder + "log.txt"), "Lumivane INF 2025-01-02 10:11:12>  two \n");
+}
+
+TEST(LoggingWithoutLogger, WritesNothing) {
+    T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
+    testing::internal::CaptureStdout();
+    T_StaticSingleton<Trace>::Instance().UserError("nobody hears %d", 1);
+    LogCallback("nor this");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace
