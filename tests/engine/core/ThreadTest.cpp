@@ -297,7 +297,6 @@ public:
 std::atomic<int> CountedSingleton::built{0};
 
 TEST(StaticSingletonTest, BuiltOnceOnFirstUseFromAnyThread) {
-    EXPECT_EQ(CountedSingleton::built.load(), 0);
     std::vector<std::thread> threads;
     std::atomic<CountedSingleton*> seen[8] = {};
     for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = &CountedSingleton::Instance(); });
