@@ -1,0 +1,360 @@
+// Discovery requests, and replies that add nodes or refresh them.
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+
+#include "Server/TrellNetServer.h"
+#include "Server/time/SimpleTimer.h"
+#include "log/TrellNetLog.h"
+
+using namespace trellnet;
+
+namespace {
+
+const char* addressText(uint32_t networkOrder, char* text, size_t size) {
+    in_addr a;
+    a.s_addr = networkOrder;
+    if (!inet_ntop(AF_INET, &a, text, (socklen_t)size)) snprintf(text, size, "?");
+    return text;
+}
+
+}  // namespace
+
+bool TrellServer::ensureDiscoveryBuffer() {
+    if (!discovery_buffer_) {
+        discovery_buffer_ = static_cast<uint8_t*>(calloc(1, kDiscoveryBufferSize));
+        discovery_buffer_size_ = discovery_buffer_ ? kDiscoveryBufferSize : 0;
+    }
+    return discovery_buffer_ != nullptr;
+}
+
+void TrellServer::sendDiscoveryMessage() {
+    if (sockets_ready_) {
+        last_discovery_time_ = SimpleTimer::now();
+        discovery_post_processed_ = 0;
+        broadcastDiscoveryMessage();
+    }
+    TrellNetFlushLog();
+}
+
+void TrellServer::broadcastDiscoveryMessage() {
+    ++broadcast_count_;
+    if (!ensureDiscoveryBuffer()) {
+        TrellNetError("buffer allocation error");
+        return;
+    }
+    const int ipServer = server_pool_.canBeNetworkAddressServer();
+    if (ipServer != ip_server_) {
+        TrellNetLog("IP server state changes from %d to %d\n", ip_server_, ipServer);
+        ip_server_ = ipServer;
+    }
+    DiscoveryRequest r;
+    memset(&r, 0, sizeof r);
+    memcpy(r.serverName, server_name_, sizeof r.serverName);
+    r.bootId = boot_id_;
+    r.flags = (ip_server_ ? 1u : 0u) | (connections_open_ ? 2u : 0u) | (streaming_allowed_ ? 4u : 0u);
+    r.version = kProtocolVersion;
+    r.serverPort = 0;  // no server-to-server link is offered
+    r.cycle = (uint16_t)broadcast_count_;
+    encodeDiscoveryRequest(r, discovery_buffer_);
+    if (broadcast_count_ == 1) {
+        int selected = -1;
+        for (int i = 0; i < num_interfaces_; ++i)
+            if (interfaces_[i].selected) selected = i;
+        if (selected >= 0) {
+            char a[INET_ADDRSTRLEN], b[INET_ADDRSTRLEN];
+            TrellNetLog("Broadcast discovery message from address %s",
+                        addressText(interfaces_[selected].address.sin_addr.s_addr, a, sizeof a));
+            TrellNetLog("with this mask %s\n",
+                        addressText(interfaces_[selected].broadcast.sin_addr.s_addr, b, sizeof b));
+        } else {
+            TrellNetLog("Broadcast discovery message to %d address\n", num_interfaces_);
+        }
+    }
+    broadcastMessage(discovery_buffer_, kDiscoveryRequestSize, kMsgDiscoveryRequest);
+}
+
+int TrellServer::readOneBroadcastReply() {
+    if (!ensureDiscoveryBuffer()) {
+        TrellNetError("buffer allocation error");
+        discoveryPostProcess();
+        return 0;
+    }
+    int any = 0;
+    auto receiveOne = [&](int s, int interface) {
+        if (s < 0) return;
+        sockaddr_in from;
+        socklen_t size = sizeof from;
+        memset(&from, 0, sizeof from);
+        const ssize_t n = recvfrom(s, discovery_buffer_, (size_t)discovery_buffer_size_, MSG_DONTWAIT,
+                                   reinterpret_cast<sockaddr*>(&from), &size);
+        if (n <= 0) return;
+        any = 1;
+        processDiscoveryReply(interface, from, (int)n);
+        memset(discovery_buffer_, 0, (size_t)n);
+    };
+    receiveOne(broadcast_socket_, 0);
+    receiveOne(listen_socket_, 0);
+    for (int i = 0; i < num_interfaces_; ++i) receiveOne(interfaces_[i].socket, i);
+    discoveryPostProcess();
+    return any;
+}
+
+void TrellServer::processDiscoveryReply(int interface, const sockaddr_in& from, int length) {
+    const uint8_t* data = discovery_buffer_;
+    char a[INET_ADDRSTRLEN], b[INET_ADDRSTRLEN];
+    MessageHeader h;
+    if (!data || length <= 0 || length > discovery_buffer_size_ || !decodeHeader(data, (size_t)length, h)) {
+        TrellNetLog("Dropped a datagram of %d bytes from %s: shorter than a message header\n", length,
+                    addressText(from.sin_addr.s_addr, a, sizeof a));
+        return;
+    }
+    const char* why = "";
+    switch (h.id) {
+    case kMsgDiscoveryRequest: {
+        DiscoveryRequest r;
+        if (!decodeDiscoveryRequest(data, (size_t)length, r, &why)) {
+            TrellNetLog("Dropped a discovery request of %d bytes from %s: %s\n", length,
+                        addressText(from.sin_addr.s_addr, a, sizeof a), why);
+            return;
+        }
+        if (verbose_ && r.bootId != boot_id_) {
+            TrellNetLog("Got an discovery announce on interface %s\n", addressText(from.sin_addr.s_addr, a, sizeof a));
+            TrellNetLog("from another server: %s port %d message: %d size %d\n",
+                        addressText(from.sin_addr.s_addr, b, sizeof b), ntohs(from.sin_port), (int)h.id, length);
+        }
+        server_pool_.addServerIfNeeded(r, boot_id_);
+        return;
+    }
+    case kMsgDiscoveryReply: {
+        DiscoveryReply info;
+        if (!decodeDiscoveryReply(data, (size_t)length, info, &why)) {
+            TrellNetLog("Dropped a discovery reply of %d bytes from %s: %s\n", length,
+                        addressText(from.sin_addr.s_addr, a, sizeof a), why);
+            return;
+        }
+        if (verbose_) {
+            TrellNetLog(
+                "Broadcast Cycle %d - Got an ack after %lld milliseconds from: %s manufacturer: %d name %s port %d "
+                "size %d ",
+                broadcast_count_, (long long)((SimpleTimer::now() - last_discovery_time_) / 1000),
+                addressText(from.sin_addr.s_addr, a, sizeof a), (int)info.manufacturerId, info.name,
+                (int)info.portField, (int)info.length);
+            const bool known = interface >= 0 && interface < num_interfaces_;
+            TrellNetLog("received on interface %s\n",
+                        known ? addressText(interfaces_[interface].address.sin_addr.s_addr, b, sizeof b) : "-");
+        }
+        if (interface >= 0 && interface < num_interfaces_) ++interfaces_[interface].replies;
+        addDeviceIfNeeded(data, from, length, interface, info);
+        return;
+    }
+    case kMsgPresent:
+        return;
+    default:
+        if (verbose_)
+            TrellNetLog("Got an message on interface %s from another server: %s port %d message: %d size %d\n",
+                        interface >= 0 && interface < num_interfaces_
+                            ? addressText(interfaces_[interface].address.sin_addr.s_addr, a, sizeof a)
+                            : "-",
+                        addressText(from.sin_addr.s_addr, b, sizeof b), ntohs(from.sin_port), (int)h.id, length);
+        return;
+    }
+}
+
+void TrellServer::processDatagram(int interface, const sockaddr_in& from, const uint8_t* data, int length) {
+    if (!data || length <= 0 || !ensureDiscoveryBuffer()) return;
+    if (length > discovery_buffer_size_) {
+        TrellNetLog("Dropped a datagram of %d bytes: longer than the discovery buffer\n", length);
+        return;
+    }
+    memcpy(discovery_buffer_, data, (size_t)length);
+    processDiscoveryReply(interface, from, length);
+    memset(discovery_buffer_, 0, (size_t)length);
+}
+
+int TrellServer::findDevice(const DiscoveryReply& info) const {
+    for (int i = 0; i < num_devices_; ++i) {
+        const TrellDevice& d = devices_[i];
+        const uint32_t device = d.reply_ ? d.reply_info_.deviceId : (uint32_t)d.windows_[0].setup.device_id;
+        const uint32_t maker = d.reply_ ? d.reply_info_.manufacturerId : (uint32_t)d.windows_[0].setup.manufacturer_id;
+        if (device == info.deviceId && maker == info.manufacturerId) return i;
+    }
+    return -1;
+}
+
+int TrellServer::addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from, int length, int interface,
+                                   const DiscoveryReply& info) {
+    char a[INET_ADDRSTRLEN];
+    int node = findDevice(info);
+    if (node < 0) {
+        uint8_t* copy = static_cast<uint8_t*>(malloc((size_t)length));
+        if (!copy) return -1;
+        memcpy(copy, reply, (size_t)length);
+        devices_.emplace_back();
+        memset(&devices_.back(), 0, sizeof(TrellDevice));
+        node = num_devices_++;
+        initDevice(node, copy, from, length, interface, info);
+        checkExtensionMessages(node, reply, length);
+        TrellNetLog("Trell-Net Discovery unknown device on address %s - device id %u from manufacturer %d\n",
+                    addressText(from.sin_addr.s_addr, a, sizeof a), info.deviceId, (int)info.manufacturerId);
+        return node;
+    }
+    TrellDevice& d = devices_[node];
+    d.last_broadcast_reply_ = broadcast_count_;
+    d.interface_index_ = interface;
+    if (d.reply_) {
+        if (memcmp(d.reply_ + kPixelFormatOffset, reply + kPixelFormatOffset, kPixelFormatSize) != 0) {
+            memcpy(d.reply_ + kPixelFormatOffset, reply + kPixelFormatOffset, kPixelFormatSize);
+            // The new format is taken into use, not only stored.
+            d.reply_info_.samplingType = info.samplingType;
+            memcpy(d.reply_info_.channels, info.channels, sizeof info.channels);
+            d.reply_info_.width = info.width;
+            d.reply_info_.height = info.height;
+            d.sampling_type_ = (int)info.samplingType;
+            setupPixelDatas(node);
+            if (d.socket_ != 0) d.reconnect_ = 1;
+            releasePixelBuffers(node);
+            TrellNetLog("Trell-Net device id %u has changed pixel format or resolution\n", info.deviceId);
+        }
+        checkExtensionMessages(node, reply, length);
+    } else {
+        uint8_t* copy = static_cast<uint8_t*>(malloc((size_t)length));
+        if (!copy) return node;
+        memcpy(copy, reply, (size_t)length);
+        d.reply_ = copy;
+        d.reply_size_ = length;
+        d.reply_info_ = info;
+        if (from.sin_addr.s_addr != 0) d.address_ = from;
+        checkExtensionMessages(node, reply, length);
+        setupPixelDatas(node);
+        TrellNetLog("Trell-Net Discovery device from mapping on address %s - device id %u from manufacturer %d\n",
+                    addressText(from.sin_addr.s_addr, a, sizeof a), info.deviceId, (int)info.manufacturerId);
+    }
+    if (from.sin_addr.s_addr != 0 && from.sin_addr.s_addr != d.address_.sin_addr.s_addr) {
+        d.address_ = from;
+        if (findInterface(from.sin_addr.s_addr) < 0)
+            TrellNetLog("device changed address to %s - device id %u from manufacturer %d\n",
+                        addressText(from.sin_addr.s_addr, a, sizeof a), info.deviceId, (int)info.manufacturerId);
+    } else if (from.sin_addr.s_addr == 0 && ip_server_) {
+        d.ip_state_ = d.address_.sin_addr.s_addr != 0 ? -2 : -1;
+    }
+    if (d.first_seen_cycle_ == 0) d.first_seen_cycle_ = broadcast_count_;
+    return node;
+}
+
+void TrellServer::initDevice(int node, uint8_t* copy, const sockaddr_in& from, int length, int interface,
+                             const DiscoveryReply& info) {
+    TrellDevice& d = devices_[node];
+    d.ip_state_ = (ip_server_ && from.sin_addr.s_addr == 0) ? -1 : 0;
+    d.address_ = from;
+    d.reply_ = copy;
+    d.reply_size_ = length;
+    d.reply_info_ = info;
+    d.sampling_type_ = (int)info.samplingType;
+    d.geometry_2d_ = nullptr;
+    d.connect_per_frame_ = info.flags & 1;
+    d.num_windows_ = 1;
+    d.horizontal_split_ = 1;
+    d.interface_index_ = interface;
+    d.windows_[0].setup.device_id = (int32_t)info.deviceId;
+    d.windows_[0].setup.manufacturer_id = (int32_t)info.manufacturerId;
+    initSamplingWindow(node, 0, 0);
+    setupPixelDatas(node);
+    d.last_broadcast_reply_ = broadcast_count_;
+}
+
+void TrellServer::setupPixelDatas(int node) {
+    TrellDevice* d = device(node);
+    if (!d) return;
+    d->white_mode_ = 0;
+    d->num_channels_ = 0;
+    memset(d->channel_map_, 0, sizeof d->channel_map_);
+    int64_t sum = 0;
+    for (const ChannelRecord& c : d->reply_info_.channels) {
+        sum += c.bits;
+        if (c.bits == 0) continue;
+        int source = 0;
+        switch (c.type) {
+        case 1: source = 0; break;
+        case 2: source = 1; break;
+        case 3: source = 2; break;
+        case 13: source = 3, d->white_mode_ = 1; break;
+        case 14: source = 3, d->white_mode_ = 2; break;
+        default: source = 0; break;
+        }
+        d->channel_map_[d->num_channels_++] = source;
+    }
+    if (sum >= 1 && sum <= 63) d->bits_per_pixel_ = (int)sum;
+}
+
+namespace {
+
+struct RecordWalk {
+    uint32_t deviceId;
+};
+
+bool visitRecord(uint32_t id, const uint8_t* record, uint32_t length, void* context) {
+    const RecordWalk* walk = static_cast<const RecordWalk*>(context);
+    const char* why = "";
+    if (id == kMsgOutputsRecord) {
+        OutputsRecord r;
+        if (!decodeOutputsRecord(record, length, r, &why))
+            TrellNetLog("Dropped the outputs record of device id %u: %s\n", walk->deviceId, why);
+    } else if (id == kMsgFormatsRecord) {
+        FormatsRecord r;
+        if (!decodeFormatsRecord(record, length, r, &why))
+            TrellNetLog("Dropped the formats record of device id %u: %s\n", walk->deviceId, why);
+    }
+    return true;
+}
+
+}  // namespace
+
+void TrellServer::checkExtensionMessages(int node, const uint8_t* datagram, int length) {
+    TrellDevice* d = device(node);
+    if (!d || !d->reply_ || length <= 0) return;
+    const uint32_t start = d->reply_info_.length;
+    if (start >= (uint32_t)length) return;
+    if (d->reply_info_.samplingType == 1 && start + kHeaderSize <= (uint32_t)length) {
+        const uint32_t recordLength = readU32(datagram + start);
+        if (readU32(datagram + start + 4) == kMsg2DGeometry && recordLength >= 9 && recordLength <= kMaxRecordLength)
+            read2DMapping(node, datagram + start, length - (int)start);
+    }
+    RecordWalk walk{d->reply_info_.deviceId};
+    const char* why = "";
+    if (!walkRecords(datagram, (size_t)length, start, visitRecord, &walk, &why))
+        TrellNetLog("Dropped discovery records of device id %u: %s\n", walk.deviceId, why);
+}
+
+void TrellServer::read2DMapping(int node, const uint8_t* message, int length) {
+    TrellDevice* d = device(node);
+    if (!d || !message || length <= 0) return;
+    uint32_t count = 0;
+    const char* why = "";
+    if (!check2DGeometry(message, (size_t)length, count, &why)) {
+        TrellNetLog("Dropped the 2d geometry of device id %u: %s\n", d->reply_info_.deviceId, why);
+        return;
+    }
+    const uint32_t messageLength = readU32(message);
+    TrellNetLog("Received 2d geometry with %d pixels, message length %d\n", (int)count, (int)messageLength);
+    Trell2DGeometry* g =
+        static_cast<Trell2DGeometry*>(malloc(sizeof(Trell2DGeometry) + (size_t)count * sizeof(TrellPoint)));
+    if (!g) return;
+    g->length = messageLength;
+    g->id = kMsg2DGeometry;
+    g->count = count;
+    TrellPoint* p = g->points();
+    for (uint32_t i = 0; i < count; ++i) {
+        p[i].x = readU32(message + kGeometryHeaderSize + 8 * i);
+        p[i].y = readU32(message + kGeometryHeaderSize + 8 * i + 4);
+    }
+    free(d->geometry_2d_);
+    d->geometry_2d_ = g;
+    d->sampling_type_ = 1;
+    // The buffer is sized by the pixel count.
+    releasePixelBuffers(node);
+}

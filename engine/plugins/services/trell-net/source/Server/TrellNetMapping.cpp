@@ -1,0 +1,91 @@
+#include <cmath>
+#include <cstring>
+
+#include "Server/TrellNetServer.h"
+
+namespace {
+
+// Windows of a node that are outputs: all of a plain node's windows; of a node
+// with several outputs, those whose output has LEDs.
+bool windowIsOutput(const TrellDevice& d, int k) {
+    if (!d.outputs_record_) return true;
+    const int output = d.windows_[k].setup.output;
+    return output >= 0 && output < kTrellMaxOutputs && d.outputs_[output].width != 0;
+}
+
+int windowCount(const TrellDevice& d) {
+    return d.num_windows_ < 0 ? 0 : d.num_windows_ > kTrellMaxWindows ? kTrellMaxWindows : d.num_windows_;
+}
+
+}  // namespace
+
+int TrellServer::getNumOutputs() const {
+    int n = 0;
+    for (int i = 0; i < num_devices_; ++i) {
+        const TrellDevice& d = devices_[i];
+        for (int k = 0; k < windowCount(d); ++k)
+            if (windowIsOutput(d, k)) ++n;
+    }
+    return n;
+}
+
+bool TrellServer::getDeviceIndex(int output, int& node, int& window) const {
+    node = window = -1;
+    if (output < 0) return false;
+    int n = 0;
+    for (int i = 0; i < num_devices_; ++i) {
+        const TrellDevice& d = devices_[i];
+        for (int k = 0; k < windowCount(d); ++k) {
+            if (!windowIsOutput(d, k)) continue;
+            if (n == output) {
+                node = i;
+                window = k;
+                return true;
+            }
+            ++n;
+        }
+    }
+    return false;
+}
+
+void TrellServer::setMappingGlobals(const TrellMappingGlobals& globals) {
+    mapping_width_ = globals.width;
+    mapping_height_ = globals.height;
+    filter_mode_ = globals.filter_mode;
+    sampler_.setMappingSize(globals.width, globals.height);
+}
+
+void TrellServer::initSamplingWindow(int node, int k, int count) {
+    TrellDevice* d = device(node);
+    if (!d || k < 0 || k >= kTrellMaxWindows) return;
+    TrellSamplingWindow& w = d->windows_[k];
+    const int32_t deviceId = w.setup.device_id, manufacturerId = w.setup.manufacturer_id;
+    memset(&w, 0, sizeof w);
+    const int W = mapping_width_ * 256, H = mapping_height_ * 256;
+    int top = 0, bottom = H;
+    if (count > 0) {
+        top = (int)((int64_t)H * k / count);
+        bottom = top + H / count;
+    }
+    w.x0 = 0, w.y0 = top, w.x1 = W, w.y1 = top, w.x2 = W, w.y2 = bottom, w.x3 = 0, w.y3 = bottom;
+    w.setup.device_id = deviceId;
+    w.setup.manufacturer_id = manufacturerId;
+    w.setup.template_id = -1;
+    w.setup.output = k;
+    w.setup.segment = 0;
+}
+
+void TrellServer::calcOutputWindowFromXMLDatas(int node, int k) {
+    TrellDevice* d = device(node);
+    if (!d || k < 0 || k >= kTrellMaxWindows) return;
+    TrellSamplingWindow& w = d->windows_[k];
+    const int hw = w.setup.width / 2, hh = w.setup.height / 2;
+    const double a = w.setup.rotation * 3.141592653589793 / 180.0;
+    const double c = cos(a), s = sin(a);
+    const int cx[4] = {-hw, hw, hw, -hw}, cy[4] = {-hh, -hh, hh, hh};
+    int* out[4][2] = {{&w.x0, &w.y0}, {&w.x1, &w.y1}, {&w.x2, &w.y2}, {&w.x3, &w.y3}};
+    for (int i = 0; i < 4; ++i) {
+        *out[i][0] = (int)floor(c * cx[i] - s * cy[i] + 0.5) + w.setup.center_x;
+        *out[i][1] = (int)floor(s * cx[i] + c * cy[i] + 0.5) + w.setup.center_y;
+    }
+}

@@ -1,0 +1,300 @@
+// TCP connections to the nodes: connecting, sending pixel messages, closing and
+// reading what nodes send back.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+
+#include "Server/TrellNetServer.h"
+#include "Server/time/SimpleTimer.h"
+#include "log/TrellNetLog.h"
+
+using namespace trellnet;
+
+namespace {
+
+// Frames a node may stay behind with an unfinished message before it is closed.
+constexpr int kMaxPendingFrames = 10;
+constexpr int kConnectTimeoutMs = 100;
+constexpr int kReceiveBufferSize = kMaxRecordLength + 1;
+
+const char* addressText(const sockaddr_in& a, char* text, size_t size) {
+    if (!inet_ntop(AF_INET, &a.sin_addr, text, (socklen_t)size)) snprintf(text, size, "?");
+    return text;
+}
+
+uint32_t deviceIdOf(const TrellDevice& d) {
+    return d.reply_ ? d.reply_info_.deviceId : (uint32_t)d.windows_[0].setup.device_id;
+}
+
+bool isWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+
+}  // namespace
+
+bool TrellServer::ensureReceiveBuffer() {
+    if (!receive_buffer_) receive_buffer_ = static_cast<uint8_t*>(malloc(kReceiveBufferSize));
+    return receive_buffer_ != nullptr;
+}
+
+void TrellServer::refreshConnectionsOpen() {
+    connections_open_ = 0;
+    for (int i = 0; i < num_devices_; ++i)
+        if (devices_[i].socket_ != 0) connections_open_ = 1;
+}
+
+int TrellServer::openConnection(int node) {
+    TrellDevice* dp = device(node);
+    if (!dp) return 0;
+    TrellDevice& d = *dp;
+    if (d.socket_ != 0) return 1;
+    if (!d.reply_) {
+        closeConnection(node);
+        return 0;
+    }
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s == 0) {
+        // 0 stands for "no connection" in the node record.
+        int moved = fcntl(s, F_DUPFD, 1);
+        close(s);
+        s = moved;
+    }
+    if (s < 0) {
+        TrellNetError("socket creation:");
+        closeConnection(node);
+        return 0;
+    }
+    d.send_errors_ = 0;
+    const int one = 1;
+    const timeval second{1, 0};
+    const int64_t frameBytes =
+        2 * (int64_t)d.reply_info_.width * d.reply_info_.height * (d.bits_per_pixel_ / 8);
+    struct Option {
+        int level, name;
+        const void* value;
+        socklen_t size;
+        bool wanted;
+        const char* report;
+    };
+    const int sendBufferSize = frameBytes > 0x7FFFFFFF ? 0x7FFFFFFF : (int)frameBytes;
+    const Option options[] = {
+        {SOL_SOCKET, SO_REUSEADDR, &one, sizeof one, true, "setsockopt"},
+        {SOL_SOCKET, SO_REUSEPORT, &one, sizeof one, true, "setsockopt"},
+        {SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second, true, "setsockopt"},
+        {SOL_SOCKET, SO_RCVTIMEO, &second, sizeof second, true, "setsockopt"},
+        {SOL_SOCKET, SO_SNDBUF, &sendBufferSize, sizeof sendBufferSize, frameBytes > 32120, "setsockopt"},
+        {IPPROTO_TCP, TCP_NODELAY, &one, sizeof one, true, "setsockopt TCP_NODELAY"},
+    };
+    for (const Option& o : options) {
+        if (!o.wanted) continue;
+        int r = setsockopt(s, o.level, o.name, o.value, o.size);
+        if (r < 0) {
+            TrellNetError(o.report);
+            TrellNetCloseSocket(s);
+            return r;
+        }
+    }
+    sockaddr_in to;
+    memset(&to, 0, sizeof to);
+    to.sin_family = AF_INET;
+    to.sin_addr = d.address_.sin_addr;
+    to.sin_port = htons(d.reply_info_.tcpPort);
+    char text[INET_ADDRSTRLEN];
+    TrellNetLog("Open Connection %d with %s port %d\n", s, addressText(to, text, sizeof text), d.reply_info_.tcpPort);
+    int r = SetSocketNonBlocking(s);
+    if (r < 0) {
+        TrellNetError("setSocketNonBlocking");
+        TrellNetCloseSocket(s);
+        return r;
+    }
+    r = ConnectWithTimeout(s, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (r != 0) {
+        TrellNetCloseSocket(s);
+        return r;
+    }
+    d.socket_ = s;
+    d.buffers_sent_ = 0;
+    d.pending_data_ = nullptr;
+    d.pending_length_ = 0;
+    d.pending_frames_ = 0;
+    ++d.connection_count_;
+    connections_open_ = 1;
+    return 1;
+}
+
+int TrellServer::ConnectWithTimeout(int s, const sockaddr* address, unsigned length) {
+    char text[INET_ADDRSTRLEN];
+    addressText(*reinterpret_cast<const sockaddr_in*>(address), text, sizeof text);
+    int r = connect(s, address, length);
+    if (r == 0) return 0;
+    const int error = errno;
+    if (error != EINPROGRESS) {
+        TrellNetLog("connectWithTimeout to %s failed %d %d\n", text, r, error);
+        TrellNetError("connectWithTimeout", error);
+        return r;
+    }
+    const int64_t start = SimpleTimer::now();
+    pollfd p{s, POLLIN | POLLOUT | POLLPRI, 0};
+    int ready;
+    for (;;) {
+        const int64_t elapsedMs = (SimpleTimer::now() - start) / 1000;
+        const int remaining = elapsedMs >= kConnectTimeoutMs ? 0 : (int)(kConnectTimeoutMs - elapsedMs);
+        ready = poll(&p, 1, remaining);
+        if (ready < 0 && errno == EINTR) continue;
+        break;
+    }
+    const double ms = (double)(SimpleTimer::now() - start) / 1000.0;
+    if (ready < 0) {
+        TrellNetError("connectWithTimeout select failed");
+        return ready;
+    }
+    if (ready == 0) {
+        TrellNetLog("connectWithTimeout to %s TIMED OUT after %09.3f ms <====\n", text, ms);
+        return -1;
+    }
+    int soError = -1;
+    socklen_t size = sizeof soError;
+    if ((p.revents & (POLLIN | POLLOUT)) && getsockopt(s, SOL_SOCKET, SO_ERROR, &soError, &size) == 0 &&
+        soError == 0) {
+        TrellNetLog("connectWithTimeout to %s suceed after %09.3f ms\n", text, ms);
+        return 0;
+    }
+    TrellNetLog("connectWithTimeout to %s FAILED after %09.3f ms <====\n", text, ms);
+    return -1;
+}
+
+void TrellServer::closeConnection(int node) {
+    TrellDevice* d = device(node);
+    if (d && d->socket_ != 0) {
+        TrellNetLog("Closing connection with ID %u\n", deviceIdOf(*d));
+        // A close message in the middle of an unfinished pixel message would be read
+        // as pixels; the node sees the connection end instead.
+        if (d->pending_length_ == 0) {
+            uint8_t message[kCloseSize];
+            encodeClose(message);
+            send(d->socket_, message, sizeof message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        TrellNetCloseSocket(d->socket_);
+        d->socket_ = 0;
+        d->last_broadcast_reply_ = -1;
+        d->buffers_sent_ = 0;
+        d->pending_data_ = nullptr;
+        d->pending_length_ = 0;
+        d->pending_frames_ = 0;
+    }
+    refreshConnectionsOpen();
+}
+
+void TrellServer::recordSendError(int node, int result, int error, bool closeIt) {
+    TrellDevice& d = devices_[node];
+    if (closeIt) {
+        TrellNetLog("Fatal Error %d : %d Could not send buffer to device %d!!\n", result, error, d.socket_);
+        TrellNetError("sendBuffer", error);
+        closeConnection(node);
+        return;
+    }
+    if (d.send_errors_ <= 9) {
+        TrellNetLog("Non fatal Error %d : %d Could not send buffer to device %d!!\n", result, error, d.socket_);
+        TrellNetError("sendBuffer", error);
+    }
+    ++d.send_errors_;
+}
+
+void TrellServer::sendBuffer(int node, const uint8_t* message, int length) {
+    TrellDevice* d = device(node);
+    if (!d || d->socket_ == 0 || !message || length <= 0) return;
+    const ssize_t n = send(d->socket_, message, (size_t)length, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+        ++d->buffers_sent_;
+        if (n < length) {
+            d->pending_data_ = message + n;
+            d->pending_length_ = length - (int)n;
+            d->pending_frames_ = 0;
+        }
+        return;
+    }
+    const int error = n < 0 ? errno : EAGAIN;
+    // A full socket (or a connection still being made) loses this frame only:
+    // nothing of the message left, so the stream stays framed.
+    const bool transient = error == EINPROGRESS || error == EALREADY || isWouldBlock(error);
+    recordSendError(node, (int)n, error, !transient);
+}
+
+bool TrellServer::finishPendingSend(int node) {
+    TrellDevice* d = device(node);
+    if (!d || d->pending_length_ <= 0) return true;
+    if (d->socket_ == 0 || !d->pending_data_) {
+        d->pending_data_ = nullptr;
+        d->pending_length_ = 0;
+        return true;
+    }
+    const ssize_t n = send(d->socket_, d->pending_data_, (size_t)d->pending_length_, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+        d->pending_data_ += n;
+        d->pending_length_ -= (int)n;
+        if (d->pending_length_ == 0) {
+            d->pending_data_ = nullptr;
+            d->pending_frames_ = 0;
+            return true;
+        }
+    } else if (n < 0 && !isWouldBlock(errno)) {
+        const int error = errno;
+        d->pending_length_ = 0;
+        d->pending_data_ = nullptr;
+        recordSendError(node, (int)n, error, true);
+        return false;
+    }
+    if (++d->pending_frames_ > kMaxPendingFrames) {
+        TrellNetLog("Device id %u did not take a whole frame in %d frames, closing connection\n", deviceIdOf(*d),
+                    kMaxPendingFrames);
+        closeConnection(node);
+    }
+    return false;
+}
+
+void TrellServer::readDeviceMessages(int node) {
+    TrellDevice* d = device(node);
+    if (!d || d->socket_ == 0) return;
+    uint8_t head[kHeaderSize];
+    const ssize_t peeked = recv(d->socket_, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+    if (peeked < (ssize_t)kHeaderSize) return;
+    const uint32_t length = readU32(head), id = readU32(head + 4);
+    TrellNetLog("Received message %d - Peek size %d ", (int)id, (int)peeked);
+    if (length < (uint32_t)kHeaderSize) {
+        // No message is shorter than its header: the stream cannot be followed any more.
+        TrellNetLog("\nDevice id %u sent a message of length %u, closing connection\n", deviceIdOf(*d), length);
+        closeConnection(node);
+        return;
+    }
+    if (id == kMsgDeviceMessage && length <= (uint32_t)kDeviceMessageMaxSize) {
+        if (!ensureReceiveBuffer()) return;
+        // Only a whole message is taken off the stream.
+        if (recv(d->socket_, receive_buffer_, length, MSG_PEEK | MSG_DONTWAIT) != (ssize_t)length) return;
+        recv(d->socket_, receive_buffer_, length, MSG_DONTWAIT);
+        return;
+    }
+    if (id == kMsg2DGeometry) {
+        if (length < (uint32_t)kGeometryHeaderSize || length > kMaxRecordLength) {
+            TrellNetLog("!!! Error Receiving 2d geometry, wrong message length %d, expected %d\n", (int)length,
+                        kGeometryHeaderSize);
+            closeConnection(node);
+            return;
+        }
+        if (!ensureReceiveBuffer()) return;
+        if (recv(d->socket_, receive_buffer_, length, MSG_PEEK | MSG_DONTWAIT) != (ssize_t)length) return;
+        const ssize_t got = recv(d->socket_, receive_buffer_, length, MSG_DONTWAIT);
+        if (got != (ssize_t)length) {
+            TrellNetLog("!!! Error Receiving 2d geometry, wrong message length %d, expected %d\n", (int)got,
+                        (int)length);
+            return;
+        }
+        read2DMapping(node, receive_buffer_, (int)length);
+    }
+}

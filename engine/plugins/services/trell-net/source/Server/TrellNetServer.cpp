@@ -1,0 +1,324 @@
+#include "Server/TrellNetServer.h"
+
+#include <arpa/inet.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "log/TrellNetLog.h"
+
+using namespace trellnet;
+
+namespace {
+
+// Connections are many; the soft limit is raised, never past the hard limit.
+void raiseOpenFileLimit() {
+    rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    if (limit.rlim_cur > 9999) return;
+    rlim_t wanted = 10000;
+    if (limit.rlim_max != RLIM_INFINITY && wanted > limit.rlim_max) wanted = limit.rlim_max;
+    if (wanted <= limit.rlim_cur) return;
+    limit.rlim_cur = wanted;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+}  // namespace
+
+TrellServer::TrellServer(const char* preferencesFolder) {
+    for (TrellInterface& i : interfaces_) i.socket = -1;
+    raiseOpenFileLimit();
+    srand(1);
+    const uint64_t seconds = (uint64_t)time(nullptr);
+    boot_id_ = (seconds << 32) + (uint64_t)rand();
+    TrellNetLog("Server boot time %llx seconds %x\n", (unsigned long long)boot_id_, (unsigned)seconds);
+    snprintf(server_name_, sizeof server_name_, "%s", "Developement Trell-Net Mapper");
+    initSocket();
+}
+
+TrellServer::~TrellServer() {
+    if (broadcast_socket_ >= 0) TrellNetCloseSocket(broadcast_socket_);
+    if (listen_socket_ >= 0) TrellNetCloseSocket(listen_socket_);
+    broadcast_socket_ = listen_socket_ = -1;
+    closeInterfacesSockets();
+    free(discovery_buffer_);
+    discovery_buffer_ = nullptr;
+    clearDevices();
+    free(receive_buffer_);
+}
+
+void TrellServer::clearDevices() {
+    for (int i = 0; i < num_devices_; ++i) {
+        closeConnection(i);
+        TrellDevice& d = devices_[i];
+        free(d.reply_);
+        free(d.geometry_2d_);
+        free(d.formats_record_);
+        free(d.outputs_record_);
+        d.reply_ = nullptr;
+        d.geometry_2d_ = nullptr;
+        d.formats_record_ = d.outputs_record_ = nullptr;
+        releasePixelBuffers(i);
+    }
+    devices_.clear();
+    num_devices_ = 0;
+}
+
+void TrellServer::releasePixelBuffers(int node) {
+    TrellDevice* d = device(node);
+    if (!d) return;
+    // The unsent tail of a frame lives in these buffers: without it the stream
+    // cannot be completed, so the connection goes too.
+    if (d->pending_length_ > 0) {
+        TrellNetLog("Dropping the unsent part of a frame for device index %d\n", node);
+        d->pending_data_ = nullptr;
+        d->pending_length_ = 0;
+        closeConnection(node);
+    }
+    for (int k = 0; k < kTrellMaxBuffers; ++k) {
+        free(d->pixel_buffers_[k]);
+        d->pixel_buffers_[k] = nullptr;
+        d->pixel_buffer_sizes_[k] = 0;
+    }
+}
+
+void TrellServer::readDevicesMessages() {
+    for (int i = 0; i < num_devices_; ++i) readDeviceMessages(i);
+}
+
+void TrellServer::setServerName(const char* name) {
+    if (!name || strnlen(name, 32) >= 32) return;
+    memset(server_name_, 0, sizeof server_name_);
+    memcpy(server_name_, name, strlen(name));
+}
+
+void TrellServer::fillBufferGeometry(const TrellDevice& d, BufferGeometry& g) const {
+    memset(&g, 0, sizeof g);
+    g.width = (int32_t)d.reply_info_.width;
+    g.height = (int32_t)d.reply_info_.height;
+    g.num_windows = d.num_windows_;
+    g.split = d.horizontal_split_;
+    g.bits_per_pixel = d.bits_per_pixel_;
+    g.white_mode = d.white_mode_;
+    g.num_channels = d.num_channels_;
+    for (int i = 0; i < 6; ++i) g.channel_map[i] = d.channel_map_[i];
+}
+
+void TrellServer::allocSimpleBuffer(int node, int output) {
+    TrellDevice& d = devices_[node];
+    uint64_t pixels;
+    if (d.outputs_record_)
+        pixels = (uint64_t)d.outputs_[output].width * d.outputs_[output].height;
+    else
+        pixels = (uint64_t)d.reply_info_.width * d.reply_info_.height;
+    if (pixels > kMaxNodePixels) return;
+    const size_t size = kPixelHeaderSize + 4 * pixels;
+    uint8_t* block = static_cast<uint8_t*>(calloc(1, size));
+    if (!block) return;
+    writeU32(block, (uint32_t)(kPixelHeaderSize + pixels * bytesPerPixel(d.bits_per_pixel_)));
+    writeU32(block + 4, kMsgPixelData);
+    d.pixel_buffers_[output] = block;
+    d.pixel_buffer_sizes_[output] = (uint32_t)size;
+}
+
+void TrellServer::alloc2DBuffer(int node) {
+    TrellDevice& d = devices_[node];
+    if (!d.geometry_2d_) return;
+    const uint32_t count = d.geometry_2d_->count;
+    const size_t size = kPixelHeaderSize + (size_t)(d.bits_per_pixel_ / 8) * count;
+    uint8_t* block = static_cast<uint8_t*>(calloc(1, size));
+    if (!block) return;
+    writeU32(block, (uint32_t)size);
+    writeU32(block + 4, kMsgPixelData);
+    d.pixel_buffers_[0] = block;
+    d.pixel_buffer_sizes_[0] = (uint32_t)size;
+}
+
+uint8_t* TrellServer::getBuffer(int node, int output) {
+    TrellDevice* d = device(node);
+    if (!d || !d->reply_ || output < 0 || output >= kTrellMaxBuffers) return nullptr;
+    if (d->outputs_record_) {
+        if (!d->outputs_[output].width || !d->outputs_[output].height) return nullptr;
+        if (!d->pixel_buffers_[output]) allocSimpleBuffer(node, output);
+        return d->pixel_buffers_[output];
+    }
+    if (output != 0) return nullptr;
+    if (!d->pixel_buffers_[0]) {
+        if (d->sampling_type_ == 0)
+            allocSimpleBuffer(node, 0);
+        else if (d->sampling_type_ == 1)
+            alloc2DBuffer(node);
+    }
+    return d->pixel_buffers_[0];
+}
+
+const uint8_t* TrellServer::pixelBuffer(int node, int output) const {
+    const TrellDevice* d = device(node);
+    if (!d || output < 0 || output >= kTrellMaxBuffers) return nullptr;
+    return d->pixel_buffers_[output];
+}
+
+void TrellServer::startConnection(int node) {
+    TrellDevice& d = devices_[node];
+    if (d.reconnect_) {
+        if (d.socket_ != 0) closeConnection(node);
+        d.reconnect_ = 0;
+    }
+    if (d.connect_per_frame_) {
+        openConnection(node);
+        return;
+    }
+    if (d.socket_ == 0 && d.last_broadcast_reply_ == broadcast_count_) {
+        TrellNetLog("Broadcast Cycle %d - Opening connection with ID %u\n", broadcast_count_, d.reply_info_.deviceId);
+        openConnection(node);
+    }
+}
+
+void TrellServer::endConnection(int node) {
+    TrellDevice* d = device(node);
+    if (d && d->connect_per_frame_) closeConnection(node);
+}
+
+void TrellServer::updateDevices(const CBitMap* frame) {
+    if (!streaming_allowed_ || server_pool_.areOtherServersStreaming()) return;
+    updateDevices(frame, selection_mode_);
+}
+
+void TrellServer::updateDevices(const CBitMap* frame, int selectionMode) {
+    if (num_devices_ == 0) return;
+    for (int i = 0; i < num_devices_; ++i) {
+        TrellDevice& d = devices_[i];
+        if (d.address_.sin_addr.s_addr == 0 || (d.ip_state_ != 0 && d.ip_state_ != 1)) continue;
+        startConnection(i);
+        // Nodes with several outputs are assembled per output; they are not
+        // streamed by this path.
+        if (!d.outputs_record_) {
+            // The previous frame must be complete on the wire before this one is sampled
+            // into the same buffer; a node that is still behind skips this frame.
+            if (d.pending_length_ > 0 && !finishPendingSend(i)) {
+                if (d.connect_per_frame_) closeConnection(i);
+                continue;
+            }
+            uint8_t* buffer = getBuffer(i, 0);
+            if (buffer) {
+                BufferGeometry g;
+                fillBufferGeometry(d, g);
+                const uint32_t capacity = d.pixel_buffer_sizes_[0];
+                if (d.sampling_type_ == 1) {
+                    const Trell2DGeometry* geo = d.geometry_2d_;
+                    if (geo && kPixelHeaderSize + (uint64_t)geo->count * (d.bits_per_pixel_ / 8) <= capacity)
+                        sampler_.update2DBuffer(buffer + kPixelHeaderSize, &d.windows_[0], g, geo, frame);
+                } else if (d.sampling_type_ == 0) {
+                    if (kPixelHeaderSize + TrellSampler::bufferBytes(g) <= (int64_t)capacity)
+                        sampler_.updateSimpleBuffer(buffer + kPixelHeaderSize, d.windows_, g, frame, selectionMode);
+                }
+                writeU32(buffer + 8, frame_count_);
+                uint32_t length = readU32(buffer);
+                if (length > capacity) length = capacity;
+                sendBuffer(i, buffer, (int)length);
+            }
+        }
+        if (d.connect_per_frame_) closeConnection(i);
+    }
+    uint8_t present[kPresentSize];
+    encodePresent(frame_count_, present);
+    broadcastMessage(present, kPresentSize, kMsgPresent);
+    ++frame_count_;
+}
+
+void TrellServer::selectDeviceOutput(int output) {
+    int node, window;
+    if (!getDeviceIndex(output, node, window)) return;
+    const int n = getNumOutputs();
+    for (int k = 0; k < n; ++k) {
+        int kn, kw;
+        if (!getDeviceIndex(k, kn, kw)) continue;
+        TrellSamplingWindow& w = devices_[kn].windows_[kw];
+        w.selected = k == output ? 1 : 0;
+        w.blink_counter = k == output ? 22 : 0;
+    }
+}
+
+void TrellServer::addSelectDeviceOutput(int output) {
+    int node, window;
+    if (!getDeviceIndex(output, node, window)) return;
+    devices_[node].windows_[window].selected = 1;
+    devices_[node].windows_[window].blink_counter = 22;
+}
+
+void TrellServer::unselectDeviceOutput(int output) {
+    int node, window;
+    if (!getDeviceIndex(output, node, window)) return;
+    devices_[node].windows_[window].selected = 0;
+}
+
+void TrellServer::unselectDevicesOutputs() {
+    for (int i = 0; i < num_devices_; ++i)
+        for (TrellSamplingWindow& w : devices_[i].windows_) w.selected = w.blink_counter = 0;
+}
+
+int TrellServer::isOutputSelected(int output) const {
+    int node, window;
+    if (!getDeviceIndex(output, node, window)) return 0;
+    return devices_[node].windows_[window].selected;
+}
+
+int TrellServer::updateSelectionBlinkCounters() {
+    int running = 0;
+    for (int i = 0; i < num_devices_; ++i) {
+        TrellDevice& d = devices_[i];
+        for (int k = 0; k < d.num_windows_ && k < kTrellMaxWindows; ++k) {
+            if (d.windows_[k].blink_counter != 0) {
+                --d.windows_[k].blink_counter;
+                running = 1;
+            }
+        }
+    }
+    return running;
+}
+
+int TrellServer::isDeviceOutputAlive(int output) const {
+    int node, window;
+    if (!getDeviceIndex(output, node, window)) return 0;
+    const TrellDevice& d = devices_[node];
+    if (d.last_broadcast_reply_ + 2 >= broadcast_count_) return 1;
+    if (verbose_)
+        TrellNetLog("Device index %d disconnected, last_broadcast_reply_ %d broadcast_count_ %d\n", node,
+                    d.last_broadcast_reply_, broadcast_count_);
+    return 0;
+}
+
+int TrellServer::isDeviceReady(int node) const {
+    const TrellDevice* d = device(node);
+    return d && d->address_.sin_addr.s_addr != 0 && d->ip_state_ < 2 ? 1 : 0;
+}
+
+int TrellServer::isDeviceOutputReady(int output) const {
+    int node, window;
+    if (!getDeviceIndex(output, node, window)) return 0;
+    return isDeviceReady(node);
+}
+
+void TrellServer::allowStreaming(int allowed) {
+    TrellNetLog("Allow streaming %d\n", allowed);
+    streaming_allowed_ = allowed;
+    if (allowed == 0) {
+        if (connections_open_)
+            for (int i = 0; i < num_devices_; ++i) closeConnection(i);
+    } else if (server_pool_.areOtherServersStreaming()) {
+        TrellNetLog("Another Trell-Net server is alive, stopping it...\n");
+    }
+}
+
+void TrellServer::status(int& nodes, int& connected, int& recent) const {
+    nodes = num_devices_;
+    connected = recent = 0;
+    for (int i = 0; i < num_devices_; ++i) {
+        if (devices_[i].socket_ != 0) ++connected;
+        if (broadcast_count_ - devices_[i].last_broadcast_reply_ <= 1) ++recent;
+    }
+}

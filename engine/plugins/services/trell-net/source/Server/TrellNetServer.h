@@ -1,0 +1,165 @@
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Server/TrellNetSampler.h"
+#include "Server/TrellNetServerPool.h"
+#include "Server/TrellNetTypes.h"
+#include "bitmap.h"
+
+// The one object of the plug-in that knows the LED network: its nodes, their
+// windows on the output frame, their TCP connections and the server's identity.
+// It has no lock and starts no thread; its caller serialises every call.
+class TrellServer {
+public:
+    explicit TrellServer(const char* preferencesFolder);
+    ~TrellServer();
+    TrellServer(const TrellServer&) = delete;
+    TrellServer& operator=(const TrellServer&) = delete;
+
+    // Core.
+    void clearDevices();
+    void releasePixelBuffers(int node);
+    void readDevicesMessages();
+    void updateDevices(const CBitMap* frame);
+    void updateDevices(const CBitMap* frame, int selectionMode);
+    void idleInterServerCommunications() {}
+    void setServerName(const char* name);
+    const char* serverName() const { return server_name_; }
+    TrellServerPool& getServerPool() { return server_pool_; }
+    void allowStreaming(int allowed);
+    void status(int& nodes, int& connected, int& recent) const;
+
+    void selectDeviceOutput(int output);
+    void addSelectDeviceOutput(int output);
+    void unselectDeviceOutput(int output);
+    void unselectDevicesOutputs();
+    int isOutputSelected(int output) const;
+    int updateSelectionBlinkCounters();
+    int isDeviceOutputAlive(int output) const;
+    void setSelectionMode(int mode) { selection_mode_ = mode; }
+
+    int getNumPhysicalDevices() const { return num_devices_; }
+    int isDeviceReady(int node) const;
+    int isDeviceOutputReady(int output) const;
+    void askDeviceInfos() {}
+    void startConnection(int node);
+    void endConnection(int node);
+
+    // Output list and mapping space.
+    int getNumOutputs() const;
+    bool getDeviceIndex(int output, int& node, int& window) const;
+    void setMappingGlobals(const TrellMappingGlobals& globals);
+    void initSamplingWindow(int node, int window, int count);
+    void calcOutputWindowFromXMLDatas(int node, int window);
+
+    // Discovery.
+    void sendDiscoveryMessage();
+    int readOneBroadcastReply();
+    void processDiscoveryReply(int interface, const sockaddr_in& from, int length);
+    // Processes a datagram received elsewhere (forwarded by another server, or a
+    // test) as if it had arrived on that interface; datagrams longer than the
+    // discovery buffer are dropped.
+    void processDatagram(int interface, const sockaddr_in& from, const uint8_t* data, int length);
+    void setupPixelDatas(int node);
+    void read2DMapping(int node, const uint8_t* message, int length);
+
+    // Networking.
+    int initSocket();
+    int detectNetworkInterfaces();
+    int setBroadcastAddressFromBSD(int port);
+    uint32_t GetPlatformSubnetMask(uint32_t address);
+    uint32_t GetSubnetMask(uint32_t address);
+    uint32_t GetBroadcastAddress(uint32_t address);
+    static int iptype(uint32_t address);
+    int findInterface(uint32_t address) const;
+    void openInterfaceSocket(int interface);
+    int openInterfacesSockets();
+    void closeInterfacesSockets();
+    static int SetupBroadcastSocket(int socket);
+    static int SetSocketNonBlocking(int socket);
+    int broadcastMessage(const uint8_t* data, int length, int type);
+    int openConnection(int node);
+    int ConnectWithTimeout(int socket, const sockaddr* address, unsigned length);
+    void closeConnection(int node);
+    // Sends a whole message, or remembers its unsent tail (see TrellDevice).
+    void sendBuffer(int node, const uint8_t* message, int length);
+    // Sends what is left of a partial message. True when nothing is left.
+    bool finishPendingSend(int node);
+    void readDeviceMessages(int node);
+    static int GetLastSocketError();
+    static void TrellNetCloseSocket(int socket);
+
+    // Read access for the host side and the tests.
+    const TrellDevice* device(int node) const {
+        return node >= 0 && node < num_devices_ ? &devices_[node] : nullptr;
+    }
+    TrellDevice* device(int node) { return node >= 0 && node < num_devices_ ? &devices_[node] : nullptr; }
+    int numInterfaces() const { return num_interfaces_; }
+    const TrellInterface& interfaceAt(int i) const { return interfaces_[i]; }
+    int socketsReady() const { return sockets_ready_; }
+    uint32_t frameCount() const { return frame_count_; }
+    int broadcastCount() const { return broadcast_count_; }
+    uint64_t bootId() const { return boot_id_; }
+    int streamingAllowed() const { return streaming_allowed_; }
+    void setVerbose(int verbose) { verbose_ = verbose; }
+    const TrellSampler& sampler() const { return sampler_; }
+    // Pixel buffer of a node output (after at least one streamed frame).
+    const uint8_t* pixelBuffer(int node, int output) const;
+
+private:
+    // Bounds of the pixel buffer allocations.
+    uint8_t* getBuffer(int node, int output);
+    void allocSimpleBuffer(int node, int output);
+    void alloc2DBuffer(int node);
+    void fillBufferGeometry(const TrellDevice& d, BufferGeometry& g) const;
+    int addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from, int length, int interface,
+                          const trellnet::DiscoveryReply& info);
+    int findDevice(const trellnet::DiscoveryReply& info) const;
+    void initDevice(int node, uint8_t* copy, const sockaddr_in& from, int length, int interface,
+                    const trellnet::DiscoveryReply& info);
+    void checkExtensionMessages(int node, const uint8_t* datagram, int length);
+    void broadcastDiscoveryMessage();
+    void discoveryPostProcess() {}
+    bool ensureDiscoveryBuffer();
+    bool ensureReceiveBuffer();
+    void refreshConnectionsOpen();
+    void recordSendError(int node, int result, int error, bool closeIt);
+
+    int broadcast_socket_ = -1;
+    int listen_socket_ = -1;
+    int broadcast_count_ = 0;
+    uint32_t first_host_number_ = 40;
+    uint32_t end_host_number_ = 250;
+    int verbose_ = 0;
+    int sockets_ready_ = 0;
+    char server_name_[32] = {};
+    char host_name_[256] = {};
+    TrellInterface interfaces_[kTrellMaxInterfaces] = {};
+    int num_interfaces_ = 0;
+    char address_text_[64] = {};
+    uint8_t* discovery_buffer_ = nullptr;
+    int discovery_buffer_size_ = 0;
+    int64_t last_discovery_time_ = 0;
+    int discovery_post_processed_ = 0;
+    std::vector<TrellDevice> devices_;
+    int num_devices_ = 0;
+    int streaming_allowed_ = 1;
+    uint32_t frame_count_ = 0;
+    uint64_t boot_id_ = 0;
+    int ip_server_ = 0;
+    int connections_open_ = 0;
+    int mapping_width_ = 256;
+    int mapping_height_ = 196;
+    int filter_mode_ = 0;
+    TrellServerPool server_pool_;
+    TrellSampler sampler_;
+    int selection_mode_ = 0;
+    // Receive buffer for node TCP messages (device messages, 2D geometries).
+    uint8_t* receive_buffer_ = nullptr;
+};
+
+constexpr int kDiscoveryBufferSize = 102400;
