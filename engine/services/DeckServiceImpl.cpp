@@ -1,0 +1,44 @@
+#include "services/DeckServiceImpl.h"
+
+#include "model/Application.h"
+
+DeckServiceImpl::DeckServiceImpl(const std::shared_ptr<Application>& application) : DeckService(application) {}
+
+void DeckServiceImpl::clearBankCell(unsigned short bank, unsigned short cell) {
+    application->getDeckCellSequenceMappings().mapSequence(bank, cell, nullptr);
+}
+
+void DeckServiceImpl::mapSequenceToBankCell(unsigned short bank, unsigned short cell, Sequence* sequence) {
+    application->getDeckCellSequenceMappings().mapSequence(bank, cell, sequence);
+}
+
+bool DeckServiceImpl::mapSequenceToFirstAvailableDeckBankCell(Sequence* sequence) {
+    DeckCellSequenceMappings& grid = application->getDeckCellSequenceMappings();
+    for (unsigned short bank = 0; bank < DeckCellSequenceMappings::Banks; ++bank) {
+        for (unsigned short cell = 0; cell < DeckCellSequenceMappings::Cells; ++cell) {
+            if (!grid.getMappedSequence(bank, cell)) {
+                grid.mapSequence(bank, cell, sequence);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DeckServiceImpl::removeDeckBankCellMappingsForSequence(Sequence* sequence) {
+    if (!sequence) {
+        return;
+    }
+    DeckCellSequenceMappings& grid = application->getDeckCellSequenceMappings();
+    for (unsigned short bank = 0; bank < DeckCellSequenceMappings::Banks; ++bank) {
+        for (unsigned short cell = 0; cell < DeckCellSequenceMappings::Cells; ++cell) {
+            if (grid.getMappedSequence(bank, cell) == sequence) {
+                grid.mapSequence(bank, cell, nullptr);
+            }
+        }
+    }
+}
+
+Sequence* DeckServiceImpl::getSequenceMappedTo(unsigned short bank, unsigned short cell) {
+    return application->getDeckCellSequenceMappings().getMappedSequence(bank, cell);
+}
