@@ -10,6 +10,7 @@
 #include "core/Trace.h"
 #include "model/Application.h"
 #include "model/Message.h"
+#include "persistence/PersistanceService.h"
 #include "services/DeckServiceImpl.h"
 
 ApplicationServiceImpl::ApplicationServiceImpl(const std::shared_ptr<Application>& application)
@@ -57,7 +58,10 @@ void ApplicationServiceImpl::removeActiveSequence() {
     deckService()->removeDeckBankCellMappingsForSequence(sequence);
 
     std::string name = sequence->getName();
-    std::string folder = sequence->getSequencePath();
+    // Before the persistence service exists, the sequence's own folder is the
+    // sequence folder of the project.
+    std::shared_ptr<PersistanceService> persistence = ServiceManager::Instance().getPersistanceService();
+    std::string folder = persistence ? persistence->createAndGetCurrentSequenceFolder() : sequence->getSequencePath();
     if (!application->deleteActiveSequence()) {
         return;
     }

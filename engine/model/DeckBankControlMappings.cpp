@@ -1,0 +1,3 @@
+#include "model/DeckBankControlMappings.h"
+
+DeckBankControlMappings::DeckBankControlMappings() : ControlMappingsGroup(Size) {}

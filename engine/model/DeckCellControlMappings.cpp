@@ -1,0 +1,3 @@
+#include "model/DeckCellControlMappings.h"
+
+DeckCellControlMappings::DeckCellControlMappings() : ControlMappingsGroup(Size) {}

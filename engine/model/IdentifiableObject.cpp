@@ -1,0 +1,5 @@
+#include "model/IdentifiableObject.h"
+
+#include "model/IDGenerator.h"
+
+IdentifiableObject::IdentifiableObject() : id(IDGenerator::Instance().getNextId()) {}
