@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "TempHome.h"
+#include "core/ServiceManager.h"
+#include "core/Trace.h"
 #include "model/Application.h"
 #include "model/ControlMapping.h"
 #include "model/ControlMappingEvent.h"
@@ -289,4 +292,24 @@ TEST(ControlMappingIdTest, DefaultHasEmptyGroup) {
     EXPECT_TRUE(cell.isCell());
     EXPECT_EQ(cell.getType(), MAPPING_TYPE_MIDI);
     EXPECT_EQ(cell.getDeckID(), DECK_B);
+}
+
+TEST(MappingAvailabilityTest, AnswersFromTheServiceManagersModel) {
+    ServiceManager& services = ServiceManager::Instance();
+    services.reset();
+    EXPECT_FALSE(MappingKey(65, 0).available()) << "no model, nothing is available";
+    EXPECT_FALSE(MappingMidi(MIDI_CONTROL_NOTE, MIDI_CHANNEL_OMNI, 1, 0).available());
+    EXPECT_FALSE(MappingDmx(1, 0, 0).available());
+    {
+        TempHome home;
+        auto application = std::make_shared<Application>();
+        services.initServices(application);
+        EXPECT_TRUE(MappingKey(65, 0).available());
+        EXPECT_TRUE(MappingMidi(MIDI_CONTROL_NOTE, MIDI_CHANNEL_OMNI, 1, 0).available());
+        EXPECT_TRUE(MappingDmx(1, 0, 0).available());
+        application->getDeckA().getDeckCellControlMappings()->getControlMapping(0).setMappingDmx(MappingDmx(1, 0, 0));
+        EXPECT_FALSE(MappingDmx(1, 0, 0).available());
+        services.reset();
+        Trace::Instance().setLogger(nullptr);
+    }
 }

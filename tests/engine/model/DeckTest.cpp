@@ -5,6 +5,7 @@
 
 #include "model/Application.h"
 #include "model/Deck.h"
+#include "model/DeckCellEvent.h"
 #include "model/DeckCellSequenceMappings.h"
 #include "model/Sequence.h"
 #include "services/DeckServiceImpl.h"
@@ -127,4 +128,12 @@ TEST_F(DeckServiceTest, RemoveMappingsOfOneSequence) {
     EXPECT_EQ(grid().getMappedSequence(7, 3), nullptr);
     EXPECT_EQ(grid().getMappedSequence(7, 4), &other);
     EXPECT_EQ(service.getSequenceMappedTo(16, 0), nullptr);
+}
+
+TEST(DeckCellEventTest, CarriesDeckBankAndCell) {
+    DeckCellEvent event(DeckCellTriggered, DECK_B, 4, -1);
+    EXPECT_EQ(event.getSignal(), DeckCellTriggered);
+    EXPECT_EQ(event.getComponentId(), DECK_B);
+    EXPECT_EQ(event.getBankNumber(), 4);
+    EXPECT_EQ(event.getCellNumber(), -1);
 }
