@@ -181,16 +181,20 @@ void SimulatedLedNode::acceptConnection() {
         if (fd < 0) return;
         ++connectionsAccepted_;
         connections_.push_back({fd, {}});
+        // What already arrived on it belongs before anything read later.
+        readConnection(connections_.back());
     }
 }
 
 void SimulatedLedNode::readConnection(Connection& c) {
+    if (c.fd < 0) return;
     uint8_t buffer[65536];
+    bool ended = false;
     for (;;) {
         ssize_t n = recv(c.fd, buffer, sizeof buffer, 0);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-            closeFd(c.fd);
-            return;
+            ended = true;
+            break;
         }
         if (n < 0) break;
         bytesReceived_ += (uint64_t)n;
@@ -220,4 +224,5 @@ void SimulatedLedNode::readConnection(Connection& c) {
         offset += length;
     }
     c.pending.erase(c.pending.begin(), c.pending.begin() + (long)offset);
+    if (ended) closeFd(c.fd);
 }

@@ -1,0 +1,187 @@
+// The whole streaming path between two private network namespaces: the server
+// discovers a simulated node, connects to it and streams a known frame; the node
+// must see consecutive frame numbers, each followed by one "present" with the same
+// number, and exactly the pixel bytes the sampler produces.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "NetworkLab.h"
+#include "Server/TrellNetServer.h"
+#include "SimulatedLedNode.h"
+#include "TrellNetTestHelpers.h"
+
+using namespace trellnet;
+
+namespace {
+
+constexpr int kWaitRounds = 300;  // x 10 ms: every wait below ends within 3 s
+
+struct Frame {
+    int w, h;
+    std::vector<uint8_t> bytes;
+    CBitMap map{};
+    Frame(int w_, int h_) : w(w_), h(h_), bytes((size_t)w_ * h_ * 4) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &bytes[((size_t)y * w + x) * 4];
+                p[0] = (uint8_t)(x * 16 + y);  // blue
+                p[1] = (uint8_t)(100 + x);     // green
+                p[2] = (uint8_t)(200 + y);     // red
+                p[3] = 9;
+            }
+        map.data = bytes.data();
+        map.bitsPerPixel = 32;
+        map.bounds = {0, 0, (int16_t)h, (int16_t)w};
+        map.rowBytes = w * 4;
+    }
+};
+
+class TrellNetEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
+        ASSERT_TRUE(lab.create(1, &why)) << why;
+    }
+
+    // Makes a node inside the node namespace.
+    std::unique_ptr<SimulatedLedNode> makeNode(SimulatedLedNode::Config config) {
+        NamespaceGuard in(lab, false);
+        EXPECT_TRUE(in.ok());
+        config.address = lab.nodeAddress(0);
+        auto node = std::make_unique<SimulatedLedNode>(config);
+        std::string why;
+        EXPECT_TRUE(node->start(&why)) << why;
+        return node;
+    }
+
+    // Discovery until the server knows the node (bounded).
+    bool discover(TrellServer& server, SimulatedLedNode& node, int width, int height) {
+        // The plug-in sets the mapping size from every frame, so it is known when a
+        // node's default window is made.
+        server.setMappingGlobals({width, height, 0});
+        server.sendDiscoveryMessage();
+        for (int round = 0; round < kWaitRounds; ++round) {
+            node.poll(10);
+            while (server.readOneBroadcastReply()) {
+            }
+            const TrellDevice* d = server.device(0);
+            if (d && d->last_broadcast_reply_ == server.broadcastCount()) return true;
+        }
+        return false;
+    }
+
+    // One frame through the server, then the node reads until it has the frame's
+    // pixels and "present" (bounded).
+    void streamFrame(TrellServer& server, SimulatedLedNode& node, const CBitMap& frame, size_t expectedPixels,
+                     size_t expectedPresents) {
+        server.readDevicesMessages();
+        server.setMappingGlobals({frame.bounds.right - frame.bounds.left, frame.bounds.bottom - frame.bounds.top, 0});
+        server.updateDevices(&frame);
+        for (int round = 0; round < kWaitRounds; ++round) {
+            if (node.pixelMessages().size() >= expectedPixels && node.presents().size() >= expectedPresents) break;
+            node.poll(10);
+        }
+    }
+
+    LogCapture log;
+    NetworkLab lab;
+};
+
+}  // namespace
+
+TEST_F(TrellNetEndToEnd, StreamsConsecutiveFramesWithTheSampledPixels) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 4242;
+    config.width = 8;
+    config.height = 4;
+    auto node = makeNode(config);
+    NamespaceGuard in(lab, true);
+    ASSERT_TRUE(in.ok());
+    TrellServer server("");
+    ASSERT_EQ(1, server.socketsReady());
+    ASSERT_TRUE(discover(server, *node, 8, 4)) << log.text();
+
+    const Frame frame(8, 4);
+    // What the sampler must make of it: an RGB node over the whole frame gets the
+    // frame's bytes blue, green, red for every pixel, row by row.
+    std::vector<uint8_t> expected;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t* p = &frame.bytes[((size_t)y * 8 + x) * 4];
+            expected.insert(expected.end(), {p[0], p[1], p[2]});
+        }
+
+    constexpr int kFrames = 6;
+    for (int i = 0; i < kFrames; ++i) streamFrame(server, *node, frame.map, (size_t)i + 1, (size_t)i + 1);
+
+    ASSERT_EQ((size_t)kFrames, node->pixelMessages().size()) << log.text();
+    ASSERT_EQ((size_t)kFrames, node->presents().size());
+    EXPECT_EQ(1, node->connectionsAccepted());
+    for (int i = 0; i < kFrames; ++i) {
+        const auto& m = node->pixelMessages()[(size_t)i];
+        EXPECT_EQ((uint32_t)i, m.frame) << "frame numbers are consecutive";
+        EXPECT_EQ((uint32_t)i, node->presents()[(size_t)i]) << "one present per frame, same number";
+        ASSERT_EQ(24u + 8 * 4 * 3, m.bytes.size());
+        PixelHeader h{};
+        ASSERT_TRUE(decodePixelHeader(m.bytes.data(), m.bytes.size(), h));
+        EXPECT_EQ(m.bytes.size(), h.length);
+        EXPECT_EQ(toHex(expected), toHex(std::vector<uint8_t>(m.bytes.begin() + 24, m.bytes.end()))) << "frame " << i;
+    }
+    // Each frame's pixels come before its "present".
+    const auto& events = node->events();
+    ASSERT_EQ((size_t)2 * kFrames, events.size());
+    for (int i = 0; i < kFrames; ++i) {
+        EXPECT_EQ(SimulatedLedNode::EventKind::Pixels, events[2 * (size_t)i].kind) << "frame " << i;
+        EXPECT_EQ(SimulatedLedNode::EventKind::Present, events[2 * (size_t)i + 1].kind) << "frame " << i;
+        EXPECT_EQ(events[2 * (size_t)i].frame, events[2 * (size_t)i + 1].frame);
+    }
+    EXPECT_EQ(0, node->brokenStreams());
+    EXPECT_EQ(server.frameCount(), (uint32_t)kFrames);
+}
+
+TEST_F(TrellNetEndToEnd, PerFrameConnectionsAreOpenedAndClosedEveryFrame) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 77;
+    config.width = 2;
+    config.height = 2;
+    config.connectPerFrame = true;
+    auto node = makeNode(config);
+    NamespaceGuard in(lab, true);
+    ASSERT_TRUE(in.ok());
+    TrellServer server("");
+    ASSERT_TRUE(discover(server, *node, 2, 2)) << log.text();
+    const Frame frame(2, 2);
+    for (int i = 0; i < 3; ++i) streamFrame(server, *node, frame.map, (size_t)i + 1, (size_t)i + 1);
+    for (int round = 0; round < kWaitRounds && node->closeMessages() < 3; ++round) node->poll(10);
+    EXPECT_EQ(3u, node->pixelMessages().size());
+    EXPECT_EQ(3, node->connectionsAccepted());
+    EXPECT_EQ(3, node->closeMessages());
+    EXPECT_EQ(0, server.device(0)->socket_);
+}
+
+TEST_F(TrellNetEndToEnd, AClosedConnectionWaitsForTheNextReply) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 78;
+    config.width = 2;
+    config.height = 1;
+    auto node = makeNode(config);
+    NamespaceGuard in(lab, true);
+    ASSERT_TRUE(in.ok());
+    TrellServer server("");
+    ASSERT_TRUE(discover(server, *node, 2, 1));
+    const Frame frame(2, 1);
+    streamFrame(server, *node, frame.map, 1, 1);
+    ASSERT_NE(0, server.device(0)->socket_);
+    server.closeConnection(0);
+    streamFrame(server, *node, frame.map, 1, 2);
+    EXPECT_EQ(0, server.device(0)->socket_) << "no new connection before the node replies again";
+    EXPECT_EQ(1u, node->pixelMessages().size());
+    ASSERT_TRUE(discover(server, *node, 2, 1));
+    streamFrame(server, *node, frame.map, 2, 3);
+    EXPECT_EQ(2, node->connectionsAccepted());
+    ASSERT_EQ(2u, node->pixelMessages().size());
+    EXPECT_EQ(2u, node->pixelMessages()[1].frame);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// "00 01 ff" (spaces and line breaks ignored) to bytes.
+std::vector<uint8_t> hexBytes(const std::string& text);
+std::string toHex(const std::vector<uint8_t>& bytes);
+std::string toHex(const uint8_t* bytes, size_t n);
+
+// Collects what the plug-in logs while it lives; the log's echo to standard
+// output is off meanwhile.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    const std::string& text() const { return text_; }
+    bool contains(const std::string& part) const { return text_.find(part) != std::string::npos; }
+    void clear() { text_.clear(); }
+
+private:
+    static void observe(const char* text, void* context);
+    std::string text_;
+};
