@@ -70,6 +70,7 @@ void* TrellScriptServiceImpl::loadScript(const char* path, int width, int height
 }
 
 void* TrellScriptServiceImpl::loadScriptByName(const std::string& name, int width, int height) {
+    if (missing(table && table->LoadScript, kLoadScript, "LoadScript")) return nullptr;
     Trace& trace = T_StaticSingleton<Trace>::Instance();
     std::shared_ptr<FileSystemService> fileSystem = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService();
     if (!fileSystem) {
