@@ -1,0 +1,90 @@
+#include "TestVideo.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+namespace {
+
+struct Muxer {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* encoder = nullptr;
+    AVStream* stream = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    ~Muxer() {
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&encoder);
+        if (format) {
+            if (format->pb) avio_closep(&format->pb);
+            avformat_free_context(format);
+        }
+    }
+    bool drain(const AVFrame* input) {
+        if (avcodec_send_frame(encoder, input) < 0) return false;
+        for (;;) {
+            int r = avcodec_receive_packet(encoder, packet);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+            if (r < 0) return false;
+            // Every frame lasts one tick; without it the last frame has no length and
+            // the mp4 muxer trims it off.
+            if (packet->duration <= 0) packet->duration = 1;
+            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            if (av_interleaved_write_frame(format, packet) < 0) return false;
+        }
+    }
+};
+
+}  // namespace
+
+bool writeTestVideo(const std::string& path, const TestVideoSpec& spec, const LumaPattern& luma) {
+    Muxer m;
+    if (avformat_alloc_output_context2(&m.format, nullptr, nullptr, path.c_str()) < 0) return false;
+    const AVCodec* codec = avcodec_find_encoder_by_name(spec.codec);
+    if (!codec) return false;
+    m.stream = avformat_new_stream(m.format, nullptr);
+    m.encoder = avcodec_alloc_context3(codec);
+    if (!m.stream || !m.encoder) return false;
+    m.encoder->width = spec.width;
+    m.encoder->height = spec.height;
+    m.encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    m.encoder->time_base = AVRational{1, spec.framesPerSecond};
+    m.encoder->framerate = AVRational{spec.framesPerSecond, 1};
+    m.encoder->gop_size = spec.keyFrameInterval;
+    m.encoder->max_b_frames = 0;
+    m.encoder->flags |= AV_CODEC_FLAG_QSCALE;
+    m.encoder->global_quality = FF_QP2LAMBDA * 2;
+    if (m.format->oformat->flags & AVFMT_GLOBALHEADER) m.encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(m.encoder, codec, nullptr) < 0) return false;
+    if (avcodec_parameters_from_context(m.stream->codecpar, m.encoder) < 0) return false;
+    m.stream->time_base = m.encoder->time_base;
+    if (avio_open(&m.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+    if (avformat_write_header(m.format, nullptr) < 0) return false;
+
+    m.frame = av_frame_alloc();
+    m.packet = av_packet_alloc();
+    if (!m.frame || !m.packet) return false;
+    m.frame->format = AV_PIX_FMT_YUV420P;
+    m.frame->width = spec.width;
+    m.frame->height = spec.height;
+    if (av_frame_get_buffer(m.frame, 0) < 0) return false;
+
+    for (int i = 0; i < spec.frameCount; ++i) {
+        if (av_frame_make_writable(m.frame) < 0) return false;
+        for (int y = 0; y < spec.height; ++y) {
+            uint8_t* row = m.frame->data[0] + y * m.frame->linesize[0];
+            for (int x = 0; x < spec.width; ++x) row[x] = luma(i, x, y);
+        }
+        for (int p = 1; p < 3; ++p)
+            for (int y = 0; y < (spec.height + 1) / 2; ++y)
+                for (int x = 0; x < (spec.width + 1) / 2; ++x) m.frame->data[p][y * m.frame->linesize[p] + x] = 128;
+        m.frame->pts = i;
+        if (!m.drain(m.frame)) return false;
+    }
+    if (!m.drain(nullptr)) return false;
+    return av_write_trailer(m.format) >= 0;
+}
