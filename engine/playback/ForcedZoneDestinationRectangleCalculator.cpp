@@ -1,0 +1,5 @@
+#include "playback/ForcedZoneDestinationRectangleCalculator.h"
+
+CRect ForcedZoneDestinationRectangleCalculator::calculateDestinationRectangle(const CRect&) {
+    return fitShape(static_cast<float>(forcedWidth), static_cast<float>(forcedHeight));
+}

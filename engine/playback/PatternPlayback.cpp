@@ -1,0 +1,134 @@
+#include "playback/PatternPlayback.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "core/ServiceManager.h"
+#include "core/Trace.h"
+#include "model/PatternFile.h"
+#include "playback/PlaybackPaths.h"
+#include "playback/PlaybackVisitor.h"
+#include "services/TrellScriptServiceWrapper.h"
+
+namespace {
+
+unsigned scriptTime(double realPosition) {
+    double t = std::trunc(realPosition);
+    if (!(t > 0.0)) return 0;
+    return t >= static_cast<double>(UINT_MAX) ? UINT_MAX : static_cast<unsigned>(t);
+}
+
+}  // namespace
+
+PatternPlayback::PatternPlayback(PatternFile* pattern, const std::shared_ptr<PlaybackAttributes>& attributes,
+                                 const std::shared_ptr<DestinationRectangleCalculator>& calculator)
+    : BasicPlayback(pattern, attributes, calculator),
+      name(pattern->getName()),
+      scriptService(T_StaticSingleton<ServiceManager>::Instance().getTrellScriptService()),
+      patternSettings(pattern->getPatternSettings()) {
+    initTrellScriptContext();
+}
+
+PatternPlayback::~PatternPlayback() {
+    if (scriptService && context) scriptService->releseScript(context);
+    context = nullptr;
+}
+
+void PatternPlayback::initTrellScriptContext() {
+    if (!scriptService) return;
+    if (!PlaybackPaths::isPatternNameAllowed(name)) return;
+    context = scriptService->loadScriptByName(name, destinationWidth(), destinationHeight());
+    if (!context) {
+        T_StaticSingleton<Trace>::Instance().UserError("Could not load the pattern %s", name.c_str());
+        return;
+    }
+    scriptService->initScriptWithTime(context, 0);
+    initVisualSettings();
+    int duration = scriptService->getDuration(context);
+    realDuration = duration > 0 ? duration : 0;
+}
+
+void PatternPlayback::passText() {
+    const std::string& text = patternSettings.getText();
+    int length = static_cast<int>(std::min<size_t>(text.size(), INT_MAX));
+    scriptService->setText(context, text.c_str(), length);
+}
+
+void PatternPlayback::initVisualSettings() {
+    if (!scriptService || !context) return;
+    if (scriptService->getSupportRotation(context)) scriptService->setRotation(context, patternSettings.getRotation());
+    if (scriptService->getSupportShapes(context)) scriptService->setShapeNum(context, patternSettings.getShape());
+    if (scriptService->getSupportNumColors(context)) scriptService->setColors(context, patternSettings.getColors());
+    if (scriptService->getSupportText(context)) {
+        scriptService->setTextFontIndex(context, patternSettings.getFontIndex());
+        passText();
+    }
+}
+
+void PatternPlayback::resize() {
+    if (!scriptService || !context) return;
+    scriptService->resize(context, destinationWidth(), destinationHeight());
+    initVisualSettings();
+}
+
+CBitMap* PatternPlayback::renderBitMap(int64_t t) {
+    if (!scriptService || !context) return nullptr;
+    scriptService->renderScriptForTime(context, t > 0 ? static_cast<unsigned>(std::min<int64_t>(t, UINT_MAX)) : 0);
+    lastBitmap = scriptService->getBitMap(context);
+    return lastBitmap;
+}
+
+std::shared_ptr<Frame> PatternPlayback::getFrame() {
+    if (calculateDestinationRectangle()) resize();
+    std::shared_ptr<Frame> frame = createFrame();
+    if (context) {
+        unsigned t = scriptTime(getRealPosition());
+        if (t != 0) {
+            scriptService->renderScriptForTime(context, t);
+            lastBitmap = scriptService->getBitMap(context);
+            restart = true;
+        } else if (restart) {
+            scriptService->initScriptWithTime(context, 0);
+            initVisualSettings();
+            restart = false;
+            scriptService->renderScriptForTime(context, 0);
+            lastBitmap = scriptService->getBitMap(context);
+        }
+        frame->setBitMap(lastBitmap);
+    }
+    return frame;
+}
+
+void PatternPlayback::setRotation(int rotation) {
+    patternSettings.setRotation(rotation);
+    if (scriptService && context && scriptService->getSupportRotation(context))
+        scriptService->setRotation(context, rotation);
+}
+
+void PatternPlayback::setShape(int shape) {
+    patternSettings.setShape(shape);
+    if (scriptService && context && scriptService->getSupportShapes(context))
+        scriptService->setShapeNum(context, shape);
+}
+
+void PatternPlayback::setColors(const std::vector<int32_t>& colors) {
+    patternSettings.setColors(colors);
+    if (scriptService && context && scriptService->getSupportNumColors(context))
+        scriptService->setColors(context, patternSettings.getColors());
+}
+
+void PatternPlayback::setFontIndex(int index) {
+    patternSettings.setFontIndex(index);
+    if (scriptService && context && scriptService->getSupportText(context))
+        scriptService->setTextFontIndex(context, index);
+}
+
+void PatternPlayback::setText(const std::string& text) {
+    patternSettings.setText(text);
+    if (scriptService && context && scriptService->getSupportText(context)) passText();
+}
+
+void PatternPlayback::acceptVisit(PlaybackVisitor* visitor) {
+    if (visitor) visitor->visit(this);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "bitmap.h"
+#include "core/Lock.h"
+#include "model/VisualEffect.h"
+#include "playback/Playback.h"
+
+class EffectServiceWrapper;
+
+// Keeps a running instance of an image effect over its child's frames (the
+// effects of the performance output), clocked by the output effect time.
+class PlaybackEffect : public Playback {
+public:
+    // The child stays its builder's.
+    PlaybackEffect(Playback* child, const std::shared_ptr<VisualEffect>& effect,
+                   const std::shared_ptr<PlaybackAttributes>& attributes);
+    ~PlaybackEffect() override;
+
+    const std::shared_ptr<VisualEffect>& getEffect() const { return effect; }
+    Playback* getChild() const { return child; }
+
+    std::shared_ptr<Frame> getFrame() override;
+    bool jumpTo(double ms) override;
+    bool jumpToNextFrame() override;
+    double getDuration() override;
+    double getBeggining() override;
+    double getPosition() override;
+    double getStartCell() override;
+    double getDurationInCells() override;
+    void acceptVisit(PlaybackVisitor* visitor) override;
+
+    // (Re)starts the instance when the input's size or the effect's name changed.
+    void start();
+
+private:
+    void end();
+
+    Playback* child;
+    std::shared_ptr<VisualEffect> effect;
+    std::string startedName;
+    std::shared_ptr<EffectServiceWrapper> effectService;
+    void* instance = nullptr;
+    CBitMap* outputBitmap = nullptr;
+    CBitMap* inputBitmap = nullptr;
+    int32_t startedWidth = 0;
+    int32_t startedHeight = 0;
+    Lock lock;
+};

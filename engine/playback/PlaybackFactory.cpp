@@ -1,0 +1,130 @@
+#include "playback/PlaybackFactory.h"
+
+#include "core/ServiceManager.h"
+#include "model/InternalVideoFile.h"
+#include "model/Layer.h"
+#include "model/PatternFile.h"
+#include "model/Sequence.h"
+#include "model/SystemVideoFile.h"
+#include "playback/BufferedPlayback.h"
+#include "playback/FixedPlaybackEffect.h"
+#include "playback/ImagePlayback.h"
+#include "playback/InfiniteVisualFullLayerRealPositionCalculator.h"
+#include "playback/InfiniteVisualRealPositionCalculator.h"
+#include "playback/LimitedVisualFullLayerRealPositionCalculator.h"
+#include "playback/LimitedVisualRealPositionCalculator.h"
+#include "playback/Mixer.h"
+#include "playback/PatternPlayback.h"
+#include "playback/PlaybackPaths.h"
+#include "playback/SequencePlayback.h"
+#include "playback/SystemVideoPlayback.h"
+#include "playback/VideoPlayback.h"
+#include "services/ImageServiceWrapper.h"
+
+namespace {
+
+bool isImagePath(const std::string& path) {
+    std::shared_ptr<ImageServiceWrapper> images = T_StaticSingleton<ServiceManager>::Instance().getImageService();
+    return images && !path.empty() && images->isImage(path.c_str());
+}
+
+// A clip of fixed length: plays through its element, or through at its own
+// speed while the layer it fills wraps round.
+void giveLimitedCalculator(BasicPlayback* leaf, bool filling) {
+    if (filling)
+        leaf->setRealPositionCalculator(std::make_shared<LimitedVisualFullLayerRealPositionCalculator>(leaf));
+    else
+        leaf->setRealPositionCalculator(std::make_shared<LimitedVisualRealPositionCalculator>(leaf));
+}
+
+}  // namespace
+
+PlaybackFactory::PlaybackFactory(const std::shared_ptr<PlaybackAttributes>& attributes,
+                                 const std::shared_ptr<DestinationRectangleCalculator>& calculator, bool buffered)
+    : playbackAttributes(attributes), destinationRectangleCalculator(calculator), buffered(buffered) {}
+
+void PlaybackFactory::visit(Sequence* sequence) {
+    if (!sequence) return;
+    mixer = new Mixer(sequence->getId(), playbackAttributes);
+    if (playbackAttributes) playbackAttributes->setVisualPlayback(sequence->getId(), mixer);
+    // The mixer draws its children in the order they come, so the layer with
+    // index 0 is added last and lies on top.
+    for (int i = sequence->getLayerCount() - 1; i >= 0; --i) {
+        Layer* layer = sequence->getLayer(i);
+        if (layer) layer->acceptVisit(this);
+    }
+}
+
+void PlaybackFactory::visit(Layer* layer) {
+    if (!layer) return;
+    layerPlayback = new SequencePlayback(layer->getId(), playbackAttributes);
+    if (playbackAttributes) playbackAttributes->setVisualPlayback(layer->getId(), layerPlayback);
+    elementPlayback = nullptr;
+    if (mixer) {
+        mixer->addPlayback(layerPlayback);
+        layerPlayback->enablePlayback(layer->isEnabled());
+    }
+    for (int i = 0; i < layer->getElementsCount(); ++i) {
+        VisualPositionElement* element = layer->getVisualElement(i);
+        if (element) element->acceptVisit(this);
+    }
+}
+
+void PlaybackFactory::visit(InternalVideoFile* video) {
+    if (!video) return;
+    bool filling = video->getVisualSettings().isLayerOccupied();
+    BasicPlayback* leaf;
+    if (isImagePath(PlaybackPaths::internalVideoPath(video->getName(), false)))
+        leaf = new ImagePlayback(video, playbackAttributes, destinationRectangleCalculator);
+    else
+        leaf = new VideoPlayback(video, playbackAttributes, destinationRectangleCalculator);
+    giveLimitedCalculator(leaf, filling);
+    handleVisualPositionElement(video, leaf);
+}
+
+void PlaybackFactory::visit(SystemVideoFile* video) {
+    if (!video) return;
+    bool filling = video->getVisualSettings().isLayerOccupied();
+    BasicPlayback* leaf;
+    if (isImagePath(PlaybackPaths::systemVideoPath(video->getName(), false)))
+        leaf = new ImagePlayback(video, playbackAttributes, destinationRectangleCalculator);
+    else
+        leaf = new SystemVideoPlayback(video, playbackAttributes, destinationRectangleCalculator);
+    giveLimitedCalculator(leaf, filling);
+    handleVisualPositionElement(video, leaf);
+}
+
+void PlaybackFactory::visit(PatternFile* pattern) {
+    if (!pattern) return;
+    bool filling = pattern->getVisualSettings().isLayerOccupied();
+    auto* leaf = new PatternPlayback(pattern, playbackAttributes, destinationRectangleCalculator);
+    if (leaf->isInfinite()) {
+        if (filling)
+            leaf->setRealPositionCalculator(std::make_shared<InfiniteVisualFullLayerRealPositionCalculator>(leaf));
+        else
+            leaf->setRealPositionCalculator(std::make_shared<InfiniteVisualRealPositionCalculator>(leaf));
+    } else {
+        giveLimitedCalculator(leaf, filling);
+    }
+    handleVisualPositionElement(pattern, leaf);
+}
+
+void PlaybackFactory::handleVisualPositionElement(VisualPositionElement* element, BasicPlayback* leaf) {
+    auto effect = std::make_shared<VisualEffect>(element->getMixingSettings().getRGBEffect());
+    // Full gain on every channel changes nothing: no effect call is made then.
+    bool changes = effect->getParam(0) != 255 || effect->getParam(1) != 255 || effect->getParam(2) != 255;
+    effect->setEnabled(changes);
+    auto* wrapper = new FixedPlaybackEffect(leaf, effect, leaf->getPlaybackAttributes());
+    if (layerPlayback) layerPlayback->addPlayback(wrapper);
+    if (playbackAttributes) playbackAttributes->setVisualPlayback(element->getId(), wrapper);
+    elementPlayback = wrapper;
+}
+
+Playback* PlaybackFactory::getConstructedPlayback() {
+    if (mixer) {
+        if (buffered) return new BufferedPlayback(mixer);
+        return mixer;
+    }
+    if (layerPlayback) return layerPlayback;
+    return elementPlayback;
+}

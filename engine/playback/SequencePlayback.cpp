@@ -1,0 +1,149 @@
+#include "playback/SequencePlayback.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ScopedLock.h"
+#include "core/Trace.h"
+#include "playback/PlaybackVisitor.h"
+
+SequencePlayback::SequencePlayback(int64_t id, const std::shared_ptr<PlaybackAttributes>& attributes)
+    : Playback(id, attributes) {}
+
+SequencePlayback::~SequencePlayback() {
+    ScopedLock guard(treeLock());
+    for (Playback* child : children) delete child;
+    children.clear();
+    currentChild = nullptr;
+}
+
+Lock* SequencePlayback::treeLock() const {
+    const auto& attributes = getPlaybackAttributes();
+    return attributes ? &attributes->getLock() : &ownLock;
+}
+
+void SequencePlayback::addPlayback(Playback* playback) {
+    if (!playback) {
+        T_StaticSingleton<Trace>::Instance().UserError("A layer was given no playback to add");
+        return;
+    }
+    ScopedLock guard(treeLock());
+    playback->setParent(this);
+    playback->setPlaybackAttributes(getPlaybackAttributes());
+    children.push_back(playback);
+}
+
+void SequencePlayback::removePlayback(Playback* playback) {
+    if (!playback) return;
+    ScopedLock guard(treeLock());
+    int64_t id = playback->getVisualElementId();
+    for (auto it = children.begin(); it != children.end();) {
+        if (*it && (*it)->getVisualElementId() == id) {
+            if (currentChild && currentChild->getVisualElementId() == id) currentChild = nullptr;
+            Playback* doomed = *it;
+            it = children.erase(it);
+            delete doomed;
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SequencePlayback::releasePlayback(Playback* playback) {
+    if (!playback) return;
+    ScopedLock guard(treeLock());
+    int64_t id = playback->getVisualElementId();
+    for (auto it = children.begin(); it != children.end();) {
+        if (*it && (*it)->getVisualElementId() == id) {
+            if (currentChild && currentChild->getVisualElementId() == id) currentChild = nullptr;
+            it = children.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SequencePlayback::replace(Playback* old, Playback* replacement) {
+    if (!old || !replacement) return;
+    ScopedLock guard(treeLock());
+    int64_t id = old->getVisualElementId();
+    replacement->setParent(this);
+    bool placed = false;
+    for (auto it = children.begin(); it != children.end();) {
+        if (*it && *it != replacement && (*it)->getVisualElementId() == id) {
+            if (currentChild && currentChild->getVisualElementId() == id) currentChild = replacement;
+            Playback* doomed = *it;
+            if (!placed) {
+                *it = replacement;
+                placed = true;
+                ++it;
+            } else {
+                // The replacement stands once in the list, however many children it replaces.
+                it = children.erase(it);
+            }
+            delete doomed;
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool SequencePlayback::jumpTo(double ms) {
+    ScopedLock guard(treeLock());
+    position = ms;
+    for (Playback* child : children) {
+        if (child && child->containsTime(ms)) {
+            currentChild = child;
+            return child->jumpTo(ms - std::trunc(child->getBeggining()));
+        }
+    }
+    currentChild = nullptr;
+    return !finished();
+}
+
+bool SequencePlayback::jumpToNextFrame() { return jumpTo(position + frameDistance()); }
+
+std::shared_ptr<Frame> SequencePlayback::getFrame() {
+    ScopedLock guard(treeLock());
+    if (!currentChild || !isEnabled()) return nullptr;
+    std::shared_ptr<Frame> frame = currentChild->getFrame();
+    if (frame) {
+        frame->setDuration(static_cast<int32_t>(getDurationInCells()));
+        frame->setPosition(getPositionCell());
+    }
+    return frame;
+}
+
+double SequencePlayback::getDuration() {
+    ScopedLock guard(treeLock());
+    double longest = 0.0;
+    for (Playback* child : children)
+        if (child) longest = std::max(longest, child->getEnd());
+    return longest;
+}
+
+double SequencePlayback::getDurationInCells() {
+    ScopedLock guard(treeLock());
+    double longest = 0.0;
+    for (Playback* child : children)
+        if (child) longest = std::max(longest, child->getStartCell() + child->getDurationInCells());
+    return longest;
+}
+
+void SequencePlayback::acceptVisit(PlaybackVisitor* visitor) {
+    if (visitor) visitor->visit(this);
+}
+
+bool SequencePlayback::stop() {
+    ScopedLock guard(treeLock());
+    bool all = true;
+    for (Playback* child : children)
+        if (child && !child->stop()) all = false;
+    return all;
+}
+
+void SequencePlayback::recalculate() {
+    const auto& attributes = getPlaybackAttributes();
+    if (!attributes || attributes->getBpm() == 0) return;
+    position = (static_cast<double>(attributes->getPreviousBpm()) / attributes->getBpm()) * position;
+}

@@ -1,0 +1,21 @@
+#include "playback/VideoPlayback.h"
+
+#include "model/InternalVideoFile.h"
+#include "playback/PlaybackPaths.h"
+#include "playback/PlaybackVisitor.h"
+
+VideoPlayback::VideoPlayback(InternalVideoFile* video, const std::shared_ptr<PlaybackAttributes>& attributes,
+                             const std::shared_ptr<DestinationRectangleCalculator>& calculator)
+    : FFmpegPlayback(video, attributes, calculator) {
+    initVideoPlayer();
+}
+
+void VideoPlayback::initVideoPlayer() {
+    if (!ffmpegService) return;
+    std::string path = PlaybackPaths::internalVideoPath(name);
+    if (!path.empty()) initFFmpegPlayer(path);
+}
+
+void VideoPlayback::acceptVisit(PlaybackVisitor* visitor) {
+    if (visitor) visitor->visit(this);
+}
