@@ -1,0 +1,44 @@
+#pragma once
+
+#include "persistence/PersistanceService.h"
+
+class ProjectPersister;
+class TiXmlElement;
+
+// The one implementation of the persistence service. It writes and reads the
+// settings file itself and hands the project, sequence and template files to
+// their persisters.
+class PersistanceServiceImpl : public PersistanceService {
+public:
+    explicit PersistanceServiceImpl(const std::shared_ptr<Application>& application);
+    ~PersistanceServiceImpl() override = default;
+
+    void persistSequence() override;
+    void saveSequenceThumbnail(Sequence* sequence) override;
+    void persistApplication() override;
+    void createProjectFiles(std::string folder) override;
+    void persistsCurrentProject() override;
+    Sequence* loadSequence(const std::string& folder, const std::string& fileName) override;
+    void loadApplication() override;
+    void loadCurrentProject() override;
+    std::string createAndGetCurrentSequenceFolder() const override;
+    std::string createAndGetCurrentProjectFolder() const override;
+    void persistKeyMappingTemplate(KeyMappingTemplate* keyMappingTemplate, const std::string& path) override;
+    void importKeyMappingTemplate(const std::string& path) override;
+    void loadKeyMappingTemplates() override;
+
+private:
+    void saveApplicationGeometry(TiXmlElement* root);
+    void saveDisabledMidiDevices(TiXmlElement* root);
+    void saveMidiChannels(TiXmlElement* root);
+    void loadCommonApplicationSettings(TiXmlElement* root);
+    void loadApplicationGeometry(TiXmlElement* root);
+    void loadDisabledMidiDevices(TiXmlElement* root);
+    void loadMidiChannels(TiXmlElement* root);
+
+    // The persister of the current project; null (logged) when the project
+    // name cannot name a folder.
+    std::unique_ptr<ProjectPersister> currentProjectPersister() const;
+    std::string templatesFolder() const;
+    std::string projectsLocation() const;
+};

@@ -1,0 +1,619 @@
+#include "persistence/ProjectPersister.h"
+
+#include <climits>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <tinyxml.h>
+
+#include "core/FileSystemService.h"
+#include "core/ServiceManager.h"
+#include "core/StringTools.h"
+#include "core/Trace.h"
+#include "model/Application.h"
+#include "model/ControlMappableComponentMappings.h"
+#include "model/ControlMappingsGroup.h"
+#include "model/DeckBankControlMappings.h"
+#include "model/DeckCellControlMappings.h"
+#include "model/IDGenerator.h"
+#include "model/KeyMappingTemplate.h"
+#include "persistence/FileNameGuard.h"
+#include "persistence/SequencePersister.h"
+#include "persistence/TrellNetMapping.h"
+#include "persistence/VisualEffectPersister.h"
+#include "persistence/XmlHelpers.h"
+#include "services/ZoneService.h"
+
+namespace {
+
+const int kCells = DeckCellControlMappings::Size;
+const int kBanks = DeckBankControlMappings::Size;
+const size_t kMaxEntryName = 255;
+const size_t kMaxJoinedPath = 4095;
+// Device ids above this would let the id generator run over the 64-bit range.
+const unsigned long long kMaxDeviceId = 1ULL << 62;
+
+Trace& trace() { return T_StaticSingleton<Trace>::Instance(); }
+
+std::string fileNameFromPath(const std::string& path, const std::string& extension) {
+    if (auto fileSystem = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService())
+        return fileSystem->getFilenameFromPath(path, extension);
+    if (path.size() < extension.size() ||
+        path.compare(path.size() - extension.size(), extension.size(), extension) != 0)
+        return "";
+    size_t end = path.size() - extension.size();
+    size_t slash = end == 0 ? std::string::npos : path.rfind('/', end - 1);
+    size_t begin = slash == std::string::npos ? 0 : slash + 1;
+    return begin > end ? "" : path.substr(begin, end - begin);
+}
+
+// The regular files of a folder whose names end with the suffix, in directory
+// order. Sub-folders, links and entries of unknown kind are left out, as are
+// names too long to be ours.
+std::vector<std::string> listFiles(const std::string& folder, const std::string& suffix) {
+    std::vector<std::string> names;
+    if (folder.empty() || folder.size() > kMaxJoinedPath) return names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (struct dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() > kMaxEntryName || folder.size() + name.size() > kMaxJoinedPath) continue;
+        if (!StringTools::hasEnding(name, suffix)) continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status;
+            regular = lstat((folder + name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+        }
+        if (regular) names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+void appendId(TiXmlElement* element, const char* name, unsigned long long id) {
+    char buffer[24];
+    snprintf(buffer, sizeof buffer, "%llu", id);
+    element->SetAttribute(name, buffer);
+}
+
+// The parameter values of an effect read from a file, all four of them.
+int storedParam(VisualEffect& effect, int index) {
+    int count = effect.getParamsCount();
+    effect.setParamsCount(VisualEffect::MaxParams);
+    int value = effect.getParam(index);
+    effect.setParamsCount(count);
+    return value;
+}
+
+}  // namespace
+
+ProjectPersister::ProjectPersister(const std::string& projectFile, const std::string& sequencesFolder,
+                                   const std::shared_ptr<Application>& application, const std::string& deviceFile,
+                                   const std::string& templatesFolder)
+    : document(std::make_unique<TiXmlDocument>(projectFile.c_str())),
+      projectFile(projectFile),
+      sequencesFolder(sequencesFolder),
+      templatesFolder(templatesFolder),
+      deviceFile(deviceFile),
+      application(application) {}
+
+ProjectPersister::~ProjectPersister() = default;
+
+// ---------------------------------------------------------------- writing
+
+bool ProjectPersister::persistProject() {
+    if (!application) return false;
+    document = std::make_unique<TiXmlDocument>(projectFile.c_str());
+    document->LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    TiXmlElement* root = new TiXmlElement("project");
+    document->LinkEndChild(root);
+
+    if (Sequence* active = application->getProgrammingCue())
+        root->LinkEndChild(createTextElement("active_sequence_name", active->getName()));
+    persistCellSequenceMappings(root);
+    persistMappingBlocks(root, *application->getDeckA().getDeckCellControlMappings(),
+                         *application->getDeckB().getDeckCellControlMappings(),
+                         *application->getDeckA().getDeckBankControlMappings(),
+                         *application->getDeckB().getDeckBankControlMappings(),
+                         application->getControlMappableComponentMappings());
+    persistsZones(root);
+    saveGlobalVisualEffect(root, "performance_brightness_contrast_effect",
+                           application->getPerformanceBrightnessContrast());
+    saveGlobalVisualEffect(root, "performance_strobe_effect", application->getPerformanceStrobe());
+    auto selected = application->getPerformanceSelectedEffect();
+    if (selected && selected->isEnabled()) saveGlobalVisualEffect(root, "selected_effect", selected);
+    root->LinkEndChild(createTextElementInt("freeze", application->getFreeze() ? 1 : 0));
+    root->LinkEndChild(createTextElementInt("blackout", application->getBlackout() ? 1 : 0));
+    root->LinkEndChild(createTextElementInt("selected_effect_enabled", application->getGlobalEffectEnabled() ? 1 : 0));
+    root->LinkEndChild(createTextElementInt("shared_mapping", application->getSharedMapping() ? 1 : 0));
+    if (application->getSharedMapping())
+        root->LinkEndChild(createTextElementInt("active_deck", application->getDeckB().isActive() ? 1 : 0));
+
+    TrellNetMapping::save();
+    bool saved = saveXmlDocument(*document, projectFile);
+
+    TiXmlDocument devices(deviceFile.c_str());
+    TiXmlElement* deviceRoot = new TiXmlElement("device_settings");
+    devices.LinkEndChild(deviceRoot);
+    presistCustomDeviceNames(deviceRoot);
+    persistTrellNetDeviceIds(deviceRoot);
+    saved = saveXmlDocument(devices, deviceFile) && saved;
+    return saved;
+}
+
+void ProjectPersister::persistCellSequenceMappings(TiXmlElement* root) {
+    TiXmlElement* grid = new TiXmlElement("deck_cell_sequence_mappings");
+    root->LinkEndChild(grid);
+    DeckCellSequenceMappings& mappings = application->getDeckCellSequenceMappings();
+    for (int bank = 0; bank < DeckCellSequenceMappings::Banks; ++bank) {
+        TiXmlElement* bankXml = new TiXmlElement("bank");
+        appendAttributeInt(bankXml, "number", bank);
+        grid->LinkEndChild(bankXml);
+        for (int cell = 0; cell < DeckCellSequenceMappings::Cells; ++cell) {
+            Sequence* sequence = mappings.getMappedSequence(bank, cell);
+            if (!sequence) continue;
+            TiXmlElement* cellXml = new TiXmlElement("cell");
+            appendAttributeInt(cellXml, "number", cell);
+            appendAttributeString(cellXml, "mapped_sequence", sequence->getName());
+            bankXml->LinkEndChild(cellXml);
+        }
+    }
+}
+
+void ProjectPersister::persistMappingBlocks(TiXmlElement* parent, ControlMappingsGroup& deckACells,
+                                            ControlMappingsGroup& deckBCells, ControlMappingsGroup& deckABanks,
+                                            ControlMappingsGroup& deckBBanks,
+                                            ControlMappableComponentMappings& components) {
+    struct Block {
+        const char* name;
+        ControlMappingsGroup& group;
+        int size;
+        const char* element;
+    } blocks[] = {
+        {"deck_a_keyboard_mapping", deckACells, kCells, "cell"},
+        {"deck_b_keyboard_mapping", deckBCells, kCells, "cell"},
+        {"deck_a_bank_keyboard_mapping", deckABanks, kBanks, "tab"},
+        {"deck_b_bank_keyboard_mapping", deckBBanks, kBanks, "tab"},
+    };
+    for (Block& block : blocks) {
+        TiXmlElement* element = new TiXmlElement(block.name);
+        parent->LinkEndChild(element);
+        persistControlMappings(element, block.group, block.size, block.element);
+    }
+    TiXmlElement* element = new TiXmlElement("control_mappings");
+    parent->LinkEndChild(element);
+    persistControlMappings(element, components);
+}
+
+void ProjectPersister::persistControlMappings(TiXmlElement* parent, ControlMappingsGroup& group, int size,
+                                              const char* elementName) {
+    for (int index = 0; index < size && index < group.getSize(); ++index)
+        createControlMappingXml(parent, group.getControlMapping(static_cast<unsigned short>(index)), elementName,
+                                "number", index);
+}
+
+void ProjectPersister::persistControlMappings(TiXmlElement* parent, ControlMappableComponentMappings& mappings) {
+    for (const auto& entry : mappings.getControlMappings())
+        createControlMappingXml(parent, entry.second, "control_mapping", "control_mappable_component", entry.first);
+}
+
+void ProjectPersister::createControlMappingXml(TiXmlElement* parent, const ControlMapping& mapping,
+                                               const char* elementName, const char* indexName, int index) {
+    if (!mapping.mapped()) return;
+    TiXmlElement* element = new TiXmlElement(elementName);
+    parent->LinkEndChild(element);
+    appendAttributeInt(element, indexName, index);
+    const MappingKey& key = mapping.getMappingKey();
+    if (key.mapped()) {
+        appendAttributeInt(element, "key", key.getKey());
+        appendAttributeInt(element, "modifiers", key.getModifiers());
+    }
+    const MappingMidi& midi = mapping.getMappingMidi();
+    if (midi.mapped()) {
+        appendAttributeInt(element, "midi_control", midi.getControl());
+        appendAttributeInt(element, "midi_channel", midi.getChannel());
+        appendAttributeInt(element, "midi_control_index", midi.getControlIndex());
+    }
+    const MappingDmx& dmx = mapping.getMappingDmx();
+    if (dmx.mapped()) {
+        appendAttributeInt(element, "dmx_channel", dmx.getControlIndex());
+        appendAttributeInt(element, "dmx_universe", dmx.getUniverse());
+    }
+}
+
+void ProjectPersister::persistsZones(TiXmlElement* root) {
+    TiXmlElement* zones = new TiXmlElement("zones");
+    root->LinkEndChild(zones);
+    for (const auto& entry : application->getZones()) {
+        const Zone& zone = *entry.second;
+        TiXmlElement* element = new TiXmlElement("zone");
+        appendAttributeString(element, "name", zone.getName());
+        appendAttributeInt(element, "top", zone.getTop());
+        appendAttributeInt(element, "left", zone.getLeft());
+        appendAttributeInt(element, "bottom", zone.getBottom());
+        appendAttributeInt(element, "right", zone.getRight());
+        appendAttributeBool(element, "visible", zone.isVisible());
+        zones->LinkEndChild(element);
+    }
+}
+
+void ProjectPersister::saveGlobalVisualEffect(TiXmlElement* root, const char* name,
+                                              const std::shared_ptr<VisualEffect>& effect) {
+    VisualEffectPersister(name, root).persistVisualEffect(effect);
+}
+
+void ProjectPersister::presistCustomDeviceNames(TiXmlElement* root) {
+    TiXmlElement* names = new TiXmlElement("custom_device_names");
+    root->LinkEndChild(names);
+    for (const auto& entry : application->getCustomNames()) {
+        TiXmlElement* device = new TiXmlElement("device");
+        appendId(device, "id", static_cast<unsigned long long>(entry.first));
+        appendAttributeString(device, "custom_name", entry.second);
+        names->LinkEndChild(device);
+    }
+}
+
+void ProjectPersister::persistTrellNetDeviceIds(TiXmlElement* root) {
+    TiXmlElement* devices = new TiXmlElement("trellnet_devices");
+    root->LinkEndChild(devices);
+    for (long long id : application->getDeviceIds()) {
+        Device* device = application->getMappedDevice(id);
+        if (!device || device->getType() != DEVICE_TYPE_TRELLNET) continue;
+        TiXmlElement* element = new TiXmlElement("device");
+        appendId(element, "id", static_cast<unsigned long long>(device->getUniqueId()));
+        appendId(element, "trellnet_id", static_cast<unsigned long long>(device->getTrellNetUniqueId()));
+        devices->LinkEndChild(element);
+    }
+}
+
+// ---------------------------------------------------------------- reading
+
+void ProjectPersister::laodProject() {
+    if (!application) return;
+    document = std::make_unique<TiXmlDocument>(projectFile.c_str());
+    if (!loadXmlDocument(*document, projectFile)) {
+        trace().UserError("Unable to load project file.");
+        return;
+    }
+    if (auto zoneService = T_StaticSingleton<ServiceManager>::Instance().getZoneService())
+        zoneService->clearZones();
+    else
+        application->getZones().clear();
+
+    TiXmlElement* root = document->FirstChildElement("project");
+    loadZones(root);
+    loadSequences();
+    if (!root) return;
+
+    TiXmlDocument devices(deviceFile.c_str());
+    if (loadXmlDocument(devices, deviceFile)) {
+        if (TiXmlElement* deviceSettings = devices.FirstChildElement("device_settings")) {
+            loadCustomDeviceNames(deviceSettings);
+            loadTrellNetDeviceIds(deviceSettings);
+        }
+    }
+
+    loadEffects(root);
+    laodCellSequenceMappings(root);
+
+    struct Block {
+        const char* name;
+        ControlMappingsGroup* group;
+        int size;
+        const char* element;
+    } blocks[] = {
+        {"deck_a_keyboard_mapping", application->getDeckA().getDeckCellControlMappings(), kCells, "cell"},
+        {"deck_b_keyboard_mapping", application->getDeckB().getDeckCellControlMappings(), kCells, "cell"},
+        {"deck_a_bank_keyboard_mapping", application->getDeckA().getDeckBankControlMappings(), kBanks, "tab"},
+        {"deck_b_bank_keyboard_mapping", application->getDeckB().getDeckBankControlMappings(), kBanks, "tab"},
+    };
+    TiXmlElement* components = root->FirstChildElement("control_mappings");
+    // A key is refused when another group already holds it. Every group the
+    // file replaces is emptied first, so the keys of the project loaded before
+    // cannot push out this project's own.
+    for (Block& block : blocks)
+        if (root->FirstChildElement(block.name)) block.group->clear();
+    if (components) application->getControlMappableComponentMappings().clearControlMappings();
+    for (Block& block : blocks)
+        if (TiXmlElement* element = root->FirstChildElement(block.name))
+            loadControlMappings(element, *block.group, block.size, block.element);
+    if (components) loadControlMappings(components, application->getControlMappableComponentMappings());
+
+    std::string active;
+    if (loadStringElement(root, "active_sequence_name", active)) application->activateSequenceName(active);
+    bool flag = false;
+    if (loadBoolElement(root, "freeze", flag)) application->setFreeze(flag);
+    if (loadBoolElement(root, "blackout", flag)) application->setBlackout(flag);
+    if (loadBoolElement(root, "shared_mapping", flag)) {
+        application->setSharedMapping(flag);
+        if (flag) {
+            int deck = 0;
+            loadIntElement(root, "active_deck", deck);
+            application->getDeck(deck != 0 ? DECK_B : DECK_A).setActive(true);
+        }
+    }
+    if (loadBoolElement(root, "selected_effect_enabled", flag)) application->setGlobalEffectEnabled(flag);
+
+    loadKeyMappingTemplates();
+}
+
+void ProjectPersister::sizeDefaultZoneToMapping() { TrellNetMapping::sizeZone(application->getDefaultZone()); }
+
+void ProjectPersister::loadZones(TiXmlElement* root) {
+    sizeDefaultZoneToMapping();
+    if (!root) return;
+    TiXmlElement* zones = root->FirstChildElement("zones");
+    if (!zones) return;
+    auto zoneService = T_StaticSingleton<ServiceManager>::Instance().getZoneService();
+    for (TiXmlElement* element = zones->FirstChildElement("zone"); element;
+         element = element->NextSiblingElement("zone")) {
+        const char* name = element->Attribute("name");
+        if (!name) continue;
+        int top = 0, left = 0, bottom = 0, right = 0, visible = 1;
+        queryIntAttribute(element, "top", top);
+        queryIntAttribute(element, "left", left);
+        queryIntAttribute(element, "bottom", bottom);
+        queryIntAttribute(element, "right", right);
+        queryIntAttribute(element, "visible", visible);
+        Zone* zone = new Zone(name, top, left, bottom, right, visible != 0);
+        if (zoneService)
+            zoneService->addZone(zone);
+        else
+            application->getZones().emplace(zone->getId(), std::unique_ptr<Zone>(zone));
+    }
+}
+
+void ProjectPersister::loadSequences() {
+    if (sequencesFolder.empty() || sequencesFolder.size() >= 4096) return;
+    const std::string extension = ".sxml";
+    for (const std::string& fileName : listFiles(sequencesFolder, extension)) {
+        std::string name = fileName.substr(0, fileName.size() - extension.size());
+        if (!FileNameGuard::isNameAllowed(name, extension)) {
+            trace().UserError("Sequence file '%s%s' has a name that is not allowed; it is left out",
+                              sequencesFolder.c_str(), fileName.c_str());
+            continue;
+        }
+        // Each name is one file: a second sequence of a name would write over
+        // the first one's file at the next save.
+        if (application->getSequenceByName(name)) {
+            trace().UserError("Sequence '%s' is already loaded; the file '%s%s' is left out", name.c_str(),
+                              sequencesFolder.c_str(), fileName.c_str());
+            continue;
+        }
+        SequencePersister persister(sequencesFolder + fileName, fileName);
+        if (Sequence* sequence = persister.loadSequence()) application->addCue(sequence);
+    }
+}
+
+void ProjectPersister::loadCustomDeviceNames(TiXmlElement* deviceSettings) {
+    TiXmlElement* names = deviceSettings->FirstChildElement("custom_device_names");
+    if (!names) return;
+    for (TiXmlElement* device = names->FirstChildElement("device"); device;
+         device = device->NextSiblingElement("device")) {
+        std::string idText, name;
+        unsigned long long id = 0;
+        if (!loadAttributeString(device, "id", idText) || !loadAttributeString(device, "custom_name", name)) continue;
+        if (!parseId(idText, id) || id > kMaxDeviceId) {
+            trace().UserError("Device id '%s' in '%s' is not valid", idText.c_str(), deviceFile.c_str());
+            continue;
+        }
+        application->getCustomNames().emplace(static_cast<long long>(id), name);
+    }
+}
+
+void ProjectPersister::loadTrellNetDeviceIds(TiXmlElement* deviceSettings) {
+    TiXmlElement* devices = deviceSettings->FirstChildElement("trellnet_devices");
+    if (!devices) return;
+    for (TiXmlElement* device = devices->FirstChildElement("device"); device;
+         device = device->NextSiblingElement("device")) {
+        std::string idText, trellNetText;
+        unsigned long long id = 0, trellNetId = 0;
+        if (!loadAttributeString(device, "id", idText) || !loadAttributeString(device, "trellnet_id", trellNetText))
+            continue;
+        if (!parseId(idText, id) || !parseId(trellNetText, trellNetId) || id > kMaxDeviceId) {
+            trace().UserError("Device ids '%s', '%s' in '%s' are not valid", idText.c_str(), trellNetText.c_str(),
+                              deviceFile.c_str());
+            continue;
+        }
+        application->getTrellNetIdsForUnique().emplace(static_cast<long long>(trellNetId),
+                                                       static_cast<long long>(id));
+        T_StaticSingleton<IDGenerator>::Instance().setLastId(static_cast<long long>(id));
+    }
+}
+
+std::shared_ptr<VisualEffect> ProjectPersister::loadGlobalVisualEffect(TiXmlElement* root, const char* name) {
+    return VisualEffectPersister(name, root).loadVisualEffect();
+}
+
+void ProjectPersister::loadEffects(TiXmlElement* root) {
+    auto brightness = application->getPerformanceBrightnessContrast();
+    if (auto loaded = loadGlobalVisualEffect(root, "performance_brightness_contrast_effect")) {
+        if (brightness)
+            for (int i = 0; i < brightness->getParamsCount(); ++i) brightness->setParam(i, storedParam(*loaded, i));
+    } else if (VisualEffect* listed = application->getEffect("Brightness Contrast")) {
+        application->setPerformanceBrightnessContrast(listed);
+    }
+
+    auto strobe = application->getPerformanceStrobe();
+    if (auto loaded = loadGlobalVisualEffect(root, "performance_strobe_effect")) {
+        if (strobe) {
+            for (int i = 0; i < strobe->getParamsCount(); ++i) strobe->setParam(i, storedParam(*loaded, i));
+            strobe->setEnabled(loaded->isEnabled());
+        }
+    } else {
+        if (VisualEffect* listed = application->getEffect("Stroboscope")) application->setPerformanceStrobe(listed);
+        if (strobe) strobe->setEnabled(false);
+    }
+
+    if (auto loaded = loadGlobalVisualEffect(root, "selected_effect")) {
+        application->setPerformanceSelectedEffect(loaded.get());
+        VisualEffect* listed = application->getEffect(loaded->getName());
+        auto selected = application->getPerformanceSelectedEffect();
+        if (listed && selected) {
+            for (int i = 0; i < VisualEffect::MaxParams; ++i) selected->setParamName(i, listed->getParamName(i));
+        } else {
+            application->setPerformanceSelectedEffect(nullptr);
+        }
+    } else {
+        application->setPerformanceSelectedEffect(nullptr);
+    }
+}
+
+void ProjectPersister::laodCellSequenceMappings(TiXmlElement* root) {
+    TiXmlElement* grid = root->FirstChildElement("deck_cell_sequence_mappings");
+    if (!grid) return;
+    DeckCellSequenceMappings& mappings = application->getDeckCellSequenceMappings();
+    for (TiXmlElement* bank = grid->FirstChildElement("bank"); bank; bank = bank->NextSiblingElement("bank")) {
+        int bankNumber = 0;
+        if (!queryIntAttribute(bank, "number", bankNumber)) continue;
+        if (bankNumber < 0 || bankNumber >= DeckCellSequenceMappings::Banks) continue;
+        for (TiXmlElement* cell = bank->FirstChildElement("cell"); cell; cell = cell->NextSiblingElement("cell")) {
+            int cellNumber = 0;
+            const char* sequenceName = cell->Attribute("mapped_sequence");
+            if (!queryIntAttribute(cell, "number", cellNumber) || !sequenceName) continue;
+            if (cellNumber < 0 || cellNumber >= DeckCellSequenceMappings::Cells) continue;
+            if (Sequence* sequence = application->getSequenceByName(sequenceName))
+                mappings.mapSequence(static_cast<unsigned short>(bankNumber), static_cast<unsigned short>(cellNumber),
+                                     sequence);
+        }
+    }
+}
+
+void ProjectPersister::loadControlMappings(TiXmlElement* block, ControlMappingsGroup& group, int size,
+                                           const char* elementName) {
+    group.clear();
+    if (size > group.getSize()) size = group.getSize();
+    for (TiXmlElement* element = block->FirstChildElement(elementName); element;) {
+        int number = 0;
+        queryIntAttribute(element, "number", number);
+        if (number < 0 || number >= size) {
+            element = element->NextSiblingElement(elementName);
+            continue;
+        }
+        element = loadControlMapping(element, group.getControlMapping(static_cast<unsigned short>(number)));
+    }
+}
+
+void ProjectPersister::loadControlMappings(TiXmlElement* block, ControlMappableComponentMappings& mappings) {
+    mappings.clearControlMappings();
+    for (TiXmlElement* element = block->FirstChildElement("control_mapping"); element;) {
+        int component = CMC_NONE;
+        queryIntAttribute(element, "control_mappable_component", component);
+        if (component < CMC_NONE || component > CMC_DECK_B_ACTIVATE) {
+            trace().UserError("Control mapping of unknown component %d is left out", component);
+            element = element->NextSiblingElement("control_mapping");
+            continue;
+        }
+        element = loadControlMapping(element,
+                                     mappings.getControlMapping(static_cast<ControlMappableComponent>(component)));
+    }
+}
+
+TiXmlElement* ProjectPersister::loadControlMapping(TiXmlElement* element, ControlMapping& mapping) {
+    int key = -1, modifiers = -1, midiControl = 0, midiChannel = MIDI_CHANNEL_OMNI, midiIndex = -1, dmxChannel = -1,
+        dmxUniverse = -1;
+    queryIntAttribute(element, "key", key);
+    queryIntAttribute(element, "modifiers", modifiers);
+    queryIntAttribute(element, "midi_control", midiControl);
+    queryIntAttribute(element, "midi_channel", midiChannel);
+    queryIntAttribute(element, "midi_control_index", midiIndex);
+    queryIntAttribute(element, "dmx_channel", dmxChannel);
+    queryIntAttribute(element, "dmx_universe", dmxUniverse);
+
+    MappingKey mappingKey(key, modifiers);
+    if (mappingKey.availableIn(*application)) mapping.setMappingKey(mappingKey);
+    // A channel or kind of control that MIDI does not have could never match a
+    // message; such a part is read as not mapped.
+    if (midiChannel < MIDI_CHANNEL_1 || midiChannel > MIDI_CHANNEL_OMNI || midiControl < MIDI_CONTROL_NOTE ||
+        midiControl > MIDI_CONTROL_AFTER_TOUCH) {
+        midiControl = MIDI_CONTROL_NOTE;
+        midiChannel = MIDI_CHANNEL_OMNI;
+        midiIndex = -1;
+    }
+    mapping.setMappingMidi(MappingMidi(static_cast<MidiControl>(midiControl), static_cast<MidiChannel>(midiChannel),
+                                       midiIndex, 0));
+    mapping.setMappingDmx(MappingDmx(dmxChannel, -1, dmxUniverse));
+    return element->NextSiblingElement(element->Value());
+}
+
+// ---------------------------------------------------------------- templates
+
+bool ProjectPersister::persistKeyMappingTemplate(KeyMappingTemplate* keyMappingTemplate, const std::string& path) {
+    if (!keyMappingTemplate) return false;
+    TiXmlDocument templateDocument(path.c_str());
+    TiXmlElement* root = new TiXmlElement("Key_Mappings");
+    templateDocument.LinkEndChild(root);
+    appendAttributeString(root, "description", keyMappingTemplate->getDescription());
+    appendAttributeInt(root, "version", keyMappingTemplate->getVersion());
+    persistMappingBlocks(root, keyMappingTemplate->getDeckControlMappings(DECK_A),
+                         keyMappingTemplate->getDeckControlMappings(DECK_B),
+                         keyMappingTemplate->getBankControlMappings(DECK_A),
+                         keyMappingTemplate->getBankControlMappings(DECK_B),
+                         keyMappingTemplate->getControlMappableComponentMappings());
+    return saveXmlDocument(templateDocument, path);
+}
+
+bool ProjectPersister::loadKeyMappingTemplate(const std::string& path) {
+    if (!application) return false;
+    std::string name = fileNameFromPath(path, ".xml");
+    if (name.empty()) {
+        trace().UserLog("Incorrect file extension.");
+        return false;
+    }
+    // The name becomes a file name in the templates folder.
+    if (!FileNameGuard::isNameAllowed(name, ".xml")) {
+        trace().UserLog("Template name '%s' is not allowed.", name.c_str());
+        return false;
+    }
+    TiXmlDocument templateDocument(path.c_str());
+    TiXmlElement* root = nullptr;
+    if (loadXmlDocument(templateDocument, path)) root = templateDocument.FirstChildElement("Key_Mappings");
+    if (!root) {
+        trace().UserLog("Unable to load control mappings file.");
+        return false;
+    }
+    int version = 1;
+    queryIntAttribute(root, "version", version);
+    std::string description;
+    loadAttributeString(root, "description", description);
+    KeyMappingTemplate loaded(name, description, version);
+
+    struct Block {
+        const char* name;
+        ControlMappingsGroup& group;
+        int size;
+        const char* element;
+        const char* missing;
+    } blocks[] = {
+        {"deck_a_keyboard_mapping", loaded.getDeckControlMappings(DECK_A), kCells, "cell",
+         "Unable to load deckA key mappings."},
+        {"deck_b_keyboard_mapping", loaded.getDeckControlMappings(DECK_B), kCells, "cell",
+         "Unable to load deckB key mappings."},
+        {"deck_a_bank_keyboard_mapping", loaded.getBankControlMappings(DECK_A), kBanks, "tab",
+         "Unable to load deckA bank key mappings."},
+        {"deck_b_bank_keyboard_mapping", loaded.getBankControlMappings(DECK_B), kBanks, "tab",
+         "Unable to load deckB bank key mappings."},
+    };
+    for (Block& block : blocks) {
+        if (TiXmlElement* element = root->FirstChildElement(block.name))
+            loadControlMappings(element, block.group, block.size, block.element);
+        else
+            trace().UserLog("%s", block.missing);
+    }
+    if (TiXmlElement* element = root->FirstChildElement("control_mappings"))
+        loadControlMappings(element, loaded.getControlMappableComponentMappings());
+    else
+        trace().UserLog("Unable to load control mappings.");
+
+    auto& templates = application->getKeyMappingTemplates();
+    if (templates.count(name)) {
+        trace().UserLog("File: %s not loaded because the file with the same name is already loaded.", name.c_str());
+        return false;
+    }
+    templates.emplace(name, std::unique_ptr<KeyMappingTemplate>(loaded.clone()));
+    return true;
+}
+
+void ProjectPersister::loadKeyMappingTemplates() {
+    for (const std::string& fileName : listFiles(templatesFolder, ".xml")) loadKeyMappingTemplate(templatesFolder + fileName);
+}

@@ -1,0 +1,381 @@
+#include "persistence/SequencePersister.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <tinyxml.h>
+
+#include "core/ServiceManager.h"
+#include "core/Trace.h"
+#include "model/Application.h"
+#include "model/InternalVideoFile.h"
+#include "model/Layer.h"
+#include "model/PatternFile.h"
+#include "model/Sequence.h"
+#include "model/SystemVideoFile.h"
+#include "model/VisualPositionElement.h"
+#include "model/Zone.h"
+#include "persistence/VisualEffectPersister.h"
+#include "persistence/XmlHelpers.h"
+#include "services/TrellScriptServiceWrapper.h"
+#include "services/ZoneService.h"
+
+namespace {
+
+const char* const kExtension = ".sxml";
+// A pattern script takes at most this many colours: its control block holds ten.
+const int kMaxPatternColors = 10;
+const int kLayerSlots = VisualPositionElement::MaxLayerIndex + 1;
+
+Trace& trace() { return T_StaticSingleton<Trace>::Instance(); }
+
+std::string zoneNameFor(long long zoneId) {
+    ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
+    if (auto zoneService = services.getZoneService()) {
+        Zone* zone = zoneService->getZone(zoneId);
+        if (!zone) zone = zoneService->getDefaultZone();
+        if (zone) return zone->getName();
+    }
+    if (auto application = services.getApplication()) {
+        auto found = application->getZones().find(zoneId);
+        if (found != application->getZones().end()) return found->second->getName();
+        return application->getDefaultZone()->getName();
+    }
+    return "Default zone";
+}
+
+// The id of the zone of that name, or -1 (the default zone) when no zone has it.
+long long zoneIdFor(const std::string& name) {
+    ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
+    if (auto zoneService = services.getZoneService()) {
+        Zone* zone = zoneService->getZone(name);
+        if (zone && zone != zoneService->getDefaultZone()) return zone->getId();
+        return -1;
+    }
+    if (auto application = services.getApplication()) {
+        for (const auto& entry : application->getZones()) {
+            if (entry.second->getName() == name) return entry.first;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+SequencePersister::SequencePersister(const std::string& filePath, const std::string& fileName)
+    : sequenceElement(nullptr), layerElement(nullptr), filePath(filePath), fileName(fileName) {}
+
+SequencePersister::~SequencePersister() = default;
+
+bool SequencePersister::persistSequence(Sequence* sequence) {
+    if (!sequence) return false;
+    document = std::make_unique<TiXmlDocument>(filePath.c_str());
+    sequenceElement = nullptr;
+    layerElement = nullptr;
+    sequence->acceptVisit(this);
+    bool saved = saveXmlDocument(*document, filePath);
+    sequenceElement = nullptr;
+    layerElement = nullptr;
+    return saved;
+}
+
+void SequencePersister::visit(Sequence* sequence) {
+    if (!document) return;
+    document->LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    sequenceElement = new TiXmlElement("Sequence");
+    document->LinkEndChild(sequenceElement);
+    for (int i = 0; i < sequence->getLayerCount(); ++i) sequence->getLayer(i)->acceptVisit(this);
+}
+
+void SequencePersister::visit(Layer* layer) {
+    if (!sequenceElement) return;
+    layerElement = new TiXmlElement("Layer");
+    sequenceElement->LinkEndChild(layerElement);
+    appendAttributeInt(layerElement, "index", layer->getIndex());
+    appendAttributeBool(layerElement, "enabled", layer->isEnabled());
+    for (int i = 0; i < layer->getElementsCount(); ++i) layer->getVisualElement(i)->acceptVisit(this);
+}
+
+void SequencePersister::visit(InternalVideoFile* video) { visitVideo(video); }
+
+void SequencePersister::visit(SystemVideoFile* video) { visitVideo(video); }
+
+void SequencePersister::visitVideo(VisualPositionElement* video) {
+    if (!layerElement) return;
+    TiXmlElement* element = visitVisualPositionElement(video);
+    layerElement->LinkEndChild(element);
+    visitVisualElement(video, element);
+}
+
+void SequencePersister::visit(PatternFile* pattern) {
+    if (!layerElement) return;
+    TiXmlElement* element = visitVisualPositionElement(pattern);
+    const PatternSettings& settings = pattern->getPatternSettings();
+    appendAttributeBool(element, "textSupported", settings.isTextSupported());
+    if (settings.isTextSupported()) {
+        appendAttributeString(element, "text", settings.getText());
+        appendAttributeString(element, "font", settings.getFontName());
+    }
+    appendAttributeBool(element, "rotationSupported", settings.isRotationSupported());
+    if (settings.isRotationSupported()) appendAttributeInt(element, "rotation", settings.getRotation());
+    appendAttributeBool(element, "shapeSupported", settings.isShapeSupported());
+    if (settings.isShapeSupported()) appendAttributeInt(element, "shape", settings.getShape());
+    int count = settings.getColorsNumberSupported();
+    appendAttributeInt(element, "colorsNumberSupported", count);
+    const std::vector<int>& colors = settings.getColors();
+    for (int i = 0; i < count && i < static_cast<int>(colors.size()); ++i) {
+        char name[24];
+        snprintf(name, sizeof name, "color%d", i);
+        appendAttributeInt(element, name, colors[i]);
+    }
+    layerElement->LinkEndChild(element);
+    visitVisualElement(pattern, element);
+}
+
+TiXmlElement* SequencePersister::visitVisualPositionElement(VisualPositionElement* visual) {
+    TiXmlElement* element = new TiXmlElement("Element");
+    const VisualSettings& visualSettings = visual->getVisualSettings();
+    const MixingSettings& mixing = visual->getMixingSettings();
+    appendAttributeString(element, "name", visual->getName());
+    appendAttributeInt(element, "start", visual->getStartCell());
+    appendAttributeInt(element, "duration", visual->getDurationInCells());
+    appendAttributeInt(element, "type", visual->getVisualPositionElementType());
+    appendAttributeInt(element, "color", visual->getColorValue());
+    appendAttributeString(element, "zone", zoneNameFor(visualSettings.getZoneId()));
+    appendAttributeInt(element, "playMode", visualSettings.getPlayMode());
+    appendAttributeInt(element, "playTimes", visualSettings.getPlayTimes());
+    appendAttributeBool(element, "layerOccupied", visualSettings.isLayerOccupied());
+    appendAttributeInt(element, "copyMode", mixing.getCopyMode());
+    appendAttributeInt(element, "transparency", mixing.getTransparency());
+    appendAttributeInt(element, "maskMode", mixing.getMaskMode());
+    appendAttributeInt(element, "maskFilterType", mixing.getMaskFilterType());
+    appendAttributeInt(element, "maskCenter", mixing.getMaskCenter());
+    appendAttributeInt(element, "maskWidth", mixing.getMaskWidth());
+    appendAttributeInt(element, "maskSlope", mixing.getMaskSlope());
+    return element;
+}
+
+void SequencePersister::visitVisualElement(VisualElement* visual, TiXmlElement* element) {
+    VisualEffectPersister("visual_effect", element).persistVisualEffect(visual->getEffect());
+    if (auto* positioned = dynamic_cast<VisualPositionElement*>(visual)) {
+        auto rgb = std::make_shared<VisualEffect>(positioned->getMixingSettings().getRGBEffect());
+        VisualEffectPersister("rgb_effect", element).persistVisualEffect(rgb);
+    }
+}
+
+Sequence* SequencePersister::loadSequence() {
+    document = std::make_unique<TiXmlDocument>(filePath.c_str());
+    if (!loadXmlDocument(*document, filePath)) {
+        trace().UserError("Sequence file '%s' was not loaded", filePath.c_str());
+        return nullptr;
+    }
+    std::string extension(kExtension);
+    if (fileName.size() <= extension.size() || filePath.size() < fileName.size() ||
+        filePath.compare(filePath.size() - fileName.size(), fileName.size(), fileName) != 0) {
+        trace().UserError("Sequence file '%s' was not loaded", filePath.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<Sequence> sequence(new Sequence());
+    sequence->setName(fileName.substr(0, fileName.size() - extension.size()));
+    sequence->setSequencePath(filePath.substr(0, filePath.size() - fileName.size()));
+
+    TiXmlElement* root = document->FirstChildElement("Sequence");
+    if (!root) {
+        trace().UserError("Sequence file '%s' is missing root sequence element", filePath.c_str());
+        return nullptr;
+    }
+    bool usedIndexes[kLayerSlots] = {};
+    for (TiXmlElement* layerXml = root->FirstChildElement("Layer"); layerXml;
+         layerXml = layerXml->NextSiblingElement("Layer")) {
+        Layer* layer = loadLayer(layerXml);
+        if (!layer) continue;
+        // The busy-cell grid has one row per layer index: a second layer of an
+        // index would share (and free) the first one's cells.
+        if (usedIndexes[layer->getIndex()]) {
+            trace().UserError("Sequence file '%s': a second layer %d is left out", filePath.c_str(),
+                              layer->getIndex());
+            delete layer;
+            continue;
+        }
+        usedIndexes[layer->getIndex()] = true;
+        sequence->addLayer(layer);
+    }
+    return sequence.release();
+}
+
+Layer* SequencePersister::loadLayer(TiXmlElement* layerXml) {
+    int index = 0;
+    queryIntAttribute(layerXml, "index", index);
+    if (index < 0 || index >= kLayerSlots) {
+        trace().UserError("Sequence file '%s': layer index %d is out of range, the layer is left out",
+                          filePath.c_str(), index);
+        return nullptr;
+    }
+    int enabled = 0;
+    queryIntAttribute(layerXml, "enabled", enabled);
+    std::unique_ptr<Layer> layer(new Layer(index));
+    layer->setEnabled(enabled != 0);
+    for (TiXmlElement* element = layerXml->FirstChildElement("Element"); element;
+         element = element->NextSiblingElement("Element")) {
+        VisualPositionElement* visual = loadVisualPositionElement(layer.get(), element);
+        if (visual) layer->addElement(visual);
+    }
+    return layer.release();
+}
+
+VisualPositionElement* SequencePersister::loadVisualPositionElement(Layer* layer, TiXmlElement* element) {
+    int type = 0;
+    queryIntAttribute(element, "type", type);
+    const char* name = element->Attribute("name");
+    if (!name) return nullptr;
+    std::unique_ptr<VisualPositionElement> visual;
+    PatternFile* pattern = nullptr;
+    switch (type) {
+    case VISUAL_TYPE_INTERNAL_VIDEO:
+        visual.reset(new InternalVideoFile(name));
+        break;
+    case VISUAL_TYPE_PATTERN:
+        pattern = new PatternFile(name);
+        visual.reset(pattern);
+        break;
+    case VISUAL_TYPE_SYSTEM_VIDEO:
+        visual.reset(new SystemVideoFile(name));
+        break;
+    default:
+        return nullptr;
+    }
+    bool ok = pattern ? loadPatternElement(layer, pattern, element)
+                      : loadVisualPositionElement(layer, visual.get(), element);
+    return ok ? visual.release() : nullptr;
+}
+
+bool SequencePersister::loadVisualPositionElement(Layer* layer, VisualPositionElement* visual,
+                                                  TiXmlElement* element) {
+    int start = 0, duration = 0, color = 0, playMode = 0, playTimes = 1, layerOccupied = 0;
+    int copyMode = 0, transparency = 128, maskMode = 0, maskFilterType = 0, maskCenter = 0, maskWidth = 0,
+        maskSlope = 0;
+    queryIntAttribute(element, "start", start);
+    queryIntAttribute(element, "duration", duration);
+    queryIntAttribute(element, "color", color);
+    queryIntAttribute(element, "playMode", playMode);
+    queryIntAttribute(element, "playTimes", playTimes);
+    queryIntAttribute(element, "layerOccupied", layerOccupied);
+    queryIntAttribute(element, "copyMode", copyMode);
+    queryIntAttribute(element, "transparency", transparency);
+    queryIntAttribute(element, "maskMode", maskMode);
+    queryIntAttribute(element, "maskFilterType", maskFilterType);
+    queryIntAttribute(element, "maskCenter", maskCenter);
+    queryIntAttribute(element, "maskWidth", maskWidth);
+    queryIntAttribute(element, "maskSlope", maskSlope);
+
+    // Start and end index the busy-cell grid and the playback: a visual that
+    // does not fit the grid is left out rather than moved.
+    const long long maxCells = VisualPositionElement::MaxCells;
+    if (start < 0 || duration < 0 || static_cast<long long>(start) + std::max(duration, 1) > maxCells) {
+        trace().UserError("Sequence file '%s': visual '%s' at cell %d for %d cells is out of range, it is left out",
+                          filePath.c_str(), visual->getName().c_str(), start, duration);
+        return false;
+    }
+
+    visual->setEffect(VisualEffectPersister("visual_effect", element).loadVisualEffect());
+    if (auto rgb = VisualEffectPersister("rgb_effect", element).loadVisualEffect()) {
+        VisualEffect& control = visual->getMixingSettings().getRGBEffect();
+        control.copy(*rgb);
+        control.setEnabled(true);
+    }
+
+    visual->setDurationInCells(duration);
+    visual->setStartCell(start);
+    visual->setLayerIndex(layer ? layer->getIndex() : 0);
+    visual->setLayer(layer);
+    VisualSettings& settings = visual->getVisualSettings();
+    settings.setPlayMode(static_cast<PlayMode>(playMode));
+    settings.setPlayTimes(static_cast<uint16_t>(playTimes));
+    settings.setLayerOccupied(layerOccupied != 0);
+    visual->setColorValue(color);
+    MixingSettings& mixing = visual->getMixingSettings();
+    mixing.setCopyMode(static_cast<Transfert_modes>(copyMode));
+    mixing.setMaskMode(static_cast<Mask_modes>(maskMode));
+    mixing.setMaskFilterType(maskFilterType);
+    mixing.setMaskCenter(maskCenter);
+    mixing.setMaskWidth(maskWidth);
+    mixing.setMaskSlope(maskSlope);
+    mixing.setTransparency(transparency);
+
+    const char* zone = element->Attribute("zone");
+    if (zone) {
+        long long zoneId = zoneIdFor(zone);
+        if (zoneId != -1) settings.setZoneId(zoneId);
+    }
+    return true;
+}
+
+bool SequencePersister::loadPatternElement(Layer* layer, PatternFile* pattern, TiXmlElement* element) {
+    if (!loadVisualPositionElement(layer, pattern, element)) return false;
+    PatternSettings& settings = pattern->getPatternSettings();
+
+    int value = 0;
+    queryIntAttribute(element, "rotationSupported", value);
+    settings.setRotationSupported(value != 0);
+    if (settings.isRotationSupported()) {
+        value = 0;
+        queryIntAttribute(element, "rotation", value);
+        settings.setRotation(value);
+    }
+
+    value = 0;
+    queryIntAttribute(element, "textSupported", value);
+    settings.setTextSupported(value != 0);
+    if (settings.isTextSupported()) {
+        if (const char* text = element->Attribute("text")) settings.setText(text);
+        if (const char* font = element->Attribute("font")) {
+            // The script service knows the installed fonts; without it the name
+            // is kept as written.
+            if (auto script = T_StaticSingleton<ServiceManager>::Instance().getTrellScriptService()) {
+                int index = script->getFontIndexForName(font);
+                settings.setFontName(script->getFontNameForIndex(index));
+                settings.setFontIndex(index);
+            } else {
+                settings.setFontName(font);
+            }
+        }
+    }
+
+    value = 0;
+    queryIntAttribute(element, "shapeSupported", value);
+    settings.setShapeSupported(value != 0);
+    if (settings.isShapeSupported()) {
+        value = 0;
+        queryIntAttribute(element, "shape", value);
+        settings.setShape(value);
+    }
+
+    int count = 0;
+    queryIntAttribute(element, "colorsNumberSupported", count);
+    if (count < 0 || count > kMaxPatternColors) {
+        int kept = std::clamp(count, 0, kMaxPatternColors);
+        trace().UserError("Sequence file '%s': pattern '%s' asks for %d colours, %d are taken", filePath.c_str(),
+                          pattern->getName().c_str(), count, kept);
+        count = kept;
+    }
+    settings.setColorsNumberSupported(count);
+    std::vector<int>& colors = settings.getColors();
+    if (static_cast<int>(colors.size()) < count) colors.resize(count, 0);
+    int previous = 0;
+    for (int i = 0; i < count; ++i) {
+        char name[24];
+        snprintf(name, sizeof name, "color%d", i);
+        int color = previous;
+        queryIntAttribute(element, name, color);
+        colors[i] = color;
+        previous = color;
+    }
+    return true;
+}
+
+void SequencePersister::saveSequenceThumbnail(Sequence* sequence) {
+    if (!sequence) return;
+    // Drawing a frame needs the playback tree and the image service, neither of
+    // which this build has; the old thumbnail, if any, stays.
+    trace().UserLog("Thumbnail of sequence '%s' not drawn: no renderer available", sequence->getName().c_str());
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/VisualVisitor.h"
+
+class Layer;
+class PatternFile;
+class Sequence;
+class TiXmlDocument;
+class TiXmlElement;
+class VisualElement;
+class VisualPositionElement;
+
+// Writes a sequence to its ".sxml" file by visiting its tree, and reads one back
+// into a new Sequence. Lives for one operation.
+class SequencePersister : public VisualVisitor {
+public:
+    // filePath is the whole path, fileName its last part (the sequence name and ".sxml").
+    SequencePersister(const std::string& filePath, const std::string& fileName);
+    ~SequencePersister() override;
+
+    void visit(Sequence* sequence) override;
+    void visit(Layer* layer) override;
+    void visit(InternalVideoFile* video) override;
+    void visit(PatternFile* pattern) override;
+    void visit(SystemVideoFile* video) override;
+
+    // Nothing for null; false when the file could not be written (logged).
+    bool persistSequence(Sequence* sequence);
+    // The new sequence, owned by the caller; null on failure, which is logged.
+    Sequence* loadSequence();
+    // Needs the playback tree to draw a frame; without a renderer it logs and
+    // writes nothing.
+    void saveSequenceThumbnail(Sequence* sequence);
+
+    Layer* loadLayer(TiXmlElement* layerElement);
+    // Creates the element its "type" names; null for an element that is skipped.
+    VisualPositionElement* loadVisualPositionElement(Layer* layer, TiXmlElement* element);
+    // The attributes every kind shares; false when a value is out of range.
+    bool loadVisualPositionElement(Layer* layer, VisualPositionElement* visual, TiXmlElement* element);
+    bool loadPatternElement(Layer* layer, PatternFile* pattern, TiXmlElement* element);
+
+private:
+    void visitVisualElement(VisualElement* visual, TiXmlElement* element);
+    TiXmlElement* visitVisualPositionElement(VisualPositionElement* visual);
+    void visitVideo(VisualPositionElement* video);
+
+    TiXmlElement* sequenceElement;
+    TiXmlElement* layerElement;
+    std::unique_ptr<TiXmlDocument> document;
+    std::string filePath;
+    std::string fileName;
+};

@@ -1,0 +1,287 @@
+#include "persistence/XmlHelpers.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "core/Trace.h"
+
+namespace {
+
+// TinyXML parses and prints recursively; our files nest four levels deep, so
+// anything near this is hostile and would only exhaust the stack.
+const int kMaxNesting = 256;
+// Far beyond any project the program writes; keeps a stray huge file from
+// being read whole into memory.
+const long kMaxFileSize = 64L * 1024 * 1024;
+
+// The deepest element nesting of an XML text, skipping comments, CDATA,
+// declarations and quoted attribute values.
+int nestingDepth(const char* text, size_t size) {
+    int depth = 0;
+    int deepest = 0;
+    size_t i = 0;
+    auto skipPast = [&](const char* end) {
+        const char* found = static_cast<const char*>(memmem(text + i, size - i, end, strlen(end)));
+        i = found ? static_cast<size_t>(found - text) + strlen(end) : size;
+    };
+    while (i < size) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= size) break;
+        char next = text[i + 1];
+        if (next == '!') {
+            if (size - i >= 4 && memcmp(text + i, "<!--", 4) == 0) {
+                i += 4;
+                skipPast("-->");
+            } else if (size - i >= 9 && memcmp(text + i, "<![CDATA[", 9) == 0) {
+                i += 9;
+                skipPast("]]>");
+            } else {
+                i += 2;
+                skipPast(">");
+            }
+        } else if (next == '?') {
+            i += 2;
+            skipPast("?>");
+        } else if (next == '/') {
+            --depth;
+            i += 2;
+            skipPast(">");
+        } else {
+            ++depth;
+            if (depth > deepest) deepest = depth;
+            ++i;
+            char last = 0;
+            while (i < size && text[i] != '>') {
+                if (text[i] == '"' || text[i] == '\'') {
+                    char quote = text[i];
+                    ++i;
+                    while (i < size && text[i] != quote) ++i;
+                }
+                if (i < size) {
+                    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') last = text[i];
+                    ++i;
+                }
+            }
+            if (last == '/') --depth;
+            ++i;
+        }
+    }
+    return deepest;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string baseOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool loadStringElement(TiXmlNode* node, const char* name, std::string& out) {
+    if (!node || !name) return false;
+    TiXmlNode* child = node->FirstChild(name);
+    if (!child) return false;
+    TiXmlNode* first = child->FirstChild();
+    if (!first || !first->ToText()) return false;
+    const char* value = first->Value();
+    out = value ? value : "";
+    return true;
+}
+
+bool loadIntElement(TiXmlNode* node, const char* name, int& out) {
+    std::string text;
+    if (!loadStringElement(node, name, text)) return false;
+    int value = 0;
+    if (!parseLeadingInt(text.c_str(), value)) value = 0;
+    out = value;
+    return true;
+}
+
+bool loadBoolElement(TiXmlNode* node, const char* name, bool& out) {
+    int value = 0;
+    if (!loadIntElement(node, name, value)) return false;
+    out = value != 0;
+    return true;
+}
+
+TiXmlElement* createTextElement(const char* name, const std::string& text) {
+    TiXmlElement* element = new TiXmlElement(name);
+    element->LinkEndChild(new TiXmlText(text.c_str()));
+    return element;
+}
+
+TiXmlElement* createTextElementInt(const char* name, int value) {
+    char buffer[16];
+    snprintf(buffer, sizeof buffer, "%d", value);
+    return createTextElement(name, buffer);
+}
+
+TiXmlElement* createTextElementBool(const char* name, bool flag) { return createTextElementInt(name, flag ? 1 : 0); }
+
+void appendAttributeInt(TiXmlElement* element, const char* name, int value) {
+    if (!element) return;
+    char buffer[16];
+    snprintf(buffer, sizeof buffer, "%d", value);
+    element->SetAttribute(name, buffer);
+}
+
+void appendAttributeDouble(TiXmlElement* element, const char* name, double value) {
+    if (!element) return;
+    char buffer[512];
+    snprintf(buffer, sizeof buffer, "%f", value);
+    element->SetAttribute(name, buffer);
+}
+
+void appendAttributeBool(TiXmlElement* element, const char* name, bool flag) {
+    appendAttributeInt(element, name, flag ? 1 : 0);
+}
+
+void appendAttributeString(TiXmlElement* element, const char* name, const std::string& text) {
+    if (!element) return;
+    element->SetAttribute(name, text.c_str());
+}
+
+bool loadAttributeString(TiXmlElement* element, const char* name, std::string& out) {
+    if (!element) return false;
+    const char* value = element->Attribute(name);
+    if (!value) return false;
+    out = value;
+    return true;
+}
+
+bool parseLeadingInt(const char* text, int& out) {
+    if (!text) return false;
+    const char* p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v') ++p;
+    const char* sign = p;
+    if (*p == '+' || *p == '-') ++p;
+    if (*p < '0' || *p > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    long long value = strtoll(sign, &end, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool queryIntAttribute(const TiXmlElement* element, const char* name, int& out) {
+    if (!element) return false;
+    return parseLeadingInt(element->Attribute(name), out);
+}
+
+bool parseId(const std::string& text, unsigned long long& out) {
+    const char* p = text.c_str();
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p < '0' || *p > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long value = strtoull(p, &end, 10);
+    if (errno == ERANGE) return false;
+    out = value;
+    return true;
+}
+
+bool loadXmlDocument(TiXmlDocument& document, const std::string& path) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat status;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        fclose(file);
+        return false;
+    }
+    if (status.st_size > kMaxFileSize) {
+        fclose(file);
+        T_StaticSingleton<Trace>::Instance().UserError("File '%s' is too large to be read", path.c_str());
+        return false;
+    }
+    std::vector<char> text(static_cast<size_t>(status.st_size) + 1, 0);
+    size_t read = fread(text.data(), 1, static_cast<size_t>(status.st_size), file);
+    fclose(file);
+    text[read] = 0;
+    size_t length = strnlen(text.data(), read);
+    if (nestingDepth(text.data(), length) > kMaxNesting) {
+        T_StaticSingleton<Trace>::Instance().UserError("File '%s' nests too deeply to be read", path.c_str());
+        return false;
+    }
+    document.Clear();
+    document.ClearError();
+    document.Parse(text.data(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !document.Error();
+}
+
+bool saveXmlDocument(const TiXmlDocument& document, const std::string& path) {
+    Trace& trace = T_StaticSingleton<Trace>::Instance();
+    std::string folder = folderOf(path);
+    std::string base = baseOf(path);
+    if (base.empty()) {
+        trace.UserError("Unable to write '%s': no file name", path.c_str());
+        return false;
+    }
+    // Hidden and short, so that folder listings never take it for a file of ours.
+    std::string pattern = folder + "." + base.substr(0, 64) + ".XXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
+    temporary.push_back(0);
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        trace.UserError("Unable to write '%s': %s", path.c_str(), strerror(errno));
+        return false;
+    }
+    struct stat status;
+    mode_t mode = 0644;
+    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) mode = status.st_mode & 07777;
+    fchmod(fd, mode);
+
+    FILE* file = fdopen(fd, "w");
+    if (!file) {
+        int error = errno;
+        close(fd);
+        unlink(temporary.data());
+        trace.UserError("Unable to write '%s': %s", path.c_str(), strerror(error));
+        return false;
+    }
+    bool ok = document.SaveFile(file);
+    ok = fflush(file) == 0 && ok;
+    ok = !ferror(file) && ok;
+    int error = ok ? 0 : (errno ? errno : EIO);
+    if (ok && fsync(fileno(file)) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (fclose(file) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(temporary.data(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        unlink(temporary.data());
+        trace.UserError("Unable to write '%s': %s", path.c_str(), strerror(error));
+        return false;
+    }
+    // Makes the rename itself durable.
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
