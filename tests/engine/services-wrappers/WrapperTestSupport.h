@@ -88,6 +88,10 @@ public:
         registry->startServices();
     }
     ~PluginRegistry() {
+        // The program never ends its services; a test does, so that what the
+        // plug-ins built at initialisation is freed before they are unloaded.
+        if (registry)
+            for (CServiceProvider* provider : registry->getServiceProviders()) provider->sendCommand(ComApplicationEnd);
         registry.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
