@@ -70,6 +70,8 @@ bool SimulatedLedNode::start(std::string* error) {
     tcpListen_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (tcpListen_ < 0) return fail(error, "tcp socket");
     setsockopt(tcpListen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (config_.receiveBufferBytes > 0)
+        setsockopt(tcpListen_, SOL_SOCKET, SO_RCVBUF, &config_.receiveBufferBytes, sizeof config_.receiveBufferBytes);
     if (bind(tcpListen_, reinterpret_cast<sockaddr*>(&self), sizeof self) < 0) return fail(error, "tcp bind");
     if (listen(tcpListen_, 16) < 0) return fail(error, "listen");
     socklen_t size = sizeof self;

@@ -28,6 +28,8 @@ public:
         std::vector<uint8_t> records;
         // Keep every pixel message whole (tests) or only count them (benchmarks).
         bool keepPixels = true;
+        // A small fixed TCP receive buffer (bytes), to make a slow node; 0 keeps the system's.
+        int receiveBufferBytes = 0;
     };
 
     struct PixelMessage {

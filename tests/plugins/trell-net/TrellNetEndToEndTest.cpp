@@ -185,3 +185,68 @@ TEST_F(TrellNetEndToEnd, AClosedConnectionWaitsForTheNextReply) {
     ASSERT_EQ(2u, node->pixelMessages().size());
     EXPECT_EQ(2u, node->pixelMessages()[1].frame);
 }
+
+TEST_F(TrellNetEndToEnd, ASlowNodeSkipsFramesButItsStreamStaysWhole) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 79;
+    config.width = 160;
+    config.height = 120;  // 57,624 bytes a frame
+    config.receiveBufferBytes = 4096;
+    auto node = makeNode(config);
+    NamespaceGuard in(lab, true);
+    ASSERT_TRUE(in.ok());
+    TrellServer server("");
+    ASSERT_TRUE(discover(server, *node, 160, 120));
+    const Frame frame(160, 120);
+    // The node stops reading: the socket fills, a send ends part way, and later
+    // frames find it full.
+    for (int i = 0; i < 8; ++i) {
+        server.readDevicesMessages();
+        server.updateDevices(&frame.map);
+    }
+    const uint32_t sentFrames = server.frameCount();
+    // It reads again; the server finishes the partial frame before any other.
+    for (int i = 0; i < 10; ++i) {
+        server.readDevicesMessages();
+        server.updateDevices(&frame.map);
+        for (int round = 0; round < 5; ++round) node->poll(10);
+    }
+    for (int round = 0; round < kWaitRounds; ++round) {
+        if (!node->pixelMessages().empty() && node->pixelMessages().back().frame + 1 == server.frameCount()) break;
+        node->poll(10);
+    }
+    const auto& messages = node->pixelMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(0, node->brokenStreams());
+    EXPECT_EQ(1, node->connectionsAccepted()) << "a full socket does not close the connection";
+    EXPECT_NE(0, server.device(0)->socket_);
+    EXPECT_LT(messages.size(), (size_t)server.frameCount()) << "some frames were skipped";
+    for (size_t i = 0; i < messages.size(); ++i) {
+        ASSERT_EQ(24u + 160 * 120 * 3, messages[i].bytes.size()) << "message " << i;
+        EXPECT_EQ(trellnet::readU32(messages[i].bytes.data()), messages[i].bytes.size());
+        if (i) EXPECT_LT(messages[i - 1].frame, messages[i].frame) << "message " << i;
+    }
+    EXPECT_EQ(server.frameCount() - 1, messages.back().frame) << "the last frame arrives whole";
+    EXPECT_GT(server.frameCount(), sentFrames);
+    EXPECT_GT(server.device(0)->partial_sends_, 0) << "a send ended part way";
+    EXPECT_GT(server.device(0)->skipped_frames_, 0);
+}
+
+TEST_F(TrellNetEndToEnd, ANodeThatStaysBehindIsClosed) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 80;
+    config.width = 160;
+    config.height = 120;
+    config.receiveBufferBytes = 4096;
+    auto node = makeNode(config);
+    NamespaceGuard in(lab, true);
+    ASSERT_TRUE(in.ok());
+    TrellServer server("");
+    ASSERT_TRUE(discover(server, *node, 160, 120));
+    const Frame frame(160, 120);
+    // The node never reads: after ten frames behind, its connection is given up.
+    for (int i = 0; i < 30 && (i == 0 || server.device(0)->socket_ != 0); ++i) server.updateDevices(&frame.map);
+    EXPECT_EQ(0, server.device(0)->socket_);
+    EXPECT_TRUE(log.contains("did not take a whole frame in 10 frames, closing connection")) << log.text();
+    EXPECT_EQ(-1, server.device(0)->last_broadcast_reply_) << "reconnected only after its next reply";
+}

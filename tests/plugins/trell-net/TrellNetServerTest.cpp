@@ -295,3 +295,20 @@ TEST_F(TrellServerTest, NodesWithoutAddressOrWhileStreamingIsWithdrawnGetNothing
     EXPECT_EQ(1, nodes);
     EXPECT_EQ(0, connected);
 }
+
+TEST_F(TrellServerTest, AnUnreachableNodeTimesOut) {
+    server->setMappingGlobals({4, 2, 0});
+    server->sendDiscoveryMessage();
+    feed(replyBytes(41), "10.77.0.99");  // nobody has this address
+    ASSERT_EQ(1, server->getNumPhysicalDevices());
+    std::vector<uint8_t> pixels(4 * 2 * 4, 0x55);
+    CBitMap frame{};
+    frame.data = pixels.data();
+    frame.bitsPerPixel = 32;
+    frame.bounds = {0, 0, 2, 4};
+    frame.rowBytes = 16;
+    server->updateDevices(&frame);
+    EXPECT_TRUE(log.contains("connectWithTimeout to 10.77.0.99 TIMED OUT after")) << log.text();
+    EXPECT_EQ(0, server->device(0)->socket_);
+    EXPECT_EQ(1u, server->frameCount()) << "the frame goes on without the node";
+}

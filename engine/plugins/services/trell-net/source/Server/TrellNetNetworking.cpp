@@ -214,6 +214,7 @@ void TrellServer::sendBuffer(int node, const uint8_t* message, int length) {
     if (n > 0) {
         ++d->buffers_sent_;
         if (n < length) {
+            ++d->partial_sends_;
             d->pending_data_ = message + n;
             d->pending_length_ = length - (int)n;
             d->pending_frames_ = 0;
@@ -221,6 +222,7 @@ void TrellServer::sendBuffer(int node, const uint8_t* message, int length) {
         return;
     }
     const int error = n < 0 ? errno : EAGAIN;
+    if (isWouldBlock(error)) ++d->skipped_frames_;
     // A full socket (or a connection still being made) loses this frame only:
     // nothing of the message left, so the stream stays framed.
     const bool transient = error == EINPROGRESS || error == EALREADY || isWouldBlock(error);

@@ -200,6 +200,7 @@ void TrellServer::updateDevices(const CBitMap* frame, int selectionMode) {
             // The previous frame must be complete on the wire before this one is sampled
             // into the same buffer; a node that is still behind skips this frame.
             if (d.pending_length_ > 0 && !finishPendingSend(i)) {
+                ++d.skipped_frames_;
                 if (d.connect_per_frame_) closeConnection(i);
                 continue;
             }

@@ -132,4 +132,7 @@ struct TrellDevice {
     const uint8_t* pending_data_;
     int pending_length_;
     int pending_frames_;
+    // Sends that ended part way, and frames skipped because the node was behind.
+    int partial_sends_;
+    int skipped_frames_;
 };
