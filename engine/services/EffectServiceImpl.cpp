@@ -46,8 +46,7 @@ bool EffectServiceImpl::missing(bool present, unsigned bit, const char* name) {
 }
 
 int EffectServiceImpl::getNumEffects() {
-    if (missing(table && table->GetNumEffects, kGetNumEffects,
-                "GetNumEffects"))
+    if (missing(table && table->GetNumEffects, kGetNumEffects, "GetNumEffects"))
         return 0;
     return table->GetNumEffects();
 }
@@ -78,8 +77,7 @@ void* EffectServiceImpl::startEffect(const char* name, CBitMap* source, CBitMap*
 
 int EffectServiceImpl::renderEffect(void* instance, const EffectParameters& parameters, CBitMap* input,
                                     long time) {
-    if (missing(table && table->RenderEffect, kRenderEffect,
-                "RenderEffect"))
+    if (missing(table && table->RenderEffect, kRenderEffect, "RenderEffect"))
         return 0;
     // The table takes a writable block; the caller's stays as it was.
     EffectParameters values = parameters;
@@ -120,8 +118,7 @@ void EffectServiceImpl::getStroboscopeColor(int value, int& red, int& green, int
 }
 
 float EffectServiceImpl::getStroboscopeBPM(int value, float bpm) {
-    if (missing(table && table->GetStroboscopeBPM, kGetStroboscopeBPM,
-                "GetStroboscopeBPM"))
+    if (missing(table && table->GetStroboscopeBPM, kGetStroboscopeBPM, "GetStroboscopeBPM"))
         return 0.0f;
     return table->GetStroboscopeBPM(value, bpm);
 }
