@@ -29,6 +29,9 @@ struct ArtNetService {
 
 static_assert(sizeof(ArtNetService) == 0x48, "ArtNetService is 72 bytes");
 static_assert(offsetof(ArtNetService, head.version) == 0x00, "ArtNetService version word");
+static_assert(offsetof(ArtNetService, head.reserved0) == 0x04, "ArtNetService word 0x04");
+static_assert(offsetof(ArtNetService, head.reserved1) == 0x08, "ArtNetService word 0x08");
+static_assert(offsetof(ArtNetService, head.reserved2) == 0x0C, "ArtNetService bytes 0x0C");
 static_assert(offsetof(ArtNetService, head.communicator) == 0x18, "ArtNetService communicator");
 static_assert(offsetof(ArtNetService, reserved) == 0x20, "ArtNetService reserved entries");
 static_assert(offsetof(ArtNetService, SetArtNetAddress) == 0x38, "ArtNetService::SetArtNetAddress");
