@@ -1,0 +1,289 @@
+// Building trees from the model: structure, the id index and the paths of sources.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "PlaybackWorld.h"
+#include "core/FileSystemService.h"
+#include "core/ServiceManager.h"
+#include "model/InternalVideoFile.h"
+#include "playback/FixedPlaybackEffect.h"
+#include "playback/ImagePlayback.h"
+#include "playback/InfiniteVisualFullLayerRealPositionCalculator.h"
+#include "playback/InfiniteVisualRealPositionCalculator.h"
+#include "playback/LimitedVisualFullLayerRealPositionCalculator.h"
+#include "playback/LimitedVisualRealPositionCalculator.h"
+#include "playback/Mixer.h"
+#include "playback/PatternPlayback.h"
+#include "playback/PlaybackFactory.h"
+#include "playback/PlaybackVisitor.h"
+#include "playback/SequencePlayback.h"
+#include "playback/SystemVideoPlayback.h"
+#include "playback/VideoPlayback.h"
+#include "playback/ZoneDestinationRectangleCalculator.h"
+
+class FactoryTest : public PlaybackTest {
+protected:
+    void SetUp() override {
+        PlaybackTest::SetUp();
+        attributes = attributesFor(160, 120);
+    }
+    Playback* build(VisualElement& element) {
+        PlaybackFactory factory(attributes, std::make_shared<ZoneDestinationRectangleCalculator>(attributes), false);
+        element.acceptVisit(&factory);
+        return factory.getConstructedPlayback();
+    }
+    template <typename Leaf>
+    Leaf* leafOf(long long elementId) {
+        auto* wrapper = dynamic_cast<FixedPlaybackEffect*>(attributes->getVisualPlayback(elementId));
+        return wrapper ? dynamic_cast<Leaf*>(wrapper->getChild()) : nullptr;
+    }
+    std::shared_ptr<PlaybackAttributes> attributes;
+};
+
+TEST_F(FactoryTest, SequenceBuildsAMixerOfLayersOfWrappedLeaves) {
+    auto sequence = sequenceOf({layerOf(0, {pattern("solid-FF0000.pat", 0, 8), pattern("solid-00FF00.pat", 8, 8)}),
+                                layerOf(1, {pattern("solid-0000FF.pat", 0, 16)}), layerOf(2, {})});
+    sequence->getLayer(1)->setEnabled(false);
+    std::unique_ptr<Playback> tree(build(*sequence));
+    auto* mixer = dynamic_cast<Mixer*>(tree.get());
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_EQ(mixer->getPlaybackCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(mixer->getPlaybackForIndex(i)->getVisualElementId(), sequence->getLayer(2 - i)->getId())
+            << "child " << i << " is layer " << 2 - i;
+    EXPECT_FALSE(mixer->getPlaybackForIndex(1)->isEnabled()) << "disabled layer";
+    EXPECT_TRUE(mixer->getPlaybackForIndex(2)->isEnabled());
+
+    auto* layer0 = dynamic_cast<SequencePlayback*>(mixer->getPlaybackForIndex(2));
+    ASSERT_NE(layer0, nullptr);
+    ASSERT_EQ(layer0->getPlaybacks().size(), 2u);
+    EXPECT_EQ(layer0->getPlaybacks()[0]->getVisualElementId(), sequence->getLayer(0)->getVisualElement(0)->getId());
+    EXPECT_NE(dynamic_cast<FixedPlaybackEffect*>(layer0->getPlaybacks()[1]), nullptr);
+
+    // The index: sequence, every layer, every element (at its wrapper).
+    PlaybackAttributes::VisualsPlaybacks index = attributes->getVisualsPlaybacks();
+    EXPECT_EQ(index.size(), 1u + 3u + 3u);
+    EXPECT_EQ(index[sequence->getId()], mixer);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(index[sequence->getLayer(i)->getId()], mixer->getPlaybackForIndex(2 - i));
+    EXPECT_EQ(index[sequence->getLayer(0)->getVisualElement(1)->getId()], layer0->getPlaybacks()[1]);
+
+    tree.reset();
+    EXPECT_TRUE(attributes->getVisualsPlaybacks().empty()) << "a destroyed tree leaves nothing in the index";
+}
+
+TEST_F(FactoryTest, SingleLayersAndElementsBuildAlone) {
+    auto sequence = sequenceOf({layerOf(0, {pattern("solid-FF0000.pat", 0, 8)})});
+    sequence->getLayer(0)->setEnabled(false);
+    std::unique_ptr<Playback> layer(build(*sequence->getLayer(0)));
+    ASSERT_NE(dynamic_cast<SequencePlayback*>(layer.get()), nullptr);
+    EXPECT_TRUE(layer->isEnabled()) << "a layer built alone stays enabled";
+    std::unique_ptr<Playback> element(build(*sequence->getLayer(0)->getVisualElement(0)));
+    ASSERT_NE(dynamic_cast<FixedPlaybackEffect*>(element.get()), nullptr);
+    EXPECT_EQ(attributes->getVisualPlayback(sequence->getLayer(0)->getVisualElement(0)->getId()), element.get())
+        << "the later build replaces the entry";
+    PlaybackFactory empty(attributes, nullptr, false);
+    EXPECT_EQ(empty.getConstructedPlayback(), nullptr);
+}
+
+TEST_F(FactoryTest, ReplacedTreeLeavesOnlyTheNewNodesInTheIndex) {
+    auto sequence = sequenceOf({layerOf(0, {pattern("solid-FF0000.pat", 0, 8)})});
+    std::unique_ptr<Playback> first(build(*sequence));
+    long long element = sequence->getLayer(0)->getVisualElement(0)->getId();
+    Playback* firstWrapper = attributes->getVisualPlayback(element);
+    std::unique_ptr<Playback> second(build(*sequence));
+    Playback* secondWrapper = attributes->getVisualPlayback(element);
+    EXPECT_NE(firstWrapper, secondWrapper);
+    first.reset();
+    EXPECT_EQ(attributes->getVisualPlayback(element), secondWrapper) << "the old tree does not remove new entries";
+    EXPECT_EQ(attributes->getVisualPlayback(sequence->getId()), second.get());
+    second.reset();
+    EXPECT_EQ(attributes->getVisualPlayback(element), nullptr);
+
+    // A tree whose element was removed from the model: its entry goes with it.
+    std::unique_ptr<Playback> third(build(*sequence));
+    sequence->getLayer(0)->removeElement(sequence->getLayer(0)->getVisualElement(0));
+    std::unique_ptr<Playback> fourth(build(*sequence));
+    third.reset();
+    EXPECT_EQ(attributes->getVisualPlayback(element), nullptr) << "no entry names a destroyed node";
+}
+
+TEST_F(FactoryTest, CalculatorsFollowFillingAndLength) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool filling;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"endless filling", "solid-FFFFFF.endless", true, "infinite full layer"},
+        {"endless", "solid-FFFFFF.endless", false, "infinite"},
+        {"limited filling", "solid-FFFFFF.pat", true, "limited full layer"},
+        {"limited", "solid-FFFFFF.pat", false, "limited"},
+    };
+    auto kind = [](RealPositionCalculator* c) -> std::string {
+        if (dynamic_cast<InfiniteVisualFullLayerRealPositionCalculator*>(c)) return "infinite full layer";
+        if (dynamic_cast<InfiniteVisualRealPositionCalculator*>(c)) return "infinite";
+        if (dynamic_cast<LimitedVisualFullLayerRealPositionCalculator*>(c)) return "limited full layer";
+        if (dynamic_cast<LimitedVisualRealPositionCalculator*>(c)) return "limited";
+        return "none";
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<PatternFile> element(pattern(c.script, 0, 16));
+        element->getVisualSettings().setLayerOccupied(c.filling);
+        std::unique_ptr<Playback> built(build(*element));
+        auto* leaf = leafOf<PatternPlayback>(element->getId());
+        ASSERT_NE(leaf, nullptr) << c.name;
+        EXPECT_EQ(kind(leaf->getRealPositionCalculator().get()), c.expected) << c.name;
+    }
+
+    std::unique_ptr<SystemVideoFile> video(systemVideo(world.clip, 0, 16));
+    video->getVisualSettings().setLayerOccupied(true);
+    std::unique_ptr<Playback> built(build(*video));
+    auto* leaf = leafOf<SystemVideoPlayback>(video->getId());
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(kind(leaf->getRealPositionCalculator().get()), "limited full layer");
+}
+
+TEST_F(FactoryTest, GainsDecideWhetherTheColourEffectRuns) {
+    struct Case {
+        int r, g, b;
+        bool enabled;
+    };
+    for (const Case& c : {Case{255, 255, 255, false}, Case{255, 254, 255, true}, Case{0, 255, 255, true}}) {
+        std::unique_ptr<PatternFile> element(pattern("solid-FFFFFF.pat", 0, 16));
+        element->getMixingSettings().setEffectR(c.r);
+        element->getMixingSettings().setEffectG(c.g);
+        element->getMixingSettings().setEffectB(c.b);
+        std::unique_ptr<Playback> built(build(*element));
+        auto* wrapper = dynamic_cast<FixedPlaybackEffect*>(built.get());
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_EQ(wrapper->getEffect()->isEnabled(), c.enabled) << c.r << "," << c.g << "," << c.b;
+        EXPECT_EQ(wrapper->getEffect()->getName(), "RGBControl");
+    }
+}
+
+TEST_F(FactoryTest, SourcesAreChosenByKind) {
+    std::shared_ptr<FileSystemService> files = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService();
+    std::filesystem::copy_file(world.clip, files->getVideosPathStr() + "inside.mp4");
+    std::filesystem::copy_file(world.picture, files->getVideosPathStr() + "inside.bmp");
+    auto sequence = sequenceOf({layerOf(0, {new InternalVideoFile("inside.mp4"), new InternalVideoFile("inside.bmp"),
+                                            systemVideo(world.clip, 0, 8), systemVideo(world.picture, 0, 8),
+                                            pattern("solid-FFFFFF.pat", 0, 8)})});
+    std::unique_ptr<Playback> tree(build(*sequence));
+    Layer* layer = sequence->getLayer(0);
+    auto* video = leafOf<VideoPlayback>(layer->getVisualElement(0)->getId());
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(video->hasPlayer());
+    auto* image = leafOf<ImagePlayback>(layer->getVisualElement(1)->getId());
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->hasImage());
+    EXPECT_NE(leafOf<SystemVideoPlayback>(layer->getVisualElement(2)->getId()), nullptr);
+    EXPECT_NE(leafOf<ImagePlayback>(layer->getVisualElement(3)->getId()), nullptr);
+    EXPECT_NE(leafOf<PatternPlayback>(layer->getVisualElement(4)->getId()), nullptr);
+    EXPECT_TRUE(logger->errors().empty()) << logger->errors().front();
+
+    // Without the image service every file is taken for a video.
+    T_StaticSingleton<ServiceManager>::Instance().setImageService(nullptr);
+    std::unique_ptr<Playback> noImages(build(*sequence));
+    EXPECT_NE(leafOf<SystemVideoPlayback>(layer->getVisualElement(3)->getId()), nullptr);
+}
+
+TEST_F(FactoryTest, NamesLeadingOutOfTheirFolderAreRefused) {
+    std::shared_ptr<FileSystemService> files = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService();
+    std::string videos = files->getVideosPathStr();
+    std::filesystem::copy_file(world.clip, videos + "../escaped.mp4");
+    std::filesystem::create_directories(videos + "sub");
+
+    struct Case {
+        const char* name;
+        VisualPositionElement* element;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"internal video climbing out", new InternalVideoFile("../escaped.mp4"), "../escaped.mp4"},
+        {"internal video named by an absolute path is looked up inside the folder", new InternalVideoFile(world.clip), world.clip.c_str()},
+        {"system video by relative path", new SystemVideoFile("clip.mp4"), "clip.mp4"},
+        {"system video naming a folder", new SystemVideoFile(videos + "sub"), "sub"},
+        {"system video that does not exist", new SystemVideoFile(world.folder + "none.mp4"), "none.mp4"},
+        {"pattern climbing out", new PatternFile("../../escape.pat"), "../../escape.pat"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<VisualPositionElement> element(c.element);
+        element->setDurationInCells(16);
+        size_t before = logger->errors().size();
+        size_t loads = scripts->loaded.size();
+        std::unique_ptr<Playback> built(build(*element));
+        ASSERT_NE(built, nullptr) << c.name << ": the element still gets its leaf";
+        auto* wrapper = dynamic_cast<FixedPlaybackEffect*>(built.get());
+        ASSERT_NE(wrapper, nullptr) << c.name;
+        if (auto* video = dynamic_cast<FFmpegPlayback*>(wrapper->getChild())) {
+            EXPECT_FALSE(video->hasPlayer()) << c.name;
+        }
+        if (auto* pat = dynamic_cast<PatternPlayback*>(wrapper->getChild())) {
+            EXPECT_FALSE(pat->hasContext()) << c.name;
+        }
+        EXPECT_EQ(scripts->loaded.size(), loads) << c.name << ": the script renderer was not asked";
+        auto errors = logger->errors();
+        ASSERT_GT(errors.size(), before) << c.name << ": no log line";
+        EXPECT_NE(errors.back().find(c.logLine), std::string::npos) << c.name << ": " << errors.back();
+        built->jumpTo(100);
+        std::shared_ptr<Frame> frame = built->getFrame();
+        ASSERT_NE(frame, nullptr) << c.name;
+        EXPECT_EQ(frame->getBitMap(), nullptr) << c.name << ": no picture";
+    }
+
+    // The user's own files by absolute path stay allowed.
+    std::unique_ptr<SystemVideoFile> chosen(systemVideo(world.clip, 0, 16));
+    std::unique_ptr<Playback> built(build(*chosen));
+    auto* leaf = leafOf<SystemVideoPlayback>(chosen->getId());
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_TRUE(leaf->hasPlayer());
+}
+
+// One thread builds and replaces trees while another reads the index, as a
+// controller's thread and its engine thread do.
+TEST_F(FactoryTest, IndexIsReadWhileAnotherThreadBuilds) {
+    auto sequence = sequenceOf({layerOf(0, {pattern("solid-FF0000.pat", 0, 8), pattern("solid-00FF00.pat", 8, 8)}),
+                                layerOf(1, {pattern("solid-0000FF.pat", 0, 16)})});
+    long long element = sequence->getLayer(1)->getVisualElement(0)->getId();
+    std::atomic<bool> done{false};
+    std::atomic<int> seen{0};
+    std::thread reader([&] {
+        while (!done) {
+            if (attributes->getVisualPlayback(element)) ++seen;
+            PlaybackAttributes::VisualsPlaybacks copy = attributes->getVisualsPlaybacks();
+            if (copy.size() > 6) ADD_FAILURE() << "index holds " << copy.size() << " entries";
+        }
+    });
+    std::unique_ptr<Playback> current;
+    for (int i = 0; i < 200; ++i) {
+        std::unique_ptr<Playback> next(build(*sequence));
+        current = std::move(next);
+    }
+    current.reset();
+    done = true;
+    reader.join();
+    EXPECT_TRUE(attributes->getVisualsPlaybacks().empty());
+}
+
+TEST_F(FactoryTest, VisitorsReachWrapperThenLeaf) {
+    struct Recorder : PlaybackVisitor {
+        std::vector<std::string> seen;
+        void visit(Mixer*) override { seen.push_back("mixer"); }
+        void visit(SequencePlayback*) override { seen.push_back("layer"); }
+        void visit(PatternPlayback*) override { seen.push_back("pattern"); }
+        void visit(FixedPlaybackEffect*) override { seen.push_back("fixed"); }
+    };
+    auto sequence = sequenceOf({layerOf(0, {pattern("solid-FF0000.pat", 0, 8)})});
+    std::unique_ptr<Playback> tree(build(*sequence));
+    Recorder recorder;
+    tree->acceptVisit(&recorder);
+    attributes->getVisualPlayback(sequence->getLayer(0)->getId())->acceptVisit(&recorder);
+    attributes->getVisualPlayback(sequence->getLayer(0)->getVisualElement(0)->getId())->acceptVisit(&recorder);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"mixer", "layer", "fixed", "pattern"}));
+}
