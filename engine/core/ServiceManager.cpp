@@ -5,7 +5,24 @@
 #include "core/HostFunctions.h"
 #include "core/LoggerServiceImpl.h"
 #include "core/Trace.h"
+#include "ArtNetServices.h"
+#include "BlitterServices.h"
+#include "EffectsServices.h"
+#include "FFmpegServices.h"
+#include "ImageServices.h"
+#include "TrellScriptServices.h"
+#include "persistence/PersistanceServiceImpl.h"
 #include "services.h"
+#include "services/ApplicationServiceImpl.h"
+#include "services/ArtNetServiceImpl.h"
+#include "services/BlitterServiceImpl.h"
+#include "services/DeckServiceImpl.h"
+#include "services/EffectServiceImpl.h"
+#include "services/FFmpegServiceImpl.h"
+#include "services/ImageServiceImpl.h"
+#include "services/TrellScriptServiceImpl.h"
+#include "services/ZoneServiceImpl.h"
+#include "model/Application.h"
 
 ServiceManager::~ServiceManager() { reset(); }
 
@@ -36,10 +53,15 @@ void ServiceManager::reset() {
 
 void ServiceManager::initServices(const std::shared_ptr<Application>& app) {
     application = app;
+    persistanceService = std::make_shared<PersistanceServiceImpl>(app);
     fileSystemService = std::make_shared<FileSystemServiceImpl>();
+    if (app) app->setProjectsLocation(fileSystemService->getProjectsPathStr());
     T_StaticSingleton<Trace>::Instance().setLogger(
         std::make_shared<LoggerServiceImpl>(fileSystemService->getLogPathStr()));
     SetApplicationLogCallback(&LogCallback);
+    zoneService = std::make_shared<ZoneServiceImpl>(app);
+    applicationService = std::make_shared<ApplicationServiceImpl>(app);
+    deckService = std::make_shared<DeckServiceImpl>(app);
 }
 
 int ServiceManager::initPluginRegistry() {
@@ -80,52 +102,80 @@ void* ServiceManager::getBoundTable(int code) const {
 }
 
 // Looks the code up, logs the message when it is missing and records the table.
-int ServiceManager::bind(int code, int failureBit, const char* message) {
+void* ServiceManager::bind(int code, const char* message) {
     void* table = registry ? registry->getService(code) : nullptr;
     if (!table) {
         T_StaticSingleton<Trace>::Instance().UserError("%s", message);
-        return failureBit;
+        return nullptr;
     }
     if (boundCount < 11) boundTables[boundCount++] = BoundTable{code, table};
-    return 0;
+    return table;
 }
 
 int ServiceManager::initFFmpegService() {
-    int result = bind(kServiceFFmpeg, 0x2, "FFmpeg service failed to load.");
-    if (result) return result;
-    if (!registry->getServiceProvider(kServiceFFmpeg)) {
+    void* table = bind(kServiceFFmpeg, "FFmpeg service failed to load.");
+    if (!table) return 0x2;
+    CServiceProvider* provider = registry->getServiceProvider(kServiceFFmpeg);
+    if (!provider) {
         T_StaticSingleton<Trace>::Instance().UserError("FFmpeg service provider failed to load.");
         return 0x2;
     }
+    ffmpegService = std::make_shared<FFmpegServiceImpl>(static_cast<FFmpegService*>(table), provider,
+                                                        provider->getCommunicator());
     return 0;
 }
 
-int ServiceManager::initBlitterService() { return bind(kServiceBlitter, 0x4, "Bliter service failed to load."); }
+int ServiceManager::initBlitterService() {
+    void* table = bind(kServiceBlitter, "Bliter service failed to load.");
+    if (!table) return 0x4;
+    blitterService = std::make_shared<BlitterServiceImpl>(static_cast<BlitterServices*>(table));
+    return 0;
+}
 
 int ServiceManager::initTrellNetService() {
-    return bind(kServiceTrellNet, 0x8, "Trell net service failed to load.");
+    return bind(kServiceTrellNet, "Trell net service failed to load.") ? 0 : 0x8;
 }
 
 int ServiceManager::initTrellScriptService() {
-    return bind(kServiceTrellScript, 0x10, "Trell script service failed to load.");
+    void* table = bind(kServiceTrellScript, "Trell script service failed to load.");
+    if (!table) return 0x10;
+    trellScriptService = std::make_shared<TrellScriptServiceImpl>(static_cast<TrellScriptService*>(table));
+    return 0;
 }
 
-int ServiceManager::initImageService() { return bind(kServiceImage, 0x20, "Image service failed to load."); }
+int ServiceManager::initImageService() {
+    void* table = bind(kServiceImage, "Image service failed to load.");
+    if (!table) return 0x20;
+    imageService = std::make_shared<ImageServiceImpl>(static_cast<JpegService*>(table));
+    return 0;
+}
 
-int ServiceManager::initBeatService() { return bind(kServiceBeat, 0x40, "Beat detection service failed to load."); }
+int ServiceManager::initBeatService() {
+    return bind(kServiceBeat, "Beat detection service failed to load.") ? 0 : 0x40;
+}
 
 int ServiceManager::initAudioInputService() {
-    return bind(kServiceAudioInput, 0x80, "Audio input service failed to load.");
+    return bind(kServiceAudioInput, "Audio input service failed to load.") ? 0 : 0x80;
 }
 
-int ServiceManager::initEffectService() { return bind(kServiceEffects, 0x100, "Effects service failed to load."); }
+int ServiceManager::initEffectService() {
+    void* table = bind(kServiceEffects, "Effects service failed to load.");
+    if (!table) return 0x100;
+    effectService = std::make_shared<EffectServiceImpl>(static_cast<EffectsService*>(table));
+    return 0;
+}
 
 int ServiceManager::initHardwareEventsService() {
-    return bind(kServiceEvents, 0x200, "Events service failed to load.");
+    return bind(kServiceEvents, "Events service failed to load.") ? 0 : 0x200;
 }
 
-int ServiceManager::initNotebridge() { return bind(kServiceMidi, 0x400, "MIDI service failed to load."); }
+int ServiceManager::initNotebridge() { return bind(kServiceMidi, "MIDI service failed to load.") ? 0 : 0x400; }
 
-int ServiceManager::initArtNetService() { return bind(kServiceArtNet, 0x800, "ArtNet service failed to load."); }
+int ServiceManager::initArtNetService() {
+    void* table = bind(kServiceArtNet, "ArtNet service failed to load.");
+    if (!table) return 0x800;
+    artNetService = std::make_shared<ArtNetServiceImpl>(static_cast<ArtNetService*>(table));
+    return 0;
+}
 
 void ServiceManager::stop() {}

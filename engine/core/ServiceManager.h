@@ -103,7 +103,7 @@ public:
     void reset();
 
 private:
-    int bind(int code, int failureBit, const char* message);
+    void* bind(int code, const char* message);
 
     // Declaration order is release order, reversed: wrappers go before the
     // registry that closes their libraries, the Application last.

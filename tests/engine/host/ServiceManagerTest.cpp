@@ -13,6 +13,8 @@
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
 #include "services.h"
+#include "services/BlitterServiceWrapper.h"
+#include "services/EffectServiceWrapper.h"
 
 namespace {
 
@@ -88,6 +90,19 @@ TEST_F(ServiceManagerTest, OnlyBlitterAndEffectsPresent) {
     EXPECT_NE(manager().getBoundTable(kServiceBlitter), nullptr);
     EXPECT_NE(manager().getBoundTable(kServiceEffects), nullptr);
     EXPECT_EQ(manager().getBoundTable(kServiceMidi), nullptr);
+    EXPECT_NE(manager().getBlitterService(), nullptr);
+    EXPECT_NE(manager().getEffectService(), nullptr);
+    EXPECT_EQ(manager().getFFmpegService(), nullptr);
+    EXPECT_EQ(manager().getHardwareEventsService(), nullptr);
+    manager().stop();  // skips what is not bound
+}
+
+TEST_F(ServiceManagerTest, InProcessServicesExistAfterInit) {
+    EXPECT_NE(manager().getFileSystemService(), nullptr);
+    EXPECT_NE(manager().getPersistanceService(), nullptr);
+    EXPECT_NE(manager().getZoneService(), nullptr);
+    EXPECT_NE(manager().getApplicationService(), nullptr);
+    EXPECT_NE(manager().getDeckService(), nullptr);
 }
 
 TEST_F(ServiceManagerTest, NoFileSystemServiceMeansNoRegistry) {
