@@ -62,6 +62,13 @@ MediaWorld::MediaWorld() {
     mp4 = file("clip.mp4");
     mkv = file("clip.mkv");
     bool videos = writeTestVideo(mp4, spec, pattern) && writeTestVideo(mkv, spec, pattern);
+    TestVideoSpec longSpec = spec;
+    longSpec.width = 32;
+    longSpec.height = 24;
+    longSpec.frameCount = kLongFrameCount;
+    longClip = file("long.mkv");
+    videos = videos && writeTestVideo(longClip, longSpec,
+                                      [](int frame, int, int) { return static_cast<uint8_t>(longLuma(frame)); });
 
     // A picture with four coloured quarters, so orientation and scaling show.
     QImage picture(64, 48, QImage::Format_RGB32);

@@ -24,6 +24,12 @@ public:
     // The RGB level a decoder gives for videoLuma(frame) (video range).
     static int videoGrey(int frame) { return (videoLuma(frame) - 16) * 255 / 219; }
 
+    // The long clip: 32 x 24, 10 frames a second, 100 frames, a key frame every
+    // 10; frame i is all the grey of longLuma(i).
+    static constexpr int kLongFrameCount = 100;
+    static int longLuma(int frame) { return 20 + 2 * frame; }
+    static int longGrey(int frame) { return (longLuma(frame) - 16) * 255 / 219; }
+
     std::string file(const std::string& name) const { return folder + name; }
 
     std::string folder;        // media files, ends with the separator
@@ -31,7 +37,7 @@ public:
     std::unique_ptr<CEffectRegistry> registry;
     std::unique_ptr<FFmpegServiceImpl> video;
     std::unique_ptr<ImageServiceImpl> images;
-    std::string mp4, mkv, png, jpg, text, empty, garbage, truncatedMkv, truncatedMp4, truncatedPng;
+    std::string mp4, mkv, longClip, png, jpg, text, empty, garbage, truncatedMkv, truncatedMp4, truncatedPng;
     bool ready = false;
 
 private:

@@ -120,6 +120,25 @@ TEST_F(VideoTest, GoingBackShowsTheEarlierFrame) {
     }
 }
 
+TEST_F(VideoTest, LongJumpsLandOnTheFrameOfThatTime) {
+    struct Step {
+        long time;
+        int frame;
+    };
+    // Jumps forward longer than a few seconds, from the start and from mid-clip, then back.
+    const std::vector<Step> steps = {{8050, 80}, {8100, 81}, {0, 0},    {4560, 45},
+                                     {9990, 99}, {1000, 10}, {5050, 50}, {9400, 94}};
+    void* player = video.allocatePlayer(world.longClip.c_str());
+    ASSERT_NE(player, nullptr);
+    for (const Step& s : steps) {
+        CBitMap* frame = video.playTo(player, s.time);
+        ASSERT_NE(frame, nullptr) << "time " << s.time;
+        const uint8_t* p = static_cast<const uint8_t*>(frame->data) + 12 * frame->rowBytes + 16 * 4;
+        EXPECT_NEAR(p[1], MediaWorld::longGrey(s.frame), 4) << "time " << s.time << " expected frame " << s.frame;
+    }
+    video.deletePlayer(player);
+}
+
 TEST_F(VideoTest, ChangingTheFrameSizeGivesFramesOfTheNewSize) {
     void* player = video.allocatePlayer(world.mkv.c_str());
     ASSERT_NE(player, nullptr);

@@ -22,6 +22,9 @@ namespace {
 constexpr int64_t kOpenTimeoutUs = 3'000'000;
 // One PlayTo decodes forward for at most this long and then shows what it has.
 constexpr int64_t kPlayTimeoutUs = 2'000'000;
+// A jump forward longer than this goes to the key frame before the target when
+// that key frame lies ahead, instead of decoding every frame in between.
+constexpr int64_t kForwardJumpMs = 3000;
 // Bitmap bounds are 16-bit.
 constexpr long kMaxSide = 0x7FFF;
 
@@ -207,6 +210,7 @@ void VideoPlayer::seekTo(int64_t time) {
         return;
     }
     avcodec_flush_buffers(decoder);
+    seekedTo = time;
     av_frame_unref(current);
     av_frame_unref(pending);
     hasCurrent = false;
@@ -222,9 +226,22 @@ void VideoPlayer::seek(long time) {
     if (hasCurrent && time < currentFrom) seekTo(time);
 }
 
+bool VideoPlayer::keyFrameAhead(int64_t time) {
+    int64_t position = hasPending ? pendingTime : (hasCurrent ? currentTime : seekedTo);
+    if (time - position <= kForwardJumpMs) return false;
+    AVStream* stream = format->streams[streamIndex];
+    int64_t target = streamStart + av_rescale_q(time, AVRational{1, 1000}, stream->time_base);
+    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+    if (!key) return false;
+    int64_t keyTime = av_rescale_q(key->timestamp - streamStart, stream->time_base, AVRational{1, 1000});
+    return keyTime > position;
+}
+
 CBitMap* VideoPlayer::playTo(long time) {
     if (time < 0) time = 0;
-    if (hasCurrent && time < currentFrom) seekTo(time);
+    // Playing on decodes forward; only going back, or a long jump past a key
+    // frame, moves the file position.
+    if ((hasCurrent && time < currentFrom) || keyFrameAhead(time)) seekTo(time);
 
     deadline = av_gettime_relative() + kPlayTimeoutUs;
     for (;;) {
@@ -268,11 +285,13 @@ bool VideoPlayer::convertCurrent() {
             return false;
         }
     }
-    // Frames at their own size are only converted, which point sampling does exactly.
+    // Frames at their own size are only converted, which point sampling does exactly;
+    // scaled frames are area-averaged, which does not shimmer on small LED outputs and
+    // costs about half of a bilinear filter when shrinking a large video.
     bool sameSize = width == current->width && height == current->height;
     scaler = sws_getCachedContext(scaler, current->width, current->height,
                                   static_cast<AVPixelFormat>(current->format), width, height, AV_PIX_FMT_BGRA,
-                                  sameSize ? SWS_POINT : SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                  sameSize ? SWS_POINT : SWS_AREA, nullptr, nullptr, nullptr);
     if (!scaler) return false;
     uint8_t* planes[4] = {static_cast<uint8_t*>(bitmap->data), nullptr, nullptr, nullptr};
     int strides[4] = {bitmap->rowBytes, 0, 0, 0};

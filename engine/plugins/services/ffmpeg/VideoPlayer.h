@@ -11,7 +11,8 @@ struct AVPacket;
 struct SwsContext;
 
 // One opened video file: decodes forward frame by frame and seeks only when a
-// frame earlier than the one it holds is asked for. Frames are delivered as
+// frame earlier than the one it holds is asked for, or for a long jump forward
+// past a key frame. Frames are delivered as
 // 32-bit bitmaps (B, G, R, A in memory) from the host allocator, scaled to the
 // frame size asked for. One owner at a time; no lock.
 class VideoPlayer {
@@ -38,6 +39,7 @@ private:
     VideoPlayer() = default;
     bool openFile(const char* path);
     void seekTo(int64_t time);
+    bool keyFrameAhead(int64_t time);
     bool decodeNext(AVFrame* into);
     int64_t frameTime(const AVFrame* frame);
     bool convertCurrent();
@@ -65,6 +67,7 @@ private:
     int64_t currentTime = 0;
     int64_t currentFrom = 0;   // the earliest time current stands for
     int64_t pendingTime = 0;
+    int64_t seekedTo = 0;      // where the file was last put; decoding goes on from there
 
     long requestedWidth = 0;
     long requestedHeight = 0;

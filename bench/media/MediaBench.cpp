@@ -1,0 +1,106 @@
+// Decoding a 1920 x 1080 video frame by frame, as a video playback does at the
+// output frame rate, into bitmaps of a preview size and of the video's own size.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include "FFmpegServices.h"
+#include "TestVideo.h"
+#include "core/CEffectRegistry.h"
+#include "services.h"
+#include "services/FFmpegServiceImpl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kFramesPerSecond = 25;
+constexpr int kFrameCount = 100;
+constexpr long kFrameMs = 1000 / kFramesPerSecond;
+
+struct BenchWorld {
+    std::string folder;
+    std::unique_ptr<CEffectRegistry> registry;
+    std::unique_ptr<FFmpegServiceImpl> video;
+    std::string mpeg4, h264;
+
+    BenchWorld() {
+        std::string pattern = (fs::temp_directory_path() / "lumivane-media-bench-XXXXXX").string();
+        folder = std::string(mkdtemp(pattern.data())) + "/";
+        fs::copy_file(std::string(MEDIA_PLUGIN_DIR) + "ffmpeg.so", folder + "ffmpeg.so");
+        registry.reset(Init_EffectsRegistry(folder.c_str()));
+        registry->startServices();
+        CServiceProvider* provider = registry->getServiceProvider(kServiceFFmpeg);
+        video = std::make_unique<FFmpegServiceImpl>(static_cast<FFmpegService*>(registry->getService(kServiceFFmpeg)),
+                                                    provider, provider ? provider->getCommunicator() : nullptr);
+        TestVideoSpec spec;
+        spec.width = kWidth;
+        spec.height = kHeight;
+        spec.framesPerSecond = kFramesPerSecond;
+        spec.frameCount = kFrameCount;
+        spec.keyFrameInterval = kFramesPerSecond;
+        // A moving diagonal gradient: every frame differs everywhere.
+        LumaPattern luma = [](int frame, int x, int y) { return static_cast<uint8_t>(16 + (x + 2 * y + 8 * frame) % 220); };
+        if (writeTestVideo(folder + "clip.mp4", spec, luma)) mpeg4 = folder + "clip.mp4";
+        spec.codec = "libx264";
+        if (avcodec_find_encoder_by_name("libx264") && writeTestVideo(folder + "clip264.mp4", spec, luma))
+            h264 = folder + "clip264.mp4";
+    }
+    ~BenchWorld() {
+        video.reset();
+        registry.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+BenchWorld& world() {
+    static BenchWorld w;
+    return w;
+}
+
+// One iteration (its time is the milliseconds per frame): the next frame of the video at the asked size; at the end the
+// playback loops back to the start outside the timing.
+void decodeFrames(benchmark::State& state, const std::string& path) {
+    FFmpegServiceWrapper& video = *world().video;
+    void* player = path.empty() ? nullptr : video.allocatePlayer(path.c_str());
+    if (!player) {
+        state.SkipWithError("no test video");
+        return;
+    }
+    const long width = state.range(0), height = state.range(1);
+    video.alocateFrameBuffer(player, width, height);
+    long time = 0;
+    for (auto _ : state) {
+        CBitMap* frame = video.playTo(player, time);
+        benchmark::DoNotOptimize(frame);
+        time += kFrameMs;
+        if (time >= kFrameCount * kFrameMs) {
+            state.PauseTiming();
+            time = 0;
+            video.seek(player, 0);
+            state.ResumeTiming();
+        }
+    }
+    video.deletePlayer(player);
+}
+
+void BM_DecodeMpeg4(benchmark::State& state) { decodeFrames(state, world().mpeg4); }
+void BM_DecodeH264(benchmark::State& state) { decodeFrames(state, world().h264); }
+
+}  // namespace
+
+BENCHMARK(BM_DecodeMpeg4)->Args({300, 200})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeH264)->Args({300, 200})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
