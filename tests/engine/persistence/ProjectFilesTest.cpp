@@ -49,9 +49,12 @@ protected:
 };
 
 TEST_F(ProjectFilesTest, NewProjectFilesStayInTheTemporaryHome) {
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    std::vector<std::string> cwdBefore = filesUnder(cwd);
+    // Relative paths would land in the working folder: make it an empty one.
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    std::string cwd = home.path() + "/cwd";
+    std::filesystem::create_directories(cwd);
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
 
     application->setCurrentProjectName("Fresh Start");
     std::string folder = service->createAndGetCurrentProjectFolder();
@@ -63,7 +66,8 @@ TEST_F(ProjectFilesTest, NewProjectFilesStayInTheTemporaryHome) {
     EXPECT_FALSE(exists(folder + "Sequences")) << "the sequences folder is made on demand";
     for (const std::string& file : filesUnder(home.path()))
         EXPECT_EQ(file.rfind(home.path(), 0), 0u) << file;
-    EXPECT_EQ(filesUnder(cwd), cwdBefore) << "nothing may land in the working folder";
+    EXPECT_TRUE(filesUnder(cwd).empty()) << "nothing may land in the working folder";
+    ASSERT_EQ(chdir(previous), 0);
 
     // The starting files come from a model with every default.
     EXPECT_EQ(readFile(folder + "localSettings.xml"),
@@ -370,10 +374,12 @@ TEST_F(ProjectFilesTest, HostileProjectFileLoadsWhatIsValid) {
     EXPECT_TRUE(logger->contains("Broken.sxml' was not loaded")) << logger->all();
     DeckCellSequenceMappings& grid = application->getDeckCellSequenceMappings();
     EXPECT_EQ(grid.getMappedSequence(0, 1), real);
-    for (int bank = 0; bank < 16; ++bank)
-        for (int cell = 0; cell < 36; ++cell)
-            if (bank != 0 || cell != 1)
-                EXPECT_EQ(grid.getMappedSequence(bank, cell), nullptr) << "bank " << bank << " cell " << cell;
+    for (int bank = 0; bank < 16; ++bank) {
+        for (int cell = 0; cell < 36; ++cell) {
+            if (bank == 0 && cell == 1) continue;
+            EXPECT_EQ(grid.getMappedSequence(bank, cell), nullptr) << "bank " << bank << " cell " << cell;
+        }
+    }
 
     ControlMappingsGroup* cells = application->getDeckA().getDeckCellControlMappings();
     EXPECT_EQ(cells->getControlMapping(1).getMappingKey().getKey(), 68);

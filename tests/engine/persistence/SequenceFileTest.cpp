@@ -332,9 +332,8 @@ TEST_F(SequenceFileTest, NamesThatLeaveTheFolderAreRefused) {
 }
 
 TEST_F(SequenceFileTest, SavingRefusesUnusableAndDuplicateNames) {
-    std::vector<std::string> before = filesUnder(home.path());
     for (const char* name : {"../escape", "a/b", "", ".."}) {
-        Sequence* sequence = addProgrammingSequence(name);
+        addProgrammingSequence(name);
         logger->lines.clear();
         service->persistSequence();
         EXPECT_TRUE(logger->contains("is not allowed")) << name << ": " << logger->all();
