@@ -224,7 +224,9 @@ TEST_F(TrellNetEndToEnd, ASlowNodeSkipsFramesButItsStreamStaysWhole) {
     for (size_t i = 0; i < messages.size(); ++i) {
         ASSERT_EQ(24u + 160 * 120 * 3, messages[i].bytes.size()) << "message " << i;
         EXPECT_EQ(trellnet::readU32(messages[i].bytes.data()), messages[i].bytes.size());
-        if (i) EXPECT_LT(messages[i - 1].frame, messages[i].frame) << "message " << i;
+        if (i) {
+            EXPECT_LT(messages[i - 1].frame, messages[i].frame) << "message " << i;
+        }
     }
     EXPECT_EQ(server.frameCount() - 1, messages.back().frame) << "the last frame arrives whole";
     EXPECT_GT(server.frameCount(), sentFrames);

@@ -299,3 +299,29 @@ TEST(TrellNetSampler, UnusableFramesAndNodesLeaveTheBufferBlack) {
     s.updateSimpleBuffer(sentinel, windows.data(), tooMany, &f.map, 0);
     EXPECT_EQ(0xEE, sentinel[0]) << "33 windows";
 }
+
+TEST(TrellNetSampler, BilinearValueAndInterpolation) {
+    TinyFrame f(2, 1);
+    f.setPixel(0, 0, 0, 0, 0, 0);
+    f.setPixel(1, 0, 100, 200, 40, 8);
+    struct Case {
+        const char* name;
+        float u, v;
+        std::vector<uint8_t> expected;  // blue, green, red, fourth of a 32-bit frame
+    };
+    const Case cases[] = {
+        {"centre of the left pixel", 0.25f, 0.5f, {0, 0, 0, 0}},
+        {"between the two pixels", 0.5f, 0.5f, {20, 100, 50, 4}},
+        {"beyond the right edge is clamped", 1.5f, 0.5f, {40, 200, 100, 8}},
+        {"before the left edge is clamped", -1.0f, -1.0f, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        uint8_t out[4] = {};
+        TrellSampler::getPixel(out, f.map, 4u, c.u, c.v);
+        EXPECT_EQ(toHex(c.expected), toHex(out, 4)) << c.name;
+    }
+    int x = 0, y = 0;
+    TrellSampler::Interpolate(32768, 0, 100, 256, 300, x, y);
+    EXPECT_EQ(128, x);
+    EXPECT_EQ(200, y);
+}

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netpacket/packet.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -240,6 +241,31 @@ int TrellServer::broadcastMessage(const uint8_t* data, int length, int type) {
                         type, length, addressText(i.address.sin_addr.s_addr, text, sizeof text));
     }
     return result;
+}
+
+void TrellServer::PlatformlistInterfaces() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return;
+    char a[INET_ADDRSTRLEN], m[INET_ADDRSTRLEN];
+    for (ifaddrs* e = list; e; e = e->ifa_next) {
+        if (!e->ifa_addr) continue;
+        TrellNetLog("%s\n", e->ifa_name ? e->ifa_name : "");
+        if (e->ifa_addr->sa_family == AF_INET) {
+            TrellNetLog("address %s\n",
+                        addressText(reinterpret_cast<const sockaddr_in*>(e->ifa_addr)->sin_addr.s_addr, a, sizeof a));
+            if (e->ifa_netmask && e->ifa_netmask->sa_family == AF_INET)
+                TrellNetLog("mask %s\n", addressText(reinterpret_cast<const sockaddr_in*>(e->ifa_netmask)->sin_addr.s_addr,
+                                                      m, sizeof m));
+        } else if (e->ifa_addr->sa_family == AF_PACKET) {
+            const sockaddr_ll* link = reinterpret_cast<const sockaddr_ll*>(e->ifa_addr);
+            if (link->sll_hatype == 1 && link->sll_halen == 6) {  // Ethernet
+                const unsigned char* h = link->sll_addr;
+                TrellNetLog("hardware %02x:%02x:%02x:%02x:%02x:%02x\n", h[0], h[1], h[2], h[3], h[4], h[5]);
+            }
+        }
+        TrellNetLog("----------------\n");
+    }
+    freeifaddrs(list);
 }
 
 int TrellServer::GetLastSocketError() { return errno; }

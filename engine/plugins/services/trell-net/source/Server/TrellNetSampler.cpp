@@ -1,6 +1,7 @@
 #include "Server/TrellNetSampler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -362,4 +363,37 @@ void TrellSampler::updateBufferAdditive(uint8_t* pixels, const BufferGeometry& g
             out[i] = (uint8_t)(int)((out[i] - t) * factor + t);
         }
     }
+}
+
+void TrellSampler::getPixel(unsigned char* out, const CBitMap& frame, const unsigned& channels, float u, float v) {
+    if (!out || !isUsableFrame(&frame)) return;
+    const int fb = frame.bitsPerPixel / 8;
+    const unsigned n = channels > (unsigned)fb ? (unsigned)fb : channels;
+    const int w = bitmapWidth(frame), h = bitmapHeight(frame);
+    const float x = u * w - 0.5f, y = v * h - 0.5f;
+    const float fx = std::floor(x), fy = std::floor(y);
+    const float ax = x - fx, ay = y - fy;
+    const int x0 = std::clamp((int)fx, 0, w - 1), x1 = std::clamp((int)fx + 1, 0, w - 1);
+    const int y0 = std::clamp((int)fy, 0, h - 1), y1 = std::clamp((int)fy + 1, 0, h - 1);
+    const uint8_t* data = static_cast<const uint8_t*>(frame.data);
+    const uint8_t* p00 = data + (int64_t)y0 * frame.rowBytes + x0 * fb;
+    const uint8_t* p01 = data + (int64_t)y0 * frame.rowBytes + x1 * fb;
+    const uint8_t* p10 = data + (int64_t)y1 * frame.rowBytes + x0 * fb;
+    const uint8_t* p11 = data + (int64_t)y1 * frame.rowBytes + x1 * fb;
+    for (unsigned c = 0; c < n; ++c) {
+        const float top = p00[c] + (p01[c] - p00[c]) * ax;
+        const float bottom = p10[c] + (p11[c] - p10[c]) * ax;
+        out[c] = (uint8_t)(top + (bottom - top) * ay + 0.5f);
+    }
+}
+
+void TrellSampler::Interpolate(unsigned fraction, int x0, int y0, int x1, int y1, int& x, int& y) {
+    const int64_t f = fraction >> 8;
+    x = (int)(x0 + (int64_t)(x1 - x0) * f / 256);
+    y = (int)(y0 + (int64_t)(y1 - y0) * f / 256);
+}
+
+void TrellSampler::setBlackColor(unsigned char* pixels, const BufferGeometry& geometry, int w, int h) {
+    if (!pixels || w <= 0 || h <= 0 || !trellnet::isStreamableBitsPerPixel(geometry.bits_per_pixel)) return;
+    memset(pixels, 0, (size_t)w * h * (geometry.bits_per_pixel / 8));
 }

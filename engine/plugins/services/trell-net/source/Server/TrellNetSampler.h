@@ -33,6 +33,14 @@ public:
     // Orders the corners P0..P3 by the flips of the geometry.
     static void FlipDisplayPoints(TrellPoint* points, const BufferGeometry& geometry);
 
+    // Bilinear value of the point (u x width - 0.5, v x height - 0.5) from its four
+    // neighbours, each clamped to the frame, for `channels` bytes (at most 4).
+    static void getPixel(unsigned char* out, const CBitMap& frame, const unsigned& channels, float u, float v);
+    // x = x0 + (x1 - x0) x (fraction >> 8) / 256, the same for y.
+    static void Interpolate(unsigned fraction, int x0, int y0, int x1, int y1, int& x, int& y);
+    // Clears w x h pixels of the node's depth.
+    static void setBlackColor(unsigned char* pixels, const BufferGeometry& geometry, int w, int h);
+
     // Bytes of a node buffer: width x height x bytes per pixel (0 for a bad geometry).
     static int64_t bufferBytes(const BufferGeometry& node);
     static bool isUsableGeometry(const BufferGeometry& node);

@@ -90,6 +90,7 @@ public:
     // Sends what is left of a partial message. True when nothing is left.
     bool finishPendingSend(int node);
     void readDeviceMessages(int node);
+    void PlatformlistInterfaces();
     static int GetLastSocketError();
     static void TrellNetCloseSocket(int socket);
 
