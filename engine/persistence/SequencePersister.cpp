@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <tinyxml.h>
 
@@ -15,14 +17,25 @@
 #include "model/SystemVideoFile.h"
 #include "model/VisualPositionElement.h"
 #include "model/Zone.h"
+#include "persistence/FileNameGuard.h"
 #include "persistence/VisualEffectPersister.h"
 #include "persistence/XmlHelpers.h"
+#include "playback/Frame.h"
+#include "playback/Playback.h"
+#include "playback/PlaybackAttributes.h"
+#include "playback/PlaybackFactory.h"
+#include "playback/ZoneDestinationRectangleCalculator.h"
+#include "services/ImageServiceWrapper.h"
 #include "services/TrellScriptServiceWrapper.h"
 #include "services/ZoneService.h"
 
 namespace {
 
 const char* const kExtension = ".sxml";
+const char* const kThumbnailExtension = ".tmb";
+const int kThumbnailWidth = 256;
+const int kThumbnailHeight = 192;
+const int kThumbnailFPS = 40;
 // A pattern script takes at most this many colours: its control block holds ten.
 const int kMaxPatternColors = 10;
 const int kLayerSlots = VisualPositionElement::MaxLayerIndex + 1;
@@ -375,7 +388,41 @@ bool SequencePersister::loadPatternElement(Layer* layer, PatternFile* pattern, T
 
 void SequencePersister::saveSequenceThumbnail(Sequence* sequence) {
     if (!sequence) return;
-    // Drawing a frame needs the playback tree and the image service, neither of
-    // which this build has; the old thumbnail, if any, stays.
-    trace().UserLog("Thumbnail of sequence '%s' not drawn: no renderer available", sequence->getName().c_str());
+    ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
+    auto imageService = services.getImageService();
+    if (!imageService) {
+        trace().UserLog("Thumbnail of sequence '%s' not drawn: no image service", sequence->getName().c_str());
+        return;
+    }
+    std::string folder = sequence->getSequencePath();
+    std::string path = folder.empty() ? std::string()
+                                      : FileNameGuard::pathInFolder(folder, sequence->getName(), kThumbnailExtension,
+                                                                    "Thumbnail");
+    if (path.empty()) return;
+
+    auto attributes = std::make_shared<PlaybackAttributes>(kThumbnailWidth, kThumbnailHeight, kThumbnailFPS);
+    CRect canvas{0, 0, 100, 100};
+    if (auto zoneService = services.getZoneService()) canvas = zoneService->getDefaultZoneRectangle();
+    attributes->setCanvasSize(canvas.right - canvas.left, canvas.bottom - canvas.top);
+    auto calculator = std::make_shared<ZoneDestinationRectangleCalculator>(attributes);
+    PlaybackFactory factory(attributes, calculator, false);
+    sequence->acceptVisit(&factory);
+    std::unique_ptr<Playback> playback(factory.getConstructedPlayback());
+    if (!playback) return;
+    playback->jumpTo(playback->getDuration() * 0.5);
+    std::shared_ptr<Frame> frame = playback->getFrame();
+    playback->stop();
+    if (!frame || !frame->getBitMap()) return;
+
+    // The image service writes where it is told; a hidden name in the same
+    // folder, renamed over the old picture once complete, keeps a reader from
+    // ever seeing half a thumbnail.
+    std::string temporary = folder + ".tmp-" + sequence->getName() + kThumbnailExtension;
+    unlink(temporary.c_str());
+    imageService->saveBmp(frame->getBitMap(), temporary.c_str());
+    struct stat status;
+    if (stat(temporary.c_str(), &status) != 0 || status.st_size == 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        trace().UserError("Thumbnail of sequence '%s' could not be written", sequence->getName().c_str());
+    }
 }

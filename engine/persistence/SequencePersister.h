@@ -31,8 +31,8 @@ public:
     bool persistSequence(Sequence* sequence);
     // The new sequence, owned by the caller; null on failure, which is logged.
     Sequence* loadSequence();
-    // Needs the playback tree to draw a frame; without a renderer it logs and
-    // writes nothing.
+    // Plays the sequence once at half its length and has the image service
+    // save that frame; without an image service or a frame nothing is written.
     void saveSequenceThumbnail(Sequence* sequence);
 
     Layer* loadLayer(TiXmlElement* layerElement);

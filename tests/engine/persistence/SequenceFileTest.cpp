@@ -7,6 +7,8 @@
 #include "model/SystemVideoFile.h"
 #include "model/Zone.h"
 #include "persistence/SequencePersister.h"
+#include "services/BlitterServiceWrapper.h"
+#include "services/ImageServiceWrapper.h"
 
 class SequenceFileTest : public PersistenceTest {
 protected:
@@ -363,11 +365,67 @@ TEST_F(SequenceFileTest, NoProgrammingSequenceWritesNothing) {
     EXPECT_FALSE(exists(projectFolder()));
 }
 
-TEST_F(SequenceFileTest, ThumbnailWithoutRendererIsANoOp) {
+namespace {
+
+// Writes a small file for each picture, as the image plug-in would.
+class RecordingImageService : public ImageServiceWrapper {
+public:
+    std::vector<std::string> paths;
+    std::vector<int> widths;
+    void saveBmp(CBitMap* bitmap, const char* path) override {
+        paths.push_back(path);
+        widths.push_back(bitmap ? bitmap->bounds.right - bitmap->bounds.left : -1);
+        std::ofstream(path) << "picture";
+    }
+    void* loadImage(const char*) override { return nullptr; }
+    CBitMap* getImageBitmap(void*, int, int) override { return nullptr; }
+    void deleteImage(void*) override {}
+    CBitMap* loadJPG(const char*) override { return nullptr; }
+    bool isImage(const char*) override { return false; }
+    bool isJPGImage(const char*) override { return false; }
+    bool getImageSize(const char*, int&, int&) override { return false; }
+    bool getJPGImageSize(const char*, int&, int&) override { return false; }
+};
+
+class IdleBlitter : public BlitterServiceWrapper {
+public:
+    bool blit(CBitMap*, CBitMap*, CRect*, CRect*, BlitParameters&) override { return true; }
+};
+
+}  // namespace
+
+TEST_F(SequenceFileTest, ThumbnailWithoutImageServiceWritesNothing) {
     Sequence* sequence = addProgrammingSequence("Thumb");
     sequence->setSequencePath(sequencesFolder());
     service->saveSequenceThumbnail(sequence);
     service->saveSequenceThumbnail(nullptr);
     EXPECT_FALSE(exists(sequence->getSequenceThumbnail()));
     EXPECT_TRUE(logger->contains("Thumbnail of sequence 'Thumb' not drawn")) << logger->all();
+}
+
+TEST_F(SequenceFileTest, ThumbnailIsTheFrameAtHalfTheLength) {
+    auto images = std::make_shared<RecordingImageService>();
+    ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
+    services.setImageService(images);
+    services.setBlitterService(std::make_shared<IdleBlitter>());
+    Sequence* sequence = addProgrammingSequence("Cover");
+    Layer* layer = new Layer(0);
+    InternalVideoFile* video = new InternalVideoFile("clip.mov");
+    video->setDurationInCells(16);
+    layer->addElement(video);
+    sequence->addLayer(layer);
+    service->persistSequence();
+    sequence->setSequencePath(sequencesFolder());
+
+    service->saveSequenceThumbnail(sequence);
+    ASSERT_EQ(images->paths.size(), 1u) << logger->all();
+    EXPECT_EQ(images->paths[0].find(sequencesFolder() + "."), 0u) << "written under a hidden name first";
+    EXPECT_EQ(readFile(sequencesFolder() + "Cover.tmb"), "picture");
+    EXPECT_EQ(filesUnder(sequencesFolder()).size(), 2u) << "the sequence file and its thumbnail only";
+
+    Sequence* hostile = addProgrammingSequence("../Cover");
+    hostile->setSequencePath(sequencesFolder());
+    service->saveSequenceThumbnail(hostile);
+    EXPECT_EQ(images->paths.size(), 1u);
+    EXPECT_FALSE(exists(projectFolder() + "Cover.tmb"));
 }
