@@ -1,12 +1,15 @@
 #include "NetworkLab.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -19,6 +22,24 @@ bool quietSystem(const std::string& command) {
     const std::string line = command + " >/dev/null 2>&1";
     const int status = std::system(line.c_str());
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Removes the namespaces of earlier runs that ended without cleaning up (their
+// process is gone); names carry the creating process id after the prefix.
+void removeStaleNamespaces() {
+    DIR* dir = opendir("/run/netns");
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.rfind("lvtn-", 0) != 0) continue;
+        const size_t dash = name.find('-', 5);
+        if (dash == std::string::npos) continue;
+        const pid_t pid = (pid_t)atoi(name.c_str() + dash + 1);
+        if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) stale.push_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : stale) quietSystem("ip netns del " + name);
 }
 
 }  // namespace
@@ -38,6 +59,7 @@ bool NetworkLab::available(std::string* why) {
         return false;
     }
     quietSystem("ip netns del " + name);
+    removeStaleNamespaces();
     return true;
 }
 

@@ -123,6 +123,11 @@ TEST(TrellNetProtocol, CloseGoldenBytes) {
     uint8_t out[kCloseSize];
     encodeClose(out);
     EXPECT_EQ(toHex(hexBytes("00000008 00000005")), toHex(out, sizeof out));
+    MessageHeader h{};
+    ASSERT_TRUE(decodeHeader(out, sizeof out, h));
+    EXPECT_EQ(8u, h.length);
+    EXPECT_EQ((uint32_t)kMsgClose, h.id);
+    EXPECT_FALSE(decodeHeader(out, 7, h)) << "seven bytes are no header";
 }
 
 TEST(TrellNetProtocol, DeviceMessageUpTo1032Bytes) {
