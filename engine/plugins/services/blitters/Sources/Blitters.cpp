@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 #include "BaseBlitter.h"
 #include "BlitterGlobals.h"
 #include "LuminanceBlitter.h"
 #include "PixelFormats.h"
+#include "Vector888.h"
 
 namespace {
 
@@ -110,35 +114,54 @@ template <class F> struct OpFor<BLIT_OP_MIN, F> { using type = OpMin<F>; };
 template <class F> struct OpFor<BLIT_OP_MAX, F> { using type = OpMax<F>; };
 
 // --- Walks -----------------------------------------------------------------
+// A walk hands rows to a row function (source row, destination row, pixel
+// count). A scaled walk first samples the source row into a line of
+// destination width, once per distinct source row, so both size classes share
+// the same row functions.
 
-template <class F, class Px>
-void walk(SameSizeBlitter& w, Px px) {
-    using S = typename F::Storage;
+template <class Row>
+void walk(SameSizeBlitter& w, const Row& row) {
     for (; w.rows > 0; --w.rows) {
-        const S* s = reinterpret_cast<const S*>(w.src);
-        S* d = reinterpret_cast<S*>(w.dst);
-        const int64_t n = w.width;
-        for (int64_t x = 0; x < n; ++x) d[x] = px(s[x], d[x]);
+        row(w.src, w.dst, w.width);
         w.src += w.srcRowBytes;
         w.dst += w.dstRowBytes;
     }
 }
 
-template <class F, class Px>
-void walk(ScalledBlitter& w, Px px) {
+template <class F>
+void sampleRow(const ScalledBlitter& w, int64_t row, Pixel<F>* line) {
     using S = typename F::Storage;
-    int64_t y = w.yStart;
+    const S* s = reinterpret_cast<const S*>(w.src + row * w.srcRowBytes);
     const uint32_t step = static_cast<uint32_t>(w.xStep);
-    const uint32_t start = static_cast<uint32_t>(w.xStart);
+    uint32_t x = static_cast<uint32_t>(w.xStart);
+    for (int64_t j = 0; j < w.dstWidth; ++j, x += step) line[j] = s[(x >> 16) & F::kColumnMask];
+}
+
+template <class F, class Row>
+void walkScaled(ScalledBlitter& w, const Row& row) {
+    std::unique_ptr<Pixel<F>[]> line(new (std::nothrow) Pixel<F>[static_cast<size_t>(w.dstWidth)]);
+    if (!line) return;
+    int64_t y = w.yStart;
+    int64_t sampled = -1;
     for (; w.dstRows > 0; --w.dstRows) {
-        const S* s = reinterpret_cast<const S*>(w.src + (y >> 16) * w.srcRowBytes);
-        S* d = reinterpret_cast<S*>(w.dst);
-        const int64_t n = w.dstWidth;
-        uint32_t x = start;
-        for (int64_t j = 0; j < n; ++j, x += step) d[j] = px(s[(x >> 16) & F::kColumnMask], d[j]);
+        const int64_t srcRow = y >> 16;
+        if (srcRow != sampled) {
+            sampleRow<F>(w, srcRow, line.get());
+            sampled = srcRow;
+        }
+        row(reinterpret_cast<const uint8_t*>(line.get()), w.dst, w.dstWidth);
         y += w.yStep;
         w.dst += w.dstRowBytes;
     }
+}
+
+template <class F, class Row>
+void walk(SameSizeBlitter& w, const Row& row, F) {
+    walk(w, row);
+}
+template <class F, class Row>
+void walk(ScalledBlitter& w, const Row& row, F) {
+    walkScaled<F>(w, row);
 }
 
 // Plain copies: whole rows at once; a scaled row that samples the same
@@ -155,30 +178,98 @@ void copyWalk(SameSizeBlitter& w) {
 
 template <class F>
 void copyWalk(ScalledBlitter& w) {
-    using S = typename F::Storage;
     int64_t y = w.yStart;
-    const uint32_t step = static_cast<uint32_t>(w.xStep);
-    const uint32_t start = static_cast<uint32_t>(w.xStart);
     const size_t bytes = static_cast<size_t>(w.dstWidth) * sizeof(Pixel<F>);
     const uint8_t* previous = nullptr;
     int64_t previousRow = -1;
     for (; w.dstRows > 0; --w.dstRows) {
         const int64_t row = y >> 16;
-        if (row == previousRow && previous) {
+        if (row == previousRow && previous)
             std::memcpy(w.dst, previous, bytes);
-        } else {
-            const S* s = reinterpret_cast<const S*>(w.src + row * w.srcRowBytes);
-            S* d = reinterpret_cast<S*>(w.dst);
-            const int64_t n = w.dstWidth;
-            uint32_t x = start;
-            for (int64_t j = 0; j < n; ++j, x += step) d[j] = s[(x >> 16) & F::kColumnMask];
-        }
+        else
+            sampleRow<F>(w, row, reinterpret_cast<Pixel<F>*>(w.dst));
         previous = w.dst;
         previousRow = row;
         y += w.yStep;
         w.dst += w.dstRowBytes;
     }
 }
+
+// One pixel at a time: the 16-bit rows, and the ends of the vector rows.
+template <class F, class Px>
+inline void scalarPixels(const Px& px, const uint8_t* src, uint8_t* dst, int64_t from, int64_t n) {
+    using S = typename F::Storage;
+    const S* s = reinterpret_cast<const S*>(src);
+    S* d = reinterpret_cast<S*>(dst);
+    for (int64_t x = from; x < n; ++x) d[x] = px(s[x], d[x]);
+}
+
+template <class F, class Px>
+struct ScalarRow {
+    Px px;
+    void operator()(const uint8_t* s, uint8_t* d, int64_t n) const { scalarPixels<F>(px, s, d, 0, n); }
+};
+
+// Four 32-bit pixels per step. A destination a few bytes after its source in
+// the same row would read pixels the step has just written: such rows go
+// pixel by pixel, as do the last pixels of every row.
+template <class Step, class Px>
+struct VectorRow888 {
+    Step step;
+    Px px;
+    void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
+        using namespace vec888;
+        int64_t x = 0;
+        const ptrdiff_t gap = d - s;
+        if (gap <= 0 || gap >= static_cast<ptrdiff_t>(sizeof(V8))) {
+            for (; x + kPixels <= n; x += kPixels) {
+                const uint8_t* sp = s + x * 4;
+                uint8_t* dp = d + x * 4;
+                store(dp, step(sp, load(sp), load(dp)));
+            }
+        }
+        scalarPixels<Format888>(px, s, d, x, n);
+    }
+};
+
+template <int Op>
+struct UnmaskedStep {
+    vec888::V16 weight;
+    vec888::V8 operator()(const uint8_t*, vec888::V8 s, vec888::V8 d) const { return vec888::full<Op>(s, d, weight); }
+};
+
+template <int Op>
+struct AlphaStep {
+    vec888::V8 operator()(const uint8_t*, vec888::V8 s, vec888::V8 d) const {
+        return vec888::weightedRun<Op>(s, d, vec888::alphaWeights(s));
+    }
+};
+
+struct AlphaTransStep {
+    uint32_t transparency;
+    vec888::V8 operator()(const uint8_t*, vec888::V8 s, vec888::V8 d) const {
+        return vec888::weightedRun<BLIT_OP_COPY>(s, d, vec888::alphaTimesTransparency(s, transparency));
+    }
+};
+
+// Keys four pixels through the tables, then weights them as one vector.
+template <int Op>
+struct KeyStep {
+    const uint8_t* curve;
+    const uint16_t* table;
+    vec888::V8 operator()(const uint8_t*, vec888::V8 s, vec888::V8 d) const {
+        uint32_t index[vec888::kPixels];
+        const vec888::V32 indexes = vec888::keyIndexes(s);
+        std::memcpy(index, &indexes, sizeof index);
+        const uint32_t a0 = curve[table[index[0]]], a1 = curve[table[index[1]]], a2 = curve[table[index[2]]],
+                       a3 = curve[table[index[3]]];
+        // Keys mostly come in runs: four untouched or four fully taken pixels.
+        if ((a0 | a1 | a2 | a3) == 0) return d;
+        s &= vec888::kColour;
+        if ((a0 & a1 & a2 & a3) == 255) return vec888::full<Op>(s, d, vec888::V16{});
+        return vec888::weighted<Op>(s, d, vec888::spread(vec888::V32{a0, a1, a2, a3}));
+    }
+};
 
 // A weighted pixel: weight 0 keeps the destination, 255 applies the
 // operation in full, anything between applies it in part.
@@ -225,16 +316,27 @@ struct KeyedSource {
 
 enum class Family { NoMask, FromSource, Luma, Chroma };
 
+template <class F, class Px>
+ScalarRow<F, Px> scalarRow(Px px) {
+    return {px};
+}
+template <class Step, class Px>
+VectorRow888<Step, Px> vectorRow(Step step, Px px) {
+    return {step, px};
+}
+
 template <int Op, class F, class Walker>
 void runUnmasked(Walker& w, int transparency) {
     using O = typename OpFor<Op, F>::type;
     if constexpr (Op == BLIT_OP_COPY) {
         copyWalk<F>(w);
-    } else if constexpr (Op == BLIT_OP_TRANS) {
-        if (transparency == 0) return;
-        walk<F>(w, [transparency](Pixel<F> s, Pixel<F> d) { return O::full(s, d, transparency); });
     } else {
-        walk<F>(w, [](Pixel<F> s, Pixel<F> d) { return O::full(s, d, 0); });
+        if (Op == BLIT_OP_TRANS && transparency == 0) return;
+        auto px = [transparency](Pixel<F> s, Pixel<F> d) { return O::full(s, d, transparency); };
+        if constexpr (std::is_same_v<F, Format888>)
+            walk(w, vectorRow(UnmaskedStep<Op>{vec888::V16{} + static_cast<uint16_t>(transparency)}, px), F{});
+        else
+            walk(w, scalarRow<F>(px), F{});
     }
 }
 
@@ -244,9 +346,11 @@ void runFromSource(Walker& w, int transparency) {
         // A 16-bit pixel carries no weight: the unmasked operation, and no TRANS.
         if constexpr (Op != BLIT_OP_TRANS) runUnmasked<Op, F>(w, transparency);
     } else if constexpr (Op == BLIT_OP_TRANS) {
-        walk<F>(w, Weighted<F, OpCopy<F>, SourceAlphaTimesTransparency, AsIs>{{transparency}, {}});
+        const Weighted<F, OpCopy<F>, SourceAlphaTimesTransparency, AsIs> px{{transparency}, {}};
+        walk(w, vectorRow(AlphaTransStep{static_cast<uint32_t>(transparency)}, px), F{});
     } else {
-        walk<F>(w, Weighted<F, typename OpFor<Op, F>::type, SourceAlpha, AsIs>{{}, {}});
+        const Weighted<F, typename OpFor<Op, F>::type, SourceAlpha, AsIs> px{{}, {}};
+        walk(w, vectorRow(AlphaStep<Op>{}, px), F{});
     }
 }
 
@@ -255,7 +359,11 @@ void runKeyed(Walker& w) {
     const LuminanceBlitter& keys = *gLuminanceBlitter;
     const KeyState& k = currentKeyState();
     const uint16_t* table = F::kWideKey ? keys.index21(k) : keys.index15(k);
-    walk<F>(w, Weighted<F, typename OpFor<Op, F>::type, KeyWeight<F>, KeyedSource<F>>{{k.curve, table}, {}});
+    const Weighted<F, typename OpFor<Op, F>::type, KeyWeight<F>, KeyedSource<F>> px{{k.curve, table}, {}};
+    if constexpr (std::is_same_v<F, Format888>)
+        walk(w, vectorRow(KeyStep<Op>{k.curve, table}, px), F{});
+    else
+        walk(w, scalarRow<F>(px), F{});
 }
 
 template <Family Fam, int Op, class F, class Walker>

@@ -1,0 +1,134 @@
+#ifndef RASTRIX_VECTOR888_H
+#define RASTRIX_VECTOR888_H
+
+// The 32-bit pixel operations on four pixels at a time, written with the
+// compiler's generic vector types so that every target gets its own SIMD code
+// from the same source. Byte lanes hold the channels B, G, R, A of each pixel;
+// products are taken in 16-bit lanes. Each function gives exactly the bytes of
+// the per-pixel arithmetic in Blitters.cpp.
+
+#include <cstdint>
+#include <cstring>
+
+namespace vec888 {
+
+typedef uint8_t V8 __attribute__((vector_size(16)));
+typedef uint16_t V16 __attribute__((vector_size(32)));
+typedef uint32_t V32 __attribute__((vector_size(16)));
+typedef int32_t VI32 __attribute__((vector_size(16)));
+
+constexpr int kPixels = 4;
+
+// Keeps the colour bytes, clears alpha.
+constexpr V8 kColour = {255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0};
+
+inline V8 load(const uint8_t* p) {
+    V8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store(uint8_t* p, V8 v) { std::memcpy(p, &v, sizeof v); }
+inline V16 widen(V8 v) { return __builtin_convertvector(v, V16); }
+inline V8 narrow(V16 v) { return __builtin_convertvector(v, V8); }
+inline V8 select(V8 mask, V8 a, V8 b) { return (a & mask) | (b & ~mask); }
+
+// R + G + G/2 + B/2 of each pixel.
+inline VI32 brightness(V8 p) {
+    const V32 v = reinterpret_cast<V32>(p);
+    const V32 g = (v >> 8) & 255;
+    return reinterpret_cast<VI32>(((v >> 16) & 255) + g + (g >> 1) + ((v & 255) >> 1));
+}
+inline V8 pickIf(VI32 mask, V8 a, V8 b) { return select(reinterpret_cast<V8>(mask), a, b); }
+
+inline V8 mix(V8 s, V8 d, V16 w) {
+    const V16 inverse = 255 - w;
+    return narrow((widen(s) * w + widen(d) * inverse) >> 8) & kColour;
+}
+
+// Unmasked operations; w is the TRANS weight in every 16-bit lane.
+template <int Op>
+inline V8 full(V8 s, V8 d, V16 w);
+
+template <> inline V8 full<1>(V8 s, V8, V16) { return s; }
+template <> inline V8 full<5>(V8 s, V8 d, V16 w) { return mix(s, d, w); }
+template <> inline V8 full<7>(V8 s, V8 d, V16) {
+    V8 r = s + d;
+    r |= reinterpret_cast<V8>(r < s);  // wrapped lanes saturate
+    return r & kColour;
+}
+template <> inline V8 full<8>(V8 s, V8 d, V16) {
+    const V8 larger = select(reinterpret_cast<V8>(d > s), d, s);
+    return (larger - s) & kColour;
+}
+template <> inline V8 full<9>(V8 s, V8 d, V16) { return narrow((widen(s) * widen(d)) >> 8) & kColour; }
+template <> inline V8 full<10>(V8 s, V8 d, V16) { return pickIf(brightness(s) < brightness(d), s, d); }
+template <> inline V8 full<11>(V8 s, V8 d, V16) { return pickIf(brightness(s) > brightness(d), s, d); }
+
+// Operations weighted by 0 < a < 255 (a in every lane of its pixel).
+template <int Op>
+inline V8 partial(V8 s, V8 d, V16 a);
+
+template <> inline V8 partial<1>(V8 s, V8 d, V16 a) { return mix(s, d, a); }
+template <> inline V8 partial<7>(V8 s, V8 d, V16 a) {
+    V16 r = widen(d) + ((widen(s) * a) >> 8);
+    r = r > 255 ? V16{} + 255 : r;
+    return narrow(r) & kColour;
+}
+template <> inline V8 partial<8>(V8 s, V8 d, V16 a) {
+    const V16 t = (widen(s) * a) >> 8, dd = widen(d);
+    return narrow(dd > t ? dd - t : V16{}) & kColour;
+}
+template <> inline V8 partial<9>(V8 s, V8 d, V16 a) {
+    const V16 dd = widen(d);
+    return narrow((((widen(s) * dd) >> 8) * a + dd * (255 - a)) >> 8) & kColour;
+}
+template <> inline V8 partial<10>(V8 s, V8 d, V16 a) {
+    const V8 m = mix(s, d, a);
+    return pickIf(brightness(m) < brightness(d), m, d & kColour);
+}
+template <> inline V8 partial<11>(V8 s, V8 d, V16 a) {
+    const V8 t = narrow((widen(s) * a) >> 8) & kColour;
+    return pickIf(brightness(t) > brightness(d), t, d & kColour);
+}
+
+// Weight 0 keeps the destination, 255 applies the operation in full.
+template <int Op>
+inline V8 weighted(V8 s, V8 d, V8 a) {
+    const V8 r = select(reinterpret_cast<V8>(a == 255), full<Op>(s, d, V16{}), partial<Op>(s, d, widen(a)));
+    return select(reinterpret_cast<V8>(a == 0), d, r);
+}
+
+// As weighted(), but four pixels of weight 0 keep the destination and four
+// of weight 255 take the full operation without computing the mix.
+template <int Op>
+inline V8 weightedRun(V8 s, V8 d, V8 a) {
+    uint64_t half[2];
+    std::memcpy(half, &a, sizeof half);
+    if ((half[0] | half[1]) == 0) return d;
+    if ((half[0] & half[1]) == ~uint64_t{0}) return full<Op>(s, d, V16{});
+    return weighted<Op>(s, d, a);
+}
+
+// The 21-bit key index of each pixel: the top seven bits of R, G and B.
+inline V32 keyIndexes(V8 p) {
+    const V32 v = reinterpret_cast<V32>(p);
+    return ((v >> 3) & 0x1FC000) | ((v >> 2) & 0x3F80) | ((v >> 1) & 0x7F);
+}
+
+// Each pixel's weight in all four of its byte lanes.
+inline V8 spread(V32 weights) {
+    const V32 twice = weights | (weights << 8);
+    return reinterpret_cast<V8>(twice | (twice << 16));
+}
+
+// The source's alpha byte, and that weighted by a transparency t (0..255):
+// (a t + 127) / 255 without a division.
+inline V8 alphaWeights(V8 s) { return spread(reinterpret_cast<V32>(s) >> 24); }
+inline V8 alphaTimesTransparency(V8 s, uint32_t t) {
+    const V32 y = (reinterpret_cast<V32>(s) >> 24) * t + 127;
+    return spread((y + 1 + (y >> 8)) >> 8);
+}
+
+}  // namespace vec888
+
+#endif
