@@ -198,8 +198,9 @@ void BM_StreamingCycle(benchmark::State& state) {
     TrellServer server("");
     server.setMappingGlobals({kFrameW, kFrameH, 0});
     // Discovery until every node is known and has replied in this cycle (at most 5 s).
-    server.sendDiscoveryMessage();
     for (int round = 0; round < 500; ++round) {
+        // A fresh veth may drop the first datagrams; ask again now and then.
+        if (round % 25 == 0) server.sendDiscoveryMessage();
         while (server.readOneBroadcastReply()) {
         }
         int fresh = 0;

@@ -62,8 +62,10 @@ protected:
         // The plug-in sets the mapping size from every frame, so it is known when a
         // node's default window is made.
         server.setMappingGlobals({width, height, 0});
-        server.sendDiscoveryMessage();
         for (int round = 0; round < kWaitRounds; ++round) {
+            // A fresh veth may drop the first datagrams until its queue is active:
+            // ask again now and then, as the plug-in does every few seconds.
+            if (round % 25 == 0) server.sendDiscoveryMessage();
             node.poll(10);
             while (server.readOneBroadcastReply()) {
             }
@@ -205,15 +207,14 @@ TEST_F(TrellNetEndToEnd, ASlowNodeSkipsFramesButItsStreamStaysWhole) {
         server.updateDevices(&frame.map);
     }
     const uint32_t sentFrames = server.frameCount();
-    // It reads again; the server finishes the partial frame before any other.
-    for (int i = 0; i < 10; ++i) {
+    // It reads again; the server finishes the partial frame before any other, and
+    // from then on every frame arrives (at most 100 more frames).
+    for (int i = 0; i < 100; ++i) {
         server.readDevicesMessages();
         server.updateDevices(&frame.map);
         for (int round = 0; round < 5; ++round) node->poll(10);
-    }
-    for (int round = 0; round < kWaitRounds; ++round) {
-        if (!node->pixelMessages().empty() && node->pixelMessages().back().frame + 1 == server.frameCount()) break;
-        node->poll(10);
+        const auto& got = node->pixelMessages();
+        if (i >= 9 && !got.empty() && got.back().frame + 1 == server.frameCount()) break;
     }
     const auto& messages = node->pixelMessages();
     ASSERT_FALSE(messages.empty());
