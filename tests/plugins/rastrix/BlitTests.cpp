@@ -147,6 +147,53 @@ TEST(RastrixBlit, ScaledModesMatchTheArithmetic) {
     }
 }
 
+TEST(RastrixBlit, OverlappingBlitsInOneBitmapGoPixelByPixel) {
+    // Source and destination in the same row, the destination one to five
+    // pixels further on: every pixel combines with what the blit has
+    // already written before it.
+    for (int shift = 0; shift <= 5; ++shift) {
+        for (int mode : {7, 9, 11, 65}) {
+            TestBitmap b(40, 1, 32, BLIT_FORMAT_RGB32);
+            b.randomize(shift * 31 + mode);
+            std::vector<uint32_t> expected(40);
+            for (int x = 0; x < 40; ++x) expected[x] = b.get32(x, 0);
+            for (int x = 0; x + shift < 40 && x < 30; ++x) {
+                const uint32_t s = expected[x], d = expected[x + shift];
+                expected[x + shift] = mode == 65 ? ref::weighted(1, s, d, static_cast<int>(s >> 24))
+                                                 : ref::unmasked(mode, s, d);
+            }
+            CRect s = rect(0, 0, 30, 1), d = rect(shift, 0, shift + 30, 1);
+            BlitParameters p = params(mode);
+            blitter().BlitExtended(&b.bm, &b.bm, &s, &d, mode, &p);
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(b.get32(x, 0), expected[x]) << "mode " << mode << ", shift " << shift << ", pixel " << x;
+        }
+    }
+}
+
+TEST(RastrixBlit, UnalignedRowsGiveTheSameBytes) {
+    const int modes[] = {1, 5, 7, 9, 10, 33, 49, 65, 69};
+    for (int mode : modes) {
+        TestBitmap src(21, 5, 32, BLIT_FORMAT_RGB32), odd(21, 5, 32, BLIT_FORMAT_RGB32, 21 * 4 + 3);
+        src.randomize(mode);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 21; ++x) odd.set32(x, y, src.get32(x, y));
+        TestBitmap dst(21, 5, 32, BLIT_FORMAT_RGB32), oddDst(21, 5, 32, BLIT_FORMAT_RGB32, 21 * 4 + 1);
+        dst.randomize(mode + 100);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 21; ++x) oddDst.set32(x, y, dst.get32(x, y));
+        BlitParameters p = params(mode, 99), q = params(mode, 99);
+        p.maskCenter = q.maskCenter = 120;
+        p.maskWidth = q.maskWidth = 40;
+        p.maskSlope = q.maskSlope = 10;
+        blitter().BlitExtended(&src.bm, &dst.bm, nullptr, nullptr, mode, &p);
+        blitter().BlitExtended(&odd.bm, &oddDst.bm, nullptr, nullptr, mode, &q);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 21; ++x)
+                ASSERT_EQ(oddDst.get32(x, y), dst.get32(x, y)) << "mode " << mode << " at (" << x << ", " << y << ")";
+    }
+}
+
 TEST(RastrixBlit, SameSizeClipsAgainstTheReferenceRectangle) {
     // 10 x 10 drawn at left -3: 7 columns, from source column 3.
     TestBitmap src(10, 10, 32, BLIT_FORMAT_RGB32);
