@@ -293,7 +293,9 @@ PlaybackWorld::~PlaybackWorld() {
     video.reset();
     images.reset();
     effects.reset();
-    registry.reset();
+    // The libraries stay loaded until the process ends: the blitter keeps its
+    // key tables for the life of the process, which the host never ends.
+    registry.release();
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::remove_all(pluginFolder, ec);
