@@ -103,6 +103,11 @@ std::vector<uint8_t> SimulatedLedNode::reply() const {
     return r;
 }
 
+void SimulatedLedNode::sendToServer(const std::vector<uint8_t>& bytes) {
+    for (Connection& c : connections_)
+        if (c.fd >= 0) send(c.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
 void SimulatedLedNode::clearRecords() {
     pixels_.clear();
     presents_.clear();

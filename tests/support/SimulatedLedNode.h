@@ -55,6 +55,10 @@ public:
     // The same for several nodes at once.
     static void pollAll(const std::vector<SimulatedLedNode*>& nodes, int timeoutMs);
 
+    // Sends bytes to the server on every open connection (node messages).
+    void sendToServer(const std::vector<uint8_t>& bytes);
+    int openConnections() const { return (int)connections_.size(); }
+
     // The discovery reply this node sends (with its records).
     std::vector<uint8_t> reply() const;
     uint16_t tcpPort() const { return tcpPort_; }

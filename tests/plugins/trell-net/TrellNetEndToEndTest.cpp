@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
 
 #include "NetworkLab.h"
@@ -117,7 +120,12 @@ TEST_F(TrellNetEndToEnd, StreamsConsecutiveFramesWithTheSampledPixels) {
         }
 
     constexpr int kFrames = 6;
-    for (int i = 0; i < kFrames; ++i) streamFrame(server, *node, frame.map, (size_t)i + 1, (size_t)i + 1);
+    const uint8_t* firstBuffer = nullptr;
+    for (int i = 0; i < kFrames; ++i) {
+        streamFrame(server, *node, frame.map, (size_t)i + 1, (size_t)i + 1);
+        if (i == 0) firstBuffer = server.pixelBuffer(0, 0);
+        EXPECT_EQ(firstBuffer, server.pixelBuffer(0, 0)) << "the pixel message is made once and reused";
+    }
 
     ASSERT_EQ((size_t)kFrames, node->pixelMessages().size()) << log.text();
     ASSERT_EQ((size_t)kFrames, node->presents().size());
@@ -252,4 +260,116 @@ TEST_F(TrellNetEndToEnd, ANodeThatStaysBehindIsClosed) {
     EXPECT_EQ(0, server.device(0)->socket_);
     EXPECT_TRUE(log.contains("did not take a whole frame in 10 frames, closing connection")) << log.text();
     EXPECT_EQ(-1, server.device(0)->last_broadcast_reply_) << "reconnected only after its next reply";
+}
+
+TEST_F(TrellNetEndToEnd, NodeMessagesOverTheConnection) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 81;
+    config.width = 3;
+    config.height = 1;
+    config.samplingType = 1;  // its geometry comes over the connection
+    auto node = makeNode(config);
+    NamespaceGuard in(lab, true);
+    ASSERT_TRUE(in.ok());
+    TrellServer server("");
+    ASSERT_TRUE(discover(server, *node, 4, 2));
+    const Frame frame(4, 2);
+    // The connection is opened by the first frame; without a geometry no pixels go out.
+    streamFrame(server, *node, frame.map, 0, 1);
+    for (int round = 0; round < kWaitRounds && node->openConnections() == 0; ++round) node->poll(10);
+    ASSERT_EQ(1, node->openConnections());
+    EXPECT_TRUE(node->pixelMessages().empty());
+
+    auto deliver = [&](const std::vector<uint8_t>& bytes, auto done) {
+        node->sendToServer(bytes);
+        for (int round = 0; round < kWaitRounds && !done(); ++round) {
+            server.readDevicesMessages();
+            usleep(2000);
+        }
+    };
+    const TrellDevice* d = server.device(0);
+
+    // A device message is read whole and dropped; a 2D geometry behind it is taken.
+    std::vector<uint8_t> message(20, 0);
+    writeU32(&message[0], 20);
+    writeU32(&message[4], kMsgDeviceMessage);
+    const uint32_t xy[6] = {0, 0, 32768, 32768, 65535, 65535};
+    std::vector<uint8_t> geometry(12 + 24);
+    encode2DGeometry(xy, 3, geometry.data());
+    std::vector<uint8_t> both(message.size() + geometry.size());
+    std::copy(message.begin(), message.end(), both.begin());
+    std::copy(geometry.begin(), geometry.end(), both.begin() + (long)message.size());
+    deliver(both, [&] { return d->geometry_2d_ != nullptr; });
+    ASSERT_NE(nullptr, d->geometry_2d_) << log.text();
+    EXPECT_EQ(3u, d->geometry_2d_->count);
+
+    streamFrame(server, *node, frame.map, 1, 2);
+    ASSERT_EQ(1u, node->pixelMessages().size());
+    EXPECT_EQ(24u + 3 * 3, node->pixelMessages()[0].bytes.size()) << "one pixel per geometry point";
+
+    // A geometry whose count does not match its length is dropped; the old one stays.
+    std::vector<uint8_t> lying = geometry;
+    writeU32(&lying[8], 2);
+    log.clear();
+    deliver(lying, [&] { return log.contains("Dropped the 2d geometry"); });
+    EXPECT_TRUE(log.contains("Dropped the 2d geometry")) << log.text();
+    ASSERT_NE(nullptr, d->geometry_2d_);
+    EXPECT_EQ(3u, d->geometry_2d_->count);
+    EXPECT_NE(0, d->socket_);
+
+    // An unknown message stays unread and the connection stays.
+    std::vector<uint8_t> unknown(16, 0);
+    writeU32(&unknown[0], 16);
+    writeU32(&unknown[4], 99);
+    log.clear();
+    deliver(unknown, [&] { return log.contains("Received message 99"); });
+    server.readDevicesMessages();
+    EXPECT_TRUE(log.contains("Received message 99")) << log.text();
+    EXPECT_NE(0, d->socket_);
+}
+
+TEST_F(TrellNetEndToEnd, AMessageShorterThanItsHeaderEndsTheConnection) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 82;
+    config.width = 2;
+    config.height = 1;
+    auto node = makeNode(config);
+    NamespaceGuard in(lab, true);
+    ASSERT_TRUE(in.ok());
+    TrellServer server("");
+    ASSERT_TRUE(discover(server, *node, 2, 1));
+    const Frame frame(2, 1);
+    streamFrame(server, *node, frame.map, 1, 1);
+    ASSERT_EQ(1, node->openConnections());
+    node->sendToServer(hexBytes("00000004 00000006"));
+    for (int round = 0; round < kWaitRounds && server.device(0)->socket_ != 0; ++round) {
+        server.readDevicesMessages();
+        usleep(2000);
+    }
+    EXPECT_EQ(0, server.device(0)->socket_);
+    EXPECT_TRUE(log.contains("sent a message of length 4, closing connection")) << log.text();
+}
+
+TEST_F(TrellNetEndToEnd, AnOversizedGeometryEndsTheConnection) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 83;
+    config.width = 2;
+    config.height = 1;
+    auto node = makeNode(config);
+    NamespaceGuard in(lab, true);
+    ASSERT_TRUE(in.ok());
+    TrellServer server("");
+    ASSERT_TRUE(discover(server, *node, 2, 1));
+    const Frame frame(2, 1);
+    streamFrame(server, *node, frame.map, 1, 1);
+    ASSERT_EQ(1, node->openConnections());
+    // 4 GB announced: nothing is allocated for it, the stream cannot be followed.
+    node->sendToServer(hexBytes("ffffffff 00000008 00000001"));
+    for (int round = 0; round < kWaitRounds && server.device(0)->socket_ != 0; ++round) {
+        server.readDevicesMessages();
+        usleep(2000);
+    }
+    EXPECT_EQ(0, server.device(0)->socket_);
+    EXPECT_TRUE(log.contains("!!! Error Receiving 2d geometry, wrong message length")) << log.text();
+    EXPECT_EQ(nullptr, server.device(0)->geometry_2d_);
 }
