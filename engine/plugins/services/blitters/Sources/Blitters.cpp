@@ -134,7 +134,14 @@ void sampleRow(const ScalledBlitter& w, int64_t row, Pixel<F>* line) {
     const S* s = reinterpret_cast<const S*>(w.src + row * w.srcRowBytes);
     const uint32_t step = static_cast<uint32_t>(w.xStep);
     uint32_t x = static_cast<uint32_t>(w.xStart);
-    for (int64_t j = 0; j < w.dstWidth; ++j, x += step) line[j] = s[(x >> 16) & F::kColumnMask];
+    const int64_t n = w.dstWidth;
+    // Halving on whole pixels takes every second pixel: a loop the compiler vectorises.
+    if (step == 0x20000 && (x & 0xFFFF) == 0 && (x >> 16) + 2 * (n - 1) <= F::kColumnMask) {
+        const S* from = s + (x >> 16);
+        for (int64_t j = 0; j < n; ++j) line[j] = from[2 * j];
+        return;
+    }
+    for (int64_t j = 0; j < n; ++j, x += step) line[j] = s[(x >> 16) & F::kColumnMask];
 }
 
 template <class F, class Row>
