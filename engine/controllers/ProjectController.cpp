@@ -1,0 +1,381 @@
+#include "controllers/ProjectController.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "controllers/ApplicationPreferencesEvent.h"
+#include "core/Event.h"
+#include "core/EventBus.h"
+#include "core/FileSystemService.h"
+#include "core/ServiceManager.h"
+#include "core/StringTools.h"
+#include "core/Trace.h"
+#include "model/Application.h"
+#include "model/Message.h"
+#include "persistence/FileNameGuard.h"
+#include "persistence/PersistanceService.h"
+#include "services/ApplicationService.h"
+#include "services/ArtNetServiceWrapper.h"
+
+// The hardware-events and MIDI wrappers come with the control-input services;
+// until they are part of the build, the controller has no LEDs or devices to drive.
+#if __has_include("services/HardwareEventsServiceWrapper.h")
+#include "services/HardwareEventsServiceWrapper.h"
+#define LUMIVANE_HAS_HARDWARE_EVENTS 1
+#endif
+#if __has_include("services/NotebridgeWrapper.h")
+#include "services/NotebridgeWrapper.h"
+#define LUMIVANE_HAS_NOTEBRIDGE 1
+#endif
+
+namespace {
+
+enum { InactiveStateId = 0, ActiveStateId = 1 };
+
+const size_t kMaxNameBytes = 256;
+const size_t kMaxPathBytes = 4096;
+
+Signal subscribedSignals[] = {NewProject,        RenameProject, DuplicateProject, DeleteProject,
+                              RequestProjectNames, ApplicationStarted, RequestPreferences, ApplyPreferences,
+                              ShowProjectsDialog,  OpenProject,   DeckBankChanged};
+
+ServiceManager& services() { return T_StaticSingleton<ServiceManager>::Instance(); }
+Trace& trace() { return T_StaticSingleton<Trace>::Instance(); }
+void post(Event* event) { T_StaticSingleton<EventBus>::Instance().postEvent(event); }
+void postMessage(Message message) { post(new GenericEvent<Message>(ShowMessage, message)); }
+
+void clearMidiFeedback() {
+#ifdef LUMIVANE_HAS_HARDWARE_EVENTS
+    if (auto events = services().getHardwareEventsService()) events->clearMidiFeedback();
+#endif
+}
+
+void initMidiFeedback(int bankA, int bankB) {
+#ifdef LUMIVANE_HAS_HARDWARE_EVENTS
+    if (auto events = services().getHardwareEventsService()) events->initMidiFeedback(bankA, bankB);
+#else
+    (void)bankA;
+    (void)bankB;
+#endif
+}
+
+std::vector<std::string> midiDeviceNames() {
+#ifdef LUMIVANE_HAS_NOTEBRIDGE
+    if (auto midi = services().getNotebridge()) return midi->getMIDIDeviceNames();
+#endif
+    return {};
+}
+
+void setMidiDevices(const std::vector<std::string>& enabled, const std::vector<std::string>& disabled) {
+#ifdef LUMIVANE_HAS_NOTEBRIDGE
+    if (auto midi = services().getNotebridge()) {
+        midi->enableDevices(enabled);
+        midi->disableDevices(disabled);
+    }
+#else
+    (void)enabled;
+    (void)disabled;
+#endif
+}
+
+template <typename T>
+const T* as(const std::shared_ptr<Event>& event) {
+    return dynamic_cast<const T*>(event.get());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- machine
+
+ProjectController::ProjectController() : AbstractStateMachine(InactiveStateId) {
+    addState(InactiveStateId, std::make_shared<InactiveState>(this));
+    addState(ActiveStateId, std::make_shared<ActiveState>(this));
+}
+
+ProjectController::~ProjectController() = default;
+
+Signal* ProjectController::getSubscribedSignals() {
+    subscribedSignalsCount = sizeof(subscribedSignals) / sizeof(subscribedSignals[0]);
+    return subscribedSignals;
+}
+
+StateResult ProjectController::InactiveState::processEvent(std::shared_ptr<Event> event) {
+    if (event && event->getSignal() == ApplicationStarted) return StateResult(ActionTransition, ActiveStateId);
+    return StateResult(ActionNone);
+}
+
+ProjectController::ActiveState::ActiveState(ProjectController* owner)
+    : State<ProjectController>(owner), deckBanks{0, 1} {}
+
+StateResult ProjectController::ActiveState::processEvent(std::shared_ptr<Event> event) {
+    if (!event) return StateResult(ActionNone);
+    auto application = services().getApplication();
+    switch (event->getSignal()) {
+    case EnterState:
+        if (application) setProject(application->getCurrentProjectName());
+        break;
+    case ShowProjectsDialog:
+        post(new GenericEvent<std::string>(CurrentProjectName,
+                                           application ? application->getCurrentProjectName() : std::string()));
+        break;
+    case OpenProject:
+        if (auto open = as<GenericEvent<std::string>>(event)) setUpdateProject(open->getData());
+        break;
+    case RequestPreferences:
+        getPreferences();
+        break;
+    case ApplyPreferences:
+        applyPreferences(event.get());
+        break;
+    case NewProject:
+        if (auto created = as<GenericEvent<std::string>>(event)) newProject(created->getData());
+        break;
+    case RenameProject:
+        if (auto renamed = as<GenericPairEvent<std::string, std::string>>(event))
+            renameProject(renamed->getFirst(), renamed->getSecond());
+        break;
+    case DuplicateProject:
+        if (auto duplicated = as<GenericEvent<std::string>>(event)) duplicateProject(duplicated->getData());
+        break;
+    case DeleteProject:
+        if (auto deleted = as<GenericEvent<std::string>>(event)) deleteProject(deleted->getData());
+        break;
+    case RequestProjectNames:
+        post(new GenericListEvent<std::string>(ProjectNames, getProjectNames()));
+        break;
+    case DeckBankChanged:
+        if (auto bank = as<GenericEvent<int>>(event)) {
+            int deck = event->getComponentId();
+            if (deck == 0 || deck == 1) deckBanks[deck] = bank->getData();
+        }
+        break;
+    default:
+        break;
+    }
+    return StateResult(ActionNone);
+}
+
+// ---------------------------------------------------------------- switching
+
+void ProjectController::ActiveState::setProject(const std::string& name) {
+    auto application = services().getApplication();
+    if (!application) return;
+    post(new Event(ProjectClosing));
+    clearMidiFeedback();
+    if (auto service = services().getApplicationService()) {
+        service->setCurrentProjectName(name);
+        service->removeAllSequences();
+    } else {
+        application->setCurrentProjectName(name);
+        application->activateSequence(nullptr);
+        application->getSequences().clear();
+    }
+    // What the previous project's device file held must not leak into the next
+    // one, whose file adds its own entries.
+    application->getCustomNames().clear();
+    application->getTrellNetIdsForUnique().clear();
+    if (auto persistence = services().getPersistanceService()) persistence->loadCurrentProject();
+    post(new GenericEvent<std::string>(ProjectLoaded, name));
+    initMidiFeedback(deckBanks[0], deckBanks[1]);
+}
+
+void ProjectController::ActiveState::setUpdateProject(const std::string& name) {
+    auto application = services().getApplication();
+    if (!application) return;
+    if (name != application->getCurrentProjectName()) {
+        // The name becomes the folder the project is loaded from.
+        if (!FileNameGuard::isNameAllowed(name)) {
+            trace().UserError("Project '%s' is not opened: the name is not allowed", name.c_str());
+            return;
+        }
+        setProject(name);
+    }
+    T_StaticSingleton<EventBus>::Instance().postSignal(SaveApplication);
+}
+
+// ---------------------------------------------------------------- folders
+
+std::string ProjectController::ActiveState::projectPath(const std::string& name) {
+    auto files = services().getFileSystemService();
+    if (!files) return "";
+    std::string projects = files->getProjectsPathStr();
+    if (projects.empty()) return "";
+    std::string path = FileNameGuard::pathInFolder(projects, name, "", "Project");
+    if (path.empty()) return "";
+    return path + files->getSeparator();
+}
+
+bool ProjectController::ActiveState::isExistingProject(const std::string& name) {
+    std::vector<std::string> names = getProjectNames();
+    return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::vector<std::string> ProjectController::ActiveState::getProjectNames() {
+    std::vector<std::string> names;
+    auto files = services().getFileSystemService();
+    if (!files) return names;
+    std::string projects = files->getProjectsPathStr();
+    if (projects.empty() || projects.size() >= kMaxPathBytes) return names;
+    DIR* folder = opendir(projects.c_str());
+    if (!folder) return names;
+    while (dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == ".." || name.size() >= kMaxNameBytes) continue;
+        std::string path = projects + name;
+        if (path.size() >= kMaxPathBytes) continue;
+        // Only real folders whose names may be used as project names: a link
+        // could lead out of the projects folder.
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) continue;
+        if (!FileNameGuard::isNameAllowed(name)) continue;
+        names.push_back(name);
+    }
+    closedir(folder);
+    return names;
+}
+
+bool ProjectController::ActiveState::copyProjectFiles(const std::string& source, const std::string& destination) {
+    auto files = services().getFileSystemService();
+    if (!files) return false;
+    // The copy puts a source folder inside an existing destination, so each
+    // entry is copied on its own to fill the destination itself.
+    DIR* folder = opendir(source.c_str());
+    if (!folder) {
+        trace().UserError("Failed to copy %s: it cannot be read", source.c_str());
+        return false;
+    }
+    bool copied = true;
+    while (dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (!files->copyFiles(source + name, destination)) {
+            copied = false;
+            break;
+        }
+    }
+    closedir(folder);
+    return copied;
+}
+
+// ---------------------------------------------------------------- dialog
+
+void ProjectController::ActiveState::newProject(const std::string& name) {
+    auto files = services().getFileSystemService();
+    std::string path = projectPath(name);
+    if (!files || path.empty()) {
+        postMessage(MESSAGE_FILE_NAME_NOT_ALLOWED);
+    } else if (files->dirExists(path)) {
+        postMessage(MESSAGE_PROJECT_NAME_EXISTS);
+    } else if (files->createDirectory(path)) {
+        if (auto persistence = services().getPersistanceService()) persistence->createProjectFiles(path);
+        post(new GenericEvent<std::string>(ProjectsDialogSelection, name));
+    } else {
+        postMessage(MESSAGE_PROJECT_NOT_CREATED);
+    }
+    clearMidiFeedback();
+}
+
+void ProjectController::ActiveState::renameProject(const std::string& oldName, const std::string& newName) {
+    if (oldName == newName) return;
+    auto files = services().getFileSystemService();
+    if (!files || !isExistingProject(oldName)) {
+        trace().UserError("Project '%s' is not renamed: there is no such project", oldName.c_str());
+        return;
+    }
+    std::string oldPath = projectPath(oldName);
+    std::string newPath = projectPath(newName);
+    if (oldPath.empty() || newPath.empty()) {
+        postMessage(MESSAGE_FILE_NAME_NOT_ALLOWED);
+        return;
+    }
+    if (files->dirExists(newPath)) {
+        postMessage(MESSAGE_PROJECT_NAME_EXISTS);
+        return;
+    }
+    if (!files->createDirectory(newPath)) {
+        postMessage(MESSAGE_PROJECT_NOT_CREATED);
+        return;
+    }
+    if (!copyProjectFiles(oldPath, newPath)) {
+        // The old project stays whole; the half copy goes.
+        files->deleteDirWithFiles(newPath);
+        postMessage(MESSAGE_PROJECT_NOT_DUPLICATED);
+        return;
+    }
+    post(new GenericEvent<std::string>(OpenProject, newName));
+    files->deleteDirWithFiles(oldPath);
+    post(new GenericEvent<std::string>(ProjectsDialogSelection, newName));
+}
+
+void ProjectController::ActiveState::duplicateProject(const std::string& name) {
+    auto files = services().getFileSystemService();
+    std::vector<std::string> names = getProjectNames();
+    if (!files || std::find(names.begin(), names.end(), name) == names.end()) {
+        trace().UserError("Project '%s' is not duplicated: there is no such project", name.c_str());
+        return;
+    }
+    std::string copyName = StringTools::getNextName(names, name);
+    std::string source = projectPath(name);
+    std::string path = copyName.empty() ? std::string() : projectPath(copyName);
+    if (source.empty() || path.empty()) {
+        post(new Event(ProjectDuplicationFailed));
+        return;
+    }
+    if (files->dirExists(path)) {
+        postMessage(MESSAGE_PROJECT_NAME_EXISTS);
+        return;
+    }
+    if (!files->createDirectory(path)) return;
+    if (copyProjectFiles(source, path)) {
+        post(new GenericEvent<std::string>(ProjectsDialogSelection, copyName));
+    } else {
+        files->deleteDirWithFiles(path);
+        post(new Event(ProjectDuplicationFailed));
+    }
+}
+
+void ProjectController::ActiveState::deleteProject(const std::string& name) {
+    std::vector<std::string> names = getProjectNames();
+    // The last project is never deleted, and only a listed project is.
+    if (names.size() < 2 || std::find(names.begin(), names.end(), name) == names.end()) return;
+    std::string path = projectPath(name);
+    if (path.empty()) return;
+    const std::string& other = name == names[0] ? names[1] : names[0];
+    setUpdateProject(other);
+    if (auto files = services().getFileSystemService()) files->deleteDirWithFiles(path);
+    post(new GenericEvent<std::string>(ProjectsDialogSelection, other));
+}
+
+// ---------------------------------------------------------------- preferences
+
+void ProjectController::ActiveState::getPreferences() {
+    auto application = services().getApplication();
+    if (!application) return;
+    auto* preferences = new ApplicationPreferencesEvent(PreferencesLoaded);
+    preferences->setHideTooltips(application->getHideAllTooltips());
+    preferences->setMidiDisabledDevices(application->getDisabledDevices());
+    preferences->setMidiChannel(application->isMidiChannel(), application->getMidiChannelValue());
+    preferences->setUniverse(application->getUniverse());
+    preferences->setSubnet(application->getSubnet());
+    preferences->setMidiDevices(midiDeviceNames());
+    post(preferences);
+}
+
+void ProjectController::ActiveState::applyPreferences(Event* event) {
+    auto* preferences = dynamic_cast<ApplicationPreferencesEvent*>(event);
+    auto application = services().getApplication();
+    if (!preferences || !application) return;
+    application->setHideAllTooltips(preferences->getHideTooltips());
+    application->setMidiChannel(preferences->isMidiChannel(), preferences->getMidiChannelValue());
+    application->setDisabledDevices(preferences->getMidiDisabledDevices());
+    application->setUniverse(preferences->getUniverse());
+    application->setSubnet(preferences->getSubnet());
+    application->setOutputFPS(preferences->getFramerate());
+    setMidiDevices(midiDeviceNames(), application->getDisabledDevices());
+    if (auto artNet = services().getArtNetService())
+        artNet->setArtNetAddres(application->getSubnet(), application->getUniverse());
+    post(new GenericIdEvent<double>(SetFrameRate, 0, static_cast<double>(application->getOutputFPS())));
+}

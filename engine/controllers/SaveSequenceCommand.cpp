@@ -1,0 +1,7 @@
+#include "controllers/SaveSequenceCommand.h"
+
+#include "persistence/PersistanceService.h"
+
+void SaveSequenceCommand::execute() {
+    if (persistanceService) persistanceService->persistSequence();
+}

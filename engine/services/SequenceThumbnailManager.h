@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/Lock.h"
+
+class Sequence;
+class SequenceThumbnailCreator;
+
+// Rebuilds the thumbnails of changed sequences: with a pool of workers that
+// share the queue of changed sequences, or with one worker for a copy of one
+// sequence. Every worker is joined before it is deleted.
+class SequenceThumbnailManager {
+public:
+    SequenceThumbnailManager() = default;
+    // Stops and joins every worker still held.
+    ~SequenceThumbnailManager();
+    SequenceThumbnailManager(const SequenceThumbnailManager&) = delete;
+    SequenceThumbnailManager& operator=(const SequenceThumbnailManager&) = delete;
+
+    // Stops the workers held, then starts count workers over the changed
+    // sequences; unless async, returns once they are done.
+    void updateThumbnails(bool async, unsigned short count);
+    // Starts one worker for a copy of the sequence and returns at once. A worker
+    // still drawing the same sequence is waited for first, and finished workers
+    // are reaped, so edits in a row never pile up threads.
+    void updateAsyncThumbnails(const Sequence& sequence);
+    // Asks every worker to end, joins and deletes them.
+    void stop();
+    // The first changed sequence, whose changed flag is cleared in the same
+    // step; null when none is left.
+    Sequence* getNextUpdatedSquence();
+
+    // Workers held (running or finished and not yet reaped).
+    int getCreatorCount();
+
+private:
+    void reapFinished();
+
+    Lock creatorsLock;
+    Lock queueLock;
+    std::vector<std::unique_ptr<SequenceThumbnailCreator>> creators;
+};
