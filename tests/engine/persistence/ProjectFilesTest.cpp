@@ -471,3 +471,31 @@ TEST_F(ProjectFilesTest, DmxOnlyMappingReadsWithUnmappedKeyAndMidi) {
     EXPECT_EQ(mapping.getMappingDmx().getControlIndex(), 4);
     EXPECT_EQ(mapping.getMappingDmx().getUniverse(), 1);
 }
+
+TEST_F(ProjectFilesTest, AbsentPerformanceEffectsComeFromTheEffectList) {
+    application->setCurrentProjectName("Defaults");
+    VisualEffect* brightness = new VisualEffect("Brightness Contrast", 2);
+    brightness->setParam(0, 10);
+    brightness->setParam(1, 20);
+    application->getEffects().emplace_back(brightness);
+    VisualEffect* strobe = new VisualEffect("Stroboscope", 3);
+    strobe->setParam(2, 30);
+    application->getEffects().emplace_back(strobe);
+    application->getPerformanceStrobe()->setEnabled(true);
+    writeProject("<performance_brightness_contrast_effect name=\"B\" param_count=\"9\"/>\n");
+    service->loadCurrentProject();
+    EXPECT_EQ(application->getPerformanceBrightnessContrast()->getParam(0), 10);
+    EXPECT_EQ(application->getPerformanceBrightnessContrast()->getParam(1), 20);
+    EXPECT_EQ(application->getPerformanceStrobe()->getParam(2), 30);
+    EXPECT_FALSE(application->getPerformanceStrobe()->isEnabled());
+    EXPECT_FALSE(application->getPerformanceSelectedEffect()->isEnabled());
+
+    // A stored brightness keeps the model effect's on/off state.
+    application->getPerformanceBrightnessContrast()->setEnabled(false);
+    writeProject("<performance_brightness_contrast_effect name=\"Brightness Contrast\" param1=\"1\" param2=\"2\" "
+                 "param_count=\"2\" enabled=\"1\"/>\n");
+    service->loadCurrentProject();
+    EXPECT_EQ(application->getPerformanceBrightnessContrast()->getParam(0), 1);
+    EXPECT_EQ(application->getPerformanceBrightnessContrast()->getParam(1), 2);
+    EXPECT_FALSE(application->getPerformanceBrightnessContrast()->isEnabled());
+}
