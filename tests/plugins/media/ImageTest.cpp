@@ -129,17 +129,21 @@ TEST_F(ImageTest, LoadJPGReadsJpegFilesOnly) {
     }
 }
 
-TEST_F(ImageTest, BrokenPictureNeverCrashes) {
-    void* image = images.loadImage(world.truncatedPng.c_str());
-    if (image) {
+TEST_F(ImageTest, BrokenPicturesNeverCrash) {
+    for (const std::string& path : {world.truncatedPng, world.corruptPng}) {
+        void* image = images.loadImage(path.c_str());
+        if (!image) continue;
         // The header was readable; the pixels may or may not be.
-        CBitMap* bitmap = images.getImageBitmap(image, 32, 24);
-        if (bitmap) {
-            EXPECT_EQ(bitmapWidth(*bitmap), 32);
+        for (int i = 0; i < 2; ++i) {
+            CBitMap* bitmap = images.getImageBitmap(image, 32, 24);
+            if (bitmap) {
+                EXPECT_EQ(bitmapWidth(*bitmap), 32) << path;
+            }
         }
         images.deleteImage(image);
+        int width = 0, height = 0;
+        images.getImageSize(path.c_str(), width, height);
     }
-    SUCCEED();
 }
 
 TEST_F(ImageTest, ThumbnailComesOutUprightAfterTheMenuMirrorsIt) {

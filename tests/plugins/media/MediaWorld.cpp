@@ -25,6 +25,16 @@ void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A copy whose bytes from `from` to `to` (shares of the length) are noise: the
+// header survives, the data behind it is damaged.
+void corruptCopy(const std::string& source, const std::string& target, double from, double to) {
+    std::ifstream in(source, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t begin = static_cast<size_t>(bytes.size() * from), end = static_cast<size_t>(bytes.size() * to);
+    for (size_t i = begin; i < end && i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2246822519u) >> 11);
+    writeBytes(target, bytes);
+}
+
 void truncateCopy(const std::string& from, const std::string& to, double share) {
     std::ifstream in(from, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -93,6 +103,12 @@ MediaWorld::MediaWorld() {
     truncateCopy(mkv, truncatedMkv, 0.6);
     truncatedMp4 = file("cut.mp4");
     truncateCopy(mp4, truncatedMp4, 0.6);
+    corruptMkv = file("noisy.mkv");
+    corruptCopy(mkv, corruptMkv, 0.3, 0.6);
+    corruptMp4 = file("noisy.mp4");
+    corruptCopy(mp4, corruptMp4, 0.1, 0.5);
+    corruptPng = file("noisy.png");
+    corruptCopy(png, corruptPng, 0.4, 0.9);
     truncatedPng = file("cut.png");
     truncateCopy(png, truncatedPng, 0.5);
     ready = videos && pictures && video && images;

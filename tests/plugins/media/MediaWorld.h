@@ -37,7 +37,8 @@ public:
     std::unique_ptr<CEffectRegistry> registry;
     std::unique_ptr<FFmpegServiceImpl> video;
     std::unique_ptr<ImageServiceImpl> images;
-    std::string mp4, mkv, longClip, png, jpg, text, empty, garbage, truncatedMkv, truncatedMp4, truncatedPng;
+    std::string mp4, mkv, longClip, png, jpg, text, empty, garbage, truncatedMkv, truncatedMp4, truncatedPng, corruptMkv,
+        corruptMp4, corruptPng;
     bool ready = false;
 
 private:

@@ -176,10 +176,15 @@ TEST_F(VideoTest, FilesThatAreNotVideosGiveNoPlayer) {
     EXPECT_EQ(video.allocatePlayer(nullptr), nullptr);
 }
 
-TEST_F(VideoTest, TruncatedVideosNeverCrash) {
-    for (const std::string& path : {world.truncatedMkv, world.truncatedMp4}) {
+TEST_F(VideoTest, TruncatedOrDamagedVideosNeverCrash) {
+    for (const std::string& path : {world.truncatedMkv, world.truncatedMp4, world.corruptMkv, world.corruptMp4}) {
         void* player = video.allocatePlayer(path.c_str());
-        if (!player) continue;  // refusing a broken file is as good as playing what is left
+        if (!player) {
+            // Refusing a broken file is as good as playing what is left, unless its head is whole.
+            EXPECT_NE(path, world.corruptMkv) << "the damage lies behind the header";
+            EXPECT_NE(path, world.truncatedMkv) << "the cut lies behind the header";
+            continue;
+        }
         video.alocateFrameBuffer(player, 64, 48);
         CBitMap* last = nullptr;
         for (long time = 0; time <= 3500; time += 70) {
@@ -187,8 +192,10 @@ TEST_F(VideoTest, TruncatedVideosNeverCrash) {
             if (frame) last = frame;
         }
         video.seek(player, 0);
-        if (last) {
-            EXPECT_TRUE(showsFrame(video.playTo(player, 0), 0)) << path;
+        CBitMap* first = video.playTo(player, 0);
+        if (last && path != world.corruptMp4) {
+            // The first frames lie before the damage.
+            EXPECT_TRUE(showsFrame(first, 0)) << path;
         }
         video.deletePlayer(player);
     }
