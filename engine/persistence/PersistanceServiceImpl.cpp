@@ -169,8 +169,7 @@ void PersistanceServiceImpl::persistKeyMappingTemplate(KeyMappingTemplate* keyMa
     std::string folder = templatesFolder();
     // Templates are saved only into the templates folder, under a usable name.
     std::string name = fileSystem() ? fileSystem()->getFilenameFromPath(path, ".xml") : std::string();
-    if (folder.empty() || !ensureFolder(folder) || FileNameGuard::pathInFolder(folder, name, ".xml", "Template").empty() ||
-        !FileNameGuard::isInsideFolder(path, folder)) {
+    if (folder.empty() || !ensureFolder(folder) || FileNameGuard::pathInFolder(folder, name, ".xml", "Template") != path) {
         trace().UserError("Template '%s' is not saved: the path is not in the templates folder", path.c_str());
         return;
     }

@@ -59,8 +59,10 @@ TEST_F(TemplateFileTest, WritesTheGoldenFile) {
 
 TEST_F(TemplateFileTest, TemplatesAreSavedOnlyIntoTheTemplatesFolder) {
     KeyMappingTemplate keyTemplate("x", "", 1);
+    std::filesystem::create_directories(templatesFolder() + "sub");
     for (std::string path : {home.path() + "/outside.xml", templatesFolder() + "../escape.xml",
-                             templatesFolder() + ".hidden.xml", templatesFolder() + "noextension"}) {
+                             templatesFolder() + ".hidden.xml", templatesFolder() + "noextension",
+                             templatesFolder() + "sub/inner.xml"}) {
         logger->lines.clear();
         service->persistKeyMappingTemplate(&keyTemplate, path);
         EXPECT_FALSE(exists(path)) << path;
