@@ -1,0 +1,100 @@
+#include "controllers/OutputPlaybackControllerActiveState.h"
+
+#include <cmath>
+
+#include "controllers/OutputPlaybackController.h"
+#include "model/VisualDimension.h"
+#include "model/VisualPositionElement.h"
+#include "playback/commands/ChangeFramerateCommand.h"
+#include "playback/commands/ChangePlaybackOutputSizeCommand.h"
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> as(const std::shared_ptr<Event>& event) {
+    return std::dynamic_pointer_cast<T>(event);
+}
+
+typedef GenericListEvent<long long> IdListEvent;
+
+
+}  // namespace
+
+StateResult OutputPlaybackControllerActiveState::processEvent(std::shared_ptr<Event> event) {
+    OutputPlaybackController* controller = owner;
+    const StateResult stay(ActionNone);
+    switch (event->getSignal()) {
+    case EnterState:
+        controller->sequenceSelected();
+        controller->start(true);
+        controller->changePlayState(controller->getPlayState());
+        return stay;
+    case ProjectClosing:
+        controller->stop();
+        return stay;
+    case ProjectLoaded:
+        controller->getPlaybackAttributes()->calculateApectRatioPreservingSize();
+        controller->start(true);
+        return stay;
+    case ProgrammingModeLeft:
+    case ApplicationClosing:
+        return StateResult(ActionTransition, OutputPlaybackController::INACTIVE_STATE);
+    case SequenceGridDimensions:
+        if (auto e = as<GenericEvent<VisualDimension>>(event)) controller->setDimension(e->getData());
+        return stay;
+    case SequenceSelected:
+        controller->sequenceSelected();
+        return stay;
+    case CuesAdded:
+        if (auto e = as<GenericListPEvent<VisualPositionElement>>(event))
+            controller->cueAdded(std::vector<VisualPositionElement*>(e->getList()));
+        else if (auto list = as<GenericListEvent<VisualPositionElement*>>(event))
+            controller->cueAdded(std::vector<VisualPositionElement*>(list->getList()));
+        return stay;
+    case CuesMovedInSequence:
+        if (auto e = as<IdListEvent>(event)) controller->cuePositionChanged(e->getList());
+        return stay;
+    case CuesSizeChanged:
+        if (auto e = as<IdListEvent>(event)) controller->cueSizeChanged(e->getList());
+        return stay;
+    case CuesRemovedFromSequence:
+        if (auto e = as<IdListEvent>(event)) controller->cueRemoved(e->getList());
+        return stay;
+    case CueVisualSettingsChanged:
+        if (auto e = as<CueSettingsEvent>(event)) controller->cueVisualSettingsChanged(*e);
+        return stay;
+    case CueMixingSettingsChanged:
+        if (auto e = as<CueSettingsEvent>(event)) controller->cueMixingSettingsChanged(*e);
+        return stay;
+    case OutputPreviewPlayCommand:
+        if (auto e = as<GenericPairEvent<PlayStates, short>>(event)) controller->changePlayState(e->getFirst());
+        return stay;
+    case OutputPreviewSeekStart:
+        controller->sendEngineEvent(std::make_shared<Event>(EngineSeekBegin));
+        return stay;
+    case OutputPreviewSeek:
+        if (auto e = as<GenericEvent<int>>(event)) controller->seek(e->getData());
+        return stay;
+    case OutputPreviewSeekEnd:
+        controller->sendEngineEvent(std::make_shared<Event>(EngineSeekEnd));
+        return stay;
+    case OutputPreviewResized:
+        if (auto e = as<GenericPairEvent<int, int>>(event))
+            controller->queuePlaybackCommand(
+                std::make_shared<ChangePlaybackOutputSizeCommand>(controller, e->getFirst(), e->getSecond()));
+        return stay;
+    case LayerEnabledChanged:
+        if (auto e = as<GenericIdEvent<bool>>(event)) controller->enableLayer(e->getId(), e->getData());
+        return stay;
+    case CueFullLayerChanged:
+        if (auto e = as<GenericIdEvent<bool>>(event)) controller->cueFullLayerOccupyChanged(e->getId(), e->getData());
+        return stay;
+    case SetFrameRate:
+        if (auto e = as<GenericIdEvent<double>>(event))
+            controller->queuePlaybackCommand(
+                std::make_shared<ChangeFramerateCommand>(controller, PlaybackController::truncatedFramerate(e->getData())));
+        return stay;
+    default:
+        return stay;
+    }
+}

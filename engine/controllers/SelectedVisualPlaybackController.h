@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "controllers/PlaybackController.h"
+#include "core/CueSettingsEvent.h"
+
+class VisualPositionElement;
+
+// Plays the one visual shown in the small preview of the programming page: the
+// selected cue, or a video, image or pattern picked in a browser. Sends
+// nothing to the LED network.
+class SelectedVisualPlaybackController : public PlaybackController {
+public:
+    enum StateId { INACTIVE_STATE = 0, ACTIVE_STATE = 1 };
+
+    SelectedVisualPlaybackController(int width, int height);
+    ~SelectedVisualPlaybackController() override;
+
+    Signal* getSubscribedSignals() override;
+    void handleFrame(std::shared_ptr<Frame> frame) override;
+    void handleBlackFrame(int durationInCells) override;
+
+    void cueSelected(int64_t id);
+    void cueUnselected();
+    void cueSizeChanged(int64_t id);
+    void cueVisualSettingsChanged(CueSettingsEvent& event);
+    void cueMixingSettingsChanged(CueSettingsEvent& event);
+    void cueEffectSettingsChanged(CueSettingsEvent&) {}
+    void cueFullLayerOccupyChanged(int64_t id, bool occupied);
+    void seek(int cell);
+    void selectedInternalVideo(const std::string& name);
+    void selectedSystemVideo(const std::string& path);
+    void selectedPattern(const std::string& name);
+    // A newly shown visual loops unless the user chose another play state.
+    void updateState();
+
+private:
+    template <typename Element>
+    void previewVideo(const std::string& path, const std::string& elementName);
+};

@@ -1,0 +1,107 @@
+#include "controllers/SelectedVisualPlaybackControllerActiveState.h"
+
+#include <cmath>
+#include <string>
+
+#include "controllers/SelectedVisualPlaybackController.h"
+#include "playback/commands/ChangeFramerateCommand.h"
+#include "playback/commands/ChangePlaybackOutputSizeCommand.h"
+
+namespace {
+
+template <typename T>
+std::shared_ptr<T> as(const std::shared_ptr<Event>& event) {
+    return std::dynamic_pointer_cast<T>(event);
+}
+
+typedef GenericListEvent<long long> IdListEvent;
+
+
+}  // namespace
+
+StateResult SelectedVisualPlaybackControllerActiveState::processEvent(std::shared_ptr<Event> event) {
+    SelectedVisualPlaybackController* controller = owner;
+    const StateResult stay(ActionNone);
+    switch (event->getSignal()) {
+    case EnterState:
+        // No tree yet: the preview stays empty until something is selected.
+        controller->start(true);
+        controller->changePlayState(controller->getPlayState());
+        return stay;
+    case ProjectClosing:
+        controller->stop();
+        return stay;
+    case ProjectLoaded:
+        controller->getPlaybackAttributes()->calculateApectRatioPreservingSize();
+        controller->start(true);
+        return stay;
+    case ProgrammingModeLeft:
+    case ApplicationClosing:
+        return StateResult(ActionTransition, SelectedVisualPlaybackController::INACTIVE_STATE);
+    case SequenceSelected:
+    case CueSelectionCleared:
+    case CuesRemovedFromSequence:
+        controller->cueUnselected();
+        return stay;
+    case SelectedCuesChanged:
+        if (auto e = as<IdListEvent>(event)) {
+            if (e->getList().size() == 1)
+                controller->cueSelected(e->getList().front());
+            else
+                controller->cueUnselected();
+            controller->updateState();
+        }
+        return stay;
+    case CuesSizeChanged:
+        if (auto e = as<IdListEvent>(event))
+            if (e->getList().size() == 1) controller->cueSizeChanged(e->getList().front());
+        return stay;
+    case CueVisualSettingsChanged:
+        if (auto e = as<CueSettingsEvent>(event)) controller->cueVisualSettingsChanged(*e);
+        return stay;
+    case CueMixingSettingsChanged:
+        if (auto e = as<CueSettingsEvent>(event)) controller->cueMixingSettingsChanged(*e);
+        return stay;
+    case VisualPreviewPlayCommand:
+        if (auto e = as<GenericPairEvent<PlayStates, short>>(event)) controller->changePlayState(e->getFirst());
+        return stay;
+    case VisualPreviewSeekStart:
+        controller->sendEngineEvent(std::make_shared<Event>(EngineSeekBegin));
+        return stay;
+    case VisualPreviewSeek:
+        if (auto e = as<GenericEvent<int>>(event)) controller->seek(e->getData());
+        return stay;
+    case VisualPreviewSeekEnd:
+        controller->sendEngineEvent(std::make_shared<Event>(EngineSeekEnd));
+        return stay;
+    case VisualPreviewResized:
+        if (auto e = as<GenericPairEvent<int, int>>(event))
+            controller->queuePlaybackCommand(
+                std::make_shared<ChangePlaybackOutputSizeCommand>(controller, e->getFirst(), e->getSecond()));
+        return stay;
+    case InternalVideoSelected:
+    case PatternSelected:
+    case SystemVideoSelected: {
+        auto e = as<GenericEvent<std::string>>(event);
+        if (!e) return stay;
+        if (event->getSignal() == InternalVideoSelected)
+            controller->selectedInternalVideo(e->getData());
+        else if (event->getSignal() == PatternSelected)
+            controller->selectedPattern(e->getData());
+        else
+            controller->selectedSystemVideo(e->getData());
+        controller->updateState();
+        return stay;
+    }
+    case CueFullLayerChanged:
+        if (auto e = as<GenericIdEvent<bool>>(event)) controller->cueFullLayerOccupyChanged(e->getId(), e->getData());
+        return stay;
+    case SetFrameRate:
+        if (auto e = as<GenericIdEvent<double>>(event))
+            controller->queuePlaybackCommand(
+                std::make_shared<ChangeFramerateCommand>(controller, PlaybackController::truncatedFramerate(e->getData())));
+        return stay;
+    default:
+        return stay;
+    }
+}
