@@ -203,14 +203,17 @@ bool VideoPlayer::decodeNext(AVFrame* into) {
 void VideoPlayer::seekTo(int64_t time) {
     AVStream* stream = format->streams[streamIndex];
     int64_t target = streamStart + av_rescale_q(time, AVRational{1, 1000}, stream->time_base);
-    if (av_seek_frame(format, streamIndex, target, AVSEEK_FLAG_BACKWARD) < 0 &&
-        av_seek_frame(format, streamIndex, streamStart, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0 &&
-        avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) < 0) {
+    if (av_seek_frame(format, streamIndex, target, AVSEEK_FLAG_BACKWARD) >= 0) {
+        seekedTo = time;
+    } else if (av_seek_frame(format, streamIndex, streamStart, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0 ||
+               avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0) {
+        // Files without an index go back to the start and decode forward from there.
+        seekedTo = 0;
+    } else {
         plugin_entry::log("FFMP: seek failed; playing on from where the decoder is");
         return;
     }
     avcodec_flush_buffers(decoder);
-    seekedTo = time;
     av_frame_unref(current);
     av_frame_unref(pending);
     hasCurrent = false;
