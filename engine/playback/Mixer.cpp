@@ -7,6 +7,7 @@
 #include "core/HostFunctions.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
+#include "playback/EffectBitmaps.h"
 #include "playback/PlaybackVisitor.h"
 #include "services/BlitterServiceWrapper.h"
 
@@ -76,8 +77,9 @@ std::shared_ptr<Frame> Mixer::getFrame() {
         if (!child) continue;
         std::shared_ptr<Frame> childFrame = child->getFrame();
         if (!childFrame) continue;
-        CBitMap* source = childFrame->getBitMap();
-        if (!source || bitmapHeight(*source) <= 0 || bitmapWidth(*source) <= 0) continue;
+        // Pictures come from plug-ins: one whose rows cannot hold its width of
+        // 32-bit pixels would make the blitter read past its end.
+        if (!EffectBitmaps::isReadable32(childFrame->getBitMap())) continue;
         blit(*childFrame, output);
     }
     return frame;

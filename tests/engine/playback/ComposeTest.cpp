@@ -334,3 +334,50 @@ TEST_F(ComposeTest, BitmapSourcesMixInTheMixer) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(hexColour(pixelAt(frame->getBitMap(), 80, 60)), "#BFBFBF");
 }
+
+TEST_F(ComposeTest, PicturesTooShortForTheirWidthAreSkipped) {
+    Mixer mixer(9, attributes);
+    auto* below = new BitmapPlayback(attributes);
+    below->createBitMap(16, 12);
+    below->setCopyMode(TRANSFERT_COPY);
+    auto* broken = new BitmapPlayback(attributes);
+    // Rows of 4 bytes for a width of 64 pixels, as a faulty plug-in might hand over.
+    auto* record = new CBitMap{};
+    static uint32_t pixels[4] = {0, 0, 0, 0};
+    record->data = pixels;
+    record->bitsPerPixel = 32;
+    record->bounds = CRect{0, 0, 4, 64};
+    record->rowBytes = 4;
+    broken->setBitMap(std::shared_ptr<CBitMap>(record));
+    broken->setCopyMode(TRANSFERT_COPY);
+    mixer.addPlayback(below);
+    mixer.addPlayback(broken);
+    std::shared_ptr<Frame> frame = mixer.getFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(hexColour(pixelAt(frame->getBitMap(), 80, 60)), "#FFFFFF") << "the broken picture was not drawn";
+}
+
+TEST_F(ComposeTest, EmptyOutputsAndCanvasesComposeWithoutFault) {
+    struct Case {
+        const char* name;
+        int width, height, canvasWidth, canvasHeight;
+    };
+    const Case cases[] = {
+        {"output 0 x 0", 0, 0, 160, 120},
+        {"canvas 0 x 0", 160, 120, 0, 0},
+        {"both empty", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        attributes = std::make_shared<PlaybackAttributes>(c.width, c.height, 0);
+        attributes->setCanvasSize(c.canvasWidth, c.canvasHeight);
+        attributes->setBpm(0);
+        zones->canvas = CRect{0, 0, static_cast<int16_t>(c.canvasHeight), static_cast<int16_t>(c.canvasWidth)};
+        auto sequence = sequenceOf({layerOf(0, {pattern("solid-FF0000.pat", 0, 16)}),
+                                    layerOf(1, {pattern("gradient.pat", 4, 0)})});
+        std::shared_ptr<Frame> frame = compose(*sequence, 100);
+        ASSERT_NE(frame, nullptr) << c.name;
+        EXPECT_EQ(bitmapWidth(*frame->getBitMap()), attributes->getAspectRatioPreservedWidth()) << c.name;
+        EXPECT_GE(frame->getTimesInBeats().bar, 1) << c.name;
+        tree->jumpToNextFrame();
+    }
+}
