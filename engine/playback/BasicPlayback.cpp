@@ -31,6 +31,8 @@ BasicPlayback::BasicPlayback(int64_t id, int startCell, int durationInCells, con
 }
 
 void BasicPlayback::initialise() {
+    const auto& attributes = getPlaybackAttributes();
+    positionBpm = attributes && attributes->getBpm() > 0 ? attributes->getBpm() : 120;
     realPositionCalculator = std::make_shared<LimitedVisualRealPositionCalculator>(this);
     calculatePositionAndDuration();
     calculateDestinationRectangle();
@@ -77,16 +79,20 @@ void BasicPlayback::calculateRealPosition() {
 void BasicPlayback::calculatePositionAndDuration() {
     const auto& attributes = getPlaybackAttributes();
     unsigned int tempo = attributes ? attributes->getBpm() : 120;
-    unsigned int previousTempo = attributes ? attributes->getPreviousBpm() : tempo;
     if (tempo == 0) tempo = 1;
     double beatsPerSecond = tempo / 60.0;
     beginning = (static_cast<int64_t>(startCell) * 125) / beatsPerSecond;
     duration = (static_cast<int64_t>(durationInCells) * 125) / beatsPerSecond;
+    // Positions are rescaled from the tempo they were computed at, not from the
+    // tree's previous tempo: a later change of cells must not rescale them again.
+    unsigned int previousTempo = positionBpm > 0 ? positionBpm : tempo;
+    positionBpm = tempo;
+    if (previousTempo == tempo) return;
     double ratio = static_cast<double>(previousTempo) / static_cast<double>(tempo);
     previousPosition *= ratio;
     position *= ratio;
-    if (realPositionCalculator) realPositionCalculator->handleBpmChange(static_cast<int>(previousTempo),
-                                                                        static_cast<int>(tempo));
+    if (realPositionCalculator)
+        realPositionCalculator->handleBpmChange(static_cast<int>(previousTempo), static_cast<int>(tempo));
 }
 
 bool BasicPlayback::calculateDestinationRectangle() {

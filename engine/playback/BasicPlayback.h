@@ -70,6 +70,8 @@ private:
     int32_t durationInCells;
     int32_t startCell;
     int64_t zoneId = 0;
+    // The tempo the positions were last computed at.
+    unsigned int positionBpm = 0;
     CRect zoneRectangle{0, 0, 0, 0};
     CRect destinationRectangle{0, 0, 0, 0};
     VisualSettings visualSettings;

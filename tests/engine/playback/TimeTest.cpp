@@ -49,6 +49,19 @@ TEST_F(TimeTest, LeafPlaceOnTheTimeLineFollowsTheTempo) {
     EXPECT_EQ(playback->getPositionCell(), 7);
 }
 
+TEST_F(TimeTest, ChangingCellsAfterATempoChangeKeepsThePosition) {
+    auto playback = leaf(0, 32);
+    playback->jumpTo(400);
+    attributes->setBpm(60);
+    playback->calculatePositionAndDuration();
+    EXPECT_DOUBLE_EQ(playback->getPosition(), 800.0);
+    playback->setDurationInCells(40);
+    EXPECT_DOUBLE_EQ(playback->getPosition(), 800.0) << "the tempo change is applied once";
+    playback->setStartCell(2);
+    EXPECT_DOUBLE_EQ(playback->getPosition(), 800.0);
+    EXPECT_DOUBLE_EQ(playback->getBeggining(), 250.0);
+}
+
 TEST_F(TimeTest, LeafMovesOneFrameAtATimeUntilItEnds) {
     auto playback = leaf(0, 16);  // 1000 ms, frames of 25 ms
     EXPECT_TRUE(playback->jumpToCell(8));
