@@ -229,6 +229,7 @@ struct VectorRow888 {
         int64_t x = 0;
         const ptrdiff_t gap = d - s;
         if (gap <= 0 || gap >= static_cast<ptrdiff_t>(sizeof(V8))) {
+#pragma GCC unroll 4
             for (; x + kPixels <= n; x += kPixels) {
                 const uint8_t* sp = s + x * 4;
                 uint8_t* dp = d + x * 4;

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vec888 {
 
 typedef uint8_t V8 __attribute__((vector_size(16)));
@@ -52,13 +56,18 @@ inline V8 full(V8 s, V8 d, V16 w);
 template <> inline V8 full<1>(V8 s, V8, V16) { return s; }
 template <> inline V8 full<5>(V8 s, V8 d, V16 w) { return mix(s, d, w); }
 template <> inline V8 full<7>(V8 s, V8 d, V16) {
-    V8 r = s + d;
-    r |= reinterpret_cast<V8>(r < s);  // wrapped lanes saturate
-    return r & kColour;
+#if defined(__SSE2__)
+    // The compiler does not find the saturating byte add of SSE2 (part of
+    // every x86-64) by itself; measured, it makes ADD as fast as a copy.
+    return reinterpret_cast<V8>(_mm_adds_epu8(reinterpret_cast<__m128i>(s), reinterpret_cast<__m128i>(d))) & kColour;
+#else
+    // d + min(s, 255 - d) never wraps and stops at 255.
+    const V8 room = ~d;
+    return (d + (s < room ? s : room)) & kColour;
+#endif
 }
 template <> inline V8 full<8>(V8 s, V8 d, V16) {
-    const V8 larger = select(reinterpret_cast<V8>(d > s), d, s);
-    return (larger - s) & kColour;
+    return ((d > s ? d : s) - s) & kColour;
 }
 template <> inline V8 full<9>(V8 s, V8 d, V16) { return narrow((widen(s) * widen(d)) >> 8) & kColour; }
 template <> inline V8 full<10>(V8 s, V8 d, V16) { return pickIf(brightness(s) < brightness(d), s, d); }
