@@ -20,6 +20,8 @@ typedef uint8_t V8 __attribute__((vector_size(16)));
 typedef uint16_t V16 __attribute__((vector_size(32)));
 typedef uint32_t V32 __attribute__((vector_size(16)));
 typedef int32_t VI32 __attribute__((vector_size(16)));
+typedef uint16_t VU16 __attribute__((vector_size(16)));
+typedef int16_t VS16 __attribute__((vector_size(16)));
 
 constexpr int kPixels = 4;
 
@@ -36,11 +38,24 @@ inline V16 widen(V8 v) { return __builtin_convertvector(v, V16); }
 inline V8 narrow(V16 v) { return __builtin_convertvector(v, V8); }
 inline V8 select(V8 mask, V8 a, V8 b) { return (a & mask) | (b & ~mask); }
 
-// R + G + G/2 + B/2 of each pixel.
+// R + G + G/2 + B/2 of each pixel (twice that with SSE2, which orders the
+// same).
 inline VI32 brightness(V8 p) {
+#if defined(__SSE2__)
+    // In 16-bit lanes a pixel is (B + 256 G, R + 256 A): pair sums with
+    // weights give 2 R + (B & ~1) and 2 (G + G/2) in two multiply-adds.
+    const VS16 v = reinterpret_cast<VS16>(p);
+    const VS16 blueRed = v & VS16{0xFE, 0xFF, 0xFE, 0xFF, 0xFE, 0xFF, 0xFE, 0xFF};
+    const VS16 green = reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) >> 8);
+    const VS16 greens = green + (green >> 1);
+    const __m128i a = _mm_madd_epi16(reinterpret_cast<__m128i>(blueRed), _mm_set1_epi32(0x00020001));
+    const __m128i b = _mm_madd_epi16(reinterpret_cast<__m128i>(greens), _mm_set1_epi32(0x00000002));
+    return reinterpret_cast<VI32>(_mm_add_epi32(a, b));
+#else
     const V32 v = reinterpret_cast<V32>(p);
     const V32 g = (v >> 8) & 255;
     return reinterpret_cast<VI32>(((v >> 16) & 255) + g + (g >> 1) + ((v & 255) >> 1));
+#endif
 }
 inline V8 pickIf(VI32 mask, V8 a, V8 b) { return select(reinterpret_cast<V8>(mask), a, b); }
 
