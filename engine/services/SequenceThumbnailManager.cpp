@@ -7,6 +7,8 @@
 #include "services/AsyncSequenceThumbnailCreator.h"
 #include "services/SequenceThumbnailCreator.h"
 
+SequenceThumbnailManager::SequenceThumbnailManager() = default;
+
 SequenceThumbnailManager::~SequenceThumbnailManager() { stop(); }
 
 void SequenceThumbnailManager::updateThumbnails(bool async, unsigned short count) {

@@ -13,7 +13,7 @@ class SequenceThumbnailCreator;
 // sequence. Every worker is joined before it is deleted.
 class SequenceThumbnailManager {
 public:
-    SequenceThumbnailManager() = default;
+    SequenceThumbnailManager();
     // Stops and joins every worker still held.
     ~SequenceThumbnailManager();
     SequenceThumbnailManager(const SequenceThumbnailManager&) = delete;

@@ -1,0 +1,307 @@
+#include <algorithm>
+
+#include "ControllerFixture.h"
+#include "controllers/ApplicationPreferencesEvent.h"
+#include "controllers/FileSystemController.h"
+#include "controllers/ProjectController.h"
+#include "model/Message.h"
+#include "services/ArtNetServiceWrapper.h"
+
+namespace {
+
+class RecordingArtNet : public ArtNetServiceWrapper {
+public:
+    void setArtNetAddres(int subnet, int universe) override { calls.emplace_back(subnet, universe); }
+    std::vector<std::pair<int, int>> calls;
+};
+
+class ProjectControllerTest : public SequenceFixture {
+protected:
+    void SetUp() override {
+        SequenceFixture::SetUp();
+        fileSystem = std::make_shared<FailingCopies>();
+        T_StaticSingleton<ServiceManager>::Instance().setFileSystemService(fileSystem);
+        artNet = std::make_shared<RecordingArtNet>();
+        T_StaticSingleton<ServiceManager>::Instance().setArtNetService(artNet);
+        projects = fileSystem->getProjectsPathStr();
+        controller = std::make_unique<Registered<ProjectController>>();
+        saver = std::make_unique<Registered<FileSystemController>>();
+    }
+    void TearDown() override {
+        controller.reset();
+        saver.reset();
+        SequenceFixture::TearDown();
+    }
+
+    void post(Event* event) { T_StaticSingleton<EventBus>::Instance().postEvent(event); }
+    void post(Signal signal) { T_StaticSingleton<EventBus>::Instance().postSignal(signal); }
+    void start() {
+        post(ApplicationStarted);
+        recorder->clear();
+    }
+    void newProject(const std::string& name) { post(new GenericEvent<std::string>(NewProject, name)); }
+    bool exists(const std::string& name) { return std::filesystem::exists(projects + name + "/Project.xml"); }
+    int lastMessage() {
+        auto message = recorder->last<GenericEvent<Message>>(ShowMessage);
+        return message ? message->getData() : -1;
+    }
+    std::string lastSelection() {
+        auto selection = recorder->last<GenericEvent<std::string>>(ProjectsDialogSelection);
+        return selection ? selection->getData() : std::string("(none)");
+    }
+    std::vector<std::string> projectNames() {
+        post(RequestProjectNames);
+        auto names = recorder->last<GenericListEvent<std::string>>(ProjectNames);
+        return names ? names->getList() : std::vector<std::string>();
+    }
+    std::string current() { return application->getCurrentProjectName(); }
+
+    std::shared_ptr<FailingCopies> fileSystem;
+    std::shared_ptr<RecordingArtNet> artNet;
+    std::string projects;
+    std::unique_ptr<Registered<ProjectController>> controller;
+    std::unique_ptr<Registered<FileSystemController>> saver;
+};
+
+TEST_F(ProjectControllerTest, StartOpensTheProjectOfTheSettings) {
+    application->getCustomNames()[5] = "Left wall";
+    application->getTrellNetIdsForUnique()[77] = 5;
+    addSequence("From before");
+    EXPECT_EQ((*controller)->getCurrentStateID(), 0);
+    newProject("Ignored while inactive");
+    EXPECT_FALSE(exists("Ignored while inactive"));
+
+    post(ApplicationStarted);
+    EXPECT_EQ((*controller)->getCurrentStateID(), 1);
+    auto signals = recorder->signals();
+    ASSERT_GE(signals.size(), 3u);
+    EXPECT_EQ(recorder->of(ProjectClosing).size(), 1u);
+    auto loaded = recorder->last<GenericEvent<std::string>>(ProjectLoaded);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->getData(), "Show");
+    EXPECT_TRUE(application->getSequences().empty()) << "the sequences of the project before are gone";
+    EXPECT_TRUE(application->getCustomNames().empty()) << "device names of the project before are gone";
+    EXPECT_TRUE(application->getTrellNetIdsForUnique().empty()) << "device ids of the project before are gone";
+
+    post(ApplicationStarted);
+    EXPECT_EQ(recorder->count(ProjectLoaded), 1) << "started once only";
+}
+
+TEST_F(ProjectControllerTest, OpeningTheOpenProjectOnlySavesTheSettings) {
+    start();
+    post(new GenericEvent<std::string>(OpenProject, "Show"));
+    EXPECT_EQ(recorder->signals(), (std::vector<int>{OpenProject, SaveApplication}));
+    EXPECT_NE(readFile(fileSystem->getSettingsPathStr() + "Settings.xml").find("Show"), std::string::npos);
+
+    recorder->clear();
+    post(new GenericEvent<std::string>(OpenProject, "../../Escape"));
+    EXPECT_EQ(current(), "Show");
+    EXPECT_EQ(recorder->count(ProjectLoaded), 0);
+    EXPECT_FALSE(std::filesystem::exists(projects + "../../Escape"));
+
+    post(new GenericEvent<std::string>(OpenProject, "Other"));
+    EXPECT_EQ(current(), "Other");
+    EXPECT_EQ(recorder->last<GenericEvent<std::string>>(ProjectLoaded)->getData(), "Other");
+}
+
+TEST_F(ProjectControllerTest, NewProjectsAreFoldersWithTheirFiles) {
+    start();
+    newProject("Gallery");
+    EXPECT_TRUE(exists("Gallery"));
+    EXPECT_EQ(lastSelection(), "Gallery");
+    EXPECT_EQ(current(), "Show") << "the open project does not change";
+
+    struct Case {
+        const char* name;
+        int message;
+    } cases[] = {
+        {"Gallery", MESSAGE_PROJECT_NAME_EXISTS},
+        {"", MESSAGE_FILE_NAME_NOT_ALLOWED},
+        {"..", MESSAGE_FILE_NAME_NOT_ALLOWED},
+        {"../Outside", MESSAGE_FILE_NAME_NOT_ALLOWED},
+        {"a/b", MESSAGE_FILE_NAME_NOT_ALLOWED},
+    };
+    for (const Case& c : cases) {
+        recorder->clear();
+        newProject(c.name);
+        EXPECT_EQ(lastMessage(), c.message) << "'" << c.name << "'";
+        EXPECT_EQ(recorder->count(ProjectsDialogSelection), 0) << "'" << c.name << "'";
+    }
+    EXPECT_FALSE(std::filesystem::exists(projects + "../Outside"));
+}
+
+TEST_F(ProjectControllerTest, RenamingMovesTheWholeProjectAndOpensIt) {
+    start();
+    post(SaveProject);
+    addSequence("Intro");
+    post(SaveSequence);
+    ASSERT_TRUE(std::filesystem::exists(projects + "Show/Sequences/Intro.sxml"));
+    newProject("Other");
+    recorder->clear();
+
+    post(new GenericPairEvent<std::string, std::string>(RenameProject, "Show", "Show"));
+    EXPECT_EQ(recorder->signals(), std::vector<int>{RenameProject});
+    post(new GenericPairEvent<std::string, std::string>(RenameProject, "Show", "Other"));
+    EXPECT_EQ(lastMessage(), MESSAGE_PROJECT_NAME_EXISTS);
+    EXPECT_TRUE(exists("Show"));
+
+    recorder->clear();
+    post(new GenericPairEvent<std::string, std::string>(RenameProject, "Show", "Live"));
+    EXPECT_TRUE(exists("Live"));
+    EXPECT_TRUE(std::filesystem::exists(projects + "Live/Sequences/Intro.sxml")) << "the contents, not a nested folder";
+    EXPECT_FALSE(std::filesystem::exists(projects + "Live/Show"));
+    EXPECT_FALSE(std::filesystem::exists(projects + "Show"));
+    EXPECT_EQ(current(), "Live");
+    ASSERT_EQ(application->getSequences().size(), 1u);
+    EXPECT_EQ(application->getSequences()[0]->getName(), "Intro");
+    EXPECT_EQ(lastSelection(), "Live");
+
+    // A project that is not open is opened under its new name.
+    post(new GenericPairEvent<std::string, std::string>(RenameProject, "Other", "Renamed"));
+    EXPECT_EQ(current(), "Renamed");
+    EXPECT_FALSE(std::filesystem::exists(projects + "Other"));
+}
+
+TEST_F(ProjectControllerTest, RenamingKeepsTheOldProjectUntilTheCopyIsWhole) {
+    start();
+    post(SaveProject);
+    fileSystem->failCopies = true;
+    post(new GenericPairEvent<std::string, std::string>(RenameProject, "Show", "Live"));
+    EXPECT_EQ(lastMessage(), MESSAGE_PROJECT_NOT_DUPLICATED);
+    EXPECT_TRUE(exists("Show"));
+    EXPECT_FALSE(std::filesystem::exists(projects + "Live")) << "the half copy is removed";
+    EXPECT_EQ(current(), "Show");
+
+    fileSystem->failCopies = false;
+    recorder->clear();
+    struct Case {
+        const char* from;
+        const char* to;
+        int message;
+    } cases[] = {
+        {"Missing", "Live", -1},
+        {"", "Live", -1},
+        {"Show", "../Live", MESSAGE_FILE_NAME_NOT_ALLOWED},
+        {"Show", "", MESSAGE_FILE_NAME_NOT_ALLOWED},
+    };
+    for (const Case& c : cases) {
+        recorder->clear();
+        post(new GenericPairEvent<std::string, std::string>(RenameProject, c.from, c.to));
+        EXPECT_EQ(lastMessage(), c.message) << c.from << " -> " << c.to;
+        EXPECT_TRUE(exists("Show")) << c.from << " -> " << c.to;
+        EXPECT_FALSE(std::filesystem::exists(projects + "Live")) << c.from << " -> " << c.to;
+    }
+}
+
+TEST_F(ProjectControllerTest, DuplicatesGetTheNextFreeName) {
+    start();
+    post(SaveProject);
+    post(new GenericEvent<std::string>(DuplicateProject, "Show"));
+    EXPECT_TRUE(exists("Show 001"));
+    EXPECT_FALSE(std::filesystem::exists(projects + "Show 001/Show"));
+    EXPECT_EQ(lastSelection(), "Show 001");
+    post(new GenericEvent<std::string>(DuplicateProject, "Show"));
+    EXPECT_TRUE(exists("Show 002"));
+    EXPECT_EQ(current(), "Show");
+
+    fileSystem->failCopies = true;
+    recorder->clear();
+    post(new GenericEvent<std::string>(DuplicateProject, "Show"));
+    EXPECT_EQ(recorder->count(ProjectDuplicationFailed), 1);
+    EXPECT_FALSE(std::filesystem::exists(projects + "Show 003"));
+
+    recorder->clear();
+    post(new GenericEvent<std::string>(DuplicateProject, "Missing"));
+    EXPECT_EQ(recorder->signals(), std::vector<int>{DuplicateProject});
+}
+
+TEST_F(ProjectControllerTest, DeletingNeverRemovesTheLastOrAnUnlistedProject) {
+    start();
+    post(SaveProject);
+    post(new GenericEvent<std::string>(DeleteProject, "Show"));
+    EXPECT_TRUE(exists("Show")) << "the last project stays";
+
+    newProject("Second");
+    newProject("Third");
+    for (const char* name : {"", ".", "..", "../Show", "Fourth"}) {
+        post(new GenericEvent<std::string>(DeleteProject, name));
+        EXPECT_TRUE(std::filesystem::is_directory(projects)) << "'" << name << "'";
+        EXPECT_EQ(projectNames().size(), 3u) << "'" << name << "'";
+    }
+
+    std::vector<std::string> names = projectNames();
+    ASSERT_EQ(names.size(), 3u);
+    post(new GenericEvent<std::string>(OpenProject, names[0]));
+    recorder->clear();
+    post(new GenericEvent<std::string>(DeleteProject, names[0]));
+    EXPECT_FALSE(std::filesystem::exists(projects + names[0]));
+    EXPECT_EQ(current(), names[1]) << "the second one is opened";
+    EXPECT_EQ(lastSelection(), names[1]);
+    EXPECT_EQ(recorder->count(SaveApplication), 1);
+
+    post(new GenericEvent<std::string>(DeleteProject, names[2]));
+    EXPECT_FALSE(std::filesystem::exists(projects + names[2]));
+    EXPECT_EQ(current(), names[1]);
+    EXPECT_EQ(projectNames(), std::vector<std::string>{names[1]});
+}
+
+TEST_F(ProjectControllerTest, ProjectNamesAreTheUsableFolders) {
+    start();
+    post(SaveProject);
+    newProject("Second");
+    std::filesystem::create_directories(projects + ".hidden");
+    std::ofstream(projects + "notes.txt") << "not a project";
+    std::filesystem::create_directory_symlink(home.path(), projects + "Linked");
+    std::vector<std::string> names = projectNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Second", "Show"}));
+
+    post(ShowProjectsDialog);
+    EXPECT_EQ(recorder->last<GenericEvent<std::string>>(CurrentProjectName)->getData(), "Show");
+}
+
+TEST_F(ProjectControllerTest, PreferencesAreReadAndApplied) {
+    start();
+    application->setHideAllTooltips(true);
+    application->setMidiChannel(true, 9);
+    application->setUniverse(4);
+    application->setSubnet(2);
+    application->setDisabledDevices({"Pad"});
+    post(RequestPreferences);
+    auto loaded = recorder->last<ApplicationPreferencesEvent>(PreferencesLoaded);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->getHideTooltips());
+    EXPECT_TRUE(loaded->isMidiChannel());
+    EXPECT_EQ(loaded->getMidiChannelValue(), 9);
+    EXPECT_EQ(loaded->getUniverse(), 4);
+    EXPECT_EQ(loaded->getSubnet(), 2);
+    EXPECT_EQ(loaded->getMidiDisabledDevices(), std::vector<std::string>{"Pad"});
+    EXPECT_EQ(loaded->getFramerate(), 40) << "the main window fills the frame rate in";
+
+    auto* apply = new ApplicationPreferencesEvent(ApplyPreferences);
+    apply->setFramerate(60);
+    apply->setUniverse(7);
+    apply->setSubnet(1);
+    apply->setMidiChannel(false, 3);
+    apply->setMidiDisabledDevices({"Keys"});
+    post(apply);
+    EXPECT_EQ(application->getOutputFPS(), 60);
+    EXPECT_EQ(application->getUniverse(), 7);
+    EXPECT_EQ(application->getSubnet(), 1);
+    EXPECT_FALSE(application->getHideAllTooltips());
+    EXPECT_FALSE(application->isMidiChannel());
+    EXPECT_EQ(application->getDisabledDevices(), std::vector<std::string>{"Keys"});
+    ASSERT_EQ(artNet->calls.size(), 1u);
+    EXPECT_EQ(artNet->calls[0], std::make_pair(1, 7));
+    auto rate = recorder->last<GenericIdEvent<double>>(SetFrameRate);
+    ASSERT_TRUE(rate);
+    EXPECT_EQ(rate->getId(), 0);
+    EXPECT_DOUBLE_EQ(rate->getData(), 60.0);
+    EXPECT_EQ(recorder->count(SaveApplication), 0) << "applying does not save the settings";
+
+    // An event of another class under the signal is ignored.
+    post(new Event(ApplyPreferences));
+    EXPECT_EQ(application->getOutputFPS(), 60);
+}
+
+}  // namespace

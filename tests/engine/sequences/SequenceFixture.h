@@ -1,0 +1,276 @@
+#pragma once
+
+// What the sequence tests share: a temporary home with the in-process services
+// over a fresh model, a recorder of the events posted on the bus, a logger
+// that keeps its lines, and stand-ins for the script, video and image services.
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "TempHome.h"
+#include "core/Event.h"
+#include "core/EventBus.h"
+#include "core/EventListener.h"
+#include "core/FileSystemServiceImpl.h"
+#include "core/LoggerServiceWrapper.h"
+#include "core/ServiceManager.h"
+#include "core/Trace.h"
+#include "model/Application.h"
+#include "model/CellGridFreeIndicator.h"
+#include "model/Layer.h"
+#include "model/PatternFile.h"
+#include "model/Sequence.h"
+#include "persistence/PersistanceServiceImpl.h"
+#include "services/ApplicationServiceImpl.h"
+#include "services/DeckServiceImpl.h"
+#include "services/FFmpegServiceWrapper.h"
+#include "services/ImageServiceWrapper.h"
+#include "services/SequenceServiceImpl.h"
+#include "services/TrellScriptServiceWrapper.h"
+#include "services/ZoneServiceImpl.h"
+
+// Keeps every event of the signals it is registered for, from any thread.
+class EventRecorder : public EventListener {
+public:
+    void receiveEvent(std::shared_ptr<Event> event) override {
+        std::lock_guard<std::mutex> guard(mutex);
+        events.push_back(event);
+    }
+    std::vector<std::shared_ptr<Event>> all() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return events;
+    }
+    std::vector<int> signals() {
+        std::vector<int> list;
+        for (const auto& event : all()) list.push_back(event->getSignal());
+        return list;
+    }
+    std::vector<std::shared_ptr<Event>> of(Signal signal) {
+        std::vector<std::shared_ptr<Event>> list;
+        for (const auto& event : all())
+            if (event->getSignal() == signal) list.push_back(event);
+        return list;
+    }
+    int count(Signal signal) { return static_cast<int>(of(signal).size()); }
+    template <typename T>
+    std::shared_ptr<T> last(Signal signal) {
+        auto list = of(signal);
+        return list.empty() ? nullptr : std::dynamic_pointer_cast<T>(list.back());
+    }
+    void clear() {
+        std::lock_guard<std::mutex> guard(mutex);
+        events.clear();
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Event>> events;
+};
+
+class RecordingLogger : public LoggerServiceWrapper {
+public:
+    void pluginLogger(const char*) override {}
+    void Dump(const wchar_t*, va_list) override {}
+    void Dump(const char*, va_list) override {}
+    void UserLog(const wchar_t*, va_list) override {}
+    void UserLog(const char* format, va_list arguments) override { record(format, arguments); }
+    void UserError(const wchar_t*, va_list) override {}
+    void UserError(const char* format, va_list arguments) override { record(format, arguments); }
+    bool contains(const std::string& text) {
+        std::lock_guard<std::mutex> guard(mutex);
+        for (const auto& line : lines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string all() {
+        std::lock_guard<std::mutex> guard(mutex);
+        std::string text;
+        for (const auto& line : lines) text += line + "\n";
+        return text;
+    }
+
+private:
+    void record(const char* format, va_list arguments) {
+        char buffer[2048];
+        std::vsnprintf(buffer, sizeof buffer, format, arguments);
+        std::lock_guard<std::mutex> guard(mutex);
+        lines.push_back(buffer);
+    }
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+// A script renderer that knows scripts by name and reports what they support.
+class FakeScripts : public TrellScriptServiceWrapper {
+public:
+    struct Script {
+        int duration = 1000;
+        int colours = 3;
+        bool text = false;
+        std::vector<std::string> shapes;
+    };
+    std::map<std::string, Script> scripts;
+    std::vector<std::string> fonts{"Sans", "Serif"};
+    int live = 0;
+    std::vector<std::pair<int, int>> loadSizes;
+
+    void* loadScript(const char* path, int width, int height) override { return loadScriptByName(path, width, height); }
+    void* loadScriptByName(const std::string& name, int width, int height) override {
+        auto found = scripts.find(name);
+        if (found == scripts.end()) return nullptr;
+        loadSizes.emplace_back(width, height);
+        ++live;
+        return &found->second;
+    }
+    void initScriptWithTime(void*, unsigned) override {}
+    void releseScript(void*) override { --live; }
+    void renderScriptForTime(void*, unsigned) override {}
+    CBitMap* getBitMap(void*) override { return nullptr; }
+    int getSupportRotation(void*) override { return 1; }
+    void setRotation(void*, int) override {}
+    int getSupportNumColors(void* context) override { return script(context).colours; }
+    void setColors(void*, const std::vector<int>&) override {}
+    int getSupportShapes(void* context) override { return script(context).shapes.empty() ? 0 : 1; }
+    void setShapeNum(void*, int) override {}
+    void getShapeName(void* context, int index, int length, char* buffer) override {
+        const auto& shapes = script(context).shapes;
+        if (index >= 1 && index <= static_cast<int>(shapes.size()))
+            std::snprintf(buffer, static_cast<size_t>(length), "%s", shapes[index - 1].c_str());
+    }
+    CBitMap* getShape(void*, int, int, int) override { return nullptr; }
+    int getNumberOfShapes(void* context) override { return static_cast<int>(script(context).shapes.size()); }
+    int getDuration(void* context) override { return script(context).duration; }
+    void releaseBitMap(CBitMap*) override {}
+    int getSupportText(void* context) override { return script(context).text ? 1 : 0; }
+    void setTextFontIndex(void*, int) override {}
+    void setTextBold(void*, int) override {}
+    void setTextOblique(void*, int) override {}
+    int getFontIndexForName(const std::string&) override { return 0; }
+    std::string getFontNameForIndex(int) override { return ""; }
+    std::vector<std::string> getAllFonts() override { return fonts; }
+    void setText(void*, const char*, int) override {}
+    void resize(void*, int, int) override {}
+
+private:
+    static Script& script(void* context) { return *static_cast<Script*>(context); }
+};
+
+// A decoder that knows the length of some files.
+class FakeVideos : public FFmpegServiceWrapper {
+public:
+    std::map<std::string, long> durations;
+    void* allocatePlayer(const char*) override { return nullptr; }
+    void deletePlayer(void*) override {}
+    void alocateFrameBuffer(void*, long, long) override {}
+    void seek(void*, long) override {}
+    CBitMap* playTo(void*, long) override { return nullptr; }
+    CBitMap* getBitMap(void*) override { return nullptr; }
+    long getDuration(void*) override { return 0; }
+    long getDuration(const char* path) override {
+        auto found = durations.find(path);
+        return found == durations.end() ? 0 : found->second;
+    }
+    bool getBasicInfo(const char*, long&, int&, int&) override { return false; }
+    CBitMap* allocateBitMap(int, int) override { return nullptr; }
+    void releaseBitMap(CBitMap*) override {}
+    void getMovieSize(void*, int&, int&) override {}
+};
+
+// An image service that takes files ending in ".png" for pictures.
+class FakeImages : public ImageServiceWrapper {
+public:
+    void saveBmp(CBitMap*, const char*) override {}
+    void* loadImage(const char*) override { return nullptr; }
+    CBitMap* getImageBitmap(void*, int, int) override { return nullptr; }
+    void deleteImage(void*) override {}
+    CBitMap* loadJPG(const char*) override { return nullptr; }
+    bool isImage(const char* path) override {
+        std::string p = path;
+        return p.size() > 4 && p.compare(p.size() - 4, 4, ".png") == 0;
+    }
+    bool isJPGImage(const char*) override { return false; }
+    bool getImageSize(const char*, int&, int&) override { return false; }
+    bool getJPGImageSize(const char*, int&, int&) override { return false; }
+};
+
+// A fresh home and model with the in-process services in the service manager,
+// and a recorder registered for the given signals.
+class SequenceFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileSystemServiceImpl::setAppPathForTesting(home.path() + "/bin/Lumivane");
+        std::filesystem::create_directories(home.path() + "/bin");
+        ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
+        services.reset();
+        application = std::make_shared<Application>("/bin/Lumivane");
+        application->setCurrentProjectName("Show");
+        // The model has no setter of its own; the services made here are
+        // replaced one by one below.
+        services.initServices(application);
+        logger = std::make_shared<RecordingLogger>();
+        T_StaticSingleton<Trace>::Instance().setLogger(logger);
+        files = std::make_shared<FileSystemServiceImpl>();
+        services.setFileSystemService(files);
+        services.setApplicationService(std::make_shared<ApplicationServiceImpl>(application));
+        services.setDeckService(std::make_shared<DeckServiceImpl>(application));
+        services.setZoneService(std::make_shared<ZoneServiceImpl>(application));
+        services.setPersistanceService(std::make_shared<PersistanceServiceImpl>(application));
+        sequenceService = std::make_shared<SequenceServiceImpl>();
+        services.setSequenceService(sequenceService);
+        recorder = std::make_shared<EventRecorder>();
+        for (int signal = 0; signal < kSignalListCount; ++signal) recorded.push_back(static_cast<Signal>(signal));
+        T_StaticSingleton<EventBus>::Instance().addListener(recorder, static_cast<int>(recorded.size()),
+                                                            recorded.data());
+    }
+
+    void TearDown() override {
+        T_StaticSingleton<EventBus>::Instance().removeListener(recorder, static_cast<int>(recorded.size()),
+                                                               recorded.data());
+        // Elements handed to the add command that the interface would build.
+        for (const auto& event : recorder->of(CreateAddVisualCommand)) {
+            if (auto add = std::dynamic_pointer_cast<GenericPEvent<VisualPositionElement>>(event))
+                delete add->getData();
+        }
+        T_StaticSingleton<ServiceManager>::Instance().reset();
+        T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
+        FileSystemServiceImpl::setAppPathForTesting("");
+    }
+
+    std::string sequencesFolder() { return files->getProjectsPathStr() + "Show/Sequences/"; }
+
+    // A sequence of eight empty layers added to the model, made the programming one.
+    Sequence* addSequence(const std::string& name) {
+        auto* sequence = new Sequence();
+        sequence->setName(name);
+        for (int i = 0; i < 8; ++i) sequence->addLayer(new Layer(i));
+        application->addCue(sequence);
+        application->setProgrammingCue(sequence);
+        return sequence;
+    }
+
+    static PatternFile* cue(Sequence* sequence, int layer, int start, int duration, bool fullLayer = false) {
+        auto* element = new PatternFile("p.pat");
+        element->setStartCell(start);
+        element->setDurationInCells(duration);
+        element->getVisualSettings().setLayerOccupied(fullLayer);
+        sequence->getLayer(layer)->addElement(element);
+        return element;
+    }
+
+    TempHome home;
+    std::shared_ptr<RecordingLogger> logger;
+    std::shared_ptr<Application> application;
+    std::shared_ptr<FileSystemServiceImpl> files;
+    std::shared_ptr<SequenceServiceImpl> sequenceService;
+    std::shared_ptr<EventRecorder> recorder;
+    std::vector<Signal> recorded;
+    CellGridFreeIndicator matrix{100, 7};
+};

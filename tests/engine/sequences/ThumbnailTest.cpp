@@ -1,0 +1,264 @@
+#include <QColor>
+#include <QImage>
+#include <QImageReader>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "BlitterServices.h"
+#include "ImageServices.h"
+#include "SequenceFixture.h"
+#include "core/CEffectRegistry.h"
+#include "core/HostFunctions.h"
+#include "services.h"
+#include "services/BlitterServiceImpl.h"
+#include "services/ImageServiceImpl.h"
+#include "services/SequenceThumbnailManager.h"
+
+namespace {
+
+// Counts the thumbnails asked for, per sequence name, from any thread.
+class CountingPersistence : public PersistanceServiceImpl {
+public:
+    explicit CountingPersistence(const std::shared_ptr<Application>& application)
+        : PersistanceServiceImpl(application) {}
+    void saveSequenceThumbnail(Sequence* sequence) override {
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            drawn[sequence ? sequence->getName() : std::string()]++;
+        }
+        // A thumbnail takes a moment to draw.
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    std::map<std::string, int> counts() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return drawn;
+    }
+
+private:
+    std::mutex mutex;
+    std::map<std::string, int> drawn;
+};
+
+class ThumbnailManagerTest : public SequenceFixture {
+protected:
+    void SetUp() override {
+        SequenceFixture::SetUp();
+        persistence = std::make_shared<CountingPersistence>(application);
+        T_StaticSingleton<ServiceManager>::Instance().setPersistanceService(persistence);
+    }
+    std::shared_ptr<CountingPersistence> persistence;
+    SequenceThumbnailManager manager;
+};
+
+TEST_F(ThumbnailManagerTest, NothingChangedNothingDrawn) {
+    addSequence("Calm")->setUpdated(false);
+    manager.updateThumbnails(false, 3);
+    EXPECT_EQ(manager.getCreatorCount(), 3) << "finished workers stay until the next update";
+    EXPECT_TRUE(persistence->counts().empty());
+    EXPECT_TRUE(recorder->all().empty());
+    manager.stop();
+    EXPECT_EQ(manager.getCreatorCount(), 0);
+}
+
+TEST_F(ThumbnailManagerTest, EveryChangedSequenceIsDrawnOnce) {
+    for (int i = 0; i < 5; ++i) addSequence("Changed " + std::to_string(i))->setUpdated(true);
+    addSequence("Unchanged");
+    manager.updateThumbnails(false, 3);
+
+    auto counts = persistence->counts();
+    EXPECT_EQ(counts.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(counts["Changed " + std::to_string(i)], 1) << "sequence " << i;
+    EXPECT_EQ(counts.count("Unchanged"), 0u);
+    for (const auto& sequence : application->getSequences()) EXPECT_FALSE(sequence->isUpdated());
+    int ready = recorder->count(DeckThumbnailsReady);
+    EXPECT_GE(ready, 1);
+    EXPECT_LE(ready, 3);
+    EXPECT_EQ(manager.getNextUpdatedSquence(), nullptr);
+}
+
+TEST_F(ThumbnailManagerTest, AsyncThumbnailsDrawACopyOneWorkerPerSequence) {
+    Sequence* a = addSequence("A");
+    Sequence* b = addSequence("B");
+    for (int i = 0; i < 20; ++i) {
+        manager.updateAsyncThumbnails(*a);
+        manager.updateAsyncThumbnails(*b);
+        EXPECT_LE(manager.getCreatorCount(), 2) << "round " << i;
+    }
+    manager.stop();
+    EXPECT_EQ(manager.getCreatorCount(), 0);
+    auto counts = persistence->counts();
+    EXPECT_EQ(counts["A"], 20);
+    EXPECT_EQ(counts["B"], 20);
+    EXPECT_EQ(recorder->count(SequenceThumbnailReady), 40);
+}
+
+TEST_F(ThumbnailManagerTest, WorkersStartAndStopRepeatedly) {
+    for (int i = 0; i < 4; ++i) addSequence("S" + std::to_string(i))->setUpdated(true);
+    manager.updateThumbnails(false, 2);
+    // The changed flags are only read from here on: the model has no lock, and
+    // the interface sets them only while no worker runs.
+    for (int round = 0; round < 30; ++round) {
+        manager.updateAsyncThumbnails(*application->getSequences()[round % 4]);
+        manager.updateThumbnails(round % 2 == 0, static_cast<unsigned short>(1 + round % 3));
+        if (round % 3 == 0) manager.stop();
+    }
+    manager.stop();
+    EXPECT_EQ(manager.getCreatorCount(), 0);
+    auto counts = persistence->counts();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(counts["S" + std::to_string(i)], 1 + (30 + 3 - i) / 4) << "once changed, then every fourth round";
+}
+
+TEST_F(ThumbnailManagerTest, StopFromAnotherThreadWhileUpdating) {
+    Sequence* a = addSequence("A");
+    std::atomic<bool> done{false};
+    std::thread stopper([&] {
+        while (!done.load()) manager.stop();
+    });
+    for (int i = 0; i < 50; ++i) {
+        manager.updateAsyncThumbnails(*a);
+        manager.updateThumbnails(true, 2);
+    }
+    done.store(true);
+    stopper.join();
+    manager.stop();
+    EXPECT_EQ(manager.getCreatorCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// The real blitter and image plug-ins, loaded once from a private folder.
+
+struct PluginWorld {
+    std::string folder;
+    std::unique_ptr<CEffectRegistry> registry;
+    std::shared_ptr<BlitterServiceWrapper> blitter;
+    std::shared_ptr<ImageServiceWrapper> images;
+
+    static PluginWorld& get() {
+        static PluginWorld world;
+        return world;
+    }
+    PluginWorld() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumivane-sequence-plugins-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        folder = pattern + "/";
+        for (const char* file : {RASTRIX_PLUGIN_FILE, IMAGE_PLUGIN_FILE}) {
+            std::error_code ec;
+            std::filesystem::copy_file(file, folder + std::filesystem::path(file).filename().string(), ec);
+        }
+        registry.reset(Init_EffectsRegistry(folder.c_str()));
+        if (!registry) return;
+        registry->startServices();
+        if (auto* blit = static_cast<BlitterServices*>(registry->getService(kServiceBlitter)))
+            blitter = std::make_shared<BlitterServiceImpl>(blit);
+        if (auto* jpeg = static_cast<JpegService*>(registry->getService(kServiceImage)))
+            images = std::make_shared<ImageServiceImpl>(jpeg);
+    }
+    ~PluginWorld() {
+        blitter.reset();
+        images.reset();
+        registry.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+// Scripts that draw red over their top half and blue below.
+class TwoToneScripts : public FakeScripts {
+public:
+    struct Canvas {
+        CBitMap* bitmap = nullptr;
+    };
+    void* loadScriptByName(const std::string&, int width, int height) override {
+        auto* canvas = new Canvas;
+        draw(canvas, width, height);
+        return canvas;
+    }
+    void releseScript(void* context) override {
+        auto* canvas = static_cast<Canvas*>(context);
+        ReleaseBitmap(canvas->bitmap);
+        delete canvas;
+    }
+    CBitMap* getBitMap(void* context) override { return static_cast<Canvas*>(context)->bitmap; }
+    void resize(void* context, int width, int height) override { draw(static_cast<Canvas*>(context), width, height); }
+    int getSupportNumColors(void*) override { return 0; }
+    int getSupportShapes(void*) override { return 0; }
+    int getSupportText(void*) override { return 0; }
+    int getNumberOfShapes(void*) override { return 0; }
+    int getDuration(void*) override { return 4000; }
+
+private:
+    static void draw(Canvas* canvas, int width, int height) {
+        ReleaseBitmap(canvas->bitmap);
+        width = width > 0 ? width : 1;
+        height = height > 0 ? height : 1;
+        canvas->bitmap = AllocBitmap(width, height, 32, 0);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(canvas->bitmap->data) +
+                                                    static_cast<size_t>(y) * canvas->bitmap->rowBytes);
+            for (int x = 0; x < width; ++x) row[x] = y < height / 2 ? 0xFFFF0000u : 0xFF0000FFu;
+        }
+    }
+};
+
+class ThumbnailFileTest : public SequenceFixture {
+protected:
+    void SetUp() override {
+        SequenceFixture::SetUp();
+        PluginWorld& world = PluginWorld::get();
+        if (!world.blitter || !world.images) GTEST_SKIP() << "the 'BLIT' or 'JPEG' plug-in could not be loaded";
+        ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
+        services.setBlitterService(world.blitter);
+        services.setImageService(world.images);
+        services.setTrellScriptService(std::make_shared<TwoToneScripts>());
+        Zone* canvas = application->getDefaultZone();
+        canvas->setTop(0);
+        canvas->setLeft(0);
+        canvas->setBottom(120);
+        canvas->setRight(160);
+    }
+};
+
+TEST_F(ThumbnailFileTest, ChangedSequenceGetsAnUprightThumbnail) {
+    sequenceService->createSequence("Cover", matrix);
+    Sequence* sequence = application->getProgrammingCue();
+    ASSERT_NE(sequence, nullptr);
+    auto* pattern = new PatternFile("two-tone.pat");
+    pattern->setDurationInCells(32);
+    pattern->getVisualSettings().setLayerOccupied(true);
+    sequence->getLayer(0)->addElement(pattern);
+    sequence->setUpdated(true);
+    addSequence("Unchanged");
+
+    SequenceThumbnailManager manager;
+    manager.updateThumbnails(false, 2);
+    manager.stop();
+
+    std::string path = sequence->getSequenceThumbnail();
+    EXPECT_EQ(path, sequencesFolder() + "Cover.tmb");
+    ASSERT_TRUE(std::filesystem::exists(path)) << logger->all();
+    EXPECT_FALSE(std::filesystem::exists(sequencesFolder() + "Unchanged.tmb"));
+    EXPECT_EQ(recorder->count(DeckThumbnailsReady), 1);
+
+    // The sequence menu reads it with the general reader and mirrors it.
+    QImageReader reader(QString::fromStdString(path));
+    reader.setDecideFormatFromContent(true);
+    QImage shown = reader.read().mirrored(false, true);
+    ASSERT_FALSE(shown.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(shown.width(), 256);
+    EXPECT_EQ(shown.height(), 192);
+    EXPECT_EQ(QColor(shown.pixel(128, 20)), QColor(255, 0, 0)) << "top must be red";
+    EXPECT_EQ(QColor(shown.pixel(128, 170)), QColor(0, 0, 255)) << "bottom must be blue";
+
+    // Each edit of the programming sequence redraws it from a copy.
+    std::filesystem::remove(path);
+    manager.updateAsyncThumbnails(*sequence);
+    manager.stop();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(recorder->count(SequenceThumbnailReady), 1);
+}
+
+}  // namespace
