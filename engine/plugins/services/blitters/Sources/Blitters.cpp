@@ -227,13 +227,12 @@ struct VectorRow888 {
     void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
         using namespace vec888;
         int64_t x = 0;
-        const ptrdiff_t gap = d - s;
-        if (gap <= 0 || gap >= static_cast<ptrdiff_t>(sizeof(V8))) {
+        const intptr_t gap = reinterpret_cast<intptr_t>(d) - reinterpret_cast<intptr_t>(s);
+        if (gap <= 0 || gap >= static_cast<intptr_t>(sizeof(V8))) {
 #pragma GCC unroll 4
             for (; x + kPixels <= n; x += kPixels) {
-                const uint8_t* sp = s + x * 4;
                 uint8_t* dp = d + x * 4;
-                store(dp, step(sp, load(sp), load(dp)));
+                store(dp, step(load(s + x * 4), load(dp)));
             }
         }
         scalarPixels<Format888>(px, s, d, x, n);
@@ -243,19 +242,19 @@ struct VectorRow888 {
 template <int Op>
 struct UnmaskedStep {
     vec888::V16 weight;
-    vec888::V8 operator()(const uint8_t*, vec888::V8 s, vec888::V8 d) const { return vec888::full<Op>(s, d, weight); }
+    vec888::V8 operator()(vec888::V8 s, vec888::V8 d) const { return vec888::full<Op>(s, d, weight); }
 };
 
 template <int Op>
 struct AlphaStep {
-    vec888::V8 operator()(const uint8_t*, vec888::V8 s, vec888::V8 d) const {
+    vec888::V8 operator()(vec888::V8 s, vec888::V8 d) const {
         return vec888::weightedRun<Op>(s, d, vec888::alphaWeights(s));
     }
 };
 
 struct AlphaTransStep {
     uint32_t transparency;
-    vec888::V8 operator()(const uint8_t*, vec888::V8 s, vec888::V8 d) const {
+    vec888::V8 operator()(vec888::V8 s, vec888::V8 d) const {
         return vec888::weightedRun<BLIT_OP_COPY>(s, d, vec888::alphaTimesTransparency(s, transparency));
     }
 };
@@ -265,7 +264,7 @@ template <int Op>
 struct KeyStep {
     const uint8_t* curve;
     const uint16_t* table;
-    vec888::V8 operator()(const uint8_t*, vec888::V8 s, vec888::V8 d) const {
+    vec888::V8 operator()(vec888::V8 s, vec888::V8 d) const {
         uint32_t index[vec888::kPixels];
         const vec888::V32 indexes = vec888::keyIndexes(s);
         std::memcpy(index, &indexes, sizeof index);
