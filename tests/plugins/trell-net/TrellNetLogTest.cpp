@@ -23,16 +23,16 @@ TEST(TrellNetLog, PathsFollowTheXdgFolders) {
     TempHome home;
     char path[1024];
     ASSERT_TRUE(TrellNetLogPath(path, sizeof path));
-    EXPECT_EQ(home.path() + "/.local/state/Lumivane/TrellNet.txt", path);
+    EXPECT_EQ(home.path() + "/.local/state/Zandrel/Lumivane/TrellNet.txt", path);
     ASSERT_TRUE(TrellNetPreferencesFolder(path, sizeof path));
     EXPECT_EQ(home.path() + "/.config/Lumivane", path);
 
     unsetenv("XDG_STATE_HOME");
     ASSERT_TRUE(TrellNetLogPath(path, sizeof path));
-    EXPECT_EQ(home.path() + "/.local/state/Lumivane/TrellNet.txt", path) << "falls back to ~/.local/state";
+    EXPECT_EQ(home.path() + "/.local/state/Zandrel/Lumivane/TrellNet.txt", path) << "falls back to ~/.local/state";
     setenv("XDG_STATE_HOME", "relative/state", 1);
     ASSERT_TRUE(TrellNetLogPath(path, sizeof path));
-    EXPECT_EQ(home.path() + "/.local/state/Lumivane/TrellNet.txt", path) << "a relative value is not used";
+    EXPECT_EQ(home.path() + "/.local/state/Zandrel/Lumivane/TrellNet.txt", path) << "a relative value is not used";
 
     char tiny[8];
     EXPECT_FALSE(TrellNetLogPath(tiny, sizeof tiny));

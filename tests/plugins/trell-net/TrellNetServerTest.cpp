@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -296,7 +297,7 @@ TEST_F(TrellServerTest, NodesWithoutAddressOrWhileStreamingIsWithdrawnGetNothing
     EXPECT_EQ(0, connected);
 }
 
-TEST_F(TrellServerTest, AnUnreachableNodeTimesOut) {
+TEST_F(TrellServerTest, AnUnreachableNodeTimesOutWithoutHoldingTheFrame) {
     server->setMappingGlobals({4, 2, 0});
     server->sendDiscoveryMessage();
     feed(replyBytes(41), "10.77.0.99");  // nobody has this address
@@ -308,7 +309,15 @@ TEST_F(TrellServerTest, AnUnreachableNodeTimesOut) {
     frame.bounds = {0, 0, 2, 4};
     frame.rowBytes = 16;
     server->updateDevices(&frame);
+    EXPECT_EQ(1u, server->frameCount()) << "the frame goes on without the node";
+    EXPECT_NE(0, server->device(0)->connecting_socket_) << "the connection is still being made after the frame";
+    EXPECT_FALSE(log.contains("TIMED OUT")) << log.text();
+    // Later frames finish the attempt: it is given up after its time.
+    for (int round = 0; round < 60 && !log.contains("TIMED OUT"); ++round) {
+        usleep(50000);
+        server->updateDevices(&frame);
+    }
     EXPECT_TRUE(log.contains("connectWithTimeout to 10.77.0.99 TIMED OUT after")) << log.text();
     EXPECT_EQ(0, server->device(0)->socket_);
-    EXPECT_EQ(1u, server->frameCount()) << "the frame goes on without the node";
+    EXPECT_EQ(0, server->device(0)->connecting_socket_);
 }

@@ -1,18 +1,314 @@
-// Entry of the Trell-Net plug-in.
+// Entry of the Trell-Net plug-in and its 'TRLN' service table. Every table
+// function forwards to the one server and answers a fixed value while there is
+// none. The host serialises every call (its wrapper holds one lock).
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 
 #include "PluginEntry.h"
+#include "Server/TrellNetServer.h"
+#include "Server/time/SimpleTimer.h"
+#include "TrellNetServices.h"
+#include "log/TrellNetLog.h"
 #include "services.h"
 
 namespace {
 
-ServiceTable gEmptyServices = {};
+// The table is shared with the entry helper, which writes the common head
+// (version and communicator words) before the plug-in's own initialisation
+// fills the functions over it.
+union ServiceTableStorage {
+    ServiceTable head;
+    TrellNetService table;
+};
+ServiceTableStorage gEmptyServices = {};
 
-// The network functions are not offered through the table yet: refusing the
-// initialisation keeps the host from calling into an empty table, and the host
-// reports the service as missing.
-int initTrellNet(EffectCommunicator*) { return -1; }
+TrellServer* gServer = nullptr;
+int gBufferWidth = 256;
+int gBufferHeight = 192;
+// Monotonic seconds after which the next discovery goes out.
+int64_t gNextDiscoveryTime = 0;
+int64_t gLastSentToPanelTime = 0;
+int64_t gBiggestDeltaTime = 0;
+int gFrameCount = 0;
 
-const ServicePluginDefinition kDefinition = {kServiceTrellNet, &gEmptyServices, nullptr, initTrellNet};
+int64_t monotonicSeconds() { return SimpleTimer::now() / 1000000; }
+
+void Start() {
+    char path[1024];
+    if (TrellNetLogPath(path, sizeof path)) TrellNetStartLog(path);
+    TrellNetLog("Trell-Net start...\n");
+    if (gServer) return;
+    char preferences[1024];
+    if (!TrellNetPreferencesFolder(preferences, sizeof preferences)) preferences[0] = 0;
+    gServer = new (std::nothrow) TrellServer(preferences);
+    if (!gServer) return;
+    gServer->setServerName("Trelt-Net Server");
+    gFrameCount = 0;
+    gNextDiscoveryTime = monotonicSeconds();
+}
+
+void Stop() {
+    TrellNetLog("Trell-Net stop...\n");
+    if (gServer) {
+        gServer->getServerPool().sendQuitMessage();
+        delete gServer;
+        gServer = nullptr;
+    }
+    TrellNetStopLog();
+}
+
+void SendBitMapToPanels(CBitMap* frame) {
+    const int64_t start = SimpleTimer::now();
+    if (gLastSentToPanelTime != 0 && start - gLastSentToPanelTime > gBiggestDeltaTime)
+        gBiggestDeltaTime = start - gLastSentToPanelTime;
+    gLastSentToPanelTime = start;
+    if (!gServer) {
+        ++gFrameCount;
+        return;
+    }
+    if (monotonicSeconds() > gNextDiscoveryTime) {
+        gServer->sendDiscoveryMessage();
+        gNextDiscoveryTime += 3;
+    } else {
+        // Bounded: a flood of datagrams cannot hold the frame call.
+        for (int round = 0; round < 1000 && gServer->readOneBroadcastReply(); ++round) {
+        }
+    }
+    gServer->readDevicesMessages();
+    if (frame) {
+        const int width = frame->bounds.right - frame->bounds.left;
+        const int height = frame->bounds.bottom - frame->bounds.top;
+        if (width > 0 && height > 0) {
+            gBufferWidth = width;
+            gBufferHeight = height;
+            gServer->setMappingGlobals({width, height, 0});
+            gServer->updateDevices(frame);
+        }
+    }
+    ++gFrameCount;
+    gServer->idleInterServerCommunications();
+}
+
+int GetNumOutputs() { return gServer ? gServer->getNumOutputs() : 0; }
+
+bool knownOutput(int output) { return gServer && output >= 0 && output < gServer->getNumOutputs(); }
+
+int ReadTrellNetInfo(int output, TrellNetInfo* info) {
+    if (!info || !knownOutput(output)) return -1;
+    if (!gServer->outputUniqueIdFits(output)) {
+        TrellNetLog("Trell-Net output %d not reported: its ids do not fit a unique id\n", output);
+        return -1;
+    }
+    TrellDeviceSetUp s;
+    if (gServer->setDeviceOutputPosition(output, s) != 0) return -1;
+    memset(info, 0, sizeof *info);
+    info->sizeX = s.width;
+    info->sizeY = s.height;
+    info->centerX = s.center_x;
+    info->centerY = s.center_y;
+    info->rotation = s.rotation;
+    info->flipVertical = s.vertical_flip;
+    info->flipHorizontal = s.horizontal_flip;
+    info->trellNetId = gServer->getDeviceOutputTrellNetID(output);
+    info->manufacturerId = gServer->getOutputManufacturerID(output);
+    info->outputId = gServer->getDeviceOutputID(output);
+    info->outputNumber = s.output;
+    info->segmentNumber = s.segment;
+    int w = 0, h = 0;
+    gServer->getOutputDeviceSize(output, w, h);
+    if (w == 0 && h == 0) {
+        w = s.pixel_width;
+        h = s.pixel_height;
+    }
+    info->deviceWidth = w;
+    info->deviceHeight = h;
+    info->uniqueId = gServer->getOutputUniqueID(output);
+    return 0;
+}
+
+int UpdateTrellNetInfo(int output, TrellNetInfo* info) {
+    if (!info || !knownOutput(output)) return -1;
+    TrellDeviceSetUp s;
+    if (gServer->setDeviceOutputPosition(output, s) != 0) return -1;
+    s.width = info->sizeX;
+    s.height = info->sizeY;
+    s.center_x = info->centerX;
+    s.center_y = info->centerY;
+    s.rotation = info->rotation;
+    s.vertical_flip = info->flipVertical;
+    s.horizontal_flip = info->flipHorizontal;
+    s.device_id = (int32_t)info->trellNetId;
+    s.manufacturer_id = (int32_t)info->manufacturerId;
+    s.output = info->outputNumber;
+    s.pixel_width = info->deviceWidth;
+    s.pixel_height = info->deviceHeight;
+    gServer->getDeviceOutputPosition(output, s);
+    int node, window;
+    if (gServer->getDeviceIndex(output, node, window)) gServer->calcOutputWindowFromXMLDatas(node, window);
+    return 0;
+}
+
+int LoadMapping(const char* path) {
+    if (!gServer) return -1;
+    // This build reads no mapping file: the server keeps what it has.
+    TrellNetLog("Trell-Net mapping file %s not read\n", path ? path : "(none)");
+    return -1;
+}
+
+int SaveMapping(const char* path) {
+    if (!gServer) return -1;
+    TrellNetLog("Trell-Net mapping file %s not written\n", path ? path : "(none)");
+    return -1;
+}
+
+int GetOutputWidth() { return gBufferWidth; }
+int GetOutputHeight() { return gBufferHeight; }
+
+const char* GetIPAddress(int output) { return gServer ? gServer->getOutputSourceAddress(output) : nullptr; }
+
+int GetDeviceNames(int output, TrellNetNames* names) {
+    if (!names || !gServer) return -1;
+    memset(names, 0, sizeof *names);
+    gServer->getDeviceOutputManufacturerString(output, names->manufacturer, sizeof names->manufacturer);
+    gServer->getDeviceOutputName(output, names->name, sizeof names->name);
+    return 0;
+}
+
+int GetNumOfOutputs(int output) { return gServer ? gServer->getNumOfOutputs(output) : 0; }
+int SetNumOfOutputs(int output, int count) { return gServer ? gServer->setNumOfOutputs(output, count) : 0; }
+
+void SelectDeviceOutput(int output) {
+    if (gServer) gServer->selectDeviceOutput(output);
+}
+void AddSelectDeviceOutput(int output) {
+    if (gServer) gServer->addSelectDeviceOutput(output);
+}
+void UnselectDeviceOutput(int output) {
+    if (gServer) gServer->unselectDeviceOutput(output);
+}
+void UnselectDevicesOutputs() {
+    if (gServer) gServer->unselectDevicesOutputs();
+}
+int IsOutputSelected(int output) { return gServer ? gServer->isOutputSelected(output) : 0; }
+int UpdateSelectionBlinkCounters() { return gServer ? gServer->updateSelectionBlinkCounters() : 0; }
+int IsDeviceAlive(int output) { return gServer ? gServer->isDeviceOutputAlive(output) : 0; }
+void SetSelectionMode(int mode) {
+    if (gServer) gServer->setSelectionMode(mode);
+}
+void ClearDeviceList() {
+    if (gServer) gServer->clearDevices();
+}
+int GetNumInterfaces() { return gServer ? gServer->getNumInterfaces() : 0; }
+
+int GetInterfaceNames(int iface, TrellNetNames* names) {
+    if (!names || !gServer) return -1;
+    memset(names, 0, sizeof *names);
+    gServer->getInterfaceManufacturerString(iface, names->manufacturer, sizeof names->manufacturer);
+    gServer->getInterfaceName(iface, names->name, sizeof names->name);
+    return 0;
+}
+
+int GetInterfaceOutputDescription(int iface, TrellNetInterfaceDecription* description) {
+    if (!gServer || !description) return -1;
+    TrellNetInterfaceDecription d{};
+    if (gServer->getInterfaceOutputDescription(iface, d.manufacturerId, d.nodeId, d.numOutputs, d.majorVersion,
+                                               d.minorVersion, d.interfaceType) != 0)
+        return -1;
+    *description = d;
+    return 0;
+}
+
+int GetInterfaceFormatMainDescription(int iface, TrellNetInterfaceFormat* format) {
+    if (!gServer || !format) return -1;
+    TrellNetInterfaceFormat f{};
+    if (gServer->getInterfaceFormatDescription(iface, f.numFormats, f.groupSize) != 0) return -1;
+    *format = f;
+    return 0;
+}
+
+int GetInterfaceFormatIndexDescription(int iface, int index, TrellNetInterfaceFormatDesciption* format) {
+    if (!gServer || !format) return -1;
+    TrellNetInterfaceFormatDesciption f{};
+    if (gServer->getInterfaceFormatIndexDescription(iface, index, f.formatId, f.description, sizeof f.description) != 0)
+        return -1;
+    *format = f;
+    return 0;
+}
+
+int SetInterfaceOutputIndexState(int iface, int output, TrellNetInterfaceOutputState* state) {
+    if (!gServer || !state || output < 0) return -1;
+    return gServer->setInterfaceOutputIndexState(iface, (uint32_t)output, state->width, state->height,
+                                                 state->formatId);
+}
+
+int GetInterfaceOutputIndexState(int iface, int output, TrellNetInterfaceOutputState* state) {
+    if (!gServer || !state || output < 0) return -1;
+    TrellNetInterfaceOutputState s{};
+    if (gServer->getInterfaceOutputIndexState(iface, (uint32_t)output, s.width, s.height, s.formatId, s.meanPower,
+                                              s.peakPower, s.state, s.stateDescription,
+                                              sizeof s.stateDescription) != 0)
+        return -1;
+    *state = s;
+    return 0;
+}
+
+int SplitDevice(int output, int at) {
+    if (!gServer) return -1;
+    gServer->splitDevice(output, at);
+    return 1;
+}
+
+int TrellNetServerState() {
+    if (!gServer) return 0;
+    return gServer->streamingAllowed() && !gServer->getServerPool().areOtherServersStreaming() ? 1 : 0;
+}
+
+void InitEmptyService() {
+    TrellNetService& t = gEmptyServices.table;
+    t.version = kTrellNetServiceVersion;
+    for (int32_t& r : t.reserved) r = 0;
+    t.Start = Start;
+    t.Stop = Stop;
+    t.SendBitMapToPanels = SendBitMapToPanels;
+    t.GetNumOutputs = GetNumOutputs;
+    t.ReadTrellNetInfo = ReadTrellNetInfo;
+    t.UpdateTrellNetInfo = UpdateTrellNetInfo;
+    t.LoadMapping = LoadMapping;
+    t.GetOutputWidth = GetOutputWidth;
+    t.GetOutputHeight = GetOutputHeight;
+    t.SaveMapping = SaveMapping;
+    t.GetIPAddress = GetIPAddress;
+    t.GetDeviceNames = GetDeviceNames;
+    t.GetNumOfOutputs = GetNumOfOutputs;
+    t.SetNumOfOutputs = SetNumOfOutputs;
+    t.SelectDeviceOutput = SelectDeviceOutput;
+    t.AddSelectDeviceOutput = AddSelectDeviceOutput;
+    t.UnselectDeviceOutput = UnselectDeviceOutput;
+    t.UnselectDevicesOutputs = UnselectDevicesOutputs;
+    t.IsOutputSelected = IsOutputSelected;
+    t.UpdateSelectionBlinkCounters = UpdateSelectionBlinkCounters;
+    t.IsDeviceAlive = IsDeviceAlive;
+    t.SetSelectionMode = SetSelectionMode;
+    t.ClearDeviceList = ClearDeviceList;
+    t.GetNumInterfaces = GetNumInterfaces;
+    t.GetInterfaceNames = GetInterfaceNames;
+    t.GetInterfaceOutputDescription = GetInterfaceOutputDescription;
+    t.GetInterfaceFormatMainDescription = GetInterfaceFormatMainDescription;
+    t.GetInterfaceFormatIndexDescription = GetInterfaceFormatIndexDescription;
+    t.SetInterfaceOutputIndexState = SetInterfaceOutputIndexState;
+    t.GetInterfaceOutputIndexState = GetInterfaceOutputIndexState;
+    t.SplitDevice = SplitDevice;
+    t.TrellNetServerState = TrellNetServerState;
+}
+
+int initTrellNet(EffectCommunicator*) {
+    InitEmptyService();
+    return 0;
+}
+
+const ServicePluginDefinition kDefinition = {kServiceTrellNet, &gEmptyServices.head, nullptr, initTrellNet};
 
 }  // namespace
 

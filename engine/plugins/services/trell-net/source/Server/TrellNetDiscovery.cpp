@@ -52,6 +52,10 @@ void TrellServer::broadcastDiscoveryMessage() {
         TrellNetLog("IP server state changes from %d to %d\n", ip_server_, ipServer);
         ip_server_ = ipServer;
     }
+    if (devicesNeedIpAddresses()) {
+        assignIpAddresses();
+        return;
+    }
     DiscoveryRequest r;
     memset(&r, 0, sizeof r);
     memcpy(r.serverName, server_name_, sizeof r.serverName);
@@ -94,11 +98,17 @@ int TrellServer::readOneBroadcastReply() {
                                    reinterpret_cast<sockaddr*>(&from), &size);
         if (n <= 0) return;
         any = 1;
+        // What arrives on the sockets bound to any address belongs to the
+        // interface whose subnet holds the sender.
+        if (interface < 0) {
+            interface = from.sin_addr.s_addr == 0 ? 0 : findInterfaceForSubnet(from.sin_addr.s_addr);
+            if (interface < 0) interface = 0;
+        }
         processDiscoveryReply(interface, from, (int)n);
         memset(discovery_buffer_, 0, (size_t)n);
     };
-    receiveOne(broadcast_socket_, 0);
-    receiveOne(listen_socket_, 0);
+    receiveOne(broadcast_socket_, -1);
+    receiveOne(listen_socket_, -1);
     for (int i = 0; i < num_interfaces_; ++i) receiveOne(interfaces_[i].socket, i);
     discoveryPostProcess();
     return any;
@@ -137,6 +147,7 @@ void TrellServer::processDiscoveryReply(int interface, const sockaddr_in& from, 
                         addressText(from.sin_addr.s_addr, a, sizeof a), why);
             return;
         }
+        if (!replyAddressAccepted(interface, from.sin_addr.s_addr)) return;
         if (verbose_) {
             TrellNetLog(
                 "Broadcast Cycle %d - Got an ack after %lld milliseconds from: %s manufacturer: %d name %s port %d "
@@ -191,6 +202,12 @@ int TrellServer::addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from
     char a[INET_ADDRSTRLEN];
     int node = findDevice(info);
     if (node < 0) {
+        if (num_devices_ >= kTrellMaxDevices) {
+            if (table_full_reported_++ % 1000 == 0)
+                TrellNetLog("Trell-Net Discovery node table full (%d nodes): reply of device id %u from %s dropped\n",
+                            num_devices_, info.deviceId, addressText(from.sin_addr.s_addr, a, sizeof a));
+            return -1;
+        }
         uint8_t* copy = static_cast<uint8_t*>(malloc((size_t)length));
         if (!copy) return -1;
         memcpy(copy, reply, (size_t)length);
@@ -235,10 +252,14 @@ int TrellServer::addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from
                     addressText(from.sin_addr.s_addr, a, sizeof a), info.deviceId, (int)info.manufacturerId);
     }
     if (from.sin_addr.s_addr != 0 && from.sin_addr.s_addr != d.address_.sin_addr.s_addr) {
-        d.address_ = from;
+        char b[INET_ADDRSTRLEN];
         if (findInterface(from.sin_addr.s_addr) < 0)
-            TrellNetLog("device changed address to %s - device id %u from manufacturer %d\n",
-                        addressText(from.sin_addr.s_addr, a, sizeof a), info.deviceId, (int)info.manufacturerId);
+            TrellNetLog("device changed address to %s (was %s) - device id %u from manufacturer %d\n",
+                        addressText(from.sin_addr.s_addr, a, sizeof a),
+                        addressText(d.address_.sin_addr.s_addr, b, sizeof b), info.deviceId, (int)info.manufacturerId);
+        d.address_ = from;
+        // The connection goes to the old address: the next frame opens a new one.
+        if (d.socket_ != 0) d.reconnect_ = 1;
     } else if (from.sin_addr.s_addr == 0 && ip_server_) {
         d.ip_state_ = d.address_.sin_addr.s_addr != 0 ? -2 : -1;
     }
@@ -291,43 +312,16 @@ void TrellServer::setupPixelDatas(int node) {
     if (sum >= 1 && sum <= 63) d->bits_per_pixel_ = (int)sum;
 }
 
-namespace {
-
-struct RecordWalk {
-    uint32_t deviceId;
-};
-
-bool visitRecord(uint32_t id, const uint8_t* record, uint32_t length, void* context) {
-    const RecordWalk* walk = static_cast<const RecordWalk*>(context);
-    const char* why = "";
-    if (id == kMsgOutputsRecord) {
-        OutputsRecord r;
-        if (!decodeOutputsRecord(record, length, r, &why))
-            TrellNetLog("Dropped the outputs record of device id %u: %s\n", walk->deviceId, why);
-    } else if (id == kMsgFormatsRecord) {
-        FormatsRecord r;
-        if (!decodeFormatsRecord(record, length, r, &why))
-            TrellNetLog("Dropped the formats record of device id %u: %s\n", walk->deviceId, why);
-    }
-    return true;
-}
-
-}  // namespace
-
 void TrellServer::checkExtensionMessages(int node, const uint8_t* datagram, int length) {
     TrellDevice* d = device(node);
     if (!d || !d->reply_ || length <= 0) return;
     const uint32_t start = d->reply_info_.length;
-    if (start >= (uint32_t)length) return;
-    if (d->reply_info_.samplingType == 1 && start + kHeaderSize <= (uint32_t)length) {
+    if (start < (uint32_t)length && d->reply_info_.samplingType == 1 && start + kHeaderSize <= (uint32_t)length) {
         const uint32_t recordLength = readU32(datagram + start);
         if (readU32(datagram + start + 4) == kMsg2DGeometry && recordLength >= 9 && recordLength <= kMaxRecordLength)
             read2DMapping(node, datagram + start, length - (int)start);
     }
-    RecordWalk walk{d->reply_info_.deviceId};
-    const char* why = "";
-    if (!walkRecords(datagram, (size_t)length, start, visitRecord, &walk, &why))
-        TrellNetLog("Dropped discovery records of device id %u: %s\n", walk.deviceId, why);
+    checkTrellForce(node, datagram, length);
 }
 
 void TrellServer::read2DMapping(int node, const uint8_t* message, int length) {
@@ -357,4 +351,91 @@ void TrellServer::read2DMapping(int node, const uint8_t* message, int length) {
     d->sampling_type_ = 1;
     // The buffer is sized by the pixel count.
     releasePixelBuffers(node);
+}
+
+bool TrellServer::replyAddressAccepted(int interface, uint32_t address) {
+    // Datagrams handed in from elsewhere (another server, a test) name no
+    // interface of this server: they are taken as they are.
+    if (interface < 0 || interface >= num_interfaces_ || address == 0) return true;
+    const TrellInterface& i = interfaces_[interface];
+    if ((address & i.mask) == (i.address.sin_addr.s_addr & i.mask)) return true;
+    if (rejected_replies_++ % 1000 == 0) {
+        char a[INET_ADDRSTRLEN], b[INET_ADDRSTRLEN];
+        TrellNetLog("Dropped a discovery reply from %s: outside the subnet of interface %s (%d dropped)\n",
+                    addressText(address, a, sizeof a), addressText(i.address.sin_addr.s_addr, b, sizeof b),
+                    rejected_replies_);
+    }
+    return false;
+}
+
+int TrellServer::findInterfaceForSubnet(uint32_t address) const {
+    for (int k = 0; k < num_interfaces_; ++k) {
+        const TrellInterface& i = interfaces_[k];
+        if (i.mask && (address & i.mask) == (i.address.sin_addr.s_addr & i.mask)) return k;
+    }
+    return -1;
+}
+
+int TrellServer::devicesNeedIpAddresses() const {
+    for (int i = 0; i < num_devices_; ++i)
+        if (devices_[i].ip_state_ == -1 || devices_[i].ip_state_ == -2) return 1;
+    return 0;
+}
+
+int TrellServer::isIpAddressInUse(uint32_t address) const {
+    for (int i = 0; i < num_devices_; ++i)
+        if (devices_[i].address_.sin_addr.s_addr == address) return 1;
+    return 0;
+}
+
+uint32_t TrellServer::getNextFreeIpAddress(int interface) {
+    if (interface < 0 || interface >= num_interfaces_) return 0;
+    const TrellInterface& i = interfaces_[interface];
+    const uint32_t mask = ntohl(i.mask);
+    const uint32_t own = ntohl(i.address.sin_addr.s_addr);
+    const uint32_t network = own & mask, broadcast = network | ~mask;
+    for (uint32_t n = first_host_number_; n < end_host_number_; ++n) {
+        if (n > ~mask) break;  // the subnet has no such host number
+        const uint32_t candidate = network | n;
+        if (candidate == network || candidate == broadcast || candidate == own) continue;
+        if (findInterface(htonl(candidate)) >= 0 || isIpAddressInUse(htonl(candidate))) continue;
+        return htonl(candidate);
+    }
+    return 0;
+}
+
+void TrellServer::assignIpAddresses() {
+    for (int k = 0; k < num_devices_; ++k) {
+        TrellDevice& d = devices_[k];
+        if (d.ip_state_ == -2) {
+            broadcastAssignIpAddress(k);
+            d.ip_state_ = 1;
+        } else if (d.ip_state_ == -1) {
+            const uint32_t address = getNextFreeIpAddress(d.interface_index_);
+            if (address == 0) {
+                TrellNetLog("Could not assign IP address!\n");
+                return;
+            }
+            d.address_.sin_family = AF_INET;
+            d.address_.sin_addr.s_addr = address;
+            broadcastAssignIpAddress(k);
+            d.ip_state_ = 1;
+        }
+    }
+}
+
+void TrellServer::broadcastAssignIpAddress(int node) {
+    TrellDevice* d = device(node);
+    if (!d || !ensureDiscoveryBuffer()) return;
+    AssignAddress m;
+    m.deviceId = deviceIdOf(node);
+    m.manufacturerId = manufacturerIdOf(node);
+    m.address = d->address_.sin_addr.s_addr;
+    encodeAssignAddress(m, discovery_buffer_);
+    broadcastMessage(discovery_buffer_, kAssignAddressSize, kMsgAssignAddress);
+    memset(discovery_buffer_, 0, kAssignAddressSize);
+    ++d->assignment_count_;
+    char a[INET_ADDRSTRLEN];
+    TrellNetLog("assigned %s to device id %d from manufacturer %d\n", addressText(m.address, a, sizeof a),
+                (int)m.deviceId, (int)m.manufacturerId);
 }

@@ -89,6 +89,7 @@ int TrellServer::setBroadcastAddressFromBSD(int port) {
         i.socket = -1;
         i.replies = 0;
         i.address = makeAddress(address, (uint16_t)port);
+        i.mask = GetSubnetMask(address);
         i.broadcast = makeAddress(GetBroadcastAddress(address), (uint16_t)port);
         TrellNetLog("BSD Adding broadcast address %s ", addressText(address, text, sizeof text));
         TrellNetLog("with this mask %s\n", addressText(i.broadcast.sin_addr.s_addr, text2, sizeof text2));

@@ -23,7 +23,9 @@ namespace {
 
 // Frames a node may stay behind with an unfinished message before it is closed.
 constexpr int kMaxPendingFrames = 10;
-constexpr int kConnectTimeoutMs = 100;
+// A connection not made within this time is given up (and tried again after
+// the node's next discovery reply).
+constexpr int kConnectTimeoutMs = 1000;
 constexpr int kReceiveBufferSize = kMaxRecordLength + 1;
 
 const char* addressText(const sockaddr_in& a, char* text, size_t size) {
@@ -31,7 +33,7 @@ const char* addressText(const sockaddr_in& a, char* text, size_t size) {
     return text;
 }
 
-uint32_t deviceIdOf(const TrellDevice& d) {
+uint32_t nodeDeviceId(const TrellDevice& d) {
     return d.reply_ ? d.reply_info_.deviceId : (uint32_t)d.windows_[0].setup.device_id;
 }
 
@@ -55,6 +57,7 @@ int TrellServer::openConnection(int node) {
     if (!dp) return 0;
     TrellDevice& d = *dp;
     if (d.socket_ != 0) return 1;
+    if (d.connecting_socket_ != 0) return continueConnection(node) > 0 ? 1 : 0;
     if (!d.reply_) {
         closeConnection(node);
         return 0;
@@ -114,19 +117,55 @@ int TrellServer::openConnection(int node) {
         TrellNetCloseSocket(s);
         return r;
     }
-    r = ConnectWithTimeout(s, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-    if (r != 0) {
+    // The connection is completed over the next frame calls; the frame call
+    // never waits for a node.
+    r = connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    if (r != 0 && errno != EINPROGRESS) {
+        const int error = errno;
+        TrellNetLog("connectWithTimeout to %s failed %d %d\n", text, r, error);
+        TrellNetError("connectWithTimeout", error);
         TrellNetCloseSocket(s);
         return r;
     }
-    d.socket_ = s;
-    d.buffers_sent_ = 0;
-    d.pending_data_ = nullptr;
-    d.pending_length_ = 0;
-    d.pending_frames_ = 0;
-    ++d.connection_count_;
-    connections_open_ = 1;
-    return 1;
+    d.connecting_socket_ = s;
+    d.connect_started_ = SimpleTimer::now();
+    return continueConnection(node) > 0 ? 1 : 0;
+}
+
+int TrellServer::continueConnection(int node) {
+    TrellDevice* dp = device(node);
+    if (!dp || dp->connecting_socket_ == 0) return -1;
+    TrellDevice& d = *dp;
+    const int s = d.connecting_socket_;
+    char text[INET_ADDRSTRLEN];
+    sockaddr_in to = d.address_;
+    addressText(to, text, sizeof text);
+    pollfd p{s, POLLOUT, 0};
+    const int ready = poll(&p, 1, 0);
+    const double ms = (double)(SimpleTimer::now() - d.connect_started_) / 1000.0;
+    if (ready == 0 || (ready < 0 && errno == EINTR)) {
+        if (ms < kConnectTimeoutMs) return 0;
+        TrellNetLog("connectWithTimeout to %s TIMED OUT after %09.3f ms <====\n", text, ms);
+    } else {
+        int soError = -1;
+        socklen_t size = sizeof soError;
+        if (ready > 0 && getsockopt(s, SOL_SOCKET, SO_ERROR, &soError, &size) == 0 && soError == 0) {
+            TrellNetLog("connectWithTimeout to %s suceed after %09.3f ms\n", text, ms);
+            d.connecting_socket_ = 0;
+            d.socket_ = s;
+            d.buffers_sent_ = 0;
+            d.pending_data_ = nullptr;
+            d.pending_length_ = 0;
+            d.pending_frames_ = 0;
+            ++d.connection_count_;
+            connections_open_ = 1;
+            return 1;
+        }
+        TrellNetLog("connectWithTimeout to %s FAILED after %09.3f ms <====\n", text, ms);
+    }
+    TrellNetCloseSocket(s);
+    d.connecting_socket_ = 0;
+    return -1;
 }
 
 int TrellServer::ConnectWithTimeout(int s, const sockaddr* address, unsigned length) {
@@ -172,8 +211,13 @@ int TrellServer::ConnectWithTimeout(int s, const sockaddr* address, unsigned len
 
 void TrellServer::closeConnection(int node) {
     TrellDevice* d = device(node);
+    if (d && d->connecting_socket_ != 0) {
+        TrellNetCloseSocket(d->connecting_socket_);
+        d->connecting_socket_ = 0;
+    }
+    if (d) d->firmware_active_ = 0;
     if (d && d->socket_ != 0) {
-        TrellNetLog("Closing connection with ID %u\n", deviceIdOf(*d));
+        TrellNetLog("Closing connection with ID %u\n", nodeDeviceId(*d));
         // A close message in the middle of an unfinished pixel message would be read
         // as pixels; the node sees the connection end instead.
         if (d->pending_length_ == 0) {
@@ -254,7 +298,7 @@ bool TrellServer::finishPendingSend(int node) {
         return false;
     }
     if (++d->pending_frames_ > kMaxPendingFrames) {
-        TrellNetLog("Device id %u did not take a whole frame in %d frames, closing connection\n", deviceIdOf(*d),
+        TrellNetLog("Device id %u did not take a whole frame in %d frames, closing connection\n", nodeDeviceId(*d),
                     kMaxPendingFrames);
         closeConnection(node);
     }
@@ -271,7 +315,7 @@ void TrellServer::readDeviceMessages(int node) {
     TrellNetLog("Received message %d - Peek size %d ", (int)id, (int)peeked);
     if (length < (uint32_t)kHeaderSize) {
         // No message is shorter than its header: the stream cannot be followed any more.
-        TrellNetLog("\nDevice id %u sent a message of length %u, closing connection\n", deviceIdOf(*d), length);
+        TrellNetLog("\nDevice id %u sent a message of length %u, closing connection\n", nodeDeviceId(*d), length);
         closeConnection(node);
         return;
     }

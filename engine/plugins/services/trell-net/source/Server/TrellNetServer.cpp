@@ -79,6 +79,8 @@ void TrellServer::releasePixelBuffers(int node) {
         d->pending_length_ = 0;
         closeConnection(node);
     }
+    free(d->segments_block_);
+    d->segments_block_ = nullptr;
     for (int k = 0; k < kTrellMaxBuffers; ++k) {
         free(d->pixel_buffers_[k]);
         d->pixel_buffers_[k] = nullptr;
@@ -165,8 +167,12 @@ const uint8_t* TrellServer::pixelBuffer(int node, int output) const {
 void TrellServer::startConnection(int node) {
     TrellDevice& d = devices_[node];
     if (d.reconnect_) {
-        if (d.socket_ != 0) closeConnection(node);
+        if (d.socket_ != 0 || d.connecting_socket_ != 0) closeConnection(node);
         d.reconnect_ = 0;
+    }
+    if (d.connecting_socket_ != 0) {
+        continueConnection(node);
+        return;
     }
     if (d.connect_per_frame_) {
         openConnection(node);
@@ -194,16 +200,20 @@ void TrellServer::updateDevices(const CBitMap* frame, int selectionMode) {
         TrellDevice& d = devices_[i];
         if (d.address_.sin_addr.s_addr == 0 || (d.ip_state_ != 0 && d.ip_state_ != 1)) continue;
         startConnection(i);
-        // Nodes with several outputs are assembled per output; they are not
-        // streamed by this path.
-        if (!d.outputs_record_) {
-            // The previous frame must be complete on the wire before this one is sampled
-            // into the same buffer; a node that is still behind skips this frame.
-            if (d.pending_length_ > 0 && !finishPendingSend(i)) {
-                ++d.skipped_frames_;
-                if (d.connect_per_frame_) closeConnection(i);
-                continue;
-            }
+        if (d.socket_ == 0) continue;
+        // A firmware update owns the stream until its last chunk is sent.
+        if (d.firmware_active_ && continueFirmwareUpdate(i)) continue;
+        if (d.socket_ == 0) continue;
+        // The previous frame must be complete on the wire before this one is sampled
+        // into the same buffer; a node that is still behind skips this frame.
+        if (d.pending_length_ > 0 && !finishPendingSend(i)) {
+            ++d.skipped_frames_;
+            if (d.connect_per_frame_) closeConnection(i);
+            continue;
+        }
+        if (d.outputs_record_) {
+            updateOneTrellForce(i, frame, selectionMode);
+        } else {
             uint8_t* buffer = getBuffer(i, 0);
             if (buffer) {
                 BufferGeometry g;

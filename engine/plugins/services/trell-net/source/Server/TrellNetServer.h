@@ -84,6 +84,9 @@ public:
     int broadcastMessage(const uint8_t* data, int length, int type);
     int openConnection(int node);
     int ConnectWithTimeout(int socket, const sockaddr* address, unsigned length);
+    // Completes a connection started without waiting; 1 connected, 0 still
+    // waiting, -1 failed (the attempt is dropped).
+    int continueConnection(int node);
     void closeConnection(int node);
     // Sends a whole message, or remembers its unsent tail (see TrellDevice).
     void sendBuffer(int node, const uint8_t* message, int length);
@@ -93,6 +96,67 @@ public:
     void PlatformlistInterfaces();
     static int GetLastSocketError();
     static void TrellNetCloseSocket(int socket);
+
+    // Output table (flat list of every output window of every node).
+    int64_t getDeviceOutputID(int output) const;
+    // 0 when the output is unknown or its ids do not fit the packing.
+    uint64_t getOutputUniqueID(int output) const;
+    bool outputUniqueIdFits(int output) const;
+    uint32_t getDeviceOutputTrellNetID(int output) const;
+    uint32_t getOutputManufacturerID(int output) const;
+    int getNumOfOutputs(int output) const;
+    int setNumOfOutputs(int output, int count);
+    void getOutputDeviceSize(int output, int& w, int& h) const;
+    void getDeviceOutputName(int output, char* text, int size) const;
+    void getDeviceOutputManufacturerString(int output, char* text, int size) const;
+    static void manufacturerIDString(int id, char* text, int size);
+    const char* getOutputSourceAddress(int output);
+    int getDeviceOutputPosition(int output, const TrellDeviceSetUp& setup);
+    int setDeviceOutputPosition(int output, TrellDeviceSetUp& setup) const;
+    void splitDevice(int output, int at);
+    void insertSegment(int node, int window);
+    void deleteSegment(int node, int window);
+    void checkWindowsSortOrder(int node);
+    uint32_t deviceIdOf(int node) const;
+    uint32_t manufacturerIdOf(int node) const;
+
+    // TrellForce nodes ("interfaces": nodes with an outputs record, in table order).
+    void checkTrellForce(int node, const uint8_t* datagram, int length);
+    void setTrellForceOutput(int node, const uint8_t* record, uint32_t length);
+    void setTrellForceFormat(int node, const uint8_t* record, uint32_t length);
+    uint32_t getDroppedFrameCounterForOutput(int node) const;
+    int getNumInterfaces() const;
+    int getInterfaceIndex(int iface) const;
+    void getInterfaceName(int iface, char* text, int size) const;
+    void getInterfaceManufacturerString(int iface, char* text, int size) const;
+    int getInterfaceOutputDescription(int iface, uint32_t& manufacturer, uint32_t& device, uint32_t& outputs,
+                                      uint32_t& major, uint32_t& minor, uint32_t& type) const;
+    int getInterfaceFormatDescription(int iface, uint32_t& numFormats, uint32_t& groupSize) const;
+    int getInterfaceFormatIndexDescription(int iface, int index, uint32_t& formatId, char* text, int size) const;
+    int getInterfaceOutputIndexState(int iface, uint32_t output, uint32_t& width, uint32_t& height, uint32_t& format,
+                                     uint32_t& meanPower, uint32_t& peakPower, uint32_t& state, char* text,
+                                     int size) const;
+    int setInterfaceOutputIndexState(int iface, uint32_t output, uint32_t width, uint32_t height, uint32_t format);
+    static const char* formatDescription(uint32_t formatId);
+    void updateOneTrellForce(int node, const CBitMap* frame, int selectionMode);
+    // Starts sending the carried firmware package to the node; the chunks go out
+    // over the following frame calls without blocking.
+    void sendTrellForceFirmware(int node, char mode);
+    // Moves a running firmware update on; true while it is still running.
+    bool continueFirmwareUpdate(int node);
+    bool firmwareUpdateRunning(int node) const;
+
+    // Address assignment.
+    void assignIpAddresses();
+    // A free address in the subnet of the node's interface, network order; 0 when none.
+    uint32_t getNextFreeIpAddress(int interface);
+    void broadcastAssignIpAddress(int node);
+    int devicesNeedIpAddresses() const;
+    int isIpAddressInUse(uint32_t address) const;
+    // The interface whose subnet holds the address (network order), -1 when none.
+    int findInterfaceForSubnet(uint32_t address) const;
+    // Whether a reply from this address may be taken on this interface.
+    bool replyAddressAccepted(int interface, uint32_t address);
 
     // Read access for the host side and the tests.
     const TrellDevice* device(int node) const {
@@ -161,6 +225,9 @@ private:
     int selection_mode_ = 0;
     // Receive buffer for node TCP messages (device messages, 2D geometries).
     uint8_t* receive_buffer_ = nullptr;
+    char source_address_text_[64] = {};
+    int table_full_reported_ = 0;
+    int rejected_replies_ = 0;
 };
 
 constexpr int kDiscoveryBufferSize = 102400;

@@ -11,7 +11,8 @@ public:
     // A discovery request seen on the network (possibly this server's own).
     void addServerIfNeeded(const trellnet::DiscoveryRequest& request, uint64_t ownBootId) {}
     int areOtherServersStreaming() const { return 0; }
-    int canBeNetworkAddressServer() const { return 0; }
+    // Alone on the network, this server gives the nodes their addresses.
+    int canBeNetworkAddressServer() const { return 1; }
     int numberOfOtherServers() const { return 0; }
     void sendQuitMessage() {}
 };

@@ -12,6 +12,9 @@ constexpr int kTrellMaxWindows = 32;
 constexpr int kTrellMaxOutputs = 32;
 constexpr int kTrellMaxBuffers = 32;
 constexpr int kTrellMaxInterfaces = 10;
+// Upper bound of the node table: replies beyond it are dropped, so a flood of
+// made-up node ids cannot grow the table without end.
+constexpr int kTrellMaxDevices = 512;
 
 // Placement of one output window on the mapping space (1/256 pixel).
 struct TrellDeviceSetUp {
@@ -84,6 +87,7 @@ struct TrellInterface {
     int replies;
     sockaddr_in broadcast;
     sockaddr_in address;
+    uint32_t mask;  // network order
 };
 
 struct TrellOutputState {
@@ -135,4 +139,21 @@ struct TrellDevice {
     // Sends that ended part way, and frames skipped because the node was behind.
     int partial_sends_;
     int skipped_frames_;
+    // A connection being made without waiting: the socket (0 when none) and when
+    // it was started (monotonic microseconds). It becomes socket_ once made.
+    int connecting_socket_;
+    int64_t connect_started_;
+    // A firmware update in progress: the next chunk to build, and the part of the
+    // current chunk not yet on the wire. Pixels wait until the update is over.
+    int firmware_active_;
+    uint32_t firmware_next_chunk_;
+    uint32_t firmware_chunk_sent_;
+    int firmware_stalled_frames_;
+    uint8_t firmware_mode_;
+    // The assembled message of a multi-output node (its unsent tail may be pending).
+    uint8_t* segments_block_;
+    uint8_t firmware_chunk_[trellnet::kFirmwareChunkSize];
+    // Decoded forms of outputs_record_ and formats_record_ (checked when stored).
+    trellnet::OutputsRecord outputs_info_;
+    trellnet::FormatsRecord formats_info_;
 };

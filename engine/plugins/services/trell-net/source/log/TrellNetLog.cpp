@@ -33,17 +33,17 @@ void makeParentFolders(const char* path) {
     }
 }
 
-bool xdgPath(char* out, size_t size, const char* variable, const char* fallback, const char* leaf) {
+bool xdgPath(char* out, size_t size, const char* variable, const char* fallback, const char* folder, const char* leaf) {
     if (!out || size == 0) return false;
     out[0] = '\0';
     const char* base = getenv(variable);
     int n;
     if (base && base[0] == '/') {
-        n = snprintf(out, size, "%s/Lumivane%s", base, leaf);
+        n = snprintf(out, size, "%s/%s%s", base, folder, leaf);
     } else {
         const char* home = getenv("HOME");
         if (!home || !home[0]) return false;
-        n = snprintf(out, size, "%s/%s/Lumivane%s", home, fallback, leaf);
+        n = snprintf(out, size, "%s/%s/%s%s", home, fallback, folder, leaf);
     }
     if (n < 0 || (size_t)n >= size) {
         out[0] = '\0';
@@ -104,11 +104,11 @@ void TrellNetSetLogObserver(TrellNetLogObserver observer, void* context) {
 }
 
 bool TrellNetLogPath(char* out, size_t size) {
-    return xdgPath(out, size, "XDG_STATE_HOME", ".local/state", "/TrellNet.txt");
+    return xdgPath(out, size, "XDG_STATE_HOME", ".local/state", "Zandrel/Lumivane", "/TrellNet.txt");
 }
 
 bool TrellNetPreferencesFolder(char* out, size_t size) {
-    return xdgPath(out, size, "XDG_CONFIG_HOME", ".config", "");
+    return xdgPath(out, size, "XDG_CONFIG_HOME", ".config", "Lumivane", "");
 }
 
 void TrellNetCopyText(char* out, size_t outSize, const void* src, size_t srcSize) {

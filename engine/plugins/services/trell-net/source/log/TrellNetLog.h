@@ -21,7 +21,8 @@ void TrellNetSetLogEcho(bool echo);
 typedef void (*TrellNetLogObserver)(const char* text, void* context);
 void TrellNetSetLogObserver(TrellNetLogObserver observer, void* context);
 
-// "$XDG_STATE_HOME/Lumivane/TrellNet.txt", or "~/.local/state/Lumivane/TrellNet.txt".
+// "$XDG_STATE_HOME/Zandrel/Lumivane/TrellNet.txt", or "~/.local/state/Zandrel/Lumivane/TrellNet.txt":
+// beside the host's own "log.txt".
 // False when no home folder is known or the path does not fit.
 bool TrellNetLogPath(char* out, size_t size);
 
