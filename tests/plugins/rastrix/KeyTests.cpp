@@ -324,6 +324,81 @@ TEST(RastrixKey, KeyedBlitsWeightEveryOperation) {
     }
 }
 
+// The 16-bit keyed loops, reached when the table says 16 bits per pixel.
+namespace ref555 {
+int r(uint32_t p) { return (p >> 10) & 31; }
+int g(uint32_t p) { return (p >> 5) & 31; }
+int b(uint32_t p) { return p & 31; }
+uint32_t pack(int r, int g, int b) { return static_cast<uint32_t>((r << 10) | (g << 5) | b); }
+int luma(uint32_t p) { return r(p) + g(p) + (g(p) >> 1) + (b(p) >> 1); }
+template <class Fn>
+uint32_t each(uint32_t s, uint32_t d, Fn fn) {
+    return pack(fn(r(s), r(d)), fn(g(s), g(d)), fn(b(s), b(d)));
+}
+uint32_t weighted(int op, uint32_t s, uint32_t d, int a) {
+    if (a == 0) return d;
+    const bool all = a == 255;
+    switch (op) {
+    case 1: return all ? s : each(s, d, [a](int x, int y) { return (x * a + y * (255 - a)) >> 8; });
+    case 7:
+        return each(s, d, [a, all](int x, int y) { return std::min(y + (all ? x : (x * a) >> 8), 31); });
+    case 8:
+        return each(s, d, [a, all](int x, int y) { return std::max(y - (all ? x : (x * a) >> 8), 0); });
+    case 9:
+        return each(s, d, [a, all](int x, int y) {
+            return all ? (x * y) >> 5 : (((x * a * y) >> 5) + y * (255 - a)) >> 8;
+        });
+    case 10: {
+        if (all) return luma(s) < luma(d) ? s : d;
+        const uint32_t m = each(s, d, [a](int x, int y) { return (x * a + y * (255 - a)) >> 8; });
+        return luma(m) < luma(d) ? m : (d & 0x7FFF);
+    }
+    case 11: {
+        if (all) return luma(s) > luma(d) ? s : d;
+        const uint32_t t = each(s, d, [a](int x, int) { return (x * a) >> 8; });
+        return luma(t) > luma(d) ? t : (d & 0x7FFF);
+    }
+    }
+    return d;
+}
+}  // namespace ref555
+
+TEST(RastrixKey, SixteenBitKeyedBlits) {
+    BlitterServices& table = blitter();
+    const int ops[] = {1, 7, 8, 9, 10, 11};
+    for (int op : ops) {
+        for (int chroma = 0; chroma < 2; ++chroma) {
+            BlitParameters key = chroma ? chromaKey(100, 90, 20) : lumaKey(64, 12, 6);
+            const int mode = (chroma ? 48 : 32) + op;
+            key.mode = mode;
+            TestBitmap src(40, 6, 16, BLIT_FORMAT_RGB555), dst(40, 6, 16, BLIT_FORMAT_RGB555);
+            src.randomize(op * 3 + chroma);
+            dst.randomize(op * 7 + chroma);
+            const TestBitmap before = dst, original = src;
+            TestBitmap mask(40, 6, 8, 0);
+            BlitParameters mp = key;
+            table.GenerateMask(&src.bm, &mask.bm, &mp);
+            table.bitsPerPixel = 16;
+            table.pixelSizeShift = 1;
+            BlitParameters p = key;
+            table.BlitExtended(&src.bm, &dst.bm, nullptr, nullptr, mode, &p);
+            table.bitsPerPixel = 32;
+            table.pixelSizeShift = 2;
+            EXPECT_EQ(src.bytes, original.bytes) << "mode " << mode << ": the source was written";
+            int partial = 0;
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const int a = mask.row(y)[x];
+                    partial += a > 0 && a < 255;
+                    const uint32_t expected = ref555::weighted(op, src.get16(x, y), before.get16(x, y), a);
+                    ASSERT_EQ(dst.get16(x, y), expected)
+                        << "mode " << mode << " at (" << x << ", " << y << ") a=" << a;
+                }
+            EXPECT_GT(partial, 0) << "mode " << mode;
+        }
+    }
+}
+
 TEST(RastrixKey, KeyFollowsKeyKindNotTheMode) {
     TestBitmap src(32, 8, 32, BLIT_FORMAT_RGB32);
     src.randomize(5);
