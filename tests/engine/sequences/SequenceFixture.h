@@ -38,11 +38,16 @@
 #include "services/ZoneServiceImpl.h"
 
 // Keeps every event of the signals it is registered for, from any thread.
+// It owns the cues handed out for adding, as the add command would.
 class EventRecorder : public EventListener {
 public:
     void receiveEvent(std::shared_ptr<Event> event) override {
         std::lock_guard<std::mutex> guard(mutex);
         events.push_back(event);
+        if (event->getSignal() == CreateAddVisualCommand) {
+            if (auto add = std::dynamic_pointer_cast<GenericPEvent<VisualPositionElement>>(event))
+                added.emplace_back(add->getData());
+        }
     }
     std::vector<std::shared_ptr<Event>> all() {
         std::lock_guard<std::mutex> guard(mutex);
@@ -73,6 +78,7 @@ public:
 private:
     std::mutex mutex;
     std::vector<std::shared_ptr<Event>> events;
+    std::vector<std::unique_ptr<VisualPositionElement>> added;
 };
 
 class RecordingLogger : public LoggerServiceWrapper {
@@ -234,11 +240,6 @@ protected:
     void TearDown() override {
         T_StaticSingleton<EventBus>::Instance().removeListener(recorder, static_cast<int>(recorded.size()),
                                                                recorded.data());
-        // Elements handed to the add command that the interface would build.
-        for (const auto& event : recorder->of(CreateAddVisualCommand)) {
-            if (auto add = std::dynamic_pointer_cast<GenericPEvent<VisualPositionElement>>(event))
-                delete add->getData();
-        }
         T_StaticSingleton<ServiceManager>::Instance().reset();
         T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
         FileSystemServiceImpl::setAppPathForTesting("");

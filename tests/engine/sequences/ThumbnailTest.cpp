@@ -17,6 +17,10 @@
 #include "services/ImageServiceImpl.h"
 #include "services/SequenceThumbnailManager.h"
 
+// The plug-ins keep what they allocate at start for the life of the process:
+// the registry unloads them at exit without an end command.
+extern "C" const char* __lsan_default_suppressions() { return "leak:CServiceProvider::initServiceProvider\n"; }
+
 namespace {
 
 // Counts the thumbnails asked for, per sequence name, from any thread.
