@@ -241,7 +241,7 @@ struct VectorRow888 {
 
 template <int Op>
 struct UnmaskedStep {
-    vec888::V16 weight;
+    vec888::V8 weight;
     vec888::V8 operator()(vec888::V8 s, vec888::V8 d) const { return vec888::full<Op>(s, d, weight); }
 };
 
@@ -273,7 +273,7 @@ struct KeyStep {
         // Keys mostly come in runs: four untouched or four fully taken pixels.
         if ((a0 | a1 | a2 | a3) == 0) return d;
         s &= vec888::kColour;
-        if ((a0 & a1 & a2 & a3) == 255) return vec888::full<Op>(s, d, vec888::V16{});
+        if ((a0 & a1 & a2 & a3) == 255) return vec888::full<Op>(s, d, vec888::V8{});
         return vec888::weighted<Op>(s, d, vec888::spread(vec888::V32{a0, a1, a2, a3}));
     }
 };
@@ -341,7 +341,7 @@ void runUnmasked(Walker& w, int transparency) {
         if (Op == BLIT_OP_TRANS && transparency == 0) return;
         auto px = [transparency](Pixel<F> s, Pixel<F> d) { return O::full(s, d, transparency); };
         if constexpr (std::is_same_v<F, Format888>)
-            walk(w, vectorRow(UnmaskedStep<Op>{vec888::V16{} + static_cast<uint16_t>(transparency)}, px), F{});
+            walk(w, vectorRow(UnmaskedStep<Op>{vec888::V8{} + static_cast<uint8_t>(transparency)}, px), F{});
         else
             walk(w, scalarRow<F>(px), F{});
     }

@@ -59,18 +59,25 @@ inline VI32 brightness(V8 p) {
 }
 inline V8 pickIf(VI32 mask, V8 a, V8 b) { return select(reinterpret_cast<V8>(mask), a, b); }
 
-inline V8 mix(V8 s, V8 d, V16 w) {
-    const V16 inverse = 255 - w;
-    return narrow((widen(s) * w + widen(d) * inverse) >> 8) & kColour;
+// (s w + d (255 - w)) >> 8 per channel, alpha 0; w is each pixel's weight in
+// all four of its bytes. Even and odd bytes are mixed in place in 16-bit
+// lanes, where the sums (at most 255 x 255) fit.
+inline V8 mix(V8 s, V8 d, V8 w) {
+    const VU16 weight = reinterpret_cast<VU16>(w) & 0xFF;
+    const VU16 inverse = 255 - weight;
+    const VU16 sv = reinterpret_cast<VU16>(s), dv = reinterpret_cast<VU16>(d);
+    const VU16 even = ((sv & 0xFF) * weight + (dv & 0xFF) * inverse) >> 8;
+    const VU16 odd = ((sv >> 8) * weight + (dv >> 8) * inverse) & 0xFF00;
+    return reinterpret_cast<V8>(even | odd) & kColour;
 }
 
-// Unmasked operations; w is the TRANS weight in every 16-bit lane.
+// Unmasked operations; w is the TRANS weight in every byte.
 template <int Op>
-inline V8 full(V8 s, V8 d, V16 w);
+inline V8 full(V8 s, V8 d, V8 w);
 
-template <> inline V8 full<1>(V8 s, V8, V16) { return s; }
-template <> inline V8 full<5>(V8 s, V8 d, V16 w) { return mix(s, d, w); }
-template <> inline V8 full<7>(V8 s, V8 d, V16) {
+template <> inline V8 full<1>(V8 s, V8, V8) { return s; }
+template <> inline V8 full<5>(V8 s, V8 d, V8 w) { return mix(s, d, w); }
+template <> inline V8 full<7>(V8 s, V8 d, V8) {
 #if defined(__SSE2__)
     // The compiler does not find the saturating byte add of SSE2 (part of
     // every x86-64) by itself; measured, it makes ADD as fast as a copy.
@@ -81,44 +88,42 @@ template <> inline V8 full<7>(V8 s, V8 d, V16) {
     return (d + (s < room ? s : room)) & kColour;
 #endif
 }
-template <> inline V8 full<8>(V8 s, V8 d, V16) {
-    return ((d > s ? d : s) - s) & kColour;
-}
-template <> inline V8 full<9>(V8 s, V8 d, V16) { return narrow((widen(s) * widen(d)) >> 8) & kColour; }
-template <> inline V8 full<10>(V8 s, V8 d, V16) { return pickIf(brightness(s) < brightness(d), s, d); }
-template <> inline V8 full<11>(V8 s, V8 d, V16) { return pickIf(brightness(s) > brightness(d), s, d); }
+template <> inline V8 full<8>(V8 s, V8 d, V8) { return ((d > s ? d : s) - s) & kColour; }
+template <> inline V8 full<9>(V8 s, V8 d, V8) { return narrow((widen(s) * widen(d)) >> 8) & kColour; }
+template <> inline V8 full<10>(V8 s, V8 d, V8) { return pickIf(brightness(s) < brightness(d), s, d); }
+template <> inline V8 full<11>(V8 s, V8 d, V8) { return pickIf(brightness(s) > brightness(d), s, d); }
 
-// Operations weighted by 0 < a < 255 (a in every lane of its pixel).
+// Operations weighted by 0 < a < 255 (a in every byte of its pixel).
 template <int Op>
-inline V8 partial(V8 s, V8 d, V16 a);
+inline V8 partial(V8 s, V8 d, V8 a);
 
-template <> inline V8 partial<1>(V8 s, V8 d, V16 a) { return mix(s, d, a); }
-template <> inline V8 partial<7>(V8 s, V8 d, V16 a) {
-    V16 r = widen(d) + ((widen(s) * a) >> 8);
+template <> inline V8 partial<1>(V8 s, V8 d, V8 a) { return mix(s, d, a); }
+template <> inline V8 partial<7>(V8 s, V8 d, V8 a) {
+    V16 r = widen(d) + ((widen(s) * widen(a)) >> 8);
     r = r > 255 ? V16{} + 255 : r;
     return narrow(r) & kColour;
 }
-template <> inline V8 partial<8>(V8 s, V8 d, V16 a) {
-    const V16 t = (widen(s) * a) >> 8, dd = widen(d);
+template <> inline V8 partial<8>(V8 s, V8 d, V8 a) {
+    const V16 t = (widen(s) * widen(a)) >> 8, dd = widen(d);
     return narrow(dd > t ? dd - t : V16{}) & kColour;
 }
-template <> inline V8 partial<9>(V8 s, V8 d, V16 a) {
-    const V16 dd = widen(d);
-    return narrow((((widen(s) * dd) >> 8) * a + dd * (255 - a)) >> 8) & kColour;
+template <> inline V8 partial<9>(V8 s, V8 d, V8 a) {
+    const V16 dd = widen(d), aa = widen(a);
+    return narrow((((widen(s) * dd) >> 8) * aa + dd * (255 - aa)) >> 8) & kColour;
 }
-template <> inline V8 partial<10>(V8 s, V8 d, V16 a) {
+template <> inline V8 partial<10>(V8 s, V8 d, V8 a) {
     const V8 m = mix(s, d, a);
     return pickIf(brightness(m) < brightness(d), m, d & kColour);
 }
-template <> inline V8 partial<11>(V8 s, V8 d, V16 a) {
-    const V8 t = narrow((widen(s) * a) >> 8) & kColour;
+template <> inline V8 partial<11>(V8 s, V8 d, V8 a) {
+    const V8 t = narrow((widen(s) * widen(a)) >> 8) & kColour;
     return pickIf(brightness(t) > brightness(d), t, d & kColour);
 }
 
 // Weight 0 keeps the destination, 255 applies the operation in full.
 template <int Op>
 inline V8 weighted(V8 s, V8 d, V8 a) {
-    const V8 r = select(reinterpret_cast<V8>(a == 255), full<Op>(s, d, V16{}), partial<Op>(s, d, widen(a)));
+    const V8 r = select(reinterpret_cast<V8>(a == 255), full<Op>(s, d, a), partial<Op>(s, d, a));
     return select(reinterpret_cast<V8>(a == 0), d, r);
 }
 
@@ -129,7 +134,7 @@ inline V8 weightedRun(V8 s, V8 d, V8 a) {
     uint64_t half[2];
     std::memcpy(half, &a, sizeof half);
     if ((half[0] | half[1]) == 0) return d;
-    if ((half[0] & half[1]) == ~uint64_t{0}) return full<Op>(s, d, V16{});
+    if ((half[0] & half[1]) == ~uint64_t{0}) return full<Op>(s, d, a);
     return weighted<Op>(s, d, a);
 }
 
