@@ -89,7 +89,12 @@ template <> inline V8 full<7>(V8 s, V8 d, V8) {
 #endif
 }
 template <> inline V8 full<8>(V8 s, V8 d, V8) { return ((d > s ? d : s) - s) & kColour; }
-template <> inline V8 full<9>(V8 s, V8 d, V8) { return narrow((widen(s) * widen(d)) >> 8) & kColour; }
+template <> inline V8 full<9>(V8 s, V8 d, V8) {
+    const VU16 sv = reinterpret_cast<VU16>(s), dv = reinterpret_cast<VU16>(d);
+    const VU16 even = ((sv & 0xFF) * (dv & 0xFF)) >> 8;
+    const VU16 odd = ((sv >> 8) * (dv >> 8)) & 0xFF00;
+    return reinterpret_cast<V8>(even | odd) & kColour;
+}
 template <> inline V8 full<10>(V8 s, V8 d, V8) { return pickIf(brightness(s) < brightness(d), s, d); }
 template <> inline V8 full<11>(V8 s, V8 d, V8) { return pickIf(brightness(s) > brightness(d), s, d); }
 
@@ -98,25 +103,42 @@ template <int Op>
 inline V8 partial(V8 s, V8 d, V8 a);
 
 template <> inline V8 partial<1>(V8 s, V8 d, V8 a) { return mix(s, d, a); }
+// The partial operations work on the even and the odd channel bytes of the
+// four pixels as two vectors of 16-bit lanes.
+inline VS16 evenBytes(V8 v) { return reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) & 0xFF); }
+inline VS16 oddBytes(V8 v) { return reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) >> 8); }
+inline V8 joinBytes(VS16 even, VS16 odd) { return reinterpret_cast<V8>(even | (odd << 8)) & kColour; }
+// (x a) >> 8 of channel bytes: the product needs all 16 bits unsigned.
+inline VS16 scaled(VS16 x, VS16 a) {
+    return reinterpret_cast<VS16>((reinterpret_cast<VU16>(x) * reinterpret_cast<VU16>(a)) >> 8);
+}
+
 template <> inline V8 partial<7>(V8 s, V8 d, V8 a) {
-    V16 r = widen(d) + ((widen(s) * widen(a)) >> 8);
-    r = r > 255 ? V16{} + 255 : r;
-    return narrow(r) & kColour;
+    const VS16 w = evenBytes(a);
+    const VS16 even = evenBytes(d) + scaled(evenBytes(s), w), odd = oddBytes(d) + scaled(oddBytes(s), w);
+    return joinBytes(even < 255 ? even : VS16{} + 255, odd < 255 ? odd : VS16{} + 255);
 }
 template <> inline V8 partial<8>(V8 s, V8 d, V8 a) {
-    const V16 t = (widen(s) * widen(a)) >> 8, dd = widen(d);
-    return narrow(dd > t ? dd - t : V16{}) & kColour;
+    const VS16 w = evenBytes(a);
+    const VS16 even = evenBytes(d) - scaled(evenBytes(s), w), odd = oddBytes(d) - scaled(oddBytes(s), w);
+    return joinBytes(even > 0 ? even : VS16{}, odd > 0 ? odd : VS16{});
 }
 template <> inline V8 partial<9>(V8 s, V8 d, V8 a) {
-    const V16 dd = widen(d), aa = widen(a);
-    return narrow((((widen(s) * dd) >> 8) * aa + dd * (255 - aa)) >> 8) & kColour;
+    // Sums reach 255 x 255: unsigned lanes.
+    const VU16 w = reinterpret_cast<VU16>(evenBytes(a)), inverse = 255 - w;
+    const VU16 se = reinterpret_cast<VU16>(evenBytes(s)), so = reinterpret_cast<VU16>(oddBytes(s));
+    const VU16 de = reinterpret_cast<VU16>(evenBytes(d)), dodd = reinterpret_cast<VU16>(oddBytes(d));
+    const VU16 even = ((((se * de) >> 8) * w) + de * inverse) >> 8;
+    const VU16 odd = ((((so * dodd) >> 8) * w) + dodd * inverse) >> 8;
+    return joinBytes(reinterpret_cast<VS16>(even), reinterpret_cast<VS16>(odd));
 }
 template <> inline V8 partial<10>(V8 s, V8 d, V8 a) {
     const V8 m = mix(s, d, a);
     return pickIf(brightness(m) < brightness(d), m, d & kColour);
 }
 template <> inline V8 partial<11>(V8 s, V8 d, V8 a) {
-    const V8 t = narrow((widen(s) * widen(a)) >> 8) & kColour;
+    const VS16 w = evenBytes(a);
+    const V8 t = joinBytes(scaled(evenBytes(s), w), scaled(oddBytes(s), w));
     return pickIf(brightness(t) > brightness(d), t, d & kColour);
 }
 
