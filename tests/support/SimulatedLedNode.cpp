@@ -1,12 +1,18 @@
 #include "SimulatedLedNode.h"
 
 #include <arpa/inet.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
+#include <net/if.h>
+#include <sys/ioctl.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -39,6 +45,7 @@ SimulatedLedNode::~SimulatedLedNode() {
     closeFd(udpListen_);
     closeFd(udpReply_);
     closeFd(tcpListen_);
+    closeFd(rawSocket_);
     for (Connection& c : connections_) closeFd(c.fd);
 }
 
@@ -67,6 +74,17 @@ bool SimulatedLedNode::start(std::string* error) {
     self.sin_addr = own;
     if (bind(udpReply_, reinterpret_cast<sockaddr*>(&self), sizeof self) < 0) return fail(error, "udp reply bind");
 
+    if (!config_.rawDevice.empty()) {
+        rawSocket_ = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(ETH_P_IP));
+        if (rawSocket_ < 0) return fail(error, "packet socket");
+        ifreq request{};
+        snprintf(request.ifr_name, sizeof request.ifr_name, "%s", config_.rawDevice.c_str());
+        if (ioctl(rawSocket_, SIOCGIFINDEX, &request) < 0) return fail(error, "device index");
+        rawIndex_ = request.ifr_ifindex;
+        if (ioctl(rawSocket_, SIOCGIFHWADDR, &request) < 0) return fail(error, "device address");
+        memcpy(rawMac_, request.ifr_hwaddr.sa_data, 6);
+        self.sin_addr.s_addr = htonl(INADDR_ANY);
+    }
     tcpListen_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (tcpListen_ < 0) return fail(error, "tcp socket");
     setsockopt(tcpListen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -172,8 +190,12 @@ void SimulatedLedNode::readUdp(int fd) {
         if (id == 1 && n >= 68) {
             ++discoveryRequests_;
             if (!answering) continue;
-            std::vector<uint8_t> r = reply();
-            sendto(udpReply_, r.data(), r.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&from), sizeof from);
+            sendReply(from);
+        } else if (id == 10 && n >= 36) {
+            if (be32(buffer + 8) != config_.deviceId || be32(buffer + 12) != config_.manufacturerId) continue;
+            char text[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, buffer + 16, text, sizeof text);
+            assigned_.push_back(text);
         } else if (id == 3 && n >= 16) {
             if (!config_.keepPixels) continue;
             presents_.push_back(be32(buffer + 8));
@@ -224,6 +246,8 @@ void SimulatedLedNode::readConnection(Connection& c) {
                 pixels_.push_back({lastPixelFrame_, std::vector<uint8_t>(m, m + length)});
                 events_.push_back({EventKind::Pixels, lastPixelFrame_});
             }
+        } else if (id == 13 && length == 1060) {
+            firmware_.emplace_back(m, m + length);
         } else if (id == 5) {
             ++closeMessages_;
             if (config_.keepPixels) events_.push_back({EventKind::Close, 0});
@@ -232,4 +256,104 @@ void SimulatedLedNode::readConnection(Connection& c) {
     }
     c.pending.erase(c.pending.begin(), c.pending.begin() + (long)offset);
     if (ended) closeFd(c.fd);
+}
+
+void SimulatedLedNode::sendReply(const sockaddr_in& to) {
+    const std::vector<uint8_t> r = reply();
+    if (rawSocket_ >= 0) {
+        sendRawBroadcast(r);
+        return;
+    }
+    sendto(udpReply_, r.data(), r.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+// An Ethernet broadcast frame carrying IPv4 from 0.0.0.0 to 255.255.255.255 and
+// UDP port 3101 to 3101: what a node without an address can send.
+bool SimulatedLedNode::sendRawBroadcast(const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> frame(14 + 20 + 8 + payload.size(), 0);
+    uint8_t* eth = frame.data();
+    memset(eth, 0xFF, 6);
+    memcpy(eth + 6, rawMac_, 6);
+    eth[12] = 0x08;
+    eth[13] = 0x00;
+    uint8_t* ip = eth + 14;
+    const uint16_t total = (uint16_t)(20 + 8 + payload.size());
+    ip[0] = 0x45;
+    ip[2] = (uint8_t)(total >> 8);
+    ip[3] = (uint8_t)total;
+    ip[8] = 64;
+    ip[9] = 17;
+    memset(ip + 16, 0xFF, 4);
+    uint32_t sum = 0;
+    for (int i = 0; i < 20; i += 2) sum += (uint32_t)(ip[i] << 8 | ip[i + 1]);
+    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+    const uint16_t check = (uint16_t)~sum;
+    ip[10] = (uint8_t)(check >> 8);
+    ip[11] = (uint8_t)check;
+    uint8_t* udp = ip + 20;
+    const uint16_t udpLength = (uint16_t)(8 + payload.size());
+    udp[0] = (uint8_t)(kPort >> 8), udp[1] = (uint8_t)kPort;
+    udp[2] = (uint8_t)(kPort >> 8), udp[3] = (uint8_t)kPort;
+    udp[4] = (uint8_t)(udpLength >> 8), udp[5] = (uint8_t)udpLength;
+    memcpy(udp + 8, payload.data(), payload.size());
+    sockaddr_ll to{};
+    to.sll_family = AF_PACKET;
+    to.sll_ifindex = rawIndex_;
+    to.sll_halen = 6;
+    memset(to.sll_addr, 0xFF, 6);
+    return sendto(rawSocket_, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) ==
+           (ssize_t)frame.size();
+}
+
+bool SimulatedLedNode::adoptAddress(const std::string& address, std::string* error) {
+    in_addr own{};
+    if (inet_pton(AF_INET, address.c_str(), &own) != 1) {
+        if (error) *error = "bad address " + address;
+        return false;
+    }
+    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (s < 0) return fail(error, "udp reply socket");
+    sockaddr_in self{};
+    self.sin_family = AF_INET;
+    self.sin_addr = own;
+    if (bind(s, reinterpret_cast<sockaddr*>(&self), sizeof self) < 0) {
+        close(s);
+        return fail(error, "udp reply bind");
+    }
+    closeFd(udpReply_);
+    udpReply_ = s;
+    closeFd(rawSocket_);
+    config_.address = address;
+    return true;
+}
+
+std::vector<uint8_t> SimulatedLedNode::outputsRecord(uint32_t outputs, uint8_t major, uint8_t minor, uint8_t revision,
+                                                     uint8_t interfaceType, uint32_t droppedFrames,
+                                                     uint32_t shortCircuits) {
+    std::vector<uint8_t> r(44 + 28 * outputs, 0);
+    putBe32(&r[0], (uint32_t)r.size());
+    putBe32(&r[4], 11);
+    putBe32(&r[8], outputs);
+    r[32] = major;
+    r[33] = minor;
+    r[34] = revision;
+    r[35] = interfaceType;
+    for (uint32_t k = 0; k < outputs; ++k) {
+        uint8_t* e = &r[44 + 28 * k];
+        putBe32(e + 8, 100 + k);
+        putBe32(e + 12, 200 + k);
+        putBe32(e + 16, shortCircuits);
+        putBe32(e + 20, droppedFrames);
+    }
+    return r;
+}
+
+std::vector<uint8_t> SimulatedLedNode::formatsRecord(uint32_t groupSize, const std::vector<std::string>& formats) {
+    std::vector<uint8_t> r(24 + 4 * formats.size(), 0);
+    putBe32(&r[0], (uint32_t)r.size());
+    putBe32(&r[4], 12);
+    putBe32(&r[8], groupSize);
+    putBe32(&r[20], (uint32_t)formats.size());
+    for (size_t k = 0; k < formats.size(); ++k) memcpy(&r[24 + 4 * k], formats[k].data(), std::min<size_t>(4, formats[k].size()));
+    return r;
 }

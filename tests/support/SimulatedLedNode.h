@@ -1,5 +1,6 @@
 #pragma once
 
+#include <netinet/in.h>
 #include <poll.h>
 
 #include <cstdint>
@@ -30,7 +31,17 @@ public:
         bool keepPixels = true;
         // A small fixed TCP receive buffer (bytes), to make a slow node; 0 keeps the system's.
         int receiveBufferBytes = 0;
+        // A node without an address of its own: its replies leave from 0.0.0.0 as
+        // raw broadcast frames on this network device (in its namespace) until it
+        // adopts an address. Its TCP port listens on every address.
+        std::string rawDevice;
     };
+
+    // The records a multi-output node appends to its replies, from the wire description.
+    static std::vector<uint8_t> outputsRecord(uint32_t outputs, uint8_t major, uint8_t minor, uint8_t revision,
+                                              uint8_t interfaceType, uint32_t droppedFrames = 0,
+                                              uint32_t shortCircuits = 0);
+    static std::vector<uint8_t> formatsRecord(uint32_t groupSize, const std::vector<std::string>& formats);
 
     struct PixelMessage {
         uint32_t frame;
@@ -75,6 +86,14 @@ public:
     const std::vector<uint32_t>& presents() const { return presents_; }
     const std::vector<Event>& events() const { return events_; }
     void clearRecords();
+    void setRecords(std::vector<uint8_t> records) { config_.records = std::move(records); }
+
+    // Address assignments (message 10) addressed to this node, as dotted text.
+    const std::vector<std::string>& assignedAddresses() const { return assigned_; }
+    // Takes an address (the test has put it on the node's device): replies leave from it.
+    bool adoptAddress(const std::string& address, std::string* error = nullptr);
+    // Firmware chunks (message 13) received whole, in order.
+    const std::vector<std::vector<uint8_t>>& firmwareChunks() const { return firmware_; }
 
 private:
     struct Connection {
@@ -86,6 +105,8 @@ private:
     void readUdp(int fd);
     void acceptConnection();
     void readConnection(Connection& c);
+    void sendReply(const sockaddr_in& to);
+    bool sendRawBroadcast(const std::vector<uint8_t>& payload);
 
     Config config_;
     int udpListen_ = -1;
@@ -103,4 +124,9 @@ private:
     std::vector<PixelMessage> pixels_;
     std::vector<uint32_t> presents_;
     std::vector<Event> events_;
+    std::vector<std::string> assigned_;
+    std::vector<std::vector<uint8_t>> firmware_;
+    int rawSocket_ = -1;
+    int rawIndex_ = 0;
+    uint8_t rawMac_[6] = {};
 };

@@ -1,0 +1,282 @@
+// Discovery, addresses, multi-output nodes and firmware between private network
+// namespaces: the server runs its cycles quickly (a discovery every few frames
+// instead of every 3 seconds) against simulated nodes.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "NetworkLab.h"
+#include "Server/TrellNetFirmware.h"
+#include "Server/TrellNetServer.h"
+#include "SimulatedLedNode.h"
+#include "TrellNetTestHelpers.h"
+
+using namespace trellnet;
+
+namespace {
+
+constexpr uint32_t fourCC(const char* s) {
+    return (uint32_t)(uint8_t)s[0] << 24 | (uint32_t)(uint8_t)s[1] << 16 | (uint32_t)(uint8_t)s[2] << 8 |
+           (uint8_t)s[3];
+}
+
+struct Picture {
+    std::vector<uint8_t> bytes;
+    CBitMap map{};
+    Picture(int w, int h) : bytes((size_t)w * h * 4, 0x40) {
+        map.data = bytes.data();
+        map.bitsPerPixel = 32;
+        map.bounds = {0, 0, (int16_t)h, (int16_t)w};
+        map.rowBytes = w * 4;
+    }
+};
+
+class TrellNetNodes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
+        ASSERT_TRUE(lab.create(1, &why)) << why;
+    }
+    void TearDown() override {
+        if (server) {
+            NamespaceGuard in(lab, true);
+            server.reset();
+        }
+        nodes.clear();
+    }
+
+    SimulatedLedNode& addNode(SimulatedLedNode::Config config) {
+        NamespaceGuard in(lab, false);
+        EXPECT_TRUE(in.ok());
+        if (config.rawDevice.empty()) config.address = lab.nodeAddress(0);
+        nodes.push_back(std::make_unique<SimulatedLedNode>(config));
+        std::string why;
+        EXPECT_TRUE(nodes.back()->start(&why)) << why;
+        return *nodes.back();
+    }
+
+    void startServer() {
+        NamespaceGuard in(lab, true);
+        server = std::make_unique<TrellServer>("");
+        ASSERT_EQ(1, server->socketsReady());
+        server->setMappingGlobals({32, 8, 0});
+    }
+
+    std::vector<SimulatedLedNode*> all() {
+        std::vector<SimulatedLedNode*> list;
+        for (auto& n : nodes) list.push_back(n.get());
+        return list;
+    }
+
+    // One frame call: replies read, node messages read, the picture streamed,
+    // then the nodes take what arrived.
+    void frame() {
+        while (server->readOneBroadcastReply()) {
+        }
+        server->readDevicesMessages();
+        server->updateDevices(&picture.map);
+        SimulatedLedNode::pollAll(all(), 1);
+    }
+
+    // One discovery cycle of `frames` frames; the nodes answer in between.
+    void cycle(int frames = 4) {
+        server->sendDiscoveryMessage();
+        for (int k = 0; k < 5; ++k) SimulatedLedNode::pollAll(all(), 2);
+        for (int k = 0; k < frames; ++k) frame();
+    }
+
+    LogCapture log;
+    NetworkLab lab;
+    std::vector<std::unique_ptr<SimulatedLedNode>> nodes;
+    std::unique_ptr<TrellServer> server;
+    Picture picture{32, 8};
+};
+
+}  // namespace
+
+TEST_F(TrellNetNodes, APlainNodeIsInTheOutputTableWithinTwoCycles) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 7001;
+    config.manufacturerId = 34;
+    config.name = "Stage left";
+    config.width = 12;
+    config.height = 3;
+    addNode(config);
+    startServer();
+    NamespaceGuard in(lab, true);
+    for (int c = 0; c < 2 && server->getNumOutputs() == 0; ++c) cycle();
+    ASSERT_EQ(1, server->getNumOutputs()) << log.text();
+    int w = 0, h = 0;
+    server->getOutputDeviceSize(0, w, h);
+    EXPECT_EQ(12, w);
+    EXPECT_EQ(3, h);
+    char name[64] = {};
+    server->getDeviceOutputName(0, name, sizeof name);
+    EXPECT_STREQ("Stage left", name);
+    char maker[64] = {};
+    server->getDeviceOutputManufacturerString(0, maker, sizeof maker);
+    EXPECT_STREQ("Zandrel", maker);
+    EXPECT_EQ(700100, server->getDeviceOutputID(0));
+    EXPECT_EQ(7001u | 34ull << 32, server->getOutputUniqueID(0));
+    EXPECT_STREQ(lab.nodeAddress(0).c_str(), server->getOutputSourceAddress(0));
+}
+
+TEST_F(TrellNetNodes, ANodeWithoutAddressGetsTheFirstFreeHostNumberAndIsThenStreamed) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 7002;
+    config.rawDevice = NetworkLab::nodeDevice();
+    SimulatedLedNode& node = addNode(config);
+    startServer();
+    {
+        NamespaceGuard in(lab, true);
+        for (int c = 0; c < 6 && node.assignedAddresses().empty(); ++c) cycle();
+        ASSERT_FALSE(node.assignedAddresses().empty()) << log.text();
+        EXPECT_EQ("10.77.0.40", node.assignedAddresses().front());
+        EXPECT_EQ(0u, node.pixelMessageCount()) << "nothing is streamed to a node without an address";
+    }
+    std::string why;
+    ASSERT_TRUE(lab.addNodeAddress("10.77.0.40", &why)) << why;
+    {
+        NamespaceGuard in(lab, false);
+        ASSERT_TRUE(node.adoptAddress("10.77.0.40", &why)) << why;
+    }
+    NamespaceGuard in(lab, true);
+    for (int c = 0; c < 6 && node.pixelMessageCount() == 0; ++c) cycle(20);
+    EXPECT_GT(node.pixelMessageCount(), 0u) << log.text();
+    EXPECT_STREQ("10.77.0.40", server->getOutputSourceAddress(0));
+    EXPECT_TRUE(log.contains("assigned 10.77.0.40 to device id 7002")) << log.text();
+}
+
+TEST_F(TrellNetNodes, AMultiOutputNodeGetsOneSegmentPerOutputWithTheLittleEndianLedCount) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 7003;
+    config.manufacturerId = 3;
+    config.name = "Force";
+    config.records = SimulatedLedNode::outputsRecord(3, 1, 0, 24, 1);
+    const std::vector<uint8_t> formats = SimulatedLedNode::formatsRecord(2, {"2812", "1903", "A102"});
+    config.records.insert(config.records.end(), formats.begin(), formats.end());
+    SimulatedLedNode& node = addNode(config);
+    startServer();
+    NamespaceGuard in(lab, true);
+    for (int c = 0; c < 3 && server->getNumInterfaces() == 0; ++c) cycle();
+    ASSERT_EQ(1, server->getNumInterfaces()) << log.text();
+    ASSERT_EQ(3, server->getNumOutputs());
+    char name[64] = {};
+    server->getDeviceOutputName(2, name, sizeof name);
+    EXPECT_STREQ("Force 1-3-1", name);
+    EXPECT_EQ(700302, server->getDeviceOutputID(2));
+    ASSERT_EQ(0, server->setInterfaceOutputIndexState(0, 1, 300, 1, fourCC("1903")));
+    node.clearRecords();
+    for (int c = 0; c < 4 && node.pixelMessages().size() < 3; ++c) cycle(10);
+    ASSERT_GE(node.pixelMessages().size(), 3u) << log.text();
+    // The last three segments are one frame's message, in output order.
+    const auto& messages = node.pixelMessages();
+    const size_t first = messages.size() - 3;
+    const uint32_t counts[3] = {32, 300, 32};
+    const uint32_t formatIds[3] = {fourCC("2812"), fourCC("1903"), fourCC("2812")};
+    for (int k = 0; k < 3; ++k) {
+        const std::vector<uint8_t>& m = messages[first + k].bytes;
+        SCOPED_TRACE("segment " + std::to_string(k));
+        ASSERT_EQ(24u + counts[k] * 3, m.size());
+        EXPECT_EQ(k, m[16]) << "output index";
+        EXPECT_EQ(0, m[17]);
+        EXPECT_EQ(counts[k] & 0xFF, m[18]) << "LED count, low byte first";
+        EXPECT_EQ(counts[k] >> 8, m[19]);
+        EXPECT_EQ(formatIds[k], readU32(m.data() + 20));
+        EXPECT_EQ(messages[first].frame, messages[first + k].frame) << "one frame number for all segments";
+    }
+}
+
+namespace {
+
+// Runs cycles until the firmware check had its chance: the node must have been
+// streamed more than 100 frames and be known for more than five cycles.
+void runUntilFirmwareChecked(TrellServer& server, std::function<void(int)> cycle) {
+    for (int c = 0; c < 40; ++c) {
+        cycle(30);
+        const TrellDevice* d = server.device(0);
+        if (d && d->firmware_checked_ && !d->firmware_active_) break;
+    }
+}
+
+}  // namespace
+
+TEST_F(TrellNetNodes, AnOlderNodeReceivesTheWholePackageOnceAndACurrentOneNothing) {
+    SimulatedLedNode::Config old;
+    old.deviceId = 7004;
+    old.records = SimulatedLedNode::outputsRecord(2, 1, 0, 23, 1);
+    const std::vector<uint8_t> formats = SimulatedLedNode::formatsRecord(1, {"2812"});
+    old.records.insert(old.records.end(), formats.begin(), formats.end());
+    SimulatedLedNode& node = addNode(old);
+    startServer();
+    NamespaceGuard in(lab, true);
+    runUntilFirmwareChecked(*server, [this](int frames) { cycle(frames); });
+    ASSERT_TRUE(server->device(0) && server->device(0)->firmware_checked_) << log.text();
+    // A few more cycles: the node reconnects and is streamed, but never offered the package again.
+    for (int c = 0; c < 8; ++c) cycle(30);
+    const auto& chunks = node.firmwareChunks();
+    const uint32_t count = TrellForceFirmware_zip_len / 1024 + 1;
+    ASSERT_EQ(count, chunks.size()) << log.text();
+    EXPECT_EQ(84u, count);
+    std::vector<uint8_t> package;
+    for (uint32_t i = 0; i < count; ++i) {
+        const std::vector<uint8_t>& c = chunks[i];
+        SCOPED_TRACE("chunk " + std::to_string(i));
+        ASSERT_EQ(1060u, c.size());
+        EXPECT_EQ(1, c[8]);
+        EXPECT_EQ(0, c[9]);
+        EXPECT_EQ(24, c[10]);
+        EXPECT_EQ(1, c[11]);
+        EXPECT_EQ(1, c[12]);
+        EXPECT_EQ(TrellForceFirmware_zip_len, readU32(c.data() + 16));
+        EXPECT_EQ(count, readU32(c.data() + 20));
+        EXPECT_EQ(i, readU32(c.data() + 24));
+        const uint32_t length = readU32(c.data() + 28);
+        EXPECT_EQ(i + 1 == count ? 1016u : 1024u, length);
+        EXPECT_EQ(i * 1024u, readU32(c.data() + 32));
+        package.insert(package.end(), c.begin() + 36, c.begin() + 36 + length);
+    }
+    EXPECT_TRUE(package == std::vector<uint8_t>(TrellForceFirmware_zip, TrellForceFirmware_zip + TrellForceFirmware_zip_len))
+        << "the chunks reassemble to the carried package";
+    EXPECT_GT(node.closeMessages(), 0) << "the connection is closed after the update";
+}
+
+TEST_F(TrellNetNodes, ACurrentNodeIsSentNoFirmware) {
+    SimulatedLedNode::Config current;
+    current.deviceId = 7005;
+    current.records = SimulatedLedNode::outputsRecord(2, 1, 0, 24, 1);
+    const std::vector<uint8_t> formats = SimulatedLedNode::formatsRecord(1, {"2812"});
+    current.records.insert(current.records.end(), formats.begin(), formats.end());
+    SimulatedLedNode& node = addNode(current);
+    startServer();
+    NamespaceGuard in(lab, true);
+    runUntilFirmwareChecked(*server, [this](int frames) { cycle(frames); });
+    ASSERT_TRUE(server->device(0) && server->device(0)->firmware_checked_) << log.text();
+    EXPECT_TRUE(node.firmwareChunks().empty());
+    EXPECT_GT(node.pixelMessageCount(), 100u);
+}
+
+TEST_F(TrellNetNodes, ASilentNodeIsNotAliveAtTheThirdSilentCycle) {
+    SimulatedLedNode::Config config;
+    config.deviceId = 7006;
+    SimulatedLedNode& node = addNode(config);
+    startServer();
+    NamespaceGuard in(lab, true);
+    for (int c = 0; c < 3 && server->getNumOutputs() == 0; ++c) cycle();
+    ASSERT_EQ(1, server->getNumOutputs());
+    cycle();
+    ASSERT_EQ(1, server->isDeviceOutputAlive(0));
+    node.answering = false;
+    const int expected[3] = {1, 1, 0};
+    for (int silent = 0; silent < 3; ++silent) {
+        cycle();
+        EXPECT_EQ(expected[silent], server->isDeviceOutputAlive(0)) << "after silent cycle " << silent + 1;
+    }
+}
