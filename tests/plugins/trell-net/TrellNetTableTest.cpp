@@ -1,0 +1,212 @@
+// The server's node table against made-up replies: which senders are taken, how
+// large the table may grow, which addresses are handed out, which ids can be
+// packed, and how a multi-output node's LED counts cut its segments.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NetworkLab.h"
+#include "Server/TrellNetServer.h"
+#include "SimulatedLedNode.h"
+#include "TrellNetTestHelpers.h"
+
+using namespace trellnet;
+
+namespace {
+
+sockaddr_in senderAt(const char* address) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(3101);
+    inet_pton(AF_INET, address, &a.sin_addr);
+    return a;
+}
+
+std::vector<uint8_t> reply(uint32_t device, uint32_t manufacturer = 34, const std::vector<uint8_t>& records = {},
+                           const char* ownAddress = "0.0.0.0") {
+    SimulatedLedNode::Config c;
+    c.deviceId = device;
+    c.manufacturerId = manufacturer;
+    c.records = records;
+    c.address = ownAddress;
+    return SimulatedLedNode(c).reply();
+}
+
+std::vector<uint8_t> forceRecords(uint32_t outputs, uint32_t dropped = 0) {
+    std::vector<uint8_t> r = SimulatedLedNode::outputsRecord(outputs, 1, 0, 24, 1, dropped);
+    const std::vector<uint8_t> f = SimulatedLedNode::formatsRecord(2, {"2812", "ZZZZ"});
+    r.insert(r.end(), f.begin(), f.end());
+    return r;
+}
+
+// A server in a namespace whose one interface is 10.77.0.1/24.
+class TrellNetTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
+        ASSERT_TRUE(lab.create(1, &why)) << why;
+        guard = std::make_unique<NamespaceGuard>(lab, true);
+        ASSERT_TRUE(guard->ok());
+        server = std::make_unique<TrellServer>("");
+        ASSERT_EQ(1, server->numInterfaces());
+        server->setMappingGlobals({32, 8, 0});
+    }
+    void TearDown() override {
+        server.reset();
+        guard.reset();
+    }
+    void feed(const std::vector<uint8_t>& bytes, const char* address) {
+        server->processDatagram(0, senderAt(address), bytes.data(), (int)bytes.size());
+    }
+    std::string addressOf(int node) {
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &server->device(node)->address_.sin_addr, text, sizeof text);
+        return text;
+    }
+    LogCapture log;
+    NetworkLab lab;
+    std::unique_ptr<NamespaceGuard> guard;
+    std::unique_ptr<TrellServer> server;
+};
+
+}  // namespace
+
+TEST_F(TrellNetTable, RepliesAreTakenOnlyFromTheInterfaceSubnetOrFromNoAddress) {
+    struct Case {
+        const char* sender;
+        bool taken;
+    };
+    const Case cases[] = {{"10.77.0.20", true}, {"0.0.0.0", true}, {"10.78.0.20", false}, {"192.168.1.5", false}};
+    uint32_t id = 100;
+    for (const Case& c : cases) {
+        const int before = server->getNumPhysicalDevices();
+        feed(reply(++id), c.sender);
+        EXPECT_EQ(before + (c.taken ? 1 : 0), server->getNumPhysicalDevices()) << "sender " << c.sender;
+    }
+    EXPECT_TRUE(log.contains("outside the subnet")) << log.text();
+}
+
+TEST_F(TrellNetTable, AKnownNodeMovingToAnotherAddressIsLogged) {
+    feed(reply(200), "10.77.0.20");
+    feed(reply(200), "10.77.0.21");
+    EXPECT_EQ("10.77.0.21", addressOf(0));
+    EXPECT_TRUE(log.contains("device changed address to 10.77.0.21 (was 10.77.0.20) - device id 200")) << log.text();
+}
+
+TEST_F(TrellNetTable, AFloodOfMadeUpNodesStopsAtTheTableLimit) {
+    for (uint32_t id = 1; id <= (uint32_t)kTrellMaxDevices + 300; ++id) feed(reply(id), "10.77.0.30");
+    EXPECT_EQ(kTrellMaxDevices, server->getNumPhysicalDevices());
+    EXPECT_TRUE(log.contains("node table full")) << log.text();
+    feed(reply(5), "10.77.0.30");
+    EXPECT_EQ(kTrellMaxDevices, server->getNumPhysicalDevices()) << "known nodes are still refreshed";
+}
+
+TEST_F(TrellNetTable, AddressesComeFromTheInterfaceSubnetSkippingThoseInUse) {
+    server->sendDiscoveryMessage();  // this server gives addresses from now on
+    feed(reply(301), "10.77.0.40");
+    feed(reply(302), "10.77.0.41");
+    // The node names a base in another network: the interface's subnet is used.
+    feed(reply(303, 34, {}, "192.168.5.7"), "0.0.0.0");
+    feed(reply(304), "0.0.0.0");
+    ASSERT_EQ(4, server->getNumPhysicalDevices());
+    EXPECT_EQ(-1, server->device(2)->ip_state_);
+    server->sendDiscoveryMessage();  // assigns instead of asking
+    EXPECT_EQ("10.77.0.42", addressOf(2));
+    EXPECT_EQ("10.77.0.43", addressOf(3));
+    EXPECT_EQ(1, server->device(2)->ip_state_);
+    EXPECT_EQ(0u, server->getNextFreeIpAddress(-1)) << "no interface, no address";
+    EXPECT_EQ("10.77.0.44", [&] {
+        in_addr a{server->getNextFreeIpAddress(0)};
+        return std::string(inet_ntoa(a));
+    }());
+}
+
+TEST_F(TrellNetTable, IdsThatDoNotFitTheUniqueIdAreRefused) {
+    feed(reply(401, 34), "10.77.0.20");
+    feed(reply(402, 300), "10.77.0.21");  // manufacturer id beyond its 8 bits
+    ASSERT_EQ(2, server->getNumOutputs());
+    EXPECT_EQ(401u | 34ull << 32, server->getOutputUniqueID(0));
+    EXPECT_TRUE(server->outputUniqueIdFits(0));
+    EXPECT_FALSE(server->outputUniqueIdFits(1));
+    EXPECT_EQ(0u, server->getOutputUniqueID(1));
+    EXPECT_TRUE(log.contains("ids out of range")) << log.text();
+}
+
+TEST_F(TrellNetTable, DroppedFramesAreCountedOverTwoCyclesAlsoInTheFirstCycles) {
+    feed(reply(501, 34, forceRecords(2)), "10.77.0.20");
+    TrellDevice* d = server->device(0);
+    ASSERT_NE(nullptr, d);
+    const uint32_t ring[4] = {1, 10, 3, 4};
+    memcpy(d->dropped_frames_, ring, sizeof ring);
+    struct Case {
+        int cycles;
+        uint32_t expected;
+    };
+    // Cycle c takes entry c mod 4 minus entry (c - 2) mod 4, positions in 0..3.
+    const Case cases[] = {{0, 1u - 3u}, {1, 10u - 4u}, {2, 3u - 1u}, {3, 4u - 10u}};
+    for (const Case& c : cases) {
+        while (server->broadcastCount() < c.cycles) server->sendDiscoveryMessage();
+        EXPECT_EQ(c.expected, server->getDroppedFrameCounterForOutput(0)) << "cycle " << c.cycles;
+    }
+}
+
+TEST_F(TrellNetTable, LedCountsCutTheSegmentsOfAnOutput) {
+    feed(reply(601, 3, forceRecords(2)), "10.77.0.20");
+    ASSERT_EQ(1, server->getNumInterfaces());
+    ASSERT_EQ(0, server->setInterfaceOutputIndexState(0, 0, 100, 1, 0x32383132));
+    server->splitDevice(0, 50);
+    const TrellDevice* d = server->device(0);
+    ASSERT_EQ(3, d->num_windows_);
+    struct Case {
+        uint32_t width;
+        std::vector<int> segments;  // pixel widths of output 0's windows
+    };
+    const Case cases[] = {{120, {50, 70}}, {30, {30}}, {0, {0}}, {700, {600}}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(0, server->setInterfaceOutputIndexState(0, 0, c.width, 1, 0x32383132));
+        std::vector<int> got;
+        for (int k = 0; k < d->num_windows_; ++k)
+            if (d->windows_[k].setup.output == 0) got.push_back(d->windows_[k].setup.pixel_width);
+        EXPECT_EQ(c.segments, got) << "width " << c.width;
+    }
+    EXPECT_EQ(600u, d->outputs_[0].width) << "at most 600 LEDs";
+    EXPECT_EQ(-1, server->setInterfaceOutputIndexState(0, 32, 10, 1, 0));
+    EXPECT_EQ(-1, server->setInterfaceOutputIndexState(1, 0, 10, 1, 0));
+}
+
+TEST_F(TrellNetTable, InterfaceQueriesDescribeAMultiOutputNode) {
+    feed(reply(701, 3, forceRecords(3)), "10.77.0.20");
+    uint32_t maker = 0, device = 0, outputs = 0, major = 0, minor = 0, type = 0;
+    ASSERT_EQ(0, server->getInterfaceOutputDescription(0, maker, device, outputs, major, minor, type));
+    EXPECT_EQ(3u, maker);
+    EXPECT_EQ(701u, device);
+    EXPECT_EQ(3u, outputs);
+    EXPECT_EQ(1u, major);
+    uint32_t formats = 0, group = 0, formatId = 0;
+    ASSERT_EQ(0, server->getInterfaceFormatDescription(0, formats, group));
+    EXPECT_EQ(2u, formats);
+    EXPECT_EQ(2u, group);
+    char text[64] = {};
+    ASSERT_EQ(0, server->getInterfaceFormatIndexDescription(0, 1, formatId, text, sizeof text));
+    EXPECT_STREQ("unsupported", text);
+    ASSERT_EQ(0, server->getInterfaceFormatIndexDescription(0, 0, formatId, text, sizeof text));
+    EXPECT_STREQ("3 wires W2812 familly 5V 800Khz", text);
+    EXPECT_EQ(-1, server->getInterfaceFormatIndexDescription(0, 2, formatId, text, sizeof text));
+    char name[64] = {};
+    server->getInterfaceName(0, name, sizeof name);
+    EXPECT_STREQ("Simulated node 1 (1.0.24)", name);
+    uint32_t w, h, f, mean, peak, state;
+    char stateText[16] = {};
+    ASSERT_EQ(0, server->getInterfaceOutputIndexState(0, 2, w, h, f, mean, peak, state, stateText, sizeof stateText));
+    EXPECT_EQ(32u, w);
+    EXPECT_EQ(102u, mean);
+    EXPECT_EQ(202u, peak);
+    EXPECT_EQ(-1, server->getInterfaceOutputIndexState(0, 3, w, h, f, mean, peak, state, stateText, sizeof stateText));
+}
