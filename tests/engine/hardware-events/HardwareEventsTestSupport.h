@@ -1,0 +1,166 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "EventsServices.h"
+#include "NotebridgeServices.h"
+#include "core/CEffectRegistry.h"
+#include "core/Event.h"
+#include "core/EventBus.h"
+#include "core/EventListener.h"
+#include "core/HostFunctions.h"
+#include "core/LoggerServiceWrapper.h"
+#include "core/Trace.h"
+#include "model/MappingDmx.h"
+#include "model/MappingMidi.h"
+
+// Collects the user log lines and errors written while it is installed.
+class RecordingLogger : public LoggerServiceWrapper {
+public:
+    void pluginLogger(const char* text) override { add(plugin, text); }
+    void Dump(const wchar_t*, va_list) override {}
+    void Dump(const char*, va_list) override {}
+    void UserLog(const wchar_t*, va_list) override {}
+    void UserLog(const char* format, va_list arguments) override { add(logs, format, arguments); }
+    void UserError(const wchar_t*, va_list) override {}
+    void UserError(const char* format, va_list arguments) override { add(errors, format, arguments); }
+
+    std::vector<std::string> userErrors() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return errors;
+    }
+    std::vector<std::string> userLogs() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return logs;
+    }
+
+private:
+    void add(std::vector<std::string>& to, const char* format, va_list arguments) {
+        char line[1024];
+        std::vsnprintf(line, sizeof line, format, arguments);
+        add(to, static_cast<const char*>(line));
+    }
+    void add(std::vector<std::string>& to, const char* text) {
+        std::lock_guard<std::mutex> guard(mutex);
+        to.push_back(text);
+    }
+    std::mutex mutex;
+    std::vector<std::string> errors, logs, plugin;
+};
+
+// One posted MIDI or DMX event as a listener saw it.
+struct PostedInput {
+    Signal signal;
+    int control;  // MIDI control kind; -1 for DMX
+    int channel;  // MIDI channel 0..15, or the DMX universe
+    int index;    // note, controller or DMX channel
+    int value;
+
+    bool operator==(const PostedInput& o) const {
+        return signal == o.signal && control == o.control && channel == o.channel && index == o.index &&
+               value == o.value;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const PostedInput& p) {
+    return out << "{signal " << static_cast<int>(p.signal) << ", control " << p.control << ", channel " << p.channel
+               << ", index " << p.index << ", value " << p.value << "}";
+}
+
+// Records the MIDI and DMX events posted on the bus.
+class InputRecorder : public EventListener {
+public:
+    Signal* getSubscribedSignals() override {
+        static Signal signals[] = {MidiPressed, MidiReleased, DmxPressed, DmxReleased};
+        subscribedSignalsCount = 4;
+        return signals;
+    }
+    void receiveEvent(std::shared_ptr<Event> event) override {
+        PostedInput posted{event->getSignal(), -2, -2, -2, -2};
+        if (auto midi = dynamic_cast<GenericEvent<MappingMidi>*>(event.get())) {
+            const MappingMidi& m = midi->getData();
+            posted = {event->getSignal(), m.getControl(), m.getChannel(), m.getControlIndex(), m.getValue()};
+        } else if (auto dmx = dynamic_cast<GenericEvent<MappingDmx>*>(event.get())) {
+            const MappingDmx& d = dmx->getData();
+            posted = {event->getSignal(), -1, d.getUniverse(), d.getControlIndex(), d.getValue()};
+        }
+        std::lock_guard<std::mutex> guard(mutex);
+        received.push_back(posted);
+    }
+    std::vector<PostedInput> take() {
+        std::lock_guard<std::mutex> guard(mutex);
+        std::vector<PostedInput> out;
+        out.swap(received);
+        return out;
+    }
+    size_t count() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return received.size();
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<PostedInput> received;
+};
+
+// A logger behind Trace and an input recorder on the bus for the life of a test.
+class HardwareEventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        T_StaticSingleton<Trace>::Instance().setLogger(logger);
+        T_StaticSingleton<EventBus>::Instance().addListener(recorder);
+    }
+    void TearDown() override {
+        T_StaticSingleton<EventBus>::Instance().removeListener(recorder);
+        T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
+    }
+
+    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+    std::shared_ptr<InputRecorder> recorder = std::make_shared<InputRecorder>();
+};
+
+// A private plug-ins folder holding copies of the built 'EVNT' plug-in and,
+// when asked, the fake 'MIDI' plug-in, and the registry that loaded them.
+class EventsPlugins {
+public:
+    explicit EventsPlugins(bool withMidi) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumivane-hwevents-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        folder += "/";
+        if (!copy(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "events.so", "events.so")) return;
+        if (withMidi && !copy(std::string(HWEVENTS_FAKE_PLUGIN_DIR) + "hwevents_fake_midi.so", "midi.so")) return;
+        registry.reset(Init_EffectsRegistry(folder.c_str()));
+        registry->startServices();
+        events = static_cast<EventsService*>(registry->getService(kServiceEvents));
+        midi = static_cast<Notebridge*>(registry->getService(kServiceMidi));
+    }
+    ~EventsPlugins() {
+        registry.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+
+    std::string missing;  // a plug-in that was not built, if any
+    std::string folder;
+    std::unique_ptr<CEffectRegistry> registry;
+    EventsService* events = nullptr;
+    Notebridge* midi = nullptr;
+
+private:
+    bool copy(const std::string& built, const std::string& as) {
+        if (!std::filesystem::exists(built)) {
+            missing = built;
+            return false;
+        }
+        std::filesystem::copy_file(built, folder + as);
+        return true;
+    }
+};
