@@ -20,16 +20,8 @@
 #include "services/ApplicationService.h"
 #include "services/ArtNetServiceWrapper.h"
 
-// The hardware-events and MIDI wrappers come with the control-input services;
-// until they are part of the build, the controller has no LEDs or devices to drive.
-#if __has_include("services/HardwareEventsServiceWrapper.h")
 #include "services/HardwareEventsServiceWrapper.h"
-#define LUMIVANE_HAS_HARDWARE_EVENTS 1
-#endif
-#if __has_include("services/NotebridgeWrapper.h")
 #include "services/NotebridgeWrapper.h"
-#define LUMIVANE_HAS_NOTEBRIDGE 1
-#endif
 
 namespace {
 
@@ -48,37 +40,23 @@ void post(Event* event) { T_StaticSingleton<EventBus>::Instance().postEvent(even
 void postMessage(Message message) { post(new GenericEvent<Message>(ShowMessage, message)); }
 
 void clearMidiFeedback() {
-#ifdef LUMIVANE_HAS_HARDWARE_EVENTS
     if (auto events = services().getHardwareEventsService()) events->clearMidiFeedback();
-#endif
 }
 
 void initMidiFeedback(int bankA, int bankB) {
-#ifdef LUMIVANE_HAS_HARDWARE_EVENTS
     if (auto events = services().getHardwareEventsService()) events->initMidiFeedback(bankA, bankB);
-#else
-    (void)bankA;
-    (void)bankB;
-#endif
 }
 
 std::vector<std::string> midiDeviceNames() {
-#ifdef LUMIVANE_HAS_NOTEBRIDGE
     if (auto midi = services().getNotebridge()) return midi->getMIDIDeviceNames();
-#endif
     return {};
 }
 
 void setMidiDevices(const std::vector<std::string>& enabled, const std::vector<std::string>& disabled) {
-#ifdef LUMIVANE_HAS_NOTEBRIDGE
     if (auto midi = services().getNotebridge()) {
         midi->enableDevices(enabled);
         midi->disableDevices(disabled);
     }
-#else
-    (void)enabled;
-    (void)disabled;
-#endif
 }
 
 template <typename T>

@@ -305,3 +305,74 @@ TEST_F(ProjectControllerTest, PreferencesAreReadAndApplied) {
 }
 
 }  // namespace
+
+#if __has_include("services/HardwareEventsServiceWrapper.h") && __has_include("services/NotebridgeWrapper.h")
+#include "services/HardwareEventsServiceWrapper.h"
+#include "services/NotebridgeWrapper.h"
+
+namespace {
+
+class RecordingFeedback : public HardwareEventsServiceWrapper {
+public:
+    void init() override {}
+    void stop() override {}
+    void processEvents() override {}
+    void updateCellState(DeckID, short, CellState, CellPlayState, CellContent, CellContentType) override {}
+    void clearMidiFeedback() override { calls.push_back("clear"); }
+    void initMidiFeedback(int bankA, int bankB) override {
+        calls.push_back("init " + std::to_string(bankA) + " " + std::to_string(bankB));
+    }
+    std::vector<std::string> calls;
+};
+
+class RecordingMidi : public NotebridgeWrapper {
+public:
+    std::vector<std::string> getMIDIDeviceNames() override { return {"Pad", "Keys"}; }
+    void enableDevices(const std::vector<std::string>& names) override { calls.emplace_back("enable", names); }
+    void disableDevices(const std::vector<std::string>& names) override { calls.emplace_back("disable", names); }
+    void loadFeedbackDefinitionFiles() override {}
+    std::vector<std::pair<std::string, std::vector<std::string>>> calls;
+};
+
+class ProjectControllerFeedbackTest : public ProjectControllerTest {
+protected:
+    void SetUp() override {
+        ProjectControllerTest::SetUp();
+        feedback = std::make_shared<RecordingFeedback>();
+        midi = std::make_shared<RecordingMidi>();
+        T_StaticSingleton<ServiceManager>::Instance().setHardwareEventsService(feedback);
+        T_StaticSingleton<ServiceManager>::Instance().setNotebridge(midi);
+    }
+    std::shared_ptr<RecordingFeedback> feedback;
+    std::shared_ptr<RecordingMidi> midi;
+};
+
+TEST_F(ProjectControllerFeedbackTest, ControllerFeedbackAndMidiDevicesFollowTheProject) {
+    start();
+    EXPECT_EQ(feedback->calls, (std::vector<std::string>{"clear", "init 0 1"}));
+    // A bank change must name its deck (0 or 1) as the component id; one
+    // without a deck changes nothing.
+    post(new GenericEvent<int>(DeckBankChanged, 3));
+    feedback->calls.clear();
+    post(new GenericEvent<std::string>(OpenProject, "Other"));
+    EXPECT_EQ(feedback->calls, (std::vector<std::string>{"clear", "init 0 1"}));
+
+    newProject("Third");
+    ASSERT_FALSE(feedback->calls.empty());
+    EXPECT_EQ(feedback->calls.back(), "clear") << "creating a project clears the feedback";
+
+    post(RequestPreferences);
+    EXPECT_EQ(recorder->last<ApplicationPreferencesEvent>(PreferencesLoaded)->getMidiDevices(),
+              (std::vector<std::string>{"Pad", "Keys"}));
+    auto* apply = new ApplicationPreferencesEvent(ApplyPreferences);
+    apply->setMidiDisabledDevices({"Keys"});
+    post(apply);
+    ASSERT_EQ(midi->calls.size(), 2u);
+    EXPECT_EQ(midi->calls[0].first, "enable");
+    EXPECT_EQ(midi->calls[0].second, (std::vector<std::string>{"Pad", "Keys"}));
+    EXPECT_EQ(midi->calls[1].first, "disable");
+    EXPECT_EQ(midi->calls[1].second, std::vector<std::string>{"Keys"});
+}
+
+}  // namespace
+#endif
