@@ -1,5 +1,6 @@
 #include "services/SequenceServiceImpl.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -125,9 +126,13 @@ VisualPositionElement* SequenceServiceImpl::createVideo(VisualPositionElement* e
     auto decoder = services().getFFmpegService();
     long milliseconds = decoder ? decoder->getDuration(path.c_str()) : 0;
     if (milliseconds <= 0) return nullptr;
-    int cells = static_cast<int>(milliseconds * 2 * 8.0 / 1000);
+    // A length the decoder reports for a broken file may be absurd: it is
+    // kept within what a cue can hold before it becomes an int.
+    double exact =
+        std::min(static_cast<double>(milliseconds) * 2 * 8.0 / 1000, static_cast<double>(VisualPositionElement::MaxCells));
+    int cells = static_cast<int>(exact);
     // A divider below 1 would divide by zero; one cell per step is the finest grid.
-    int divider = cellNumberDivider < 1 ? 1 : cellNumberDivider;
+    int divider = std::clamp(cellNumberDivider, 1, VisualPositionElement::MaxCells);
     int remainder = cells % divider;
     if (remainder != 0) cells += divider - remainder;
     element->setDurationInCells(cells);

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "SequenceFixture.h"
 #include "core/VisualSourceEvent.h"
 #include "model/InternalVideoFile.h"
@@ -47,6 +49,7 @@ TEST_F(CueEditTest, VisualLengthsFollowTheirSources) {
     scripts->scripts["endless.pat"].duration = 0;
     videos->durations["/clips/a.mp4"] = 2500;
     videos->durations["/clips/b.mp4"] = 2600;
+    videos->durations["/clips/endless.mp4"] = std::numeric_limits<long>::max();
     struct Case {
         VisualPositionElementType type;
         const char* name;
@@ -61,6 +64,8 @@ TEST_F(CueEditTest, VisualLengthsFollowTheirSources) {
         {VISUAL_TYPE_SYSTEM_VIDEO, "/clips/b.mp4", 2, 42},
         {VISUAL_TYPE_SYSTEM_VIDEO, "/clips/b.mp4", 8, 48},
         {VISUAL_TYPE_SYSTEM_VIDEO, "/clips/b.mp4", 0, 41},
+        {VISUAL_TYPE_SYSTEM_VIDEO, "/clips/a.mp4", std::numeric_limits<int>::max(), VisualPositionElement::MaxCells},
+        {VISUAL_TYPE_SYSTEM_VIDEO, "/clips/endless.mp4", 8, VisualPositionElement::MaxCells},
         {VISUAL_TYPE_SYSTEM_VIDEO, "/pictures/still.png", 8, 32},
         {VISUAL_TYPE_SYSTEM_VIDEO, "/pictures/still.png", 3, 32},
         {VISUAL_TYPE_SYSTEM_VIDEO, "/clips/broken.mp4", 8, -1},
