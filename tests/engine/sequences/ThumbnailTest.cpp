@@ -34,8 +34,15 @@ public:
             drawn[sequence ? sequence->getName() : std::string()]++;
         }
         // A thumbnail takes a moment to draw.
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds));
+        std::lock_guard<std::mutex> guard(mutex);
+        finished[sequence ? sequence->getName() : std::string()]++;
     }
+    std::map<std::string, int> done() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return finished;
+    }
+    int delayMicroseconds = 300;
     std::map<std::string, int> counts() {
         std::lock_guard<std::mutex> guard(mutex);
         return drawn;
@@ -44,6 +51,7 @@ public:
 private:
     std::mutex mutex;
     std::map<std::string, int> drawn;
+    std::map<std::string, int> finished;
 };
 
 class ThumbnailManagerTest : public SequenceFixture {
@@ -97,6 +105,15 @@ TEST_F(ThumbnailManagerTest, AsyncThumbnailsDrawACopyOneWorkerPerSequence) {
     EXPECT_EQ(counts["A"], 20);
     EXPECT_EQ(counts["B"], 20);
     EXPECT_EQ(recorder->count(SequenceThumbnailReady), 40);
+}
+
+TEST_F(ThumbnailManagerTest, UpdateWaitsForTheAsyncWorkers) {
+    persistence->delayMicroseconds = 50000;
+    Sequence* a = addSequence("A");
+    manager.updateAsyncThumbnails(*a);
+    manager.updateThumbnails(false, 1);
+    EXPECT_EQ(persistence->done()["A"], 1) << "the copy was drawn before the update returned";
+    EXPECT_EQ(manager.getCreatorCount(), 1) << "only the new worker is held";
 }
 
 TEST_F(ThumbnailManagerTest, WorkersStartAndStopRepeatedly) {
