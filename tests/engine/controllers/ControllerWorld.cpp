@@ -8,6 +8,7 @@
 #include "BlitterServices.h"
 #include "TempHome.h"
 #include "core/EventBus.h"
+#include "core/CServiceProvider.h"
 #include "core/FileSystemServiceImpl.h"
 #include "core/HostFunctions.h"
 #include "core/ServiceManager.h"
@@ -285,6 +286,10 @@ BlitterWorld::BlitterWorld() {
 
 BlitterWorld::~BlitterWorld() {
     blitter.reset();
+    // The program never ends its services; a test does, so that what the
+    // plug-in built at initialisation is freed before it is unloaded.
+    if (registry)
+        for (CServiceProvider* provider : registry->getServiceProviders()) provider->sendCommand(ComApplicationEnd);
     registry.reset();
     std::error_code ec;
     fs::remove_all(pluginFolder, ec);

@@ -25,6 +25,7 @@
 #include "playback/Playback.h"
 #include "services/FFmpegServiceWrapper.h"
 #include "services/ImageServiceWrapper.h"
+#include "model/Device.h"  // the LED service interface hands out devices
 #include "services/TrellNetServiceWrapper.h"
 #include "services/TrellScriptServiceWrapper.h"
 #include "services/ZoneService.h"

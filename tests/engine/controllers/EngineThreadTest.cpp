@@ -146,7 +146,9 @@ TEST_F(EngineThreadTest, WaitsTheRestOfThePeriodAndCatchesUpWhenLate) {
         ASSERT_EQ(sleeps.size(), 2u);
         EXPECT_EQ(sleeps[0], 25u);
         EXPECT_EQ(sleeps[1], c.expectedSleep);
-        if (tree) EXPECT_EQ(tree->jumps, c.expectedJumps);
+        if (tree) {
+            EXPECT_EQ(tree->jumps, c.expectedJumps);
+        }
         controller->stop();
     }
 }
@@ -314,7 +316,11 @@ TEST_F(EngineThreadTest, AnEngineStartedWithoutItsThreadTicksOnlyWhenTold) {
     EXPECT_TRUE(controller->isEngineRunning());
     EXPECT_TRUE(controller->taken().empty());
     controller->changePlayState(PLAY_STATE_LOOP);
-    controller->getEngine()->receiveEvent(std::make_shared<Event>(EngineTick));
+    {
+        // Whoever ticks a thread-less engine holds its controller's lock, as the engine's own worker does.
+        PlaybackController::ControllerLock held(*controller);
+        controller->getEngine()->receiveEvent(std::make_shared<Event>(EngineTick));
+    }
     EXPECT_EQ(controller->taken(), (Shown{"frame 0"}));
     EXPECT_EQ(clock->sleepCount(), 0);
 }

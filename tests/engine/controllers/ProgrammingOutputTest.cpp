@@ -11,6 +11,7 @@
 #include "controllers/OutputPlaybackController.h"
 #include "controllers/PlaybackEngineThread.h"
 #include "core/FrameReadyEvent.h"
+#include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/Layer.h"
 #include "model/PatternFile.h"
@@ -194,4 +195,13 @@ TEST_F(ProgrammingOutputTest, EditsForUnknownCuesAreSkipped) {
         CuesAdded, std::vector<VisualPositionElement*>{nullptr}));
     run(1);
     EXPECT_EQ(leds->sent().back().centre, kRed);
+}
+
+TEST_F(ProgrammingOutputTest, WithoutTheLedServiceThePreviewStillPlays) {
+    T_StaticSingleton<ServiceManager>::Instance().setTrellNetService(nullptr);
+    addLayer({solid("FF0000", 0, 16)});
+    enter(PLAY_STATE_PLAY);
+    run(2);
+    EXPECT_EQ(framePositions().size(), 3u);
+    EXPECT_EQ(leds->count(), 0u);
 }
