@@ -5,7 +5,9 @@
 // compiler's generic vector types so that every target gets its own SIMD code
 // from the same source. Byte lanes hold the channels B, G, R, A of each pixel;
 // products are taken in 16-bit lanes. Each function gives exactly the bytes of
-// the per-pixel arithmetic in Blitters.cpp.
+// the per-pixel arithmetic in Blitters.cpp. Two of them use an SSE2 (x86-64
+// baseline) instruction the compiler does not find by itself, measured to pay;
+// other targets build the generic form beside it.
 
 #include <cstdint>
 #include <cstring>
