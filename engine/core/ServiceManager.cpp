@@ -10,6 +10,9 @@
 #include "EffectsServices.h"
 #include "FFmpegServices.h"
 #include "ImageServices.h"
+#include "EventsServices.h"
+#include "NotebridgeServices.h"
+#include "TrellNetServices.h"
 #include "TrellScriptServices.h"
 #include "persistence/PersistanceServiceImpl.h"
 #include "services.h"
@@ -22,6 +25,12 @@
 #include "services/ImageServiceImpl.h"
 #include "services/TrellScriptServiceImpl.h"
 #include "services/ZoneServiceImpl.h"
+#include "services/CPUUsageService.h"
+#include "services/HardwareEventsServiceImpl.h"
+#include "services/NotebridgeImpl.h"
+#include "services/SequenceServiceImpl.h"
+#include "services/SequenceThumbnailManager.h"
+#include "services/TrellNetServiceImpl.h"
 #include "model/Application.h"
 
 ServiceManager::~ServiceManager() { reset(); }
@@ -54,6 +63,7 @@ void ServiceManager::reset() {
 void ServiceManager::initServices(const std::shared_ptr<Application>& app) {
     application = app;
     persistanceService = std::make_shared<PersistanceServiceImpl>(app);
+    sequenceService = std::make_shared<SequenceServiceImpl>();
     fileSystemService = std::make_shared<FileSystemServiceImpl>();
     if (app) app->setProjectsLocation(fileSystemService->getProjectsPathStr());
     T_StaticSingleton<Trace>::Instance().setLogger(
@@ -61,7 +71,9 @@ void ServiceManager::initServices(const std::shared_ptr<Application>& app) {
     SetApplicationLogCallback(&LogCallback);
     zoneService = std::make_shared<ZoneServiceImpl>(app);
     applicationService = std::make_shared<ApplicationServiceImpl>(app);
+    cpuUsageService = std::make_shared<CPUUsageService>();
     deckService = std::make_shared<DeckServiceImpl>(app);
+    thumbnailManager = std::make_shared<SequenceThumbnailManager>();
 }
 
 int ServiceManager::initPluginRegistry() {
@@ -133,7 +145,10 @@ int ServiceManager::initBlitterService() {
 }
 
 int ServiceManager::initTrellNetService() {
-    return bind(kServiceTrellNet, "Trell net service failed to load.") ? 0 : 0x8;
+    void* table = bind(kServiceTrellNet, "Trell net service failed to load.");
+    if (!table) return 0x8;
+    trellNetService = std::make_shared<TrellNetServiceImpl>(static_cast<TrellNetService*>(table));
+    return 0;
 }
 
 int ServiceManager::initTrellScriptService() {
@@ -166,10 +181,20 @@ int ServiceManager::initEffectService() {
 }
 
 int ServiceManager::initHardwareEventsService() {
-    return bind(kServiceEvents, "Events service failed to load.") ? 0 : 0x200;
+    void* table = bind(kServiceEvents, "Events service failed to load.");
+    if (!table) return 0x200;
+    auto events = std::make_shared<HardwareEventsServiceImpl>(static_cast<EventsService*>(table), application);
+    hardwareEventsService = events;
+    events->init();
+    return 0;
 }
 
-int ServiceManager::initNotebridge() { return bind(kServiceMidi, "MIDI service failed to load.") ? 0 : 0x400; }
+int ServiceManager::initNotebridge() {
+    void* table = bind(kServiceMidi, "MIDI service failed to load.");
+    if (!table) return 0x400;
+    notebridge = std::make_shared<NotebridgeImpl>(static_cast<Notebridge*>(table));
+    return 0;
+}
 
 int ServiceManager::initArtNetService() {
     void* table = bind(kServiceArtNet, "ArtNet service failed to load.");
@@ -178,4 +203,8 @@ int ServiceManager::initArtNetService() {
     return 0;
 }
 
-void ServiceManager::stop() {}
+void ServiceManager::stop() {
+    if (hardwareEventsService) hardwareEventsService->stop();
+    if (thumbnailManager) thumbnailManager->stop();
+    if (trellNetService) trellNetService->stop();
+}
