@@ -232,30 +232,33 @@ struct VectorRow888 {
 #pragma GCC unroll 4
             for (; x + kPixels <= n; x += kPixels) {
                 uint8_t* dp = d + x * 4;
-                store(dp, step(load(s + x * 4), load(dp)));
+                step(load(s + x * 4), load(dp), dp);
             }
         }
         scalarPixels<Format888>(px, s, d, x, n);
     }
 };
 
+// A step combines four source and destination pixels and stores the result.
 template <int Op>
 struct UnmaskedStep {
     vec888::V8 weight;
-    vec888::V8 operator()(vec888::V8 s, vec888::V8 d) const { return vec888::full<Op>(s, d, weight); }
+    void operator()(vec888::V8 s, vec888::V8 d, uint8_t* out) const {
+        vec888::store(out, vec888::full<Op>(s, d, weight));
+    }
 };
 
 template <int Op>
 struct AlphaStep {
-    vec888::V8 operator()(vec888::V8 s, vec888::V8 d) const {
-        return vec888::weightedRun<Op>(s, d, vec888::alphaWeights(s));
+    void operator()(vec888::V8 s, vec888::V8 d, uint8_t* out) const {
+        vec888::store(out, vec888::weightedRun<Op>(s, d, vec888::alphaWeights(s)));
     }
 };
 
 struct AlphaTransStep {
     uint32_t transparency;
-    vec888::V8 operator()(vec888::V8 s, vec888::V8 d) const {
-        return vec888::weightedRun<BLIT_OP_COPY>(s, d, vec888::alphaTimesTransparency(s, transparency));
+    void operator()(vec888::V8 s, vec888::V8 d, uint8_t* out) const {
+        vec888::store(out, vec888::weightedRun<BLIT_OP_COPY>(s, d, vec888::alphaTimesTransparency(s, transparency)));
     }
 };
 
@@ -264,17 +267,20 @@ template <int Op>
 struct KeyStep {
     const uint8_t* curve;
     const uint16_t* table;
-    vec888::V8 operator()(vec888::V8 s, vec888::V8 d) const {
+    void operator()(vec888::V8 s, vec888::V8 d, uint8_t* out) const {
         uint32_t index[vec888::kPixels];
         const vec888::V32 indexes = vec888::keyIndexes(s);
         std::memcpy(index, &indexes, sizeof index);
         const uint32_t a0 = curve[table[index[0]]], a1 = curve[table[index[1]]], a2 = curve[table[index[2]]],
                        a3 = curve[table[index[3]]];
-        // Keys mostly come in runs: four untouched or four fully taken pixels.
-        if ((a0 | a1 | a2 | a3) == 0) return d;
+        // Keys mostly come in runs: four untouched pixels are not written at
+        // all, four fully taken ones need no mixing.
+        if ((a0 | a1 | a2 | a3) == 0) return;
         s &= vec888::kColour;
-        if ((a0 & a1 & a2 & a3) == 255) return vec888::full<Op>(s, d, vec888::V8{});
-        return vec888::weighted<Op>(s, d, vec888::spread(vec888::V32{a0, a1, a2, a3}));
+        if ((a0 & a1 & a2 & a3) == 255)
+            vec888::store(out, vec888::full<Op>(s, d, vec888::V8{}));
+        else
+            vec888::store(out, vec888::weighted<Op>(s, d, vec888::spread(vec888::V32{a0, a1, a2, a3})));
     }
 };
 
