@@ -97,6 +97,11 @@ bool NetworkLab::addNodeAddress(const std::string& address, std::string* why) {
     return run("ip -n " + nodes_ + " addr add " + address + "/24 brd 10.77.0.255 dev tnn", why);
 }
 
+bool NetworkLab::addServerAddress(const std::string& address, std::string* why) {
+    if (server_.empty()) return false;
+    return run("ip -n " + server_ + " addr add " + address + "/24 brd 10.77.0.255 dev tns", why);
+}
+
 std::string NetworkLab::nodeAddress(int k) const { return "10.77.0." + std::to_string(10 + k); }
 
 NetworkLab::~NetworkLab() {

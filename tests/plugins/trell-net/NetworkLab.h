@@ -27,6 +27,8 @@ public:
     // The node side's network device, and another address put on it (/24).
     static const char* nodeDevice() { return "tnn"; }
     bool addNodeAddress(const std::string& address, std::string* why);
+    // Another address on the server side's device (/24).
+    bool addServerAddress(const std::string& address, std::string* why);
     static const char* serverAddress() { return "10.77.0.1"; }
 
     // Moves the calling thread into a namespace; the sockets it makes there stay there.

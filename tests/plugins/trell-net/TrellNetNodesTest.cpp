@@ -280,3 +280,17 @@ TEST_F(TrellNetNodes, ASilentNodeIsNotAliveAtTheThirdSilentCycle) {
         EXPECT_EQ(expected[silent], server->isDeviceOutputAlive(0)) << "after silent cycle " << silent + 1;
     }
 }
+
+TEST_F(TrellNetNodes, TheServersOwnAddressIsNeverHandedOut) {
+    std::string why;
+    ASSERT_TRUE(lab.addServerAddress("10.77.0.40", &why)) << why;
+    SimulatedLedNode::Config config;
+    config.deviceId = 7007;
+    config.rawDevice = NetworkLab::nodeDevice();
+    SimulatedLedNode& node = addNode(config);
+    startServer();
+    NamespaceGuard in(lab, true);
+    for (int c = 0; c < 6 && node.assignedAddresses().empty(); ++c) cycle();
+    ASSERT_FALSE(node.assignedAddresses().empty()) << log.text();
+    EXPECT_EQ("10.77.0.41", node.assignedAddresses().front());
+}

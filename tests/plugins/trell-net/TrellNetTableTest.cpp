@@ -210,3 +210,80 @@ TEST_F(TrellNetTable, InterfaceQueriesDescribeAMultiOutputNode) {
     EXPECT_EQ(202u, peak);
     EXPECT_EQ(-1, server->getInterfaceOutputIndexState(0, 3, w, h, f, mean, peak, state, stateText, sizeof stateText));
 }
+
+TEST_F(TrellNetTable, MappingElementsMakeNodesThatKeepTheirWindowsWhenTheyReply) {
+    TrellDeviceSetUp first{};
+    first.width = 512;
+    first.height = 256;
+    first.center_x = 1000;
+    first.center_y = 1000;
+    first.rotation = 90;
+    first.device_id = 801;
+    first.manufacturer_id = 34;
+    first.pixel_width = 8;
+    first.pixel_height = 4;
+    server->addDeviceFromXML(first);
+    ASSERT_EQ(1, server->getNumPhysicalDevices());
+    const TrellSamplingWindow& w = server->device(0)->windows_[0];
+    const int corners[8] = {1128, 744, 1128, 1256, 872, 1256, 872, 744};
+    const int got[8] = {w.x0, w.y0, w.x1, w.y1, w.x2, w.y2, w.x3, w.y3};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(corners[k], got[k]) << "corner value " << k;
+
+    TrellDeviceSetUp second = first;
+    second.segment = 1;
+    server->addDeviceFromXML(second);
+    TrellDeviceSetUp orphan = first;
+    orphan.segment = 3;  // segment 2 is unknown
+    server->addDeviceFromXML(orphan);
+    TrellDeviceSetUp beyond = first;
+    beyond.output = 40;
+    server->addDeviceFromXML(beyond);
+    EXPECT_EQ(2, server->device(0)->num_windows_);
+    EXPECT_TRUE(log.contains("segment 3 dropped")) << log.text();
+    EXPECT_STREQ("scanning network...", [&] {
+        static char name[64];
+        server->getDeviceOutputName(0, name, sizeof name);
+        return name;
+    }());
+
+    feed(reply(801), "10.77.0.20");
+    ASSERT_EQ(1, server->getNumPhysicalDevices());
+    EXPECT_EQ(2, server->device(0)->num_windows_) << "the mapping's windows stay";
+    EXPECT_EQ(1000, server->device(0)->windows_[0].setup.center_x);
+    EXPECT_TRUE(log.contains("Trell-Net Discovery device from mapping on address 10.77.0.20 - device id 801"));
+}
+
+TEST_F(TrellNetTable, AMultiOutputNodeFromTheMappingDescribesItselfAlike) {
+    TrellInterfaceSetUp setup{};
+    setup.device_id = 901;
+    setup.manufacturer_id = 3;
+    setup.num_outputs = 3;
+    setup.major = 1;
+    setup.minor = 0;
+    setup.interface_type = 1;
+    setup.num_formats = 2;
+    setup.group_size = 2;
+    setup.format_ids[0] = 0x32383132;
+    setup.format_ids[1] = 0x444D5820;
+    for (uint32_t k = 0; k < 3; ++k) setup.outputs[k] = {10 * (k + 1), 1, 0x32383132, 0, 0, 0, {}};
+    server->addInterfaceFromXML(setup);
+    ASSERT_EQ(1, server->getNumInterfaces());
+    EXPECT_EQ(3, server->getNumOutputs());
+    int width = 0, height = 0;
+    server->getOutputDeviceSize(1, width, height);
+    EXPECT_EQ(20, width);
+    TrellInterfaceSetUp back;
+    server->copyInterfaceSetup(0, back);
+    EXPECT_EQ(setup.device_id, back.device_id);
+    EXPECT_EQ(setup.num_outputs, back.num_outputs);
+    EXPECT_EQ(setup.group_size, back.group_size);
+    EXPECT_EQ(setup.format_ids[1], back.format_ids[1]);
+    EXPECT_EQ(30u, back.outputs[2].width);
+    char name[64] = {};
+    server->getInterfaceName(0, name, sizeof name);
+    EXPECT_STREQ("scanning network...", name);
+    setup.num_outputs = 32;
+    setup.device_id = 902;
+    server->addInterfaceFromXML(setup);
+    EXPECT_EQ(1, server->getNumInterfaces()) << "more than 31 outputs is refused";
+}

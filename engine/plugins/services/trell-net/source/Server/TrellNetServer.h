@@ -120,6 +120,12 @@ public:
     uint32_t deviceIdOf(int node) const;
     uint32_t manufacturerIdOf(int node) const;
 
+    // Mapping elements: one output window, one multi-output node.
+    void addDeviceFromXML(const TrellDeviceSetUp& setup);
+    void addInterfaceFromXML(const TrellInterfaceSetUp& setup);
+    void initInterfaceOutputs(int node, const TrellInterfaceSetUp& setup);
+    void copyInterfaceSetup(int iface, TrellInterfaceSetUp& setup) const;
+
     // TrellForce nodes ("interfaces": nodes with an outputs record, in table order).
     void checkTrellForce(int node, const uint8_t* datagram, int length);
     void setTrellForceOutput(int node, const uint8_t* record, uint32_t length);
@@ -181,6 +187,9 @@ private:
     void allocSimpleBuffer(int node, int output);
     void alloc2DBuffer(int node);
     void fillBufferGeometry(const TrellDevice& d, BufferGeometry& g) const;
+    // Appends a cleared node record known only from the mapping; -1 when the table is full.
+    int appendMappingNode();
+    int findDeviceByIds(uint32_t deviceId, uint32_t manufacturerId) const;
     int addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from, int length, int interface,
                           const trellnet::DiscoveryReply& info);
     int findDevice(const trellnet::DiscoveryReply& info) const;

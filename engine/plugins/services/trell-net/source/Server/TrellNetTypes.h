@@ -39,6 +39,30 @@ struct TrellMappingGlobals {
     int32_t filter_mode;
 };
 
+// One multi-output node as the mapping file describes it.
+struct TrellInterfaceOutputSetUp {
+    uint32_t width;  // LEDs
+    uint32_t height;
+    uint32_t format_id;
+    uint32_t mean_power;
+    uint32_t peak_power;
+    uint32_t state;
+    char state_text[16];
+};
+
+struct TrellInterfaceSetUp {
+    uint32_t device_id;
+    uint32_t manufacturer_id;
+    uint32_t num_outputs;
+    uint32_t major;
+    uint32_t minor;
+    uint32_t interface_type;
+    uint32_t num_formats;
+    uint32_t group_size;
+    uint32_t format_ids[kTrellMaxOutputs];  // host order
+    TrellInterfaceOutputSetUp outputs[kTrellMaxOutputs];
+};
+
 struct TrellSamplingWindow {
     int selected;
     int blink_counter;
