@@ -246,6 +246,7 @@ TEST_F(TrellNetNodes, AnOlderNodeReceivesTheWholePackageOnceAndACurrentOneNothin
     EXPECT_TRUE(package == std::vector<uint8_t>(TrellForceFirmware_zip, TrellForceFirmware_zip + TrellForceFirmware_zip_len))
         << "the chunks reassemble to the carried package";
     EXPECT_GT(node.closeMessages(), 0) << "the connection is closed after the update";
+    EXPECT_EQ(0, node.brokenStreams()) << "no pixel message cuts into a chunk";
 }
 
 TEST_F(TrellNetNodes, ACurrentNodeIsSentNoFirmware) {

@@ -3,8 +3,11 @@
 // none. The host serialises every call (its wrapper holds one lock).
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <ctime>
+#include <vector>
 
 #include "PluginEntry.h"
 #include "Server/TrellNetServer.h"
@@ -32,6 +35,8 @@ int64_t gNextDiscoveryTime = 0;
 int64_t gLastSentToPanelTime = 0;
 int64_t gBiggestDeltaTime = 0;
 int gFrameCount = 0;
+
+char* gMappingFile = nullptr;
 
 int64_t monotonicSeconds() { return SimpleTimer::now() / 1000000; }
 
@@ -313,3 +318,55 @@ const ServicePluginDefinition kDefinition = {kServiceTrellNet, &gEmptyServices.h
 }  // namespace
 
 LUMIVANE_SERVICE_PLUGIN(kDefinition)
+
+// Entry points outside the table, kept for hosts that bind them by name.
+#define TRELLNET_EXPORT extern "C" __attribute__((visibility("default")))
+
+TRELLNET_EXPORT int InitMapping(const wchar_t* path) {
+    TrellNetLog("Trell-Net InitMapping\n");
+    if (!gMappingFile) gMappingFile = static_cast<char*>(calloc(1, 512));
+    if (!gMappingFile) return 0;
+    gMappingFile[0] = 0;
+    if (path) {
+        mbstate_t state{};
+        const wchar_t* from = path;
+        const size_t n = wcsrtombs(gMappingFile, &from, 511, &state);
+        if (n == (size_t)-1) gMappingFile[0] = 0;
+        gMappingFile[511] = 0;
+    }
+    return 0;
+}
+
+TRELLNET_EXPORT void CloseMapping() {}
+
+TRELLNET_EXPORT void SendPixelsToPanels(unsigned char* pixels) {
+    if (!pixels || gBufferWidth <= 0 || gBufferHeight <= 0 || gBufferWidth > 32767 || gBufferHeight > 32767) return;
+    // Rows of 24-bit pixels, packed; the cycle runs over a 32-bit copy.
+    const size_t count = (size_t)gBufferWidth * (size_t)gBufferHeight;
+    std::vector<uint8_t> frame(count * 4, 0);
+    for (size_t i = 0; i < count; ++i) memcpy(&frame[i * 4], pixels + i * 3, 3);
+    CBitMap map{};
+    map.data = frame.data();
+    map.bitsPerPixel = 32;
+    map.bounds = {0, 0, (int16_t)gBufferHeight, (int16_t)gBufferWidth};
+    map.rowBytes = gBufferWidth * 4;
+    const int width = gBufferWidth, height = gBufferHeight;
+    SendBitMapToPanels(&map);
+    gBufferWidth = width;
+    gBufferHeight = height;
+}
+
+TRELLNET_EXPORT int GetParameterCount() { return 0; }
+TRELLNET_EXPORT const char* GetParameterName() { return nullptr; }
+TRELLNET_EXPORT double GetParameterDefaultValue() { return 0.0; }
+TRELLNET_EXPORT void SetParameterValue() {}
+
+TRELLNET_EXPORT int GetDeviceOutputPosition(int output, const TrellDeviceSetUp& setup) {
+    if (!gServer || output < 0 || output >= gServer->getNumOutputs()) return -1;
+    return gServer->getDeviceOutputPosition(output, setup);
+}
+
+TRELLNET_EXPORT int setDeviceOutputPosition(int output, TrellDeviceSetUp& setup) {
+    if (!gServer || output < 0 || output >= gServer->getNumOutputs()) return -1;
+    return gServer->setDeviceOutputPosition(output, setup);
+}
