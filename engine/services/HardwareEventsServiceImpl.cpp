@@ -169,7 +169,8 @@ void HardwareEventsServiceImpl::initMidiFeedback(int bankA, int bankB) {
         for (DeckID deck : {DECK_A, DECK_B}) {
             const int bank = banks[deck];
             bool occupied = validBank(bank) && grid.getMappedSequence(static_cast<unsigned short>(bank), cell);
-            const ControlMapping& mapping = application->getDeck(deck).getDeckCellControlMappings()->getControlMapping(cell);
+            const ControlMapping& mapping =
+                application->getDeck(deck).getDeckCellControlMappings()->getControlMapping(cell);
             sendCellFeedback(mapping.getMappingMidi(), StateUndefined, PlayStateUndefined,
                              occupied ? ContentOccupied : ContentEmpty, ContentTypeUndefined);
         }

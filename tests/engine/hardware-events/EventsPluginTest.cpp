@@ -127,6 +127,26 @@ TEST_F(EventsPluginTest, NothingIsDeliveredAfterStop) {
     EXPECT_EQ(FakeMidiRecorder::get().callNames().size(), 3u) << "feedback or a second stop reached MIDI";
 }
 
+EventsService* gStoppingTable = nullptr;
+int gStoppingCalls = 0;
+
+void stopFromCallback(const controller_event&, void*) {
+    ++gStoppingCalls;
+    gStoppingTable->Stop();
+}
+
+// A listener may end the service while its event is being delivered: the
+// delivery ends there without waiting for itself.
+TEST_F(EventsPluginTest, StopInsideACallbackEndsTheDelivery) {
+    gStoppingTable = plugins.events;
+    gStoppingCalls = 0;
+    ASSERT_EQ(plugins.events->SetMIDICallback(&stopFromCallback, kControllerEventNote, 0, 0, 255, 255), 0);
+    input->PostMIDINote(1, 1, 0);
+    input->PostMIDINote(2, 1, 0);
+    EXPECT_EQ(plugins.events->ProcessEvents(), 1);
+    EXPECT_EQ(gStoppingCalls, 1);
+}
+
 TEST_F(EventsPluginTest, FeedbackReachesTheMidiPluginFollowedByAFeedbackPass) {
     auto& cells = *application->getDeckA().getDeckCellControlMappings();
     cells.getControlMapping(3).setMappingMidi(MappingMidi(MIDI_CONTROL_NOTE, static_cast<MidiChannel>(4), 53, 0));

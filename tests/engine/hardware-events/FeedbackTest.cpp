@@ -129,8 +129,8 @@ TEST_F(FeedbackTest, InitShowsTheContentOfEachDecksOwnBank) {
     for (const Case& c : cases) {
         gCalls.clear();
         wrapper->initMidiFeedback(c.bankA, c.bankB);
-        EXPECT_EQ(gCalls, (std::vector<FeedbackCall>{call(0, 0, c.contentA, 0, 40, 0), call(0, 0, c.contentB, 0, 50, 0)}))
-            << c.name;
+        std::vector<FeedbackCall> expected = {call(0, 0, c.contentA, 0, 40, 0), call(0, 0, c.contentB, 0, 50, 0)};
+        EXPECT_EQ(gCalls, expected) << c.name;
     }
     EXPECT_EQ(logger->userErrors().size(), 2u) << "one line per bank out of range";
 }
