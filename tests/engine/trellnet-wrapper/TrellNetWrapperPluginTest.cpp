@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,5 +271,12 @@ TEST_F(TrellNetWrapperOverPlugin, DevicesAndNodesComeFromTheRunningPlugin) {
 
     wrapper.stop();
     EXPECT_EQ(0, table->GetNumOutputs()) << "no server after the stop";
+    // The plug-in's log sits beside the host's own log.
+    const char* stateHome = getenv("XDG_STATE_HOME");
+    ASSERT_NE(nullptr, stateHome);
+    std::ifstream logFile(std::string(stateHome) + "/Zandrel/Lumivane/TrellNet.txt");
+    std::string text((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("Trell-Net start...")) << text;
+    EXPECT_NE(std::string::npos, text.find("Trell-Net stop...")) << text;
     manager.initServices(nullptr);
 }
