@@ -66,6 +66,14 @@ bool ManualEngineClock::step(int n) {
     return waitForSleeps(target);
 }
 
+void ManualEngineClock::grant(int n) {
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        granted += n;
+    }
+    condition.notify_all();
+}
+
 bool ManualEngineClock::waitForSleeps(int n) {
     std::unique_lock<std::mutex> guard(mutex);
     return condition.wait_for(guard, kPatience, [&] { return static_cast<int>(recorded.size()) >= n; });

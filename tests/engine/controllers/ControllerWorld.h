@@ -45,6 +45,8 @@ public:
     void overrunNextSleep(int64_t microseconds);
     // Lets n more ticks run and waits until they have; false after 10 s.
     bool step(int n = 1);
+    // Lets n more ticks run without waiting for them.
+    void grant(int n = 1);
     // Waits until the engine has slept n times in all; false after 10 s.
     bool waitForSleeps(int n);
     int sleepCount();

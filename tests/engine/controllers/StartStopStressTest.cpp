@@ -95,3 +95,33 @@ TEST_F(ControllerTest, StartingAndStoppingAThousandTimesNeverDeadlocks) {
     recorder->detach();
     application->setProgrammingCue(nullptr);
 }
+
+TEST_F(ControllerTest, AStopInsideAHandlerDoesNotWaitForATickBlockedOnTheLock) {
+    auto sequence = std::make_unique<Sequence>();
+    auto* layer = new Layer(0);
+    auto* pattern = new PatternFile("solid-FF8000");
+    pattern->setDurationInCells(16);
+    layer->addElement(pattern);
+    sequence->addLayer(layer);
+    application->setProgrammingCue(sequence.get());
+    auto clock = std::make_shared<ManualEngineClock>();
+    auto output = std::make_shared<OutputPlaybackController>(300, 200);
+    output->setEngineClock(clock);
+    output->receiveEvent(std::make_shared<Event>(ProgrammingModeEntered));
+    ASSERT_TRUE(clock->waitForSleeps(1));
+    size_t framesBefore = leds->count();
+
+    auto work = std::async(std::launch::async, [&] {
+        // A caller already inside the controller (as a handler that posts on is).
+        PlaybackController::ControllerLock held(*output);
+        clock->grant(1);  // the worker wakes and waits for this lock
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        output->receiveEvent(std::make_shared<Event>(ProgrammingModeLeft));
+    });
+    finishOrDie(work, "a stop made under the controller's lock");
+    output->joinStoppedEngines();
+    EXPECT_FALSE(output->isEngineRunning());
+    EXPECT_EQ(leds->count(), framesBefore) << "a stopped engine must not tick again";
+    output.reset();
+    application->setProgrammingCue(nullptr);
+}
