@@ -287,3 +287,60 @@ TEST_F(TrellNetTable, AMultiOutputNodeFromTheMappingDescribesItselfAlike) {
     server->addInterfaceFromXML(setup);
     EXPECT_EQ(1, server->getNumInterfaces()) << "more than 31 outputs is refused";
 }
+
+TEST_F(TrellNetTable, HostileRecordsLeaveTheNodeUsable) {
+    auto withLength = [](std::vector<uint8_t> r, uint32_t length) {
+        r[0] = (uint8_t)(length >> 24), r[1] = (uint8_t)(length >> 16), r[2] = (uint8_t)(length >> 8),
+        r[3] = (uint8_t)length;
+        return r;
+    };
+    auto withCount = [](std::vector<uint8_t> r, uint32_t count) {
+        r[8] = (uint8_t)(count >> 24), r[9] = (uint8_t)(count >> 16), r[10] = (uint8_t)(count >> 8),
+        r[11] = (uint8_t)count;
+        return r;
+    };
+    const std::vector<uint8_t> outputs = SimulatedLedNode::outputsRecord(3, 1, 0, 24, 1);
+    const std::vector<uint8_t> formats = SimulatedLedNode::formatsRecord(2, {"2812"});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> records;
+        int interfaces;
+    };
+    const Case cases[] = {
+        {"outputs record of length 0", withLength(outputs, 0), 0},
+        {"outputs record longer than the datagram", withLength(outputs, 5000), 0},
+        {"outputs record above 65535", withLength(outputs, 70000), 0},
+        {"33 outputs", withCount(outputs, 33), 0},
+        {"output count with its top bit set", withCount(outputs, 0x80000003u), 1},
+        {"output entries past the record", withLength(outputs, 50), 0},
+        {"formats record longer than the datagram", withLength(formats, 4000), 0},
+        {"a formats record alone", formats, 0},
+        {"a truncated trailing record", std::vector<uint8_t>(outputs.begin(), outputs.begin() + 6), 0},
+    };
+    std::vector<uint8_t> pixels(32 * 8 * 4, 0x11);
+    CBitMap frame{};
+    frame.data = pixels.data();
+    frame.bitsPerPixel = 32;
+    frame.bounds = {0, 0, 8, 32};
+    frame.rowBytes = 32 * 4;
+    uint32_t id = 1000;
+    for (const Case& c : cases) {
+        server->clearDevices();
+        feed(reply(++id, 3, c.records), "10.77.0.20");
+        feed(reply(id, 3, c.records), "10.77.0.20");
+        ASSERT_EQ(1, server->getNumPhysicalDevices()) << c.what;
+        EXPECT_EQ(c.interfaces, server->getNumInterfaces()) << c.what;
+        server->updateDevices(&frame);
+        for (int k = 0; k < server->getNumOutputs(); ++k) {
+            int w, h;
+            server->getOutputDeviceSize(k, w, h);
+            char name[64];
+            server->getDeviceOutputName(k, name, sizeof name);
+        }
+        uint32_t a, b, d, e, f, g;
+        char text[16];
+        server->getInterfaceOutputIndexState(0, 0, a, b, d, e, f, g, text, sizeof text);
+        server->setInterfaceOutputIndexState(0, 0, 40, 1, 0);
+        server->splitDevice(0, 5);
+    }
+}

@@ -201,7 +201,6 @@ int TrellServer::setNumOfOutputs(int output, int count) {
         s.template_id = -1;
         s.output = k;
     }
-    releasePixelBuffers(node);
     return result;
 }
 
@@ -273,5 +272,4 @@ void TrellServer::splitDevice(int output, int at) {
     calcOutputWindowFromXMLDatas(node, w);
     calcOutputWindowFromXMLDatas(node, w + 1);
     checkWindowsSortOrder(node);
-    releasePixelBuffers(node);
 }
