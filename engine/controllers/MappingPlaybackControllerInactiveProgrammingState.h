@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/State.h"
+
+class MappingPlaybackController;
+
+class MappingPlaybackControllerInactiveProgrammingState : public State<MappingPlaybackController> {
+public:
+    using State::State;
+    StateResult processEvent(std::shared_ptr<Event> event) override;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/State.h"
+
+class MappingSelectedDeviceMappingController;
+
+class MappingSelectedDeviceMappingControllerInactiveState : public State<MappingSelectedDeviceMappingController> {
+public:
+    using State::State;
+    StateResult processEvent(std::shared_ptr<Event> event) override;
+};

@@ -1,0 +1,75 @@
+#include "controllers/PerformanceOutputPlaybackControllerActiveState.h"
+
+#include "controllers/ControllerEvents.h"
+#include "controllers/FinishPlaybackCommand.h"
+#include "controllers/PerformanceOutputPlaybackController.h"
+#include "playback/commands/ChangeBitmapPlaybackTransparencyCommand.h"
+#include "playback/commands/ChangeBpmCommand.h"
+#include "playback/commands/ChangeCanvasSizeCommand.h"
+#include "playback/commands/ChangeFramerateCommand.h"
+#include "playback/commands/ChangePlaybackOutputSizeCommand.h"
+
+using namespace ControllerEvents;
+
+namespace {
+
+void startOutput(PerformanceOutputPlaybackController* controller) {
+    controller->installRoot();
+    controller->setActive(true);
+    controller->start(true);
+    controller->changePlayState(PLAY_STATE_LOOP);
+}
+
+}  // namespace
+
+StateResult PerformanceOutputPlaybackControllerActiveState::processEvent(std::shared_ptr<Event> event) {
+    PerformanceOutputPlaybackController* controller = owner;
+    const StateResult stay(ActionNone);
+    double number = 0.0;
+    int width = 0, height = 0;
+    switch (event->getSignal()) {
+    case EnterState:
+        startOutput(controller);
+        return stay;
+    case ProjectLoaded:
+        controller->getPlaybackAttributes()->calculateApectRatioPreservingSize();
+        startOutput(controller);
+        return stay;
+    case ProjectClosing:
+        controller->stop();
+        return stay;
+    case ProgrammingModeEntered:
+    case ApplicationClosing:
+    case DeactivatePerformance:
+        return StateResult(ActionTransition, PerformanceOutputPlaybackController::INACTIVE_STATE);
+    case PlaybackFinished:
+        controller->queuePlaybackCommand(std::make_shared<FinishPlaybackCommand>(event->getComponentId()));
+        return stay;
+    case CrossfaderChanged:
+        if (numberOf(event, number))
+            controller->queuePlaybackCommand(std::make_shared<ChangeBitmapPlaybackTransparencyCommand>(
+                controller->getDeckBPlayback(), clampToInt(number)));
+        return stay;
+    case PerformanceOutputResized:
+        if (pairOf(event, width, height))
+            controller->queuePlaybackCommand(
+                std::make_shared<ChangePlaybackOutputSizeCommand>(controller, width, height));
+        return stay;
+    case BeatsPerMinuteChanged:
+        if (numberOf(event, number) && number >= 0)
+            controller->queuePlaybackCommand(
+                std::make_shared<ChangeBpmCommand>(controller, static_cast<unsigned int>(clampToInt(number))));
+        return stay;
+    case CanvasResized:
+        if (sizeOf(event, width, height))
+            controller->queuePlaybackCommand(std::make_shared<ChangeCanvasSizeCommand>(controller, width, height));
+        return stay;
+    case SetFrameRate:
+        if (numberOf(event, number))
+            controller->queuePlaybackCommand(
+                std::make_shared<ChangeFramerateCommand>(controller, PlaybackController::truncatedFramerate(number)));
+        return stay;
+    default:
+        return stay;
+    }
+}

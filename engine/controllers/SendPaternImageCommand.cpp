@@ -1,0 +1,5 @@
+#include "controllers/SendPaternImageCommand.h"
+
+#include "controllers/MappingPlaybackController.h"
+
+void SendPaternImageCommand::execute() { controller->sendPatternImage(); }
