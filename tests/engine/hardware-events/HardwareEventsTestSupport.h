@@ -12,6 +12,7 @@
 
 #include "EventsServices.h"
 #include "NotebridgeServices.h"
+#include "PluginSandbox.h"
 #include "core/CEffectRegistry.h"
 #include "core/Event.h"
 #include "core/EventBus.h"
@@ -127,40 +128,16 @@ protected:
     std::shared_ptr<InputRecorder> recorder = std::make_shared<InputRecorder>();
 };
 
-// A private plug-ins folder holding copies of the built 'EVNT' plug-in and,
-// when asked, the fake 'MIDI' plug-in, and the registry that loaded them.
-class EventsPlugins {
+// A private plug-ins folder holding the built 'EVNT' plug-in and, when asked,
+// the fake 'MIDI' plug-in, and the registry that loaded them.
+class EventsPlugins : public PluginSandbox {
 public:
-    explicit EventsPlugins(bool withMidi) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumivane-hwevents-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        folder += "/";
-        if (!copy(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "events.so", "events.so")) return;
-        if (withMidi && !copy(std::string(HWEVENTS_FAKE_PLUGIN_DIR) + "hwevents_fake_midi.so", "midi.so")) return;
-        registry.reset(Init_EffectsRegistry(folder.c_str()));
-        registry->startServices();
-        events = static_cast<EventsService*>(registry->getService(kServiceEvents));
-        midi = static_cast<Notebridge*>(registry->getService(kServiceMidi));
-    }
-    ~EventsPlugins() {
-        registry.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    explicit EventsPlugins(bool withMidi)
+        : PluginSandbox(withMidi ? std::vector<std::string>{"events.so", HWEVENTS_FAKE_PLUGIN_DIR "hwevents_fake_midi.so"}
+                                 : std::vector<std::string>{"events.so"}),
+          events(static_cast<EventsService*>(service(kServiceEvents))),
+          midi(static_cast<Notebridge*>(service(kServiceMidi))) {}
 
-    std::string missing;  // a plug-in that was not built, if any
-    std::string folder;
-    std::unique_ptr<CEffectRegistry> registry;
     EventsService* events = nullptr;
     Notebridge* midi = nullptr;
-
-private:
-    bool copy(const std::string& built, const std::string& as) {
-        if (!std::filesystem::exists(built)) {
-            missing = built;
-            return false;
-        }
-        std::filesystem::copy_file(built, folder + as);
-        return true;
-    }
 };

@@ -253,23 +253,17 @@ PlaybackWorld& PlaybackWorld::get() {
 
 PlaybackWorld::PlaybackWorld() {
     folder = makeTempFolder("lumivane-playback-media");
-    pluginFolder = makeTempFolder("lumivane-playback-plugins");
-    for (const char* file : {RASTRIX_PLUGIN_FILE, FFMPEG_PLUGIN_FILE, IMAGE_PLUGIN_FILE}) {
-        std::error_code ec;
-        fs::copy_file(file, pluginFolder + fs::path(file).filename().string(), ec);
-        if (ec) std::fprintf(stderr, "cannot copy %s: %s\n", file, ec.message().c_str());
-    }
-    registry.reset(Init_EffectsRegistry(pluginFolder.c_str()));
-    if (registry) {
-        registry->startServices();
-        auto* blit = static_cast<BlitterServices*>(registry->getService(kServiceBlitter));
+    if (plugins.ok()) {
+        auto* blit = static_cast<BlitterServices*>(plugins.service(kServiceBlitter));
         if (blit) blitter = std::make_shared<BlitterServiceImpl>(blit);
-        CServiceProvider* provider = registry->getServiceProvider(kServiceFFmpeg);
-        auto* decoder = static_cast<FFmpegService*>(registry->getService(kServiceFFmpeg));
+        CServiceProvider* provider = plugins.provider(kServiceFFmpeg);
+        auto* decoder = static_cast<FFmpegService*>(plugins.service(kServiceFFmpeg));
         if (decoder && provider)
             video = std::make_shared<FFmpegServiceImpl>(decoder, provider, provider->getCommunicator());
-        auto* jpeg = static_cast<JpegService*>(registry->getService(kServiceImage));
+        auto* jpeg = static_cast<JpegService*>(plugins.service(kServiceImage));
         if (jpeg) images = std::make_shared<ImageServiceImpl>(jpeg);
+    } else {
+        ADD_FAILURE() << "cannot load the plug-ins: " << plugins.missing;
     }
     effects = std::shared_ptr<EffectServiceImpl>(new EffectServiceImpl(&FakeEffects::table()));
 
@@ -293,12 +287,8 @@ PlaybackWorld::~PlaybackWorld() {
     video.reset();
     images.reset();
     effects.reset();
-    // The libraries stay loaded until the process ends: the blitter keeps its
-    // key tables for the life of the process, which the host never ends.
-    registry.release();
     std::error_code ec;
     fs::remove_all(folder, ec);
-    fs::remove_all(pluginFolder, ec);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "EffectsServices.h"
 #include "TempHome.h"
 #include "bitmap.h"
+#include "PluginSandbox.h"
 #include "core/CEffectRegistry.h"
 #include "core/LoggerServiceWrapper.h"
 #include "model/Layer.h"
@@ -207,8 +208,7 @@ public:
     static int videoGrey(int frame) { return (40 + 6 * frame - 16) * 255 / 219; }
 
     std::string folder;        // media, ends with the separator
-    std::string pluginFolder;  // ends with the separator
-    std::unique_ptr<CEffectRegistry> registry;
+    PluginSandbox plugins{{RASTRIX_PLUGIN_FILE, FFMPEG_PLUGIN_FILE, IMAGE_PLUGIN_FILE}};
     std::shared_ptr<class BlitterServiceWrapper> blitter;
     std::shared_ptr<FFmpegServiceWrapper> video;
     std::shared_ptr<class ImageServiceWrapper> images;

@@ -10,6 +10,7 @@
 #include "BlitterServices.h"
 #include "ImageServices.h"
 #include "SequenceFixture.h"
+#include "PluginSandbox.h"
 #include "core/CEffectRegistry.h"
 #include "core/HostFunctions.h"
 #include "services.h"
@@ -153,8 +154,7 @@ TEST_F(ThumbnailManagerTest, StopFromAnotherThreadWhileUpdating) {
 // The real blitter and image plug-ins, loaded once from a private folder.
 
 struct PluginWorld {
-    std::string folder;
-    std::unique_ptr<CEffectRegistry> registry;
+    PluginSandbox plugins{{RASTRIX_PLUGIN_FILE, IMAGE_PLUGIN_FILE}};
     std::shared_ptr<BlitterServiceWrapper> blitter;
     std::shared_ptr<ImageServiceWrapper> images;
 
@@ -163,27 +163,14 @@ struct PluginWorld {
         return world;
     }
     PluginWorld() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumivane-sequence-plugins-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        folder = pattern + "/";
-        for (const char* file : {RASTRIX_PLUGIN_FILE, IMAGE_PLUGIN_FILE}) {
-            std::error_code ec;
-            std::filesystem::copy_file(file, folder + std::filesystem::path(file).filename().string(), ec);
-        }
-        registry.reset(Init_EffectsRegistry(folder.c_str()));
-        if (!registry) return;
-        registry->startServices();
-        if (auto* blit = static_cast<BlitterServices*>(registry->getService(kServiceBlitter)))
+        if (auto* blit = static_cast<BlitterServices*>(plugins.service(kServiceBlitter)))
             blitter = std::make_shared<BlitterServiceImpl>(blit);
-        if (auto* jpeg = static_cast<JpegService*>(registry->getService(kServiceImage)))
+        if (auto* jpeg = static_cast<JpegService*>(plugins.service(kServiceImage)))
             images = std::make_shared<ImageServiceImpl>(jpeg);
     }
     ~PluginWorld() {
         blitter.reset();
         images.reset();
-        registry.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 };
 

@@ -75,7 +75,7 @@ protected:
         return {subnet, universe};
     }
 
-    PluginRegistry plugins{{"artnet"}};
+    PluginSandbox plugins{{"artnet.so"}};
     ArtNetService* table = nullptr;
 };
 

@@ -157,7 +157,7 @@ protected:
         return parameters;
     }
 
-    PluginRegistry plugins{{"rastrix"}};
+    PluginSandbox plugins{{"rastrix.so"}};
     BlitterServices* table = nullptr;
     std::unique_ptr<BlitterServiceImpl> wrapper;
 };

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "PluginSandbox.h"
 #include "core/CEffectRegistry.h"
 #include "core/HostFunctions.h"
 #include "core/LoggerServiceWrapper.h"
@@ -66,41 +67,6 @@ struct PluginLog {
         std::string t = text;
         if (t != "\n") lines().push_back(t);
     }
-};
-
-// A private plug-ins folder holding copies of built plug-ins, and the registry
-// that loaded them. The registry closes the libraries when it goes.
-class PluginRegistry {
-public:
-    explicit PluginRegistry(const std::vector<std::string>& plugins) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumivane-wrappers-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        folder += "/";
-        for (const std::string& name : plugins) {
-            std::string built = std::string(LUMIVANE_TEST_PLUGIN_DIR) + name + ".so";
-            if (!std::filesystem::exists(built)) {
-                missing = built;
-                return;
-            }
-            std::filesystem::copy_file(built, folder + name + ".so");
-        }
-        registry.reset(Init_EffectsRegistry(folder.c_str()));
-        registry->startServices();
-    }
-    ~PluginRegistry() {
-        // The program never ends its services; a test does, so that what the
-        // plug-ins built at initialisation is freed before they are unloaded.
-        if (registry)
-            for (CServiceProvider* provider : registry->getServiceProviders()) provider->sendCommand(ComApplicationEnd);
-        registry.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    void* service(int code) const { return registry ? registry->getService(code) : nullptr; }
-
-    std::string missing;  // the plug-in that was not built, if any
-    std::string folder;
-    std::unique_ptr<CEffectRegistry> registry;
 };
 
 // Detects two calls inside a fake plug-in at once. Each recorded call stays

@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(ImageTest, TableComesFromThePlugInWithEveryEntry) {
-    auto* table = static_cast<JpegService*>(world.registry->getService(kServiceImage));
+    auto* table = static_cast<JpegService*>(world.plugins.service(kServiceImage));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->head.version, kServiceTableVersion);
     EXPECT_NE(table->LoadJPG, nullptr);

@@ -50,16 +50,11 @@ MediaWorld& MediaWorld::get() {
 
 MediaWorld::MediaWorld() {
     folder = makeTempFolder("lumivane-media");
-    pluginFolder = makeTempFolder("lumivane-media-plugins");
-    for (const char* name : {"ffmpeg.so", "image.so"})
-        fs::copy_file(std::string(LUMIVANE_TEST_PLUGIN_DIR) + name, pluginFolder + name);
-    registry.reset(Init_EffectsRegistry(pluginFolder.c_str()));
-    if (!registry) return;
-    registry->startServices();
-    CServiceProvider* provider = registry->getServiceProvider(kServiceFFmpeg);
-    video = std::make_unique<FFmpegServiceImpl>(static_cast<FFmpegService*>(registry->getService(kServiceFFmpeg)),
+    if (!plugins.ok()) return;
+    CServiceProvider* provider = plugins.provider(kServiceFFmpeg);
+    video = std::make_unique<FFmpegServiceImpl>(static_cast<FFmpegService*>(plugins.service(kServiceFFmpeg)),
                                                 provider, provider ? provider->getCommunicator() : nullptr);
-    images = std::make_unique<ImageServiceImpl>(static_cast<JpegService*>(registry->getService(kServiceImage)));
+    images = std::make_unique<ImageServiceImpl>(static_cast<JpegService*>(plugins.service(kServiceImage)));
 
     TestVideoSpec spec;
     spec.width = kVideoWidth;
@@ -117,8 +112,6 @@ MediaWorld::MediaWorld() {
 MediaWorld::~MediaWorld() {
     video.reset();
     images.reset();
-    registry.reset();
     std::error_code ec;
     fs::remove_all(folder, ec);
-    fs::remove_all(pluginFolder, ec);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "PluginSandbox.h"
 #include "core/CEffectRegistry.h"
 #include "services/FFmpegServiceImpl.h"
 #include "services/ImageServiceImpl.h"
@@ -33,8 +34,7 @@ public:
     std::string file(const std::string& name) const { return folder + name; }
 
     std::string folder;        // media files, ends with the separator
-    std::string pluginFolder;  // ends with the separator
-    std::unique_ptr<CEffectRegistry> registry;
+    PluginSandbox plugins{{"ffmpeg.so", "image.so"}};
     std::unique_ptr<FFmpegServiceImpl> video;
     std::unique_ptr<ImageServiceImpl> images;
     std::string mp4, mkv, longClip, png, jpg, text, empty, garbage, truncatedMkv, truncatedMp4, truncatedPng, corruptMkv,

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(VideoTest, TableComesFromThePlugInWithEveryEntry) {
-    auto* table = static_cast<FFmpegService*>(world.registry->getService(kServiceFFmpeg));
+    auto* table = static_cast<FFmpegService*>(world.plugins.service(kServiceFFmpeg));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->version, kServiceTableVersion);
     EXPECT_NE(table->AllocatePlayer, nullptr);

@@ -1,0 +1,59 @@
+#pragma once
+
+// A private plug-ins folder holding copies of built plug-ins, and the registry
+// that loaded them the way the program does. Header only: it needs the engine,
+// which only some test executables link.
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CEffectRegistry.h"
+
+class PluginSandbox {
+public:
+    // Each entry is a plug-in file name in the build's plug-ins folder
+    // ("rastrix.so") or a full path to a library; it is copied under its file name.
+    explicit PluginSandbox(const std::vector<std::string>& plugins) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumivane-plugins-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            missing = "a temporary folder";
+            return;
+        }
+        folder = pattern + "/";
+        for (const std::string& plugin : plugins) {
+            std::string built = plugin.find('/') == std::string::npos ? std::string(LUMIVANE_TEST_PLUGIN_DIR) + plugin : plugin;
+            std::error_code ec;
+            std::filesystem::copy_file(built, folder + std::filesystem::path(built).filename().string(), ec);
+            if (ec) {
+                missing = built;
+                return;
+            }
+        }
+        registry.reset(Init_EffectsRegistry(folder.c_str()));
+        registry->startServices();
+    }
+
+    ~PluginSandbox() {
+        // The program never ends its services; a test does, so that what the
+        // plug-ins built at initialisation is freed before they are unloaded.
+        if (registry)
+            for (CServiceProvider* provider : registry->getServiceProviders()) provider->sendCommand(ComApplicationEnd);
+        registry.reset();
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+
+    PluginSandbox(const PluginSandbox&) = delete;
+    PluginSandbox& operator=(const PluginSandbox&) = delete;
+
+    bool ok() const { return missing.empty() && registry; }
+    void* service(int code) const { return registry ? registry->getService(code) : nullptr; }
+    CServiceProvider* provider(int code) const { return registry ? registry->getServiceProvider(code) : nullptr; }
+
+    std::string missing;  // what could not be copied, if anything
+    std::string folder;   // ends with the separator
+    std::unique_ptr<CEffectRegistry> registry;
+};
