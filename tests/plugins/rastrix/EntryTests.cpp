@@ -2,7 +2,6 @@
 // of the library with a small stand-in for the host.
 
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 
 #include <cstring>
 #include <string>
@@ -32,40 +31,8 @@ void* testHostFunction(int index) {
     }
 }
 
-// One loaded copy of the library with its own globals.
-class DirectPlugin {
-public:
-    explicit DirectPlugin(const char* fileName) {
-        const std::string path = copyPluginToTempFolder(fileName) + fileName;
-        handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        EXPECT_NE(handle, nullptr) << ::dlerror();
-        if (handle) entry = reinterpret_cast<PluginMainFunc>(::dlsym(handle, "plugin_main"));
-        EXPECT_NE(entry, nullptr);
-        host.version = kHostVersion;
-        host.getFunction = &testHostFunction;
-    }
-    ~DirectPlugin() {
-        if (handle) ::dlclose(handle);
-    }
-
-    int64_t send(ComCommand command) {
-        com.command = command;
-        com.hostData = &host;
-        com.result = 0;
-        if (entry) entry(&com);
-        return com.result;
-    }
-
-    ZandrelData host{};
-    EffectCommunicator com{};
-
-private:
-    void* handle = nullptr;
-    PluginMainFunc entry = nullptr;
-};
-
 TEST(RastrixEntry, AnswersTheLoadingCommands) {
-    DirectPlugin plugin("rastrix-entry-a.so");
+    DirectPlugin plugin("rastrix-entry-a.so", &testHostFunction);
     EXPECT_EQ(plugin.send(ComGetExtensionTag), kTagService);
     EXPECT_EQ(plugin.send(ComReadServiceName), kServiceBlitter);
     EXPECT_NE(plugin.send(ComReadServicePtr), 0);
@@ -84,7 +51,7 @@ TEST(RastrixEntry, AnswersTheLoadingCommands) {
 }
 
 TEST(RastrixEntry, InitialisationFillsTheTable) {
-    DirectPlugin plugin("rastrix-entry-b.so");
+    DirectPlugin plugin("rastrix-entry-b.so", &testHostFunction);
     auto* table = reinterpret_cast<BlitterServices*>(plugin.send(ComReadServicePtr));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->Blit, nullptr) << "no functions before initialisation";
@@ -123,7 +90,7 @@ TEST(RastrixEntry, InitialisationFillsTheTable) {
 }
 
 TEST(RastrixEntry, RefusesAnOldHost) {
-    DirectPlugin plugin("rastrix-entry-c.so");
+    DirectPlugin plugin("rastrix-entry-c.so", &testHostFunction);
     auto* table = reinterpret_cast<BlitterServices*>(plugin.send(ComReadServicePtr));
     ASSERT_NE(table, nullptr);
     plugin.host.version = 0x1FFFF;

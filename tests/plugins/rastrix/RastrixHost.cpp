@@ -1,5 +1,6 @@
 #include "RastrixHost.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +64,28 @@ BlitterServices& blitter() {
         return empty;
     }
     return *table;
+}
+
+DirectPlugin::DirectPlugin(const char* fileName, GetZandrelFunctionFunc hostFunction) {
+    const std::string path = copyPluginToTempFolder(fileName) + fileName;
+    handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(handle, nullptr) << ::dlerror();
+    if (handle) entry = reinterpret_cast<PluginMainFunc>(::dlsym(handle, "plugin_main"));
+    EXPECT_NE(entry, nullptr);
+    host.version = kHostVersion;
+    host.getFunction = hostFunction;
+}
+
+DirectPlugin::~DirectPlugin() {
+    if (handle) ::dlclose(handle);
+}
+
+int64_t DirectPlugin::send(ComCommand command) {
+    com.command = command;
+    com.hostData = &host;
+    com.result = 0;
+    if (entry) entry(&com);
+    return com.result;
 }
 
 TestBitmap::TestBitmap(int width, int height, int bitsPerPixel, int pixelFormat, int rowBytes) {

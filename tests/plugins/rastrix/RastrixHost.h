@@ -17,6 +17,25 @@ BlitterServices& blitter();
 // given file name; removed at process exit.
 std::string copyPluginToTempFolder(const char* fileName);
 
+// One loaded copy of the library with its own globals, driven through its
+// plugin_main with a small stand-in for the host.
+class DirectPlugin {
+public:
+    DirectPlugin(const char* fileName, GetZandrelFunctionFunc hostFunction);
+    ~DirectPlugin();
+    DirectPlugin(const DirectPlugin&) = delete;
+    DirectPlugin& operator=(const DirectPlugin&) = delete;
+
+    int64_t send(ComCommand command);
+
+    ZandrelData host{};
+    EffectCommunicator com{};
+
+private:
+    void* handle = nullptr;
+    PluginMainFunc entry = nullptr;
+};
+
 // A bitmap with its own pixel storage.
 struct TestBitmap {
     std::vector<uint8_t> bytes;

@@ -5,6 +5,7 @@
 #include "Blitters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -217,70 +218,140 @@ struct ScalarRow {
     void operator()(const uint8_t* s, uint8_t* d, int64_t n) const { scalarPixels<F>(px, s, d, 0, n); }
 };
 
-// Four 32-bit pixels per step. A destination a few bytes after its source in
-// the same row would read pixels the step has just written: such rows go
-// pixel by pixel, as do the last pixels of every row.
+// A vector of 32-bit pixels per step. A destination a few bytes after its
+// source in the same row would read pixels the step has just written: such
+// rows go pixel by pixel, as do the last pixels of every row.
+template <class Step, class Px>
+[[gnu::always_inline]] inline void vectorPixels(const Step& step, const Px& px, const uint8_t* s, uint8_t* d,
+                                                int64_t n) {
+    using V = typename Step::V;
+    constexpr int64_t kPixels = V::kPixels;
+    int64_t x = 0;
+    const intptr_t gap = reinterpret_cast<intptr_t>(d) - reinterpret_cast<intptr_t>(s);
+    if (gap <= 0 || gap >= static_cast<intptr_t>(sizeof(typename V::V8))) {
+#pragma GCC unroll 4
+        for (; x + kPixels <= n; x += kPixels) {
+            uint8_t* dp = d + x * 4;
+            step(V::load(s + x * 4), V::load(dp), dp);
+        }
+    }
+    scalarPixels<Format888>(px, s, d, x, n);
+}
+
+// The baseline row (four pixels per step) and the row built for AVX2 (eight
+// per step, wide steps only), picked once when the blitters are registered.
 template <class Step, class Px>
 struct VectorRow888 {
     Step step;
     Px px;
-    void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
-        using namespace vec888;
-        int64_t x = 0;
-        const intptr_t gap = reinterpret_cast<intptr_t>(d) - reinterpret_cast<intptr_t>(s);
-        if (gap <= 0 || gap >= static_cast<intptr_t>(sizeof(V8))) {
-#pragma GCC unroll 4
-            for (; x + kPixels <= n; x += kPixels) {
-                uint8_t* dp = d + x * 4;
-                step(load(s + x * 4), load(dp), dp);
-            }
-        }
-        scalarPixels<Format888>(px, s, d, x, n);
+    void operator()(const uint8_t* s, uint8_t* d, int64_t n) const { vectorPixels(step, px, s, d, n); }
+};
+
+template <class Step, class Px>
+struct WideRow888 {
+    Step step;
+    Px px;
+    __attribute__((target("avx2"))) void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
+        vectorPixels(step, px, s, d, n);
     }
 };
 
-// A step combines four source and destination pixels and stores the result.
-template <int Op>
+// A step combines a vector of source and destination pixels and stores the
+// result. Lanes is the vector's width in bytes.
+template <int Op, int Lanes>
 struct UnmaskedStep {
-    vec888::V8 weight;
-    void operator()(vec888::V8 s, vec888::V8 d, uint8_t* out) const {
-        vec888::store(out, vec888::full<Op>(s, d, weight));
+    using V = vec888::Vec888<Lanes>;
+    typename V::V8 weight;
+    [[gnu::always_inline]] void operator()(typename V::V8 s, typename V::V8 d, uint8_t* out) const {
+        V::store(out, V::template full<Op>(s, d, weight));
     }
 };
 
-template <int Op>
+template <int Op, int Lanes>
 struct AlphaStep {
-    void operator()(vec888::V8 s, vec888::V8 d, uint8_t* out) const {
-        vec888::store(out, vec888::weightedRun<Op>(s, d, vec888::alphaWeights(s)));
+    using V = vec888::Vec888<Lanes>;
+    [[gnu::always_inline]] void operator()(typename V::V8 s, typename V::V8 d, uint8_t* out) const {
+        V::store(out, V::template weightedRun<Op>(s, d, V::alphaWeights(s)));
     }
 };
 
+template <int Lanes>
 struct AlphaTransStep {
+    using V = vec888::Vec888<Lanes>;
     uint32_t transparency;
-    void operator()(vec888::V8 s, vec888::V8 d, uint8_t* out) const {
-        vec888::store(out, vec888::weightedRun<BLIT_OP_COPY>(s, d, vec888::alphaTimesTransparency(s, transparency)));
+    [[gnu::always_inline]] void operator()(typename V::V8 s, typename V::V8 d, uint8_t* out) const {
+        V::store(out, V::template weightedRun<BLIT_OP_COPY>(s, d, V::alphaTimesTransparency(s, transparency)));
     }
 };
 
-// Keys four pixels through the tables, then weights them as one vector.
-template <int Op>
-struct KeyStep {
+// Keyed rows go in two passes over runs of pixels: first the weight of every
+// pixel through the two tables (independent loads the processor overlaps),
+// then the weighted operation a vector at a time. Keys mostly come in runs:
+// pixels all untouched are not written at all, all fully taken ones need no
+// mixing. A destination less than a run after its source in the same row
+// would change source pixels before they are weighed: such rows go pixel by
+// pixel, as do the last pixels of every row.
+constexpr int64_t kKeyRun = 256;
+
+template <class V>
+[[gnu::always_inline]] inline void keyWeights(const uint8_t* s, int64_t n, const uint8_t* curve,
+                                              const uint16_t* table, uint8_t* weights) {
+    for (int64_t x = 0; x < n; x += V::kPixels) {
+        uint32_t index[V::kPixels];
+        const typename V::V32 indexes = V::keyIndexes(V::load(s + x * 4));
+        std::memcpy(index, &indexes, sizeof index);
+        for (int i = 0; i < V::kPixels; ++i) weights[x + i] = curve[table[index[i]]];
+    }
+}
+
+template <int Op, class V, class Px>
+[[gnu::always_inline]] inline void keyedPixels(const uint8_t* curve, const uint16_t* table, const Px& px,
+                                               const uint8_t* s, uint8_t* d, int64_t n) {
+    typedef uint8_t Weights __attribute__((vector_size(V::kPixels)));
+    constexpr int64_t kPixels = V::kPixels;
+    int64_t x = 0;
+    const intptr_t gap = reinterpret_cast<intptr_t>(d) - reinterpret_cast<intptr_t>(s);
+    if (gap <= 0 || gap >= kKeyRun * 4) {
+        alignas(32) uint8_t weights[kKeyRun];
+        while (n - x >= kPixels) {
+            const int64_t run = std::min(kKeyRun, (n - x) & ~(kPixels - 1));
+            keyWeights<V>(s + x * 4, run, curve, table, weights);
+            for (int64_t i = 0; i < run; i += kPixels) {
+                Weights w;
+                std::memcpy(&w, weights + i, sizeof w);
+                Weights none{}, all = none + 255;
+                if (std::memcmp(&w, &none, sizeof w) == 0) continue;
+                uint8_t* dp = d + (x + i) * 4;
+                const typename V::V8 sv = V::load(s + (x + i) * 4) & V::colour();
+                const typename V::V8 dv = V::load(dp);
+                if (std::memcmp(&w, &all, sizeof w) == 0)
+                    V::store(dp, V::template full<Op>(sv, dv, typename V::V8{}));
+                else
+                    V::store(dp, V::template weighted<Op>(sv, dv, V::spread(__builtin_convertvector(w, typename V::V32))));
+            }
+            x += run;
+        }
+    }
+    scalarPixels<Format888>(px, s, d, x, n);
+}
+
+template <int Op, class Px>
+struct KeyedRow888 {
     const uint8_t* curve;
     const uint16_t* table;
-    void operator()(vec888::V8 s, vec888::V8 d, uint8_t* out) const {
-        uint32_t index[vec888::kPixels];
-        const vec888::V32 indexes = vec888::keyIndexes(s);
-        std::memcpy(index, &indexes, sizeof index);
-        const uint32_t a0 = curve[table[index[0]]], a1 = curve[table[index[1]]], a2 = curve[table[index[2]]],
-                       a3 = curve[table[index[3]]];
-        // Keys mostly come in runs: four untouched pixels are not written at
-        // all, four fully taken ones need no mixing.
-        if ((a0 | a1 | a2 | a3) == 0) return;
-        s &= vec888::kColour;
-        if ((a0 & a1 & a2 & a3) == 255)
-            vec888::store(out, vec888::full<Op>(s, d, vec888::V8{}));
-        else
-            vec888::store(out, vec888::weighted<Op>(s, d, vec888::spread(vec888::V32{a0, a1, a2, a3})));
+    Px px;
+    void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
+        keyedPixels<Op, vec888::Vec888<16>>(curve, table, px, s, d, n);
+    }
+};
+
+template <int Op, class Px>
+struct WideKeyedRow888 {
+    const uint8_t* curve;
+    const uint16_t* table;
+    Px px;
+    __attribute__((target("avx2"))) void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
+        keyedPixels<Op, vec888::Vec888<32>>(curve, table, px, s, d, n);
     }
 };
 
@@ -333,12 +404,16 @@ template <class F, class Px>
 ScalarRow<F, Px> scalarRow(Px px) {
     return {px};
 }
-template <class Step, class Px>
-VectorRow888<Step, Px> vectorRow(Step step, Px px) {
+// Vector width in bytes of the steps of the baseline and of the wide rows.
+template <bool Wide>
+constexpr int kLanes = Wide ? 32 : 16;
+
+template <bool Wide, class Step, class Px>
+std::conditional_t<Wide, WideRow888<Step, Px>, VectorRow888<Step, Px>> vectorRow(Step step, Px px) {
     return {step, px};
 }
 
-template <int Op, class F, class Walker>
+template <int Op, class F, bool Wide, class Walker>
 void runUnmasked(Walker& w, int transparency) {
     using O = typename OpFor<Op, F>::type;
     if constexpr (Op == BLIT_OP_COPY) {
@@ -346,50 +421,55 @@ void runUnmasked(Walker& w, int transparency) {
     } else {
         if (Op == BLIT_OP_TRANS && transparency == 0) return;
         auto px = [transparency](Pixel<F> s, Pixel<F> d) { return O::full(s, d, transparency); };
-        if constexpr (std::is_same_v<F, Format888>)
-            walk(w, vectorRow(UnmaskedStep<Op>{vec888::V8{} + static_cast<uint8_t>(transparency)}, px), F{});
-        else
+        if constexpr (std::is_same_v<F, Format888>) {
+            using Step = UnmaskedStep<Op, kLanes<Wide>>;
+            const Step step{typename Step::V::V8{} + static_cast<uint8_t>(transparency)};
+            walk(w, vectorRow<Wide>(step, px), F{});
+        } else {
             walk(w, scalarRow<F>(px), F{});
+        }
     }
 }
 
-template <int Op, class F, class Walker>
+template <int Op, class F, bool Wide, class Walker>
 void runFromSource(Walker& w, int transparency) {
     if constexpr (sizeof(Pixel<F>) == 2) {
         // A 16-bit pixel carries no weight: the unmasked operation, and no TRANS.
-        if constexpr (Op != BLIT_OP_TRANS) runUnmasked<Op, F>(w, transparency);
+        if constexpr (Op != BLIT_OP_TRANS) runUnmasked<Op, F, Wide>(w, transparency);
     } else if constexpr (Op == BLIT_OP_TRANS) {
         const Weighted<F, OpCopy<F>, SourceAlphaTimesTransparency, AsIs> px{{transparency}, {}};
-        walk(w, vectorRow(AlphaTransStep{static_cast<uint32_t>(transparency)}, px), F{});
+        walk(w, vectorRow<Wide>(AlphaTransStep<kLanes<Wide>>{static_cast<uint32_t>(transparency)}, px), F{});
     } else {
         const Weighted<F, typename OpFor<Op, F>::type, SourceAlpha, AsIs> px{{}, {}};
-        walk(w, vectorRow(AlphaStep<Op>{}, px), F{});
+        walk(w, vectorRow<Wide>(AlphaStep<Op, kLanes<Wide>>{}, px), F{});
     }
 }
 
-template <int Op, class F, class Walker>
+template <int Op, class F, bool Wide, class Walker>
 void runKeyed(Walker& w) {
     const LuminanceBlitter& keys = *gLuminanceBlitter;
     const KeyState& k = currentKeyState();
     const uint16_t* table = F::kWideKey ? keys.index21(k) : keys.index15(k);
     const Weighted<F, typename OpFor<Op, F>::type, KeyWeight<F>, KeyedSource<F>> px{{k.curve, table}, {}};
-    if constexpr (std::is_same_v<F, Format888>)
-        walk(w, vectorRow(KeyStep<Op>{k.curve, table}, px), F{});
-    else
+    if constexpr (std::is_same_v<F, Format888>) {
+        using Row = std::conditional_t<Wide, WideKeyedRow888<Op, decltype(px)>, KeyedRow888<Op, decltype(px)>>;
+        walk(w, Row{k.curve, table, px}, F{});
+    } else {
         walk(w, scalarRow<F>(px), F{});
+    }
 }
 
-template <Family Fam, int Op, class F, class Walker>
+template <Family Fam, int Op, class F, bool Wide, class Walker>
 void runLoops(Walker& w, int transparency) {
     if constexpr (Fam == Family::NoMask)
-        runUnmasked<Op, F>(w, transparency);
+        runUnmasked<Op, F, Wide>(w, transparency);
     else if constexpr (Fam == Family::FromSource)
-        runFromSource<Op, F>(w, transparency);
+        runFromSource<Op, F, Wide>(w, transparency);
     else
-        runKeyed<Op, F>(w);
+        runKeyed<Op, F, Wide>(w);
 }
 
-template <Family Fam, int Op, bool Scaled>
+template <Family Fam, int Op, bool Scaled, bool Wide>
 void dispatch(const uint8_t* srcPixels, uint8_t* dstPixels, CRect* srcRect, CRect* dstRect, long srcRowBytes,
               long dstRowBytes, BlitParameters* params) {
     const int bitsPerPixel = gBlittersService.bitsPerPixel;
@@ -416,20 +496,23 @@ void dispatch(const uint8_t* srcPixels, uint8_t* dstPixels, CRect* srcRect, CRec
     if (!drawable) return;
     // Offsets and loops must agree on the pixel size.
     if (bitsPerPixel == 32 && shift == 2)
-        runLoops<Fam, Op, Format888>(w, transparency);
+        runLoops<Fam, Op, Format888, Wide>(w, transparency);
     else if (bitsPerPixel == 16 && shift == 1)
-        runLoops<Fam, Op, Format555>(w, transparency);
+        runLoops<Fam, Op, Format555, Wide>(w, transparency);
 }
 
 struct ModeEntry {
     int mode;
     BlitEntry sameSize;
     BlitEntry scaled;
+    BlitEntry wideSameSize;
+    BlitEntry wideScaled;
 };
 
 template <Family Fam, int Op>
 constexpr ModeEntry entry(int mode) {
-    return {mode, &dispatch<Fam, Op, false>, &dispatch<Fam, Op, true>};
+    return {mode, &dispatch<Fam, Op, false, false>, &dispatch<Fam, Op, true, false>, &dispatch<Fam, Op, false, true>,
+            &dispatch<Fam, Op, true, true>};
 }
 
 // Keyed TRANS (37, 53) is the keyed copy: its transparency acts through the key curve.
@@ -466,14 +549,33 @@ constexpr ModeEntry kModes[] = {
 
 }  // namespace
 
-const BlitEntry kBaseCopySameSize = &dispatch<Family::NoMask, BLIT_OP_COPY, false>;
-const BlitEntry kBaseCopyScaled = &dispatch<Family::NoMask, BLIT_OP_COPY, true>;
+const BlitEntry kBaseCopySameSize = &dispatch<Family::NoMask, BLIT_OP_COPY, false, false>;
+const BlitEntry kBaseCopyScaled = &dispatch<Family::NoMask, BLIT_OP_COPY, true, false>;
+
+namespace {
+
+bool wideBlittersUsable() {
+    // Set to any value, RASTRIX_BASELINE_PIXELS keeps the baseline loops on
+    // any processor: the tests compare the two against each other.
+    const char* baseline = std::getenv("RASTRIX_BASELINE_PIXELS");
+    if (baseline && *baseline) return false;
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+}  // namespace
 
 void RegisterBlitters(EffectCommunicator*) {
     BaseBlitter* base = gBaseBlitter;
     if (!base) return;
+    // Picked once: every blit then goes straight to its loops.
+    const bool wide = wideBlittersUsable();
     for (const ModeEntry& e : kModes) {
-        base->setBlitter(e.mode, 0, e.sameSize);
-        base->setBlitter(e.mode, 1, e.scaled);
+        base->setBlitter(e.mode, 0, wide ? e.wideSameSize : e.sameSize);
+        base->setBlitter(e.mode, 1, wide ? e.wideScaled : e.scaled);
     }
 }

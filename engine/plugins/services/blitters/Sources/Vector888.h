@@ -1,13 +1,16 @@
 #ifndef RASTRIX_VECTOR888_H
 #define RASTRIX_VECTOR888_H
 
-// The 32-bit pixel operations on four pixels at a time, written with the
-// compiler's generic vector types so that every target gets its own SIMD code
-// from the same source. Byte lanes hold the channels B, G, R, A of each pixel;
-// products are taken in 16-bit lanes. Each function gives exactly the bytes of
-// the per-pixel arithmetic in Blitters.cpp. Two of them use an SSE2 (x86-64
-// baseline) instruction the compiler does not find by itself, measured to pay;
-// other targets build the generic form beside it.
+// The 32-bit pixel operations on a vector of pixels at a time, written with
+// the compiler's generic vector types so that every target gets its own SIMD
+// code from the same source. Vec888<16> works on four pixels (the x86-64
+// baseline), Vec888<32> on eight; the wide one is only called from functions
+// built for AVX2, into which these always-inline functions are compiled.
+// Byte lanes hold the channels B, G, R, A of each pixel; products are taken in
+// 16-bit lanes. Each function gives exactly the bytes of the per-pixel
+// arithmetic in Blitters.cpp. Two of them use an SSE2 instruction the compiler
+// does not find by itself in the four-pixel form, measured to pay; other
+// widths and targets build the generic form beside it.
 
 #include <cstdint>
 #include <cstring>
@@ -16,172 +19,197 @@
 #include <emmintrin.h>
 #endif
 
+#define RASTRIX_VECTOR_INLINE [[gnu::always_inline]] static inline
+
 namespace vec888 {
 
-typedef uint8_t V8 __attribute__((vector_size(16)));
-typedef uint16_t V16 __attribute__((vector_size(32)));
-typedef uint32_t V32 __attribute__((vector_size(16)));
-typedef int32_t VI32 __attribute__((vector_size(16)));
-typedef uint16_t VU16 __attribute__((vector_size(16)));
-typedef int16_t VS16 __attribute__((vector_size(16)));
+template <int Bytes>
+struct Vec888 {
+    typedef uint8_t V8 __attribute__((vector_size(Bytes)));
+    typedef uint32_t V32 __attribute__((vector_size(Bytes)));
+    typedef int32_t VI32 __attribute__((vector_size(Bytes)));
+    typedef uint16_t VU16 __attribute__((vector_size(Bytes)));
+    typedef int16_t VS16 __attribute__((vector_size(Bytes)));
 
-constexpr int kPixels = 4;
-
-// Keeps the colour bytes, clears alpha.
-constexpr V8 kColour = {255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0};
-
-inline V8 load(const uint8_t* p) {
-    V8 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void store(uint8_t* p, V8 v) { std::memcpy(p, &v, sizeof v); }
-inline V16 widen(V8 v) { return __builtin_convertvector(v, V16); }
-inline V8 narrow(V16 v) { return __builtin_convertvector(v, V8); }
-inline V8 select(V8 mask, V8 a, V8 b) { return (a & mask) | (b & ~mask); }
-
-// R + G + G/2 + B/2 of each pixel (twice that with SSE2, which orders the
-// same).
-inline VI32 brightness(V8 p) {
+    static constexpr int kPixels = Bytes / 4;
+    static constexpr bool kSse2Form =
 #if defined(__SSE2__)
-    // In 16-bit lanes a pixel is (B + 256 G, R + 256 A): pair sums with
-    // weights give 2 R + (B & ~1) and 2 (G + G/2) in two multiply-adds.
-    const VS16 v = reinterpret_cast<VS16>(p);
-    const VS16 blueRed = v & VS16{0xFE, 0xFF, 0xFE, 0xFF, 0xFE, 0xFF, 0xFE, 0xFF};
-    const VS16 green = reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) >> 8);
-    const VS16 greens = green + (green >> 1);
-    const __m128i a = _mm_madd_epi16(reinterpret_cast<__m128i>(blueRed), _mm_set1_epi32(0x00020001));
-    const __m128i b = _mm_madd_epi16(reinterpret_cast<__m128i>(greens), _mm_set1_epi32(0x00000002));
-    return reinterpret_cast<VI32>(_mm_add_epi32(a, b));
+        Bytes == 16;
 #else
-    const V32 v = reinterpret_cast<V32>(p);
-    const V32 g = (v >> 8) & 255;
-    return reinterpret_cast<VI32>(((v >> 16) & 255) + g + (g >> 1) + ((v & 255) >> 1));
+        false;
 #endif
-}
-inline V8 pickIf(VI32 mask, V8 a, V8 b) { return select(reinterpret_cast<V8>(mask), a, b); }
 
-// (s w + d (255 - w)) >> 8 per channel, alpha 0; w is each pixel's weight in
-// all four of its bytes. Even and odd bytes are mixed in place in 16-bit
-// lanes, where the sums (at most 255 x 255) fit.
-inline V8 mix(V8 s, V8 d, V8 w) {
-    const VU16 weight = reinterpret_cast<VU16>(w) & 0xFF;
-    const VU16 inverse = 255 - weight;
-    const VU16 sv = reinterpret_cast<VU16>(s), dv = reinterpret_cast<VU16>(d);
-    const VU16 even = ((sv & 0xFF) * weight + (dv & 0xFF) * inverse) >> 8;
-    const VU16 odd = ((sv >> 8) * weight + (dv >> 8) * inverse) & 0xFF00;
-    return reinterpret_cast<V8>(even | odd) & kColour;
-}
+    // Keeps the colour bytes, clears alpha.
+    RASTRIX_VECTOR_INLINE V8 colour() { return reinterpret_cast<V8>(V32{} + 0x00FFFFFFu); }
 
-// Unmasked operations; w is the TRANS weight in every byte.
-template <int Op>
-inline V8 full(V8 s, V8 d, V8 w);
+    RASTRIX_VECTOR_INLINE V8 load(const uint8_t* p) {
+        V8 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    RASTRIX_VECTOR_INLINE void store(uint8_t* p, V8 v) { std::memcpy(p, &v, sizeof v); }
+    RASTRIX_VECTOR_INLINE V8 select(V8 mask, V8 a, V8 b) { return (a & mask) | (b & ~mask); }
 
-template <> inline V8 full<1>(V8 s, V8, V8) { return s; }
-template <> inline V8 full<5>(V8 s, V8 d, V8 w) { return mix(s, d, w); }
-template <> inline V8 full<7>(V8 s, V8 d, V8) {
+    // Every byte 0, every byte 255.
+    RASTRIX_VECTOR_INLINE bool allZero(V8 v) {
+        uint64_t word[Bytes / 8];
+        std::memcpy(word, &v, sizeof word);
+        uint64_t any = 0;
+        for (int i = 0; i < Bytes / 8; ++i) any |= word[i];
+        return any == 0;
+    }
+    RASTRIX_VECTOR_INLINE bool allFull(V8 v) { return allZero(~v); }
+
+    // R + G + G/2 + B/2 of each pixel (twice that in the SSE2 form, which
+    // orders the same).
+    RASTRIX_VECTOR_INLINE VI32 brightness(V8 p) {
 #if defined(__SSE2__)
-    // The compiler does not find the saturating byte add of SSE2 (part of
-    // every x86-64) by itself; measured, it makes ADD as fast as a copy.
-    return reinterpret_cast<V8>(_mm_adds_epu8(reinterpret_cast<__m128i>(s), reinterpret_cast<__m128i>(d))) & kColour;
-#else
-    // d + min(s, 255 - d) never wraps and stops at 255.
-    const V8 room = ~d;
-    return (d + (s < room ? s : room)) & kColour;
+        if constexpr (kSse2Form) {
+            // In 16-bit lanes a pixel is (B + 256 G, R + 256 A): pair sums with
+            // weights give 2 R + (B & ~1) and 2 (G + G/2) in two multiply-adds.
+            const VS16 v = reinterpret_cast<VS16>(p);
+            const VS16 blueRed = v & reinterpret_cast<VS16>(V32{} + 0x00FF00FEu);
+            const VS16 green = reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) >> 8);
+            const VS16 greens = green + (green >> 1);
+            const __m128i a = _mm_madd_epi16(reinterpret_cast<__m128i>(blueRed), _mm_set1_epi32(0x00020001));
+            const __m128i b = _mm_madd_epi16(reinterpret_cast<__m128i>(greens), _mm_set1_epi32(0x00000002));
+            return reinterpret_cast<VI32>(_mm_add_epi32(a, b));
+        }
 #endif
-}
-template <> inline V8 full<8>(V8 s, V8 d, V8) { return ((d > s ? d : s) - s) & kColour; }
-template <> inline V8 full<9>(V8 s, V8 d, V8) {
-    const VU16 sv = reinterpret_cast<VU16>(s), dv = reinterpret_cast<VU16>(d);
-    const VU16 even = ((sv & 0xFF) * (dv & 0xFF)) >> 8;
-    const VU16 odd = ((sv >> 8) * (dv >> 8)) & 0xFF00;
-    return reinterpret_cast<V8>(even | odd) & kColour;
-}
-template <> inline V8 full<10>(V8 s, V8 d, V8) { return pickIf(brightness(s) < brightness(d), s, d); }
-template <> inline V8 full<11>(V8 s, V8 d, V8) { return pickIf(brightness(s) > brightness(d), s, d); }
+        const V32 v = reinterpret_cast<V32>(p);
+        const V32 g = (v >> 8) & 255;
+        return reinterpret_cast<VI32>(((v >> 16) & 255) + g + (g >> 1) + ((v & 255) >> 1));
+    }
+    RASTRIX_VECTOR_INLINE V8 pickIf(VI32 mask, V8 a, V8 b) { return select(reinterpret_cast<V8>(mask), a, b); }
 
-// Operations weighted by 0 < a < 255 (a in every byte of its pixel).
-template <int Op>
-inline V8 partial(V8 s, V8 d, V8 a);
+    // (s w + d (255 - w)) >> 8 per channel, alpha 0; w is each pixel's weight
+    // in all four of its bytes. Even and odd bytes are mixed in place in
+    // 16-bit lanes, where the sums (at most 255 x 255) fit.
+    RASTRIX_VECTOR_INLINE V8 mix(V8 s, V8 d, V8 w) {
+        const VU16 weight = reinterpret_cast<VU16>(w) & 0xFF;
+        const VU16 inverse = 255 - weight;
+        const VU16 sv = reinterpret_cast<VU16>(s), dv = reinterpret_cast<VU16>(d);
+        const VU16 even = ((sv & 0xFF) * weight + (dv & 0xFF) * inverse) >> 8;
+        const VU16 odd = ((sv >> 8) * weight + (dv >> 8) * inverse) & 0xFF00;
+        return reinterpret_cast<V8>(even | odd) & colour();
+    }
 
-template <> inline V8 partial<1>(V8 s, V8 d, V8 a) { return mix(s, d, a); }
-// The partial operations work on the even and the odd channel bytes of the
-// four pixels as two vectors of 16-bit lanes.
-inline VS16 evenBytes(V8 v) { return reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) & 0xFF); }
-inline VS16 oddBytes(V8 v) { return reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) >> 8); }
-inline V8 joinBytes(VS16 even, VS16 odd) { return reinterpret_cast<V8>(even | (odd << 8)) & kColour; }
-// (x a) >> 8 of channel bytes: the product needs all 16 bits unsigned.
-inline VS16 scaled(VS16 x, VS16 a) {
-    return reinterpret_cast<VS16>((reinterpret_cast<VU16>(x) * reinterpret_cast<VU16>(a)) >> 8);
-}
+    // Unmasked operations; w is the TRANS weight in every byte.
+    template <int Op>
+    RASTRIX_VECTOR_INLINE V8 full(V8 s, V8 d, V8 w) {
+        if constexpr (Op == 1) {
+            return s;
+        } else if constexpr (Op == 5) {
+            return mix(s, d, w);
+        } else if constexpr (Op == 7) {
+#if defined(__SSE2__)
+            // The compiler does not find the saturating byte add of SSE2 (part
+            // of every x86-64) by itself; measured, it makes ADD as fast as a copy.
+            if constexpr (kSse2Form)
+                return reinterpret_cast<V8>(_mm_adds_epu8(reinterpret_cast<__m128i>(s), reinterpret_cast<__m128i>(d))) &
+                       colour();
+#endif
+            // d + min(s, 255 - d) never wraps and stops at 255.
+            const V8 room = ~d;
+            return (d + (s < room ? s : room)) & colour();
+        } else if constexpr (Op == 8) {
+            return ((d > s ? d : s) - s) & colour();
+        } else if constexpr (Op == 9) {
+            const VU16 sv = reinterpret_cast<VU16>(s), dv = reinterpret_cast<VU16>(d);
+            const VU16 even = ((sv & 0xFF) * (dv & 0xFF)) >> 8;
+            const VU16 odd = ((sv >> 8) * (dv >> 8)) & 0xFF00;
+            return reinterpret_cast<V8>(even | odd) & colour();
+        } else if constexpr (Op == 10) {
+            return pickIf(brightness(s) < brightness(d), s, d);
+        } else {
+            static_assert(Op == 11, "no such operation");
+            return pickIf(brightness(s) > brightness(d), s, d);
+        }
+    }
 
-template <> inline V8 partial<7>(V8 s, V8 d, V8 a) {
-    const VS16 w = evenBytes(a);
-    const VS16 even = evenBytes(d) + scaled(evenBytes(s), w), odd = oddBytes(d) + scaled(oddBytes(s), w);
-    return joinBytes(even < 255 ? even : VS16{} + 255, odd < 255 ? odd : VS16{} + 255);
-}
-template <> inline V8 partial<8>(V8 s, V8 d, V8 a) {
-    const VS16 w = evenBytes(a);
-    const VS16 even = evenBytes(d) - scaled(evenBytes(s), w), odd = oddBytes(d) - scaled(oddBytes(s), w);
-    return joinBytes(even > 0 ? even : VS16{}, odd > 0 ? odd : VS16{});
-}
-template <> inline V8 partial<9>(V8 s, V8 d, V8 a) {
-    // Sums reach 255 x 255: unsigned lanes.
-    const VU16 w = reinterpret_cast<VU16>(evenBytes(a)), inverse = 255 - w;
-    const VU16 se = reinterpret_cast<VU16>(evenBytes(s)), so = reinterpret_cast<VU16>(oddBytes(s));
-    const VU16 de = reinterpret_cast<VU16>(evenBytes(d)), dodd = reinterpret_cast<VU16>(oddBytes(d));
-    const VU16 even = ((((se * de) >> 8) * w) + de * inverse) >> 8;
-    const VU16 odd = ((((so * dodd) >> 8) * w) + dodd * inverse) >> 8;
-    return joinBytes(reinterpret_cast<VS16>(even), reinterpret_cast<VS16>(odd));
-}
-template <> inline V8 partial<10>(V8 s, V8 d, V8 a) {
-    const V8 m = mix(s, d, a);
-    return pickIf(brightness(m) < brightness(d), m, d & kColour);
-}
-template <> inline V8 partial<11>(V8 s, V8 d, V8 a) {
-    const VS16 w = evenBytes(a);
-    const V8 t = joinBytes(scaled(evenBytes(s), w), scaled(oddBytes(s), w));
-    return pickIf(brightness(t) > brightness(d), t, d & kColour);
-}
+    // The partial operations work on the even and the odd channel bytes of
+    // the pixels as two vectors of 16-bit lanes.
+    RASTRIX_VECTOR_INLINE VS16 evenBytes(V8 v) { return reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) & 0xFF); }
+    RASTRIX_VECTOR_INLINE VS16 oddBytes(V8 v) { return reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) >> 8); }
+    RASTRIX_VECTOR_INLINE V8 joinBytes(VS16 even, VS16 odd) {
+        return reinterpret_cast<V8>(even | (odd << 8)) & colour();
+    }
+    // (x a) >> 8 of channel bytes: the product needs all 16 bits unsigned.
+    RASTRIX_VECTOR_INLINE VS16 scaled(VS16 x, VS16 a) {
+        return reinterpret_cast<VS16>((reinterpret_cast<VU16>(x) * reinterpret_cast<VU16>(a)) >> 8);
+    }
 
-// Weight 0 keeps the destination, 255 applies the operation in full.
-template <int Op>
-inline V8 weighted(V8 s, V8 d, V8 a) {
-    const V8 r = select(reinterpret_cast<V8>(a == 255), full<Op>(s, d, a), partial<Op>(s, d, a));
-    return select(reinterpret_cast<V8>(a == 0), d, r);
-}
+    // Operations weighted by 0 < a < 255 (a in every byte of its pixel).
+    template <int Op>
+    RASTRIX_VECTOR_INLINE V8 partial(V8 s, V8 d, V8 a) {
+        if constexpr (Op == 1) {
+            return mix(s, d, a);
+        } else if constexpr (Op == 7) {
+            const VS16 w = evenBytes(a);
+            const VS16 even = evenBytes(d) + scaled(evenBytes(s), w), odd = oddBytes(d) + scaled(oddBytes(s), w);
+            return joinBytes(even < 255 ? even : VS16{} + 255, odd < 255 ? odd : VS16{} + 255);
+        } else if constexpr (Op == 8) {
+            const VS16 w = evenBytes(a);
+            const VS16 even = evenBytes(d) - scaled(evenBytes(s), w), odd = oddBytes(d) - scaled(oddBytes(s), w);
+            return joinBytes(even > 0 ? even : VS16{}, odd > 0 ? odd : VS16{});
+        } else if constexpr (Op == 9) {
+            // Sums reach 255 x 255: unsigned lanes.
+            const VU16 w = reinterpret_cast<VU16>(evenBytes(a)), inverse = 255 - w;
+            const VU16 se = reinterpret_cast<VU16>(evenBytes(s)), so = reinterpret_cast<VU16>(oddBytes(s));
+            const VU16 de = reinterpret_cast<VU16>(evenBytes(d)), dodd = reinterpret_cast<VU16>(oddBytes(d));
+            const VU16 even = ((((se * de) >> 8) * w) + de * inverse) >> 8;
+            const VU16 odd = ((((so * dodd) >> 8) * w) + dodd * inverse) >> 8;
+            return joinBytes(reinterpret_cast<VS16>(even), reinterpret_cast<VS16>(odd));
+        } else if constexpr (Op == 10) {
+            const V8 m = mix(s, d, a);
+            return pickIf(brightness(m) < brightness(d), m, d & colour());
+        } else {
+            static_assert(Op == 11, "no such partial operation");
+            const VS16 w = evenBytes(a);
+            const V8 t = joinBytes(scaled(evenBytes(s), w), scaled(oddBytes(s), w));
+            return pickIf(brightness(t) > brightness(d), t, d & colour());
+        }
+    }
 
-// As weighted(), but four pixels of weight 0 keep the destination and four
-// of weight 255 take the full operation without computing the mix.
-template <int Op>
-inline V8 weightedRun(V8 s, V8 d, V8 a) {
-    uint64_t half[2];
-    std::memcpy(half, &a, sizeof half);
-    if ((half[0] | half[1]) == 0) return d;
-    if ((half[0] & half[1]) == ~uint64_t{0}) return full<Op>(s, d, a);
-    return weighted<Op>(s, d, a);
-}
+    // Weight 0 keeps the destination, 255 applies the operation in full.
+    template <int Op>
+    RASTRIX_VECTOR_INLINE V8 weighted(V8 s, V8 d, V8 a) {
+        const V8 r = select(reinterpret_cast<V8>(a == 255), full<Op>(s, d, a), partial<Op>(s, d, a));
+        return select(reinterpret_cast<V8>(a == 0), d, r);
+    }
 
-// The 21-bit key index of each pixel: the top seven bits of R, G and B.
-inline V32 keyIndexes(V8 p) {
-    const V32 v = reinterpret_cast<V32>(p);
-    return ((v >> 3) & 0x1FC000) | ((v >> 2) & 0x3F80) | ((v >> 1) & 0x7F);
-}
+    // As weighted(), but pixels all of weight 0 keep the destination and all
+    // of weight 255 take the full operation without computing the mix.
+    template <int Op>
+    RASTRIX_VECTOR_INLINE V8 weightedRun(V8 s, V8 d, V8 a) {
+        if (allZero(a)) return d;
+        if (allFull(a)) return full<Op>(s, d, a);
+        return weighted<Op>(s, d, a);
+    }
 
-// Each pixel's weight in all four of its byte lanes.
-inline V8 spread(V32 weights) {
-    const V32 twice = weights | (weights << 8);
-    return reinterpret_cast<V8>(twice | (twice << 16));
-}
+    // The 21-bit key index of each pixel: the top seven bits of R, G and B.
+    RASTRIX_VECTOR_INLINE V32 keyIndexes(V8 p) {
+        const V32 v = reinterpret_cast<V32>(p);
+        return ((v >> 3) & 0x1FC000) | ((v >> 2) & 0x3F80) | ((v >> 1) & 0x7F);
+    }
 
-// The source's alpha byte, and that weighted by a transparency t (0..255):
-// (a t + 127) / 255 without a division.
-inline V8 alphaWeights(V8 s) { return spread(reinterpret_cast<V32>(s) >> 24); }
-inline V8 alphaTimesTransparency(V8 s, uint32_t t) {
-    const V32 y = (reinterpret_cast<V32>(s) >> 24) * t + 127;
-    return spread((y + 1 + (y >> 8)) >> 8);
-}
+    // Each pixel's weight in all four of its byte lanes.
+    RASTRIX_VECTOR_INLINE V8 spread(V32 weights) {
+        const V32 twice = weights | (weights << 8);
+        return reinterpret_cast<V8>(twice | (twice << 16));
+    }
+
+    // The source's alpha byte, and that weighted by a transparency t
+    // (0..255): (a t + 127) / 255 without a division.
+    RASTRIX_VECTOR_INLINE V8 alphaWeights(V8 s) { return spread(reinterpret_cast<V32>(s) >> 24); }
+    RASTRIX_VECTOR_INLINE V8 alphaTimesTransparency(V8 s, uint32_t t) {
+        const V32 y = (reinterpret_cast<V32>(s) >> 24) * t + 127;
+        return spread((y + 1 + (y >> 8)) >> 8);
+    }
+};
 
 }  // namespace vec888
+
+#undef RASTRIX_VECTOR_INLINE
 
 #endif
