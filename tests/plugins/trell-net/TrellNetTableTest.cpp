@@ -109,7 +109,9 @@ TEST_F(TrellNetTable, AFloodOfMadeUpNodesStopsAtTheTableLimit) {
 }
 
 TEST_F(TrellNetTable, AddressesComeFromTheInterfaceSubnetSkippingThoseInUse) {
-    server->sendDiscoveryMessage();  // this server gives addresses from now on
+    // Alone on the network, this server gives addresses from its third cycle on.
+    for (int cycle = 0; cycle < 3; ++cycle) server->sendDiscoveryMessage();
+    ASSERT_EQ(1, server->ipServer());
     feed(reply(301), "10.77.0.40");
     feed(reply(302), "10.77.0.41");
     // The node names a base in another network: the interface's subnet is used.

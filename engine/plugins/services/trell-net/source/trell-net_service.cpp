@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "PluginEntry.h"
+#include "Server/TrellNetMappingFile.h"
 #include "Server/TrellNetServer.h"
+#include "Server/stats/statistics.h"
 #include "Server/time/SimpleTimer.h"
 #include "TrellNetServices.h"
 #include "log/TrellNetLog.h"
@@ -30,15 +32,43 @@ ServiceTableStorage gEmptyServices = {};
 TrellServer* gServer = nullptr;
 int gBufferWidth = 256;
 int gBufferHeight = 192;
-// Monotonic seconds after which the next discovery goes out.
+// Monotonic microseconds after which the next discovery goes out.
 int64_t gNextDiscoveryTime = 0;
+// One discovery cycle; LUMIVANE_TRELLNET_CYCLE_MS shortens it for test runs.
+int64_t gCyclePeriod = 3000000;
+Statistics* gStatistics = nullptr;
 int64_t gLastSentToPanelTime = 0;
 int64_t gBiggestDeltaTime = 0;
 int gFrameCount = 0;
 
 char* gMappingFile = nullptr;
 
-int64_t monotonicSeconds() { return SimpleTimer::now() / 1000000; }
+int64_t cyclePeriodFromEnvironment() {
+    const char* text = getenv("LUMIVANE_TRELLNET_CYCLE_MS");
+    if (!text || !text[0]) return 3000000;
+    const long ms = strtol(text, nullptr, 10);
+    return (ms < 100 ? 100 : ms > 3000 ? 3000 : ms) * 1000L;
+}
+
+void LoaderGlobalsCallback(void* context, const TrellMappingGlobals& globals) {
+    gBufferWidth = globals.width;
+    gBufferHeight = globals.height;
+    if (context) static_cast<TrellServer*>(context)->setMappingGlobals(globals);
+}
+
+void LoaderDeviceCallback(void* context, const TrellDeviceSetUp& setup) {
+    if (context) static_cast<TrellServer*>(context)->addDeviceFromXML(setup);
+}
+
+void LoaderInterfaceCallback(void* context, const TrellInterfaceSetUp& setup) {
+    if (context) static_cast<TrellServer*>(context)->addInterfaceFromXML(setup);
+}
+
+void SetMappingEventCallBack(TrellNotificationHeader* header) {
+    if (!header || !header->server || !gMappingFile || !gMappingFile[0]) return;
+    TrellNetLog("Saving Mapping\n");
+    SaveMapping(header->server, gMappingFile);
+}
 
 void Start() {
     char path[1024];
@@ -50,14 +80,33 @@ void Start() {
     gServer = new (std::nothrow) TrellServer(preferences);
     if (!gServer) return;
     gServer->setServerName("Trelt-Net Server");
+    gCyclePeriod = cyclePeriodFromEnvironment();
+    gServer->setDiscoveryForwardDelay(gCyclePeriod / 2);
+    TrellNotificationHeader header{};
+    header.filter_id = 1005;
+    gServer->getServerPool().addNotification(SetMappingEventCallBack, header);
+    if (gMappingFile && gMappingFile[0]) {
+        TrellNetLog("Trell-Net initializing mapping with file %s\n", gMappingFile);
+        ::LoadMapping(LoaderGlobalsCallback, LoaderDeviceCallback, nullptr, LoaderInterfaceCallback, gMappingFile,
+                      gServer);
+    }
+    if (!gStatistics) {
+        gStatistics = new (std::nothrow) Statistics();
+        if (gStatistics) {
+            gStatistics->addVariable("Processing Time");
+            gStatistics->addVariable("global FPS");
+        }
+    }
     gFrameCount = 0;
-    gNextDiscoveryTime = monotonicSeconds();
+    gLastSentToPanelTime = 0;
+    gNextDiscoveryTime = SimpleTimer::now();
 }
 
 void Stop() {
     TrellNetLog("Trell-Net stop...\n");
     if (gServer) {
         gServer->getServerPool().sendQuitMessage();
+        TrellNetFlushLog();
         delete gServer;
         gServer = nullptr;
     }
@@ -66,6 +115,7 @@ void Stop() {
 
 void SendBitMapToPanels(CBitMap* frame) {
     const int64_t start = SimpleTimer::now();
+    if (gStatistics && gLastSentToPanelTime != 0) gStatistics->addSample(1, (long long)(start - gLastSentToPanelTime));
     if (gLastSentToPanelTime != 0 && start - gLastSentToPanelTime > gBiggestDeltaTime)
         gBiggestDeltaTime = start - gLastSentToPanelTime;
     gLastSentToPanelTime = start;
@@ -73,9 +123,11 @@ void SendBitMapToPanels(CBitMap* frame) {
         ++gFrameCount;
         return;
     }
-    if (monotonicSeconds() > gNextDiscoveryTime) {
+    if (start > gNextDiscoveryTime) {
         gServer->sendDiscoveryMessage();
-        gNextDiscoveryTime += 3;
+        gNextDiscoveryTime += gCyclePeriod;
+        // After a long pause the cycles restart from now instead of catching up.
+        if (gNextDiscoveryTime < start) gNextDiscoveryTime = start + gCyclePeriod;
     } else {
         // Bounded: a flood of datagrams cannot hold the frame call.
         for (int round = 0; round < 1000 && gServer->readOneBroadcastReply(); ++round) {
@@ -94,6 +146,15 @@ void SendBitMapToPanels(CBitMap* frame) {
     }
     ++gFrameCount;
     gServer->idleInterServerCommunications();
+    if (!gStatistics || !gServer) return;
+    const int64_t duration = SimpleTimer::now() - start;
+    if (duration != 0) gStatistics->addSample(0, (long long)duration);
+    gStatistics->incSampleCount();
+    if (gStatistics->getSampleCount() % 100 == 0) {
+        gStatistics->updateStats();
+        char line[512];
+        if (gServer->verbose() && TrellNetStatisticsLine(*gStatistics, line, sizeof line)) TrellNetLog("%s", line);
+    }
 }
 
 int GetNumOutputs() { return gServer ? gServer->getNumOutputs() : 0; }
@@ -156,16 +217,14 @@ int UpdateTrellNetInfo(int output, TrellNetInfo* info) {
 }
 
 int LoadMapping(const char* path) {
-    if (!gServer) return -1;
-    // This build reads no mapping file: the server keeps what it has.
-    TrellNetLog("Trell-Net mapping file %s not read\n", path ? path : "(none)");
-    return -1;
+    if (!gServer || !path) return -1;
+    // The file's templates are not taken: templates come only from another server.
+    return ::LoadMapping(LoaderGlobalsCallback, LoaderDeviceCallback, nullptr, LoaderInterfaceCallback, path, gServer);
 }
 
 int SaveMapping(const char* path) {
-    if (!gServer) return -1;
-    TrellNetLog("Trell-Net mapping file %s not written\n", path ? path : "(none)");
-    return -1;
+    if (!gServer || !path) return -1;
+    return ::SaveMapping(gServer, path);
 }
 
 int GetOutputWidth() { return gBufferWidth; }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Server/TrellNetServer.h"
 #include "Server/time/SimpleTimer.h"
@@ -47,7 +48,7 @@ void TrellServer::broadcastDiscoveryMessage() {
         TrellNetError("buffer allocation error");
         return;
     }
-    const int ipServer = server_pool_.canBeNetworkAddressServer();
+    const int ipServer = server_pool_.canBeNetworkAddressServer() ? 1 : 0;
     if (ipServer != ip_server_) {
         TrellNetLog("IP server state changes from %d to %d\n", ip_server_, ipServer);
         ip_server_ = ipServer;
@@ -62,7 +63,7 @@ void TrellServer::broadcastDiscoveryMessage() {
     r.bootId = boot_id_;
     r.flags = (ip_server_ ? 1u : 0u) | (connections_open_ ? 2u : 0u) | (streaming_allowed_ ? 4u : 0u);
     r.version = kProtocolVersion;
-    r.serverPort = 0;  // no server-to-server link is offered
+    r.serverPort = (uint32_t)synchronizer_.listenPort();
     r.cycle = (uint16_t)broadcast_count_;
     encodeDiscoveryRequest(r, discovery_buffer_);
     if (broadcast_count_ == 1) {
@@ -137,7 +138,7 @@ void TrellServer::processDiscoveryReply(int interface, const sockaddr_in& from, 
             TrellNetLog("from another server: %s port %d message: %d size %d\n",
                         addressText(from.sin_addr.s_addr, b, sizeof b), ntohs(from.sin_port), (int)h.id, length);
         }
-        server_pool_.addServerIfNeeded(r, boot_id_);
+        server_pool_.addServerIfNeeded(r, from);
         return;
     }
     case kMsgDiscoveryReply: {
@@ -438,4 +439,94 @@ void TrellServer::broadcastAssignIpAddress(int node) {
     char a[INET_ADDRSTRLEN];
     TrellNetLog("assigned %s to device id %d from manufacturer %d\n", addressText(m.address, a, sizeof a),
                 (int)m.deviceId, (int)m.manufacturerId);
+}
+
+void TrellServer::discoveryPostProcess() {
+    if (last_discovery_time_ == 0 || discovery_post_processed_) return;
+    if (SimpleTimer::now() - last_discovery_time_ <= discovery_forward_delay_) return;
+    discovery_post_processed_ = 1;
+    int count = 0;
+    uint64_t bytes = 0;
+    for (int i = 0; i < num_devices_; ++i) {
+        const TrellDevice& d = devices_[i];
+        if (d.reply_ && d.reply_size_ > 0 && d.last_broadcast_reply_ == broadcast_count_) {
+            ++count;
+            bytes += (uint64_t)d.reply_size_;
+        }
+    }
+    if (count == 0 || server_pool_.getNumServers() == 0) return;
+    const uint64_t total = kServerDiscoveryHead + 24ull * (uint64_t)count + bytes;
+    if (count > 0xFFFF || total > kServerMaxMessage) {
+        TrellNetLog("Broadcast Cycle %d - discovery update of %llu bytes not sent: too large\n", broadcast_count_,
+                    (unsigned long long)total);
+        return;
+    }
+    std::vector<uint8_t> m((size_t)total, 0);
+    writeU32(&m[0], (uint32_t)total);
+    writeU32(&m[4], kMsgServerUpdateDiscovery);
+    writeU16(&m[8], 0xFFFF);
+    writeU16(&m[10], (uint16_t)count);
+    size_t k = 0, data = kServerDiscoveryHead + 24 * (size_t)count;
+    for (int i = 0; i < num_devices_; ++i) {
+        const TrellDevice& d = devices_[i];
+        if (!(d.reply_ && d.reply_size_ > 0 && d.last_broadcast_reply_ == broadcast_count_)) continue;
+        writeU32(&m[kServerDiscoveryHead + 4 * k], (uint32_t)d.reply_size_);
+        uint8_t* entry = &m[kServerDiscoveryHead + 4 * (size_t)count + 20 * k];
+        memcpy(entry, &d.address_, 16);
+        const uint32_t iface = d.interface_index_ >= 0 && d.interface_index_ < num_interfaces_
+                                   ? interfaces_[d.interface_index_].address.sin_addr.s_addr
+                                   : 0;
+        memcpy(entry + 16, &iface, 4);
+        memcpy(&m[data], d.reply_, (size_t)d.reply_size_);
+        data += (size_t)d.reply_size_;
+        ++k;
+    }
+    TrellNetLog("Broadcast Cycle %d - Updating Discovery for other servers, %d devices - %d bytes of datas to send, full "
+                "message size %d\n",
+                broadcast_count_, num_devices_, (int)bytes, (int)total);
+    server_pool_.sendDiscoveryReplies(m.data(), (int)total);
+}
+
+void TrellServer::parseDiscoveryPostProcessFromAnotherServer(const uint8_t* m, uint32_t length) {
+    const char* why = "";
+    if (!TrellInterServerSynchronizer::checkMessage(m, length, &why) || readU32(m + 4) != kMsgServerUpdateDiscovery) {
+        TrellNetLog("Dropped a discovery update from another server: %s\n", why);
+        return;
+    }
+    const uint32_t n = readU16(m + 10);
+    TrellNetLog("parseDiscoveryPostProcessFromAnotherServer, receiving %d messages\n", (int)n);
+    size_t data = kServerDiscoveryHead + 24 * (size_t)n;
+    char a[INET_ADDRSTRLEN];
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t size = readU32(m + kServerDiscoveryHead + 4 * k);
+        const uint8_t* entry = m + kServerDiscoveryHead + 4 * n + 20 * k;
+        const uint8_t* reply = m + data;
+        data += size;
+        sockaddr_in from;
+        memcpy(&from, entry, 16);
+        from.sin_family = AF_INET;
+        uint32_t ifaceAddress;
+        memcpy(&ifaceAddress, entry + 16, 4);
+        if (size >= (uint32_t)discovery_buffer_size_ && discovery_buffer_size_ > 0) continue;
+        // Only node replies are taken, and only for a subnet of this server: the
+        // reply must pass the same checks as one received here.
+        MessageHeader h;
+        if (!decodeHeader(reply, size, h) || h.id != kMsgDiscoveryReply) {
+            TrellNetLog("Forwarded datagram %d dropped: not a node reply\n", (int)k);
+            continue;
+        }
+        int iface = findInterface(ifaceAddress);
+        if (iface < 0 && from.sin_addr.s_addr != 0) iface = findInterfaceForSubnet(from.sin_addr.s_addr);
+        if (iface < 0) {
+            TrellNetLog("Forwarded reply %d from %s dropped: not on a subnet of this server\n", (int)k,
+                        addressText(from.sin_addr.s_addr, a, sizeof a));
+            continue;
+        }
+        TrellNetLog("Discovery reply %d from %s on interface %d\n", (int)k,
+                    addressText(from.sin_addr.s_addr, a, sizeof a), iface);
+        // The reply counts for no interface of this server: it arrived elsewhere.
+        const int replies = interfaces_[iface].replies;
+        processDatagram(iface, from, reply, (int)size);
+        interfaces_[iface].replies = replies;
+    }
 }

@@ -176,3 +176,30 @@ void TrellServer::copyInterfaceSetup(int iface, TrellInterfaceSetUp& setup) cons
                                      o.state_text, sizeof o.state_text);
     }
 }
+
+void TrellServer::clearPlacements() {
+    for (int i = 0; i < num_devices_; ++i) {
+        TrellDevice& d = devices_[i];
+        d.num_windows_ = 0;
+        for (TrellSamplingWindow& w : d.windows_) {
+            w.setup.width = w.setup.height = 0;
+            w.setup.center_x = w.setup.center_y = 0;
+            w.setup.rotation = w.setup.horizontal_flip = w.setup.vertical_flip = 0;
+        }
+    }
+}
+
+void TrellServer::recalcFirstWindows() {
+    for (int i = 0; i < num_devices_; ++i) {
+        const TrellDeviceSetUp& s = devices_[i].windows_[0].setup;
+        if (s.width != 0 && s.height != 0) calcOutputWindowFromXMLDatas(i, 0);
+    }
+}
+
+void TrellServer::addTemplateFromXML(const TrellTemplateSetUp& setup) {
+    if (templates_.size() >= 1024) {
+        TrellNetLog("Template %d dropped: too many templates\n", setup.template_id);
+        return;
+    }
+    templates_.push_back(setup);
+}

@@ -1,6 +1,7 @@
 #include "Server/TrellNetServer.h"
 
 #include <arpa/inet.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "Server/time/SimpleTimer.h"
 #include "log/TrellNetLog.h"
 
 using namespace trellnet;
@@ -32,12 +34,19 @@ void raiseOpenFileLimit() {
 TrellServer::TrellServer(const char* preferencesFolder) {
     for (TrellInterface& i : interfaces_) i.socket = -1;
     raiseOpenFileLimit();
-    srand(1);
+    server_pool_.setOwner(this, &synchronizer_);
+    // Seconds in the high half keep "booted first" comparable; the random low half
+    // keeps two servers started in the same second apart.
     const uint64_t seconds = (uint64_t)time(nullptr);
-    boot_id_ = (seconds << 32) + (uint64_t)rand();
+    uint32_t random = 0;
+    if (getrandom(&random, sizeof random, GRND_NONBLOCK) != (ssize_t)sizeof random)
+        random = (uint32_t)SimpleTimer::now() ^ (uint32_t)getpid() << 16;
+    boot_id_ = (seconds << 32) | random;
     TrellNetLog("Server boot time %llx seconds %x\n", (unsigned long long)boot_id_, (unsigned)seconds);
     snprintf(server_name_, sizeof server_name_, "%s", "Developement Trell-Net Mapper");
     initSocket();
+    synchronizer_.initSocket(this);
+    readPreferences(preferencesFolder);
 }
 
 TrellServer::~TrellServer() {
@@ -190,7 +199,14 @@ void TrellServer::endConnection(int node) {
 }
 
 void TrellServer::updateDevices(const CBitMap* frame) {
-    if (!streaming_allowed_ || server_pool_.areOtherServersStreaming()) return;
+    if (!streaming_allowed_ || server_pool_.areOtherServersStreaming()) {
+        // The node takes one stream: the server that does not stream lets go of it.
+        if (connections_open_) {
+            for (int i = 0; i < num_devices_; ++i) closeConnection(i);
+            refreshConnectionsOpen();
+        }
+        return;
+    }
     updateDevices(frame, selection_mode_);
 }
 
@@ -322,6 +338,7 @@ void TrellServer::allowStreaming(int allowed) {
             for (int i = 0; i < num_devices_; ++i) closeConnection(i);
     } else if (server_pool_.areOtherServersStreaming()) {
         TrellNetLog("Another Trell-Net server is alive, stopping it...\n");
+        server_pool_.sendStreamingState(0);
     }
 }
 

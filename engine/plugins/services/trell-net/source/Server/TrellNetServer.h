@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Server/TrellInterServerSynchronizer.h"
 #include "Server/TrellNetSampler.h"
 #include "Server/TrellNetServerPool.h"
 #include "Server/TrellNetTypes.h"
@@ -26,7 +27,12 @@ public:
     void readDevicesMessages();
     void updateDevices(const CBitMap* frame);
     void updateDevices(const CBitMap* frame, int selectionMode);
-    void idleInterServerCommunications() {}
+    void idleInterServerCommunications() { synchronizer_.idleMessages(); }
+    TrellInterServerSynchronizer& synchronizer() { return synchronizer_; }
+    const char* hostName() const { return host_name_; }
+    int verbose() const { return verbose_; }
+    // Reads "Trell-Net.xml" from the folder: the selected interface and the log level.
+    void readPreferences(const char* folder);
     void setServerName(const char* name);
     const char* serverName() const { return server_name_; }
     TrellServerPool& getServerPool() { return server_pool_; }
@@ -65,6 +71,11 @@ public:
     // discovery buffer are dropped.
     void processDatagram(int interface, const sockaddr_in& from, const uint8_t* data, int length);
     void setupPixelDatas(int node);
+    // Replies forwarded by another server (message 1008), each checked as if it
+    // had arrived here.
+    void parseDiscoveryPostProcessFromAnotherServer(const uint8_t* message, uint32_t length);
+    // How long after a discovery request the replies are forwarded (microseconds).
+    void setDiscoveryForwardDelay(int64_t us) { discovery_forward_delay_ = us; }
     void read2DMapping(int node, const uint8_t* message, int length);
 
     // Networking.
@@ -125,6 +136,17 @@ public:
     void addInterfaceFromXML(const TrellInterfaceSetUp& setup);
     void initInterfaceOutputs(int node, const TrellInterfaceSetUp& setup);
     void copyInterfaceSetup(int iface, TrellInterfaceSetUp& setup) const;
+    // A mapping from another server replaces every placement.
+    void clearPlacements();
+    void recalcFirstWindows();
+    void addTemplateFromXML(const TrellTemplateSetUp& setup);
+    void clearTemplates() { templates_.clear(); }
+    int getNumTemplates() const { return (int)templates_.size(); }
+    const TrellTemplateSetUp& templateAt(int i) const { return templates_[(size_t)i]; }
+    int mappingWidth() const { return mapping_width_; }
+    int mappingHeight() const { return mapping_height_; }
+    int filterMode() const { return filter_mode_; }
+    int ipServer() const { return ip_server_; }
 
     // TrellForce nodes ("interfaces": nodes with an outputs record, in table order).
     void checkTrellForce(int node, const uint8_t* datagram, int length);
@@ -197,7 +219,7 @@ private:
                     const trellnet::DiscoveryReply& info);
     void checkExtensionMessages(int node, const uint8_t* datagram, int length);
     void broadcastDiscoveryMessage();
-    void discoveryPostProcess() {}
+    void discoveryPostProcess();
     bool ensureDiscoveryBuffer();
     bool ensureReceiveBuffer();
     void refreshConnectionsOpen();
@@ -230,6 +252,9 @@ private:
     int mapping_height_ = 196;
     int filter_mode_ = 0;
     TrellServerPool server_pool_;
+    TrellInterServerSynchronizer synchronizer_;
+    std::vector<TrellTemplateSetUp> templates_;
+    int64_t discovery_forward_delay_ = 1500000;
     TrellSampler sampler_;
     int selection_mode_ = 0;
     // Receive buffer for node TCP messages (device messages, 2D geometries).

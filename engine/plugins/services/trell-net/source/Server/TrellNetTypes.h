@@ -4,6 +4,7 @@
 
 #include <netinet/in.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Server/TrellNetProtocol.h"
@@ -32,6 +33,25 @@ struct TrellDeviceSetUp {
     int32_t template_x, template_y;
 };
 static_assert(sizeof(TrellDeviceSetUp) == 64, "TrellDeviceSetUp is sixteen int32");
+
+// A grid of like devices placed together (only carried: kept, written and sent on).
+struct TrellTemplateSetUp {
+    int32_t count_x, count_y;
+    int32_t interspace_x, interspace_y;
+    int64_t device_id;
+    int32_t manufacturer_id;
+    int32_t pixel_width, pixel_height;
+    int32_t width, height;
+    int32_t center_x, center_y;
+    int32_t rotation;
+    int32_t vertical_flip;
+    int32_t horizontal_flip;
+    int32_t template_id;
+    int32_t unused;
+};
+static_assert(sizeof(TrellTemplateSetUp) == 72, "TrellTemplateSetUp is 72 bytes");
+static_assert(offsetof(TrellTemplateSetUp, device_id) == 16, "template device id at 16");
+static_assert(offsetof(TrellTemplateSetUp, template_id) == 64, "template id at 64");
 
 struct TrellMappingGlobals {
     int32_t width;

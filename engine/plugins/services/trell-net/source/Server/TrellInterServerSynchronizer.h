@@ -1,0 +1,125 @@
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Server/TrellNetTypes.h"
+
+class TrellServer;
+struct TrellNetServer;
+
+// Messages between servers (same 8-byte header as the node protocol).
+enum TrellServerMessage : uint32_t {
+    kMsgServerGetStatus = 1000,
+    kMsgServerStatus = 1001,
+    kMsgServerGetUsedDevices = 1002,
+    kMsgServerUsedDevices = 1003,
+    kMsgServerSetState = 1004,
+    kMsgServerSetMapping = 1005,
+    kMsgServerSetName = 1006,
+    kMsgServerClosing = 1007,
+    kMsgServerUpdateDiscovery = 1008,
+};
+
+constexpr int kServerStatusSize = 48;
+constexpr int kServerSetStateSize = 32;
+constexpr int kServerNameSize = 304;
+constexpr int kServerClosingSize = 16;
+constexpr int kServerMappingHead = 48;
+constexpr int kServerDeviceRecord = 64;
+constexpr int kServerTemplateRecord = 72;
+constexpr int kServerInterfaceRecord = 1440;
+constexpr int kServerDiscoveryHead = 16;
+constexpr uint16_t kServerLinkPort = 3100;
+// No message between servers is larger: a bigger announced length ends the connection.
+constexpr uint32_t kServerMaxMessage = 4u * 1024 * 1024;
+// A connection that has not delivered its whole message by then is dropped.
+constexpr int64_t kServerMessageTimeoutUs = 3000000;
+
+struct TrellNotificationHeader;
+typedef void (*TrellNotificationCallback)(TrellNotificationHeader* header);
+
+struct TrellNotificationHeader {
+    int filter_id;  // 0: every message
+    int message_id;
+    int value;
+    void* unused;
+    const uint8_t* message;
+    TrellServer* server;
+    TrellNotificationCallback callback;
+};
+
+// The link between servers: listening sockets that take one message per
+// connection and answer it, and one outgoing exchange at a time. Single-threaded,
+// polled from the per-frame call; nothing here blocks a frame for long.
+class TrellInterServerSynchronizer {
+public:
+    TrellInterServerSynchronizer();
+    ~TrellInterServerSynchronizer();
+    TrellInterServerSynchronizer(const TrellInterServerSynchronizer&) = delete;
+    TrellInterServerSynchronizer& operator=(const TrellInterServerSynchronizer&) = delete;
+
+    // Listens on every private interface address of the server, on the first port
+    // from 3100 downwards (10 tries) that is free on all of them.
+    void initSocket(TrellServer* server);
+    int listenPort() const { return listening_ ? listen_port_ : 0; }
+    int listeningSockets() const { return num_listen_; }
+
+    int openConnection(const TrellNetServer& other);
+    void closeServerConnection();
+    bool isServerConnectionOpen() const { return outgoing_.socket != 0; }
+    // 0 sent, -2 an exchange is still open, -3 no connection, else the send error.
+    int sendMessage(const TrellNetServer& other, const uint8_t* data, int length);
+    int sendGetMessage(const TrellNetServer& other, uint32_t id);
+    int sendSetStateMessage(const TrellNetServer& other, uint32_t state);
+    int sendMapping(const TrellNetServer& other);
+    // Message 1005 of the server's current mapping.
+    std::vector<uint8_t> encodeMapping() const;
+
+    void idleMessages();
+    void addNotification(TrellNotificationCallback callback, const TrellNotificationHeader& header);
+    int callNotifications(int id, int value, const uint8_t* message);
+    static const char* message2text(uint32_t id);
+
+    // Whether a whole message (header included) is well formed: the length fits
+    // the id and every count inside fits the length. The reason when not.
+    static bool checkMessage(const uint8_t* data, uint32_t length, const char** why);
+    // Largest length a header with this id may announce; 0 when none is taken.
+    static uint32_t maxLength(uint32_t id);
+
+    int refusedConnections() const { return refused_connections_; }
+    int droppedMessages() const { return dropped_messages_; }
+
+private:
+    struct Connection {
+        int socket = 0;
+        bool header_read = false;
+        uint32_t length = 0;
+        uint32_t received = 0;
+        int64_t deadline = 0;
+        std::vector<uint8_t> buffer;
+    };
+    // 1 a whole message is in, 0 waiting, -1 the connection must go.
+    int readStep(Connection& c, const char* side);
+    void dropConnection(Connection& c, const char* why);
+    void idleConnectedSockets();
+    void idleListeningSockets();
+    bool acceptFrom(const sockaddr_in& peer) const;
+    void processMessage(const uint8_t* message, uint32_t length, uint32_t id);
+    void setMapping(const uint8_t* message, uint32_t length);
+    void sendReplyWithStatusInformation();
+    void closeListening();
+
+    TrellServer* server_ = nullptr;
+    int listen_sockets_[kTrellMaxInterfaces] = {};
+    int num_listen_ = 0;
+    bool listening_ = false;
+    int listen_port_ = kServerLinkPort;
+    Connection accepted_;
+    Connection outgoing_;
+    std::vector<TrellNotificationHeader> notifications_;
+    int refused_connections_ = 0;
+    int dropped_messages_ = 0;
+};

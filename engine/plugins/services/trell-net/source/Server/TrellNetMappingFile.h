@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "Server/TrellNetTypes.h"
+
+class TrellServer;
+
+typedef void (*TrellMappingGlobalsCallback)(void* context, const TrellMappingGlobals& globals);
+typedef void (*TrellMappingDeviceCallback)(void* context, const TrellDeviceSetUp& setup);
+typedef void (*TrellMappingTemplateCallback)(void* context, const TrellTemplateSetUp& setup);
+typedef void (*TrellMappingInterfaceCallback)(void* context, const TrellInterfaceSetUp& setup);
+
+// Largest mapping resolution taken from a file (and from another server).
+constexpr int kTrellMaxMappingSize = 16384;
+// Files larger than this are not mapping files.
+constexpr long kTrellMaxMappingFileSize = 64L * 1024 * 1024;
+
+// The whole file with four zero bytes after its end; null when it cannot be read.
+// The caller frees it.
+char* LoadFile(const char* path, long* size = nullptr);
+
+// Reads "Mapping.trn" and hands each element to its callback (null callbacks are
+// skipped). -1 when the file cannot be read or parsed, 0 otherwise.
+int LoadMapping(TrellMappingGlobalsCallback globals, TrellMappingDeviceCallback device,
+                TrellMappingTemplateCallback templ, TrellMappingInterfaceCallback iface, const char* path,
+                void* context);
+
+// Writes the server's mapping to a temporary file beside `path` and renames it
+// into place; -1 (and the old file untouched) when anything fails.
+int SaveMapping(TrellServer* server, const char* path);
+void WriteNode(TrellServer* server, FILE* f, int index);
+void WriteDevice(FILE* f, const TrellDeviceSetUp& setup);
+void WriteTemplate(FILE* f, const TrellTemplateSetUp& setup);
+
+// Whether a placement is worth a line in the file.
+inline bool isPlacedSetUp(const TrellDeviceSetUp& s) {
+    return s.width != 0 || s.height != 0 || s.center_x != 0 || s.center_y != 0;
+}

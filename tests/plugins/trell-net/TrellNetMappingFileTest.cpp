@@ -1,0 +1,345 @@
+// The mapping file "Mapping.trn" and the preferences file "Trell-Net.xml": the
+// exact text written, reading it back, values out of range, failed writes.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "NetworkLab.h"
+#include "Server/TrellNetMappingFile.h"
+#include "Server/TrellNetServer.h"
+#include "TempHome.h"
+#include "TrellNetTestHelpers.h"
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// The plug-in's own loader callbacks, with the server as the context.
+void globalsInto(void* c, const TrellMappingGlobals& g) { static_cast<TrellServer*>(c)->setMappingGlobals(g); }
+void deviceInto(void* c, const TrellDeviceSetUp& s) { static_cast<TrellServer*>(c)->addDeviceFromXML(s); }
+void interfaceInto(void* c, const TrellInterfaceSetUp& s) { static_cast<TrellServer*>(c)->addInterfaceFromXML(s); }
+
+struct Loaded {
+    std::vector<TrellMappingGlobals> globals;
+    std::vector<TrellDeviceSetUp> devices;
+    std::vector<TrellInterfaceSetUp> interfaces;
+    std::vector<TrellTemplateSetUp> templates;
+};
+void recordGlobals(void* c, const TrellMappingGlobals& g) { static_cast<Loaded*>(c)->globals.push_back(g); }
+void recordDevice(void* c, const TrellDeviceSetUp& s) { static_cast<Loaded*>(c)->devices.push_back(s); }
+void recordInterface(void* c, const TrellInterfaceSetUp& s) { static_cast<Loaded*>(c)->interfaces.push_back(s); }
+void recordTemplate(void* c, const TrellTemplateSetUp& s) { static_cast<Loaded*>(c)->templates.push_back(s); }
+
+int loadAll(const std::string& path, Loaded& out) {
+    return LoadMapping(recordGlobals, recordDevice, recordTemplate, recordInterface, path.c_str(), &out);
+}
+
+constexpr uint32_t k2812 = 0x32383132;  // "2812" as the node sends it
+
+TrellDeviceSetUp placement(int32_t device, int32_t maker, int32_t output, int32_t cx, int32_t cy, int32_t w,
+                           int32_t h) {
+    TrellDeviceSetUp s{};
+    s.device_id = device;
+    s.manufacturer_id = maker;
+    s.output = output;
+    s.center_x = cx, s.center_y = cy, s.width = w, s.height = h;
+    s.template_id = -1;
+    return s;
+}
+
+const char* const kGolden =
+    "<Mapping name=\"Untitled\" version=\"1.0\" resolution=\"320,240\" filtermode=\"bilinear\" >\n"
+    "\t<Node>\n"
+    "\t\t<Trell-Net id=\"4001\" manufacturer=\"7\"></Trell-Net>\n"
+    "\t\t<num_outputs>2</num_outputs>\n"
+    "\t\t<type>3</type>\n"
+    "\t\t<version>1,2</version>\n"
+    "\t\t<numformats>1</numformats>\n"
+    "\t\t<groupsize>4</groupsize>\n"
+    "\t\t<Format>\n"
+    "\t\t\t<formatid>842543410</formatid>\n"
+    "\t\t\t<formatstring>2182</formatstring>\n"
+    "\t\t\t<formatdescription>3 wires W2812 familly 5V 800Khz</formatdescription>\n"
+    "\t\t</Format>\n"
+    "\t\t<Output>\n"
+    "\t\t\t<index>0</index>\n"
+    "\t\t\t<size>100,1</size>\n"
+    "\t\t\t<formatid>842543410</formatid>\n"
+    "\t\t\t<formatstring>2182</formatstring>\n"
+    "\t\t</Output>\n"
+    "\t\t<Output>\n"
+    "\t\t\t<index>1</index>\n"
+    "\t\t\t<size>50,1</size>\n"
+    "\t\t\t<formatid>842543410</formatid>\n"
+    "\t\t\t<formatstring>2182</formatstring>\n"
+    "\t\t</Output>\n"
+    "\t</Node>\n"
+    "\t<Element>\n"
+    "\t\t<VideoMapping>\n"
+    "\t\t\t<center>0x00200,0x00100</center>\n"
+    "\t\t\t<size>0x01000,0x00100</size>\n"
+    "\t\t\t<rotation>90</rotation>\n"
+    "\t\t\t<horizontalflip>true</horizontalflip>\n"
+    "\t\t\t<verticalflip>false</verticalflip>\n"
+    "\t\t\t<filtermode>bilinear</filtermode>\n"
+    "\t\t</VideoMapping>\n"
+    "\t\t<Trell-Net id=\"4001\" manufacturer=\"7\">\n"
+    "\t\t\t<output>0</output>\n"
+    "\t\t\t<segment>0</segment>\n"
+    "\t\t\t<size>100,1</size>\n"
+    "\t\t</Trell-Net>\n"
+    "\t\t<Template id=\"-1\">\n"
+    "\t\t\t<position>0,0</position>\n"
+    "\t\t</Template>\n"
+    "\t</Element>\n"
+    "\t<Element>\n"
+    "\t\t<VideoMapping>\n"
+    "\t\t\t<center>0xffffff00,0x00800</center>\n"
+    "\t\t\t<size>0x02000,0x01000</size>\n"
+    "\t\t\t<rotation>0</rotation>\n"
+    "\t\t\t<horizontalflip>false</horizontalflip>\n"
+    "\t\t\t<verticalflip>true</verticalflip>\n"
+    "\t\t\t<filtermode>bilinear</filtermode>\n"
+    "\t\t</VideoMapping>\n"
+    "\t\t<Trell-Net id=\"3000000000\" manufacturer=\"9\">\n"
+    "\t\t\t<output>0</output>\n"
+    "\t\t\t<segment>0</segment>\n"
+    "\t\t\t<size>10,20</size>\n"
+    "\t\t</Trell-Net>\n"
+    "\t\t<Template id=\"-1\">\n"
+    "\t\t\t<position>0,0</position>\n"
+    "\t\t</Template>\n"
+    "\t</Element>\n"
+    "</Mapping>\n";
+
+// Servers live in a namespace of their own with only a loopback: nothing they
+// open can reach a network.
+class TrellNetMappingFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
+        ASSERT_TRUE(lab.createIsolated(&why)) << why;
+        guard = std::make_unique<NamespaceGuard>(lab, true);
+        ASSERT_TRUE(guard->ok());
+        folder = home.path() + "/project";
+        mkdir(folder.c_str(), 0755);
+        path = folder + "/Mapping.trn";
+    }
+    void TearDown() override { guard.reset(); }
+
+    // The mapping of the golden file, built through the server's own entry points.
+    void buildGolden(TrellServer& server) {
+        server.setMappingGlobals({320, 240, 1});
+        TrellInterfaceSetUp node{};
+        node.device_id = 4001;
+        node.manufacturer_id = 7;
+        node.num_outputs = 2;
+        node.major = 1, node.minor = 2, node.interface_type = 3;
+        node.num_formats = 1, node.group_size = 4;
+        node.format_ids[0] = k2812;
+        node.outputs[0] = {100, 1, k2812, 0, 0, 0, {}};
+        node.outputs[1] = {50, 1, k2812, 0, 0, 0, {}};
+        server.addInterfaceFromXML(node);
+        TrellDeviceSetUp first = placement(4001, 7, 0, 0x200, 0x100, 0x1000, 0x100);
+        first.rotation = 90;
+        first.horizontal_flip = 1;
+        first.pixel_width = 100, first.pixel_height = 1;
+        server.addDeviceFromXML(first);
+        TrellDeviceSetUp plain = placement((int32_t)3000000000u, 9, 0, -256, 0x800, 0x2000, 0x1000);
+        plain.vertical_flip = 1;
+        plain.pixel_width = 10, plain.pixel_height = 20;
+        server.addDeviceFromXML(plain);
+    }
+
+    TempHome home;
+    LogCapture log;
+    NetworkLab lab;
+    std::unique_ptr<NamespaceGuard> guard;
+    std::string folder, path;
+};
+
+}  // namespace
+
+TEST_F(TrellNetMappingFile, WritesTheExactTextAndReadsItBackUnchanged) {
+    {
+        TrellServer server("");
+        buildGolden(server);
+        ASSERT_EQ(0, SaveMapping(&server, path.c_str()));
+        EXPECT_EQ(kGolden, readText(path));
+    }
+    TrellServer again("");
+    ASSERT_EQ(0, LoadMapping(globalsInto, deviceInto, nullptr, interfaceInto, path.c_str(), &again));
+    EXPECT_EQ(1, again.getNumInterfaces());
+    EXPECT_EQ(3, again.getNumOutputs()) << "two outputs of the node and the plain device";
+    EXPECT_EQ(320, again.mappingWidth());
+    EXPECT_EQ(1, again.filterMode());
+    const std::string copy = folder + "/Copy.trn";
+    ASSERT_EQ(0, SaveMapping(&again, copy.c_str()));
+    EXPECT_EQ(kGolden, readText(copy)) << "a file read and written again is unchanged";
+}
+
+TEST_F(TrellNetMappingFile, CentresReadTheSameInHexadecimalAndDecimal) {
+    const std::string forms[][2] = {{"0x00200,0x00100", "0x00010,0x00020"}, {"512,256", "16,32"}};
+    for (const auto& form : forms) {
+        writeText(path, "<Mapping resolution=\"64,48\" filtermode=\"normal\" >\n\t<Element>\n\t\t<VideoMapping>\n"
+                        "\t\t\t<center>" + form[0] + "</center>\n\t\t\t<size>" + form[1] +
+                            "</size>\n\t\t</VideoMapping>\n\t\t<Trell-Net id=\"5\" manufacturer=\"1\">\n"
+                            "\t\t\t<size>0x0000a,3</size>\n\t\t</Trell-Net>\n\t</Element>\n</Mapping>\n");
+        Loaded l;
+        ASSERT_EQ(0, loadAll(path, l)) << form[0];
+        ASSERT_EQ(1u, l.devices.size()) << form[0];
+        EXPECT_EQ(512, l.devices[0].center_x) << form[0];
+        EXPECT_EQ(256, l.devices[0].center_y) << form[0];
+        EXPECT_EQ(16, l.devices[0].width) << form[0];
+        EXPECT_EQ(32, l.devices[0].height) << form[0];
+        EXPECT_EQ(10, l.devices[0].pixel_width) << form[0] << ": a size with an x anywhere is hexadecimal";
+    }
+}
+
+TEST_F(TrellNetMappingFile, TemplatesAreWrittenAndReadButNotLoadedIntoTheServer) {
+    TrellServer server("");
+    TrellTemplateSetUp t{};
+    t.template_id = 3, t.device_id = 77, t.manufacturer_id = 2, t.count_x = 4, t.count_y = 2;
+    t.interspace_x = 0x300, t.interspace_y = 0x10, t.pixel_width = 8, t.pixel_height = 8;
+    t.center_x = 0x400, t.center_y = 0x500, t.width = 0x100, t.height = 0x80;
+    server.addTemplateFromXML(t);
+    ASSERT_EQ(0, SaveMapping(&server, path.c_str()));
+    const std::string text = readText(path);
+    EXPECT_NE(std::string::npos,
+              text.find("\t<Template id=\"3\">\n\t\t<device id=\"77\" manufacturer=\"2\">\n\t\t\t<num>4,2</num>\n"
+                        "\t\t\t<interspace>0x00300,0x00010</interspace>\n\t\t\t<size>8,8</size>\n\t\t</device>\n"
+                        "\t\t<VideoMapping>\n\t\t\t<center>0x00400,0x00500</center>\n"))
+        << text;
+    Loaded l;
+    ASSERT_EQ(0, loadAll(path, l));
+    ASSERT_EQ(1u, l.templates.size());
+    EXPECT_EQ(0, memcmp(&t, &l.templates[0], sizeof t)) << "every template field comes back";
+    TrellServer other("");
+    ASSERT_EQ(0, LoadMapping(globalsInto, deviceInto, nullptr, interfaceInto, path.c_str(), &other));
+    EXPECT_EQ(0, other.getNumTemplates());
+}
+
+TEST_F(TrellNetMappingFile, AnEmptyServerWritesTheDefaultRootAndTheClosingLine) {
+    TrellServer server("");
+    ASSERT_EQ(0, SaveMapping(&server, path.c_str()));
+    EXPECT_EQ("<Mapping name=\"Untitled\" version=\"1.0\" resolution=\"256,196\" filtermode=\"normal\" >\n</Mapping>\n",
+              readText(path));
+}
+
+TEST_F(TrellNetMappingFile, OutOfRangeValuesAreClampedOrIgnoredAndTheRestLoads) {
+    std::string formats;
+    for (int k = 0; k < 40; ++k) formats += "\t\t<Format><formatid>" + std::to_string(k + 1) + "</formatid></Format>\n";
+    writeText(path,
+              "<Mapping resolution=\"0,999999\" filtermode=\"odd\" >\n"
+              "\t<Node>\n\t\t<Trell-Net id=\"0\" manufacturer=\"1\"></Trell-Net>\n\t\t<num_outputs>1</num_outputs>\n"
+              "\t\t<Output><index>0</index><size>5,1</size><formatid>1</formatid></Output>\n\t</Node>\n"
+              "\t<Node>\n\t\t<Trell-Net id=\"12\" manufacturer=\"1\"></Trell-Net>\n\t\t<num_outputs>77</num_outputs>\n"
+              "\t\t<numformats>40</numformats>\n\t\t<version>1,2</version>\n" +
+                  formats +
+                  "\t\t<Output><index>40</index><size>5,1</size><formatid>1</formatid></Output>\n"
+                  "\t\t<Output><index>3</index><size>6,2</size><formatid>9</formatid></Output>\n"
+                  "\t\t<Output><index>4</index><size>6,2</size></Output>\n\t</Node>\n"
+                  "\t<Element><VideoMapping><center>0,0</center><size>0,0</size></VideoMapping>"
+                  "<Trell-Net id=\"13\"></Trell-Net></Element>\n"
+                  "\t<Element><VideoMapping><center>1,1</center><size>2,2</size></VideoMapping>"
+                  "<Trell-Net id=\"14\"><output>77</output></Trell-Net></Element>\n"
+                  "\t<Element><VideoMapping><center>1,1</center><size>2,2</size></VideoMapping>"
+                  "<Trell-Net id=\"15\"><output>1</output></Trell-Net></Element>\n"
+                  "</Mapping>\n");
+    Loaded l;
+    ASSERT_EQ(0, loadAll(path, l));
+    ASSERT_EQ(1u, l.globals.size());
+    EXPECT_EQ(1, l.globals[0].width) << "a resolution below 1 is raised";
+    EXPECT_EQ(kTrellMaxMappingSize, l.globals[0].height) << "a huge resolution is capped";
+    EXPECT_EQ(0, l.globals[0].filter_mode);
+    ASSERT_EQ(1u, l.interfaces.size()) << "the node with id 0 is skipped";
+    const TrellInterfaceSetUp& n = l.interfaces[0];
+    EXPECT_EQ(12u, n.device_id);
+    EXPECT_EQ(32u, n.num_outputs);
+    EXPECT_EQ(32u, n.num_formats);
+    EXPECT_EQ(32u, n.format_ids[31]);
+    EXPECT_EQ(1u, n.major);
+    EXPECT_EQ(2u, n.minor);
+    EXPECT_EQ(6u, n.outputs[3].width);
+    EXPECT_EQ(9u, n.outputs[3].format_id);
+    EXPECT_EQ(0u, n.outputs[4].width) << "an output without its format id is skipped";
+    ASSERT_EQ(1u, l.devices.size()) << "unplaced and out-of-range elements are not loaded";
+    EXPECT_EQ(15, l.devices[0].device_id);
+    EXPECT_TRUE(log.contains("resolution 0,999999 out of range")) << log.text();
+    EXPECT_TRUE(log.contains("numformats 40 is more than 32")) << log.text();
+    EXPECT_TRUE(log.contains("output index 40 ignored")) << log.text();
+}
+
+TEST_F(TrellNetMappingFile, UnreadableFilesReturnMinusOneAndADocumentWithoutRootLoadsNothing) {
+    Loaded l;
+    EXPECT_EQ(-1, loadAll(folder + "/missing.trn", l));
+    writeText(path, "<Mapping resolution=\"3,3\">\n\t<Node>\n");
+    EXPECT_EQ(-1, loadAll(path, l));
+    writeText(path, "<Other/>\n");
+    EXPECT_EQ(0, loadAll(path, l));
+    EXPECT_TRUE(l.globals.empty());
+}
+
+TEST_F(TrellNetMappingFile, AFailedWriteIsReportedAndLeavesNoTemporaryFile) {
+    TrellServer server("");
+    buildGolden(server);
+    EXPECT_EQ(-1, SaveMapping(&server, (folder + "/no/such/folder/Mapping.trn").c_str()));
+    // The target is a folder: the rename fails after the text was written.
+    const std::string blocked = folder + "/Blocked.trn";
+    mkdir(blocked.c_str(), 0755);
+    writeText(blocked + "/inside", "x");
+    EXPECT_EQ(-1, SaveMapping(&server, blocked.c_str()));
+    EXPECT_TRUE(log.contains("SaveMapping")) << log.text();
+    int leftovers = 0;
+    if (FILE* p = popen(("ls " + folder + " | grep -c 'Blocked.trn.'").c_str(), "r")) {
+        if (fscanf(p, "%d", &leftovers) != 1) leftovers = -1;
+        pclose(p);
+    }
+    EXPECT_EQ(0, leftovers);
+    // A good file stays as it was when a later write fails.
+    ASSERT_EQ(0, SaveMapping(&server, path.c_str()));
+    EXPECT_EQ(kGolden, readText(path));
+}
+
+TEST_F(TrellNetMappingFile, PreferencesSelectAnInterfaceAndSetTheLogLevel) {
+    struct Case {
+        const char* text;
+        int selected;  // -1: none
+        int verbose;
+    };
+    const Case cases[] = {
+        {"<Preferences><SelectedInterface index=\"9\"/><Logging verbose=\"2\"/></Preferences>", 9, 2},
+        {"<Preferences><SelectedInterface index=\"10\"/><Logging verbose=\"1\"/></Preferences>", -1, 1},
+        {"<Preferences><SelectedInterface index=\"-1\"/></Preferences>", -1, 0},
+        {"<Preferences><SelectedInterface index=\"2\"/><SelectedInterface index=\"3\"/></Preferences>", 2, 0},
+        {"<Preferences><Logging verbose=\"x\"/></Preferences>", -1, 0},
+        {"<Other><Logging verbose=\"2\"/></Other>", -1, 0},
+        {"<Preferences><Logging verbose=\"2\"", -1, 0},
+    };
+    for (const Case& c : cases) {
+        writeText(folder + "/Trell-Net.xml", c.text);
+        TrellServer server(folder.c_str());
+        int selected = -1;
+        for (int i = 0; i < kTrellMaxInterfaces; ++i)
+            if (server.interfaceAt(i).selected) selected = i;
+        EXPECT_EQ(c.selected, selected) << c.text;
+        EXPECT_EQ(c.verbose, server.verbose()) << c.text;
+    }
+}
