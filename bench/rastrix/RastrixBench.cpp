@@ -139,11 +139,13 @@ struct ModeName {
     int mode;
     const char* name;
 };
-const ModeName kModes[] = {{1, "copy"},  {5, "trans"}, {7, "add"},           {8, "sub"},
-                           {9, "mul"},   {10, "min"},  {11, "max"},          {65, "alpha_copy"},
-                           {69, "alpha_trans"},        {71, "alpha_add"},    {75, "alpha_max"},
-                           {33, "luma_copy"},          {39, "luma_add"},     {49, "chroma_copy"},
-                           {58, "chroma_min"}};
+const ModeName kModes[] = {{1, "copy"},          {5, "trans"},          {7, "add"},           {8, "sub"},
+                           {9, "mul"},           {10, "min"},           {11, "max"},          {65, "alpha_copy"},
+                           {69, "alpha_trans"},  {71, "alpha_add"},     {75, "alpha_max"},    {33, "luma_copy"},
+                           {37, "luma_trans"},   {39, "luma_add"},      {40, "luma_sub"},     {41, "luma_mul"},
+                           {42, "luma_min"},     {43, "luma_max"},      {49, "chroma_copy"},  {53, "chroma_trans"},
+                           {55, "chroma_add"},   {56, "chroma_sub"},    {57, "chroma_mul"},   {58, "chroma_min"},
+                           {59, "chroma_max"}};
 const char* kScaleNames[] = {"same", "up2x", "down2x"};
 
 int registerAll() {

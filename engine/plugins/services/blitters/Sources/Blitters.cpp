@@ -284,89 +284,20 @@ struct AlphaTransStep {
     }
 };
 
-// Keyed rows go in two passes over runs of pixels: first the weight of every
-// pixel through the two tables (independent loads the processor overlaps),
-// then the weighted operation a vector at a time. Keys mostly come in runs:
-// pixels all untouched are not written at all, all fully taken ones need no
-// mixing. A destination less than a run after its source in the same row
-// would change source pixels before they are weighed: such rows go pixel by
-// pixel, as do the last pixels of every row.
-constexpr int64_t kKeyRun = 256;
-
-template <class V>
-[[gnu::always_inline]] inline void keyWeights(const uint8_t* s, int64_t n, const uint8_t* curve,
-                                              const uint16_t* table, uint8_t* weights) {
-    for (int64_t x = 0; x < n; x += V::kPixels) {
-        uint32_t index[V::kPixels];
-        const typename V::V32 indexes = V::keyIndexes(V::load(s + x * 4));
-        std::memcpy(index, &indexes, sizeof index);
-        for (int i = 0; i < V::kPixels; ++i) weights[x + i] = curve[table[index[i]]];
-    }
-}
-
-template <int Op, class V, class Px>
-[[gnu::always_inline]] inline void keyedPixels(const uint8_t* curve, const uint16_t* table, const Px& px,
-                                               const uint8_t* s, uint8_t* d, int64_t n) {
-    typedef uint8_t Weights __attribute__((vector_size(V::kPixels)));
-    constexpr int64_t kPixels = V::kPixels;
-    int64_t x = 0;
-    const intptr_t gap = reinterpret_cast<intptr_t>(d) - reinterpret_cast<intptr_t>(s);
-    if (gap <= 0 || gap >= kKeyRun * 4) {
-        alignas(32) uint8_t weights[kKeyRun];
-        while (n - x >= kPixels) {
-            const int64_t run = std::min(kKeyRun, (n - x) & ~(kPixels - 1));
-            keyWeights<V>(s + x * 4, run, curve, table, weights);
-            for (int64_t i = 0; i < run; i += kPixels) {
-                Weights w;
-                std::memcpy(&w, weights + i, sizeof w);
-                Weights none{}, all = none + 255;
-                if (std::memcmp(&w, &none, sizeof w) == 0) continue;
-                uint8_t* dp = d + (x + i) * 4;
-                const typename V::V8 sv = V::load(s + (x + i) * 4) & V::colour();
-                const typename V::V8 dv = V::load(dp);
-                if (std::memcmp(&w, &all, sizeof w) == 0)
-                    V::store(dp, V::template full<Op>(sv, dv, typename V::V8{}));
-                else
-                    V::store(dp, V::template weighted<Op>(sv, dv, V::spread(__builtin_convertvector(w, typename V::V32))));
-            }
-            x += run;
-        }
-    }
-    scalarPixels<Format888>(px, s, d, x, n);
-}
-
-template <int Op, class Px>
-struct KeyedRow888 {
-    const uint8_t* curve;
-    const uint16_t* table;
-    Px px;
-    void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
-        keyedPixels<Op, vec888::Vec888<16>>(curve, table, px, s, d, n);
-    }
-};
-
-template <int Op, class Px>
-struct WideKeyedRow888 {
-    const uint8_t* curve;
-    const uint16_t* table;
-    Px px;
-    __attribute__((target("avx2"))) void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
-        keyedPixels<Op, vec888::Vec888<32>>(curve, table, px, s, d, n);
-    }
-};
-
 // A weighted pixel: weight 0 keeps the destination, 255 applies the
 // operation in full, anything between applies it in part.
+template <class F, class Op, class Prepare>
+inline Pixel<F> weightedPixel(Pixel<F> s, Pixel<F> d, int a, const Prepare& prepare) {
+    if (a == 0) return d;
+    const Pixel<F> v = prepare(s);
+    return a == 255 ? Op::full(v, d, 255) : Op::partial(v, d, a);
+}
+
 template <class F, class Op, class Weight, class Prepare>
 struct Weighted {
     Weight weight;
     Prepare prepare;
-    Pixel<F> operator()(Pixel<F> s, Pixel<F> d) const {
-        const int a = weight(s);
-        if (a == 0) return d;
-        const Pixel<F> v = prepare(s);
-        return a == 255 ? Op::full(v, d, 255) : Op::partial(v, d, a);
-    }
+    Pixel<F> operator()(Pixel<F> s, Pixel<F> d) const { return weightedPixel<F, Op>(s, d, weight(s), prepare); }
 };
 
 struct SourceAlpha {
@@ -395,6 +326,133 @@ template <class F>
 struct KeyedSource {
     Pixel<F> operator()(Pixel<F> s) const { return F::keyedSource(s); }
 };
+
+// Keyed 32-bit rows go in two passes: first the weight of every pixel
+// through the two tables (independent loads the processor overlaps), then
+// the weighted operation a vector at a time. Keys mostly come in runs: pixels
+// all untouched are not written at all, all fully taken ones need no mixing.
+// Same-size rows take runs of kKeyRun pixels; a scaled walk weighs each
+// sampled source line once, for every destination row it is drawn into.
+constexpr int64_t kKeyRun = 256;
+
+template <class V>
+[[gnu::always_inline]] inline void keyWeights(const uint8_t* s, int64_t n, const uint8_t* curve,
+                                              const uint16_t* table, uint8_t* weights) {
+    int64_t x = 0;
+    for (; x + V::kPixels <= n; x += V::kPixels) {
+        uint32_t index[V::kPixels];
+        const typename V::V32 indexes = V::keyIndexes(V::load(s + x * 4));
+        std::memcpy(index, &indexes, sizeof index);
+        for (int i = 0; i < V::kPixels; ++i) weights[x + i] = curve[table[index[i]]];
+    }
+    const Format888::Storage* p = reinterpret_cast<const Format888::Storage*>(s);
+    for (; x < n; ++x) weights[x] = curve[table[Format888::keyIndex(p[x])]];
+}
+
+template <int Op, class V>
+[[gnu::always_inline]] inline void keyedBlend(const uint8_t* weights, const uint8_t* s, uint8_t* d, int64_t n) {
+    typedef uint8_t Weights __attribute__((vector_size(V::kPixels)));
+    using Word = std::conditional_t<V::kPixels == 8, uint64_t, uint32_t>;
+    static_assert(sizeof(Word) == sizeof(Weights), "one weight byte per pixel");
+    int64_t x = 0;
+    for (; x + V::kPixels <= n; x += V::kPixels) {
+        Word word;
+        std::memcpy(&word, weights + x, sizeof word);
+        if (word == 0) continue;
+        uint8_t* dp = d + x * 4;
+        const typename V::V8 sv = V::load(s + x * 4) & V::colour();
+        const typename V::V8 dv = V::load(dp);
+        if (word == ~Word{0}) {
+            V::store(dp, V::template full<Op>(sv, dv, typename V::V8{}));
+        } else {
+            Weights w;
+            std::memcpy(&w, &word, sizeof w);
+            V::store(dp, V::template weighted<Op>(sv, dv, V::spread(__builtin_convertvector(w, typename V::V32))));
+        }
+    }
+    using O = typename OpFor<Op, Format888>::type;
+    const Format888::Storage* sp = reinterpret_cast<const Format888::Storage*>(s);
+    Format888::Storage* dp = reinterpret_cast<Format888::Storage*>(d);
+    for (; x < n; ++x) dp[x] = weightedPixel<Format888, O>(sp[x], dp[x], weights[x], KeyedSource<Format888>{});
+}
+
+// A destination less than a run after its source in the same row would
+// change source pixels before they are weighed: such rows go pixel by pixel.
+template <int Op, class V, class Px>
+[[gnu::always_inline]] inline void keyedRow(const uint8_t* curve, const uint16_t* table, const Px& px,
+                                            const uint8_t* s, uint8_t* d, int64_t n) {
+    const intptr_t gap = reinterpret_cast<intptr_t>(d) - reinterpret_cast<intptr_t>(s);
+    if (gap > 0 && gap < kKeyRun * 4) {
+        scalarPixels<Format888>(px, s, d, 0, n);
+        return;
+    }
+    alignas(32) uint8_t weights[kKeyRun];
+    for (int64_t x = 0; x < n; x += kKeyRun) {
+        const int64_t run = std::min(kKeyRun, n - x);
+        keyWeights<V>(s + x * 4, run, curve, table, weights);
+        keyedBlend<Op, V>(weights, s + x * 4, d + x * 4, run);
+    }
+}
+
+// The keyed rows of the baseline and of the AVX2 loops.
+template <int Op, class Px>
+struct KeyedRows888 {
+    using V = vec888::Vec888<16>;
+    const uint8_t* curve;
+    const uint16_t* table;
+    Px px;
+    void operator()(const uint8_t* s, uint8_t* d, int64_t n) const { keyedRow<Op, V>(curve, table, px, s, d, n); }
+    void weigh(const uint8_t* s, int64_t n, uint8_t* weights) const { keyWeights<V>(s, n, curve, table, weights); }
+    void blend(const uint8_t* weights, const uint8_t* s, uint8_t* d, int64_t n) const {
+        keyedBlend<Op, V>(weights, s, d, n);
+    }
+};
+
+template <int Op, class Px>
+struct WideKeyedRows888 {
+    using V = vec888::Vec888<32>;
+    const uint8_t* curve;
+    const uint16_t* table;
+    Px px;
+    __attribute__((target("avx2"))) void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
+        keyedRow<Op, V>(curve, table, px, s, d, n);
+    }
+    __attribute__((target("avx2"))) void weigh(const uint8_t* s, int64_t n, uint8_t* weights) const {
+        keyWeights<V>(s, n, curve, table, weights);
+    }
+    __attribute__((target("avx2"))) void blend(const uint8_t* weights, const uint8_t* s, uint8_t* d,
+                                               int64_t n) const {
+        keyedBlend<Op, V>(weights, s, d, n);
+    }
+};
+
+// A scaled keyed walk: the sampled line and its weights serve every
+// destination row drawn from the same source row.
+template <class Rows>
+void walkKeyed(ScalledBlitter& w, const Rows& rows) {
+    const size_t n = static_cast<size_t>(w.dstWidth);
+    std::unique_ptr<uint32_t[]> line(new (std::nothrow) uint32_t[n]);
+    std::unique_ptr<uint8_t[]> weights(new (std::nothrow) uint8_t[n]);
+    if (!line || !weights) return;
+    int64_t y = w.yStart;
+    int64_t sampled = -1;
+    for (; w.dstRows > 0; --w.dstRows) {
+        const int64_t srcRow = y >> 16;
+        if (srcRow != sampled) {
+            sampleRow<Format888>(w, srcRow, line.get());
+            rows.weigh(reinterpret_cast<const uint8_t*>(line.get()), w.dstWidth, weights.get());
+            sampled = srcRow;
+        }
+        rows.blend(weights.get(), reinterpret_cast<const uint8_t*>(line.get()), w.dst, w.dstWidth);
+        y += w.yStep;
+        w.dst += w.dstRowBytes;
+    }
+}
+
+template <class Rows>
+void walkKeyed(SameSizeBlitter& w, const Rows& rows) {
+    walk(w, rows);
+}
 
 // --- Families --------------------------------------------------------------
 
@@ -452,8 +510,8 @@ void runKeyed(Walker& w) {
     const uint16_t* table = F::kWideKey ? keys.index21(k) : keys.index15(k);
     const Weighted<F, typename OpFor<Op, F>::type, KeyWeight<F>, KeyedSource<F>> px{{k.curve, table}, {}};
     if constexpr (std::is_same_v<F, Format888>) {
-        using Row = std::conditional_t<Wide, WideKeyedRow888<Op, decltype(px)>, KeyedRow888<Op, decltype(px)>>;
-        walk(w, Row{k.curve, table, px}, F{});
+        using Rows = std::conditional_t<Wide, WideKeyedRows888<Op, decltype(px)>, KeyedRows888<Op, decltype(px)>>;
+        walkKeyed(w, Rows{k.curve, table, px});
     } else {
         walk(w, scalarRow<F>(px), F{});
     }
