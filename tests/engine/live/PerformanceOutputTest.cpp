@@ -134,7 +134,7 @@ TEST_F(PerformanceOutputTest, FinishedPlayOnceClipReportsTheEndEveryFrame) {
     auto command = std::make_shared<GenericPairEvent<PlayStates, short>>(DeckPreviewPlayCommand, PLAY_STATE_PLAY, 0);
     post(ControllerEvents::forComponent(command, DECK_A));
     // 64 cells at 120 bpm: 4 s, 160 frames at 40 fps.
-    run(175);
+    for (int i = 0; i < 35; ++i) run(5);
     auto finished = recorder->events(DeckClipFinished);
     ASSERT_GE(finished.size(), 5u) << "a finished clip reports on every frame";
     for (auto& e : finished) EXPECT_EQ(e->getComponentId(), 0);
