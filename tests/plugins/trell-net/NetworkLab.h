@@ -30,6 +30,8 @@ public:
     // Another address on the server side's device (/24).
     bool addServerAddress(const std::string& address, std::string* why);
     static const char* serverAddress() { return "10.77.0.1"; }
+    // The server side's namespace name (for "ip netns exec").
+    const std::string& serverNamespace() const { return server_; }
 
     // Moves the calling thread into a namespace; the sockets it makes there stay there.
     bool enterServer();

@@ -393,6 +393,8 @@ TRELLNET_EXPORT int InitMapping(const wchar_t* path) {
         if (n == (size_t)-1) gMappingFile[0] = 0;
         gMappingFile[511] = 0;
     }
+    // Only the resolution is taken here; the server reads the rest when it starts.
+    if (gMappingFile[0]) ::LoadMapping(LoaderGlobalsCallback, nullptr, nullptr, nullptr, gMappingFile, nullptr);
     return 0;
 }
 

@@ -1,0 +1,74 @@
+// A stand-in host for one Trell-Net plug-in instance: loads the .so, starts the
+// service, feeds it frames every 25 ms for a given time, then stops it. Run only
+// inside a private network namespace (the tests start it with "ip netns exec").
+// Every 100 ms it writes "state <ms> <TrellNetServerState> <outputs>" to stderr.
+//
+// trellnet_harness <Trell-Net.so> <run-ms>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "TrellNetServices.h"
+#include "com.h"
+#include "services.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        fprintf(stderr, "usage: %s <Trell-Net.so> <run-ms>\n", argv[0]);
+        return 2;
+    }
+    const long runMs = strtol(argv[2], nullptr, 10);
+    if (runMs <= 0 || runMs > 60000) return 2;
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        fprintf(stderr, "dlopen: %s\n", dlerror());
+        return 1;
+    }
+    auto entry = reinterpret_cast<PluginMainFunc>(dlsym(library, "plugin_main"));
+    if (!entry) return 1;
+    ZandrelData host{};
+    host.version = kHostVersion;
+    EffectCommunicator com{};
+    com.hostData = &host;
+    com.command = ComInitService;
+    entry(&com);
+    com.command = ComReadServicePtr;
+    com.result = 0;
+    entry(&com);
+    auto* table = reinterpret_cast<TrellNetService*>((intptr_t)com.result);
+    if (!table) {
+        fprintf(stderr, "no service table\n");
+        return 1;
+    }
+    std::vector<uint8_t> pixels(16 * 8 * 4, 0x40);
+    CBitMap frame{};
+    frame.data = pixels.data();
+    frame.bitsPerPixel = 32;
+    frame.bounds = {0, 0, 8, 16};
+    frame.rowBytes = 16 * 4;
+
+    table->Start();
+    const auto start = std::chrono::steady_clock::now();
+    long nextReport = 0;
+    for (;;) {
+        const long elapsed = (long)std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count();
+        if (elapsed >= runMs) break;
+        table->SendBitMapToPanels(&frame);
+        if (elapsed >= nextReport) {
+            fprintf(stderr, "state %ld %d %d\n", elapsed, table->TrellNetServerState(), table->GetNumOutputs());
+            nextReport += 100;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    table->Stop();
+    fprintf(stderr, "stopped\n");
+    return 0;
+}

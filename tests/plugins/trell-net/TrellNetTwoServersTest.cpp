@@ -1,0 +1,236 @@
+// Two plug-in instances (two harness processes) in one server namespace with a
+// simulated node next door: their discovery requests, link ports, elections,
+// forwarded discovery results, name and closing messages, and frame statistics.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "NetworkLab.h"
+#include "Server/TrellNetProtocol.h"
+#include "SimulatedLedNode.h"
+#include "TempHome.h"
+
+extern char** environ;
+
+using namespace trellnet;
+
+namespace {
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// One harness process inside the server namespace, with its own state folder.
+class Harness {
+public:
+    Harness(const std::string& ns, const std::string& folder, const std::string& config, int runMs)
+        : folder_(folder) {
+        mkdir(folder.c_str(), 0755);
+        const std::string plugin = std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so";
+        std::vector<std::string> args = {"ip",
+                                         "netns",
+                                         "exec",
+                                         ns,
+                                         "env",
+                                         "XDG_STATE_HOME=" + folder,
+                                         "XDG_CONFIG_HOME=" + config,
+                                         "LUMIVANE_TRELLNET_CYCLE_MS=200",
+                                         LUMIVANE_TRELLNET_HARNESS,
+                                         plugin,
+                                         std::to_string(runMs)};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, (folder + "/states.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        if (posix_spawnp(&pid_, "ip", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Harness() {
+        if (pid_ > 0 && !finished_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool started() const { return pid_ > 0; }
+    // True once the process has ended with status 0.
+    bool poll() {
+        if (finished_ || pid_ <= 0) return finished_;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            finished_ = true;
+            ok_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        return finished_;
+    }
+    bool ok() const { return ok_; }
+    std::string log() const { return readText(folder_ + "/Zandrel/Lumivane/TrellNet.txt"); }
+    std::string states() const { return readText(folder_ + "/states.txt"); }
+
+private:
+    std::string folder_;
+    pid_t pid_ = -1;
+    bool finished_ = false;
+    bool ok_ = false;
+};
+
+struct SeenRequest {
+    int64_t ms;
+    uint32_t flags;
+    uint32_t port;
+};
+
+int countOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The last "state" line at or before the given time.
+int stateAt(const std::string& states, long ms) {
+    std::istringstream in(states);
+    std::string word;
+    long at;
+    int state, outputs, found = -1;
+    while (in >> word) {
+        if (word != "state") continue;
+        if (!(in >> at >> state >> outputs)) break;
+        if (at <= ms) found = state;
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(TrellNetTwoServers, ShareOneNetworkWithOneAddressServerAndOneStreamer) {
+    std::string why;
+    if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
+    TempHome home;
+    NetworkLab lab;
+    ASSERT_TRUE(lab.create(1, &why)) << why;
+    const std::string config = home.path() + "/config";
+    mkdir(config.c_str(), 0755);
+    mkdir((config + "/Lumivane").c_str(), 0755);
+    std::ofstream(config + "/Lumivane/Trell-Net.xml") << "<Preferences><Logging verbose=\"1\"/></Preferences>\n";
+
+    std::unique_ptr<SimulatedLedNode> node;
+    {
+        NamespaceGuard in(lab, false);
+        ASSERT_TRUE(in.ok());
+        SimulatedLedNode::Config c;
+        c.deviceId = 9100;
+        c.address = lab.nodeAddress(0);
+        node = std::make_unique<SimulatedLedNode>(c);
+        ASSERT_TRUE(node->start(&why)) << why;
+    }
+    // Listens to the servers' requests beside them.
+    int sniffer = -1;
+    {
+        NamespaceGuard in(lab, true);
+        sniffer = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+        const int one = 1;
+        setsockopt(sniffer, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(kNodePort);
+        ASSERT_EQ(0, bind(sniffer, reinterpret_cast<sockaddr*>(&any), sizeof any));
+    }
+
+    const auto t0 = std::chrono::steady_clock::now();
+    auto elapsedMs = [&] {
+        return (int64_t)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
+    };
+    // A starts first and stops first; B outlives it and sees it close.
+    Harness a(lab.serverNamespace(), home.path() + "/a", config, 5000);
+    ASSERT_TRUE(a.started());
+    while (elapsedMs() < 400) node->poll(10);
+    Harness b(lab.serverNamespace(), home.path() + "/b", config, 5600);
+    ASSERT_TRUE(b.started());
+
+    std::map<uint64_t, std::vector<SeenRequest>> requests;
+    // Bounded: both harnesses end by themselves after 6 s; 20 s is the limit.
+    while (elapsedMs() < 20000 && !(a.poll() && b.poll())) {
+        node->poll(10);
+        uint8_t buffer[2048];
+        for (int k = 0; k < 50; ++k) {
+            const ssize_t n = recv(sniffer, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            DiscoveryRequest r;
+            if (decodeDiscoveryRequest(buffer, (size_t)n, r)) requests[r.bootId].push_back({elapsedMs(), r.flags, r.serverPort});
+        }
+    }
+    close(sniffer);
+    ASSERT_TRUE(a.ok() && b.ok()) << "the harnesses ended on their own";
+    const std::string logA = a.log(), logB = b.log();
+
+    // Link ports: the first listens on 3100, the second on the next lower port.
+    EXPECT_NE(std::string::npos, logA.find("Server is listening to connection on port 3100")) << logA;
+    EXPECT_NE(std::string::npos, logB.find("Server is listening to connection on port 3099")) << logB;
+    ASSERT_EQ(2u, requests.size()) << "two servers announced themselves";
+    std::set<uint32_t> ports;
+    for (const auto& r : requests) ports.insert(r.second.back().port);
+    EXPECT_EQ((std::set<uint32_t>{3099, 3100}), ports) << "each announces its own link port";
+
+    // While both run (after their third cycles): exactly one is the address server.
+    int addressServers = 0;
+    for (const auto& r : requests) {
+        const SeenRequest* last = nullptr;
+        for (const SeenRequest& s : r.second)
+            if (s.ms < 4600) last = &s;
+        ASSERT_NE(nullptr, last);
+        addressServers += (last->flags & 1) ? 1 : 0;
+    }
+    EXPECT_EQ(1, addressServers);
+
+    // Exactly one streams while both run, and the node got frames.
+    const int streaming = stateAt(a.states(), 4500) + stateAt(b.states(), 4100);
+    EXPECT_EQ(1, streaming) << a.states() << "\n" << b.states();
+    EXPECT_GT(node->pixelMessageCount(), 0u);
+
+    // Discovery results go to the other server at most once a cycle.
+    const std::string both = logA + logB;
+    EXPECT_GT(countOf(both, "Updating Discovery for other servers"), 0) << both;
+    EXPECT_GT(countOf(both, "parseDiscoveryPostProcessFromAnotherServer, receiving 1 messages"), 0);
+    for (const std::string* log : {&logA, &logB}) {
+        std::regex line("Broadcast Cycle (\\d+) - Updating Discovery");
+        std::set<std::string> cycles;
+        int lines = 0;
+        for (std::sregex_iterator i(log->begin(), log->end(), line), end; i != end; ++i, ++lines)
+            cycles.insert((*i)[1]);
+        EXPECT_EQ((int)cycles.size(), lines) << "one forward per cycle";
+    }
+
+    // Names exchanged both ways; A's closing reached B.
+    EXPECT_GT(countOf(logA, "Received message 1006 - message_server_set_server_name"), 0) << logA;
+    EXPECT_GT(countOf(logB, "Received message 1006 - message_server_set_server_name"), 0) << logB;
+    EXPECT_GT(countOf(logA, "Sent message 1007 - message_server_is_closing"), 0) << logA;
+    EXPECT_GT(countOf(logB, "Received message 1007 - message_server_is_closing"), 0) << logB;
+
+    // Frame statistics every 100 frames in the plug-in log.
+    const std::regex stats(
+        "Trell-Net exec time = \\d{6}\\.\\d microsec variance = \\d{4,}\\.\\d Inter frame time = \\d{6}\\.\\d microsec "
+        "variance = \\d{5,}\\.\\d Biggest inter time = \\d{4} millisec (\\*+ Too long delay between 2 frames)?\\n");
+    EXPECT_TRUE(std::regex_search(logA, stats)) << logA;
+}
