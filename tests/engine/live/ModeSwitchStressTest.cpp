@@ -12,6 +12,7 @@
 #include "LiveWorld.h"
 #include "model/Application.h"
 #include "model/DeckCellEvent.h"
+#include "model/VisualEffect.h"
 
 namespace {
 
@@ -50,6 +51,14 @@ TEST_F(ModeSwitchStressTest, ThousandSwitchesFinishWithoutDeadlock) {
                 post(MappingModeLeft);
                 post(PerformanceModeEntered);
                 if (i % 10 == 1) post(std::make_shared<DeckCellEvent>(DeckCellTriggered, DECK_A, 0, i % 2));
+                // The GUI edits the performance effects while the engine composes.
+                VisualEffect effect(i % 4 == 1 ? "Kaleidoscope" : "Stroboscope", 2);
+                effect.setParam(0, i % 256);
+                application->setPerformanceSelectedEffect(&effect);
+                application->setGlobalEffectEnabled(i % 4 == 1);
+                application->setBlackout(i % 8 == 3);
+                application->setFreeze(i % 16 == 5);
+                post(PerformanceEffectChanged);
             }
             ++switches;
             if (i % 50 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
