@@ -1,6 +1,7 @@
 // The mapping file "Mapping.trn" and the preferences file "Trell-Net.xml": the
 // exact text written, reading it back, values out of range, failed writes.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,9 @@
 #include "Server/TrellNetMappingFile.h"
 #include "Server/TrellNetServer.h"
 #include "TempHome.h"
+#include "TrellNetServices.h"
+#include "com.h"
+#include "services.h"
 #include "TrellNetTestHelpers.h"
 
 namespace {
@@ -342,4 +346,36 @@ TEST_F(TrellNetMappingFile, PreferencesSelectAnInterfaceAndSetTheLogLevel) {
         EXPECT_EQ(c.selected, selected) << c.text;
         EXPECT_EQ(c.verbose, server.verbose()) << c.text;
     }
+}
+
+TEST_F(TrellNetMappingFile, ThePluginTableReadsAndWritesTheFile) {
+    writeText(path, kGolden);
+    void* library = dlopen((std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, library) << dlerror();
+    auto entry = reinterpret_cast<PluginMainFunc>(dlsym(library, "plugin_main"));
+    ASSERT_NE(nullptr, entry);
+    ZandrelData host{};
+    host.version = kHostVersion;
+    EffectCommunicator com{};
+    com.hostData = &host;
+    com.command = ComInitService;
+    entry(&com);
+    com.command = ComReadServicePtr;
+    com.result = 0;
+    entry(&com);
+    auto* t = reinterpret_cast<TrellNetService*>((intptr_t)com.result);
+    ASSERT_NE(nullptr, t);
+    EXPECT_EQ(-1, t->LoadMapping(path.c_str())) << "no server before Start";
+    t->Start();
+    EXPECT_EQ(-1, t->LoadMapping((folder + "/missing.trn").c_str()));
+    ASSERT_EQ(0, t->LoadMapping(path.c_str()));
+    EXPECT_EQ(320, t->GetOutputWidth());
+    EXPECT_EQ(240, t->GetOutputHeight());
+    EXPECT_EQ(3, t->GetNumOutputs());
+    const std::string copy = folder + "/Saved.trn";
+    ASSERT_EQ(0, t->SaveMapping(copy.c_str()));
+    EXPECT_EQ(kGolden, readText(copy));
+    EXPECT_EQ(-1, t->SaveMapping((folder + "/missing/Saved.trn").c_str())) << "a failed write is not a success";
+    t->Stop();
+    dlclose(library);
 }
