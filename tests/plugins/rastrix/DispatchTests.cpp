@@ -28,6 +28,12 @@ struct LoadedBlitter {
         if (table) plugin->send(ComInitService);
         if (baseline) ::unsetenv("RASTRIX_BASELINE_PIXELS");
     }
+    // Frees the copy's blit state before the library goes.
+    ~LoadedBlitter() {
+        if (table) plugin->send(ComApplicationEnd);
+    }
+    LoadedBlitter(const LoadedBlitter&) = delete;
+    LoadedBlitter& operator=(const LoadedBlitter&) = delete;
 };
 
 struct Pair {
