@@ -122,9 +122,11 @@ bool TrellServerPool::isKnownAddress(uint32_t address) const {
 void TrellServerPool::sendPendingMessages(int index) {
     if (index < 0 || index >= getNumServers()) return;
     if ((servers_[(size_t)index].pending_messages & 1) == 0) return;
+    const uint64_t bootId = servers_[(size_t)index].boot_id;
     if (sendServerNameMessage(index) == 0) {
-        // The send may have dropped entries: look the server up again.
-        if (index < getNumServers()) --servers_[(size_t)index].pending_messages;
+        // Waiting for the answer may have dropped entries: look the server up again.
+        const int now = findByBootId(bootId);
+        if (now >= 0) --servers_[(size_t)now].pending_messages;
     }
 }
 
