@@ -238,6 +238,33 @@ TEST(RastrixBlit, ScaledColumnsFollowTheStep) {
     EXPECT_EQ(dst.get32(19, 0), 9u);
 }
 
+// Exact doubling repeats each source pixel twice, also when the destination
+// clips it to an odd width or cuts whole source pixels off its left edge.
+TEST(RastrixBlit, DoublingRepeatsEverySourcePixel) {
+    struct Case {
+        const char* name;
+        int dstLeft, dstBitmapWidth;
+    };
+    const Case cases[] = {{"whole", 0, 12}, {"odd width", 0, 11}, {"left cut", -2, 12}, {"left cut, odd", -4, 7}};
+    for (const Case& c : cases)
+        for (int mode : {1, 7}) {
+            TestBitmap src(6, 2, 32, BLIT_FORMAT_RGB32);
+            src.randomize(static_cast<uint32_t>(mode * 31 + c.dstLeft + c.dstBitmapWidth));
+            TestBitmap dst = bitmap32(c.dstBitmapWidth, 4, 0);
+            CRect s = rect(0, 0, 6, 2), d = rect(c.dstLeft, 0, c.dstLeft + 12, 4);
+            blitter().Blit(&src.bm, &dst.bm, &s, &d, mode);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < c.dstBitmapWidth; ++x) {
+                    const int sx = (x - c.dstLeft) / 2;
+                    uint32_t expected = sx < 6 ? src.get32(sx, y / 2) : 0u;
+                    if (mode == 7) expected &= 0x00FFFFFF;
+                    ASSERT_EQ(dst.get32(x, y), expected)
+                        << c.name << ", mode " << mode << ", pixel " << x << "," << y << ": expected " << hex(expected)
+                        << ", got " << hex(dst.get32(x, y));
+                }
+        }
+}
+
 TEST(RastrixBlit, NothingIsDrawnOutsideEitherBitmap) {
     struct Case {
         const char* name;

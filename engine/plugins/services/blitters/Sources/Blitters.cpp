@@ -142,6 +142,14 @@ void sampleRow(const ScalledBlitter& w, int64_t row, Pixel<F>* line) {
         for (int64_t j = 0; j < n; ++j) line[j] = from[2 * j];
         return;
     }
+    // Doubling from a whole pixel repeats every pixel twice: also vectorised.
+    if (step == 0x8000 && (x & 0xFFFF) == 0 && (x >> 16) + (n - 1) / 2 <= F::kColumnMask) {
+        const S* from = s + (x >> 16);
+        int64_t j = 0;
+        for (; j + 1 < n; j += 2) line[j] = line[j + 1] = from[j / 2];
+        if (j < n) line[j] = from[j / 2];
+        return;
+    }
     for (int64_t j = 0; j < n; ++j, x += step) line[j] = s[(x >> 16) & F::kColumnMask];
 }
 
