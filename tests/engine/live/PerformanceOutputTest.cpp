@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "LiveWorld.h"
 #include "controllers/ControllerEvents.h"
 #include "controllers/PlaybackEngineThread.h"
@@ -138,6 +142,28 @@ TEST_F(PerformanceOutputTest, FinishedPlayOnceClipReportsTheEndEveryFrame) {
     auto finished = recorder->events(DeckClipFinished);
     ASSERT_GE(finished.size(), 5u) << "a finished clip reports on every frame";
     for (auto& e : finished) EXPECT_EQ(e->getComponentId(), 0);
+}
+
+TEST_F(PerformanceOutputTest, DeckFramesAreStoredWhileAnotherThreadHoldsTheControllersLock) {
+    enter();
+    // The GUI thread holds the controller's lock (as when it stops the engine)...
+    std::promise<void> holding, release;
+    std::thread gui([&] {
+        PlaybackController::ControllerLock held(*performance);
+        holding.set_value();
+        release.get_future().wait();
+    });
+    holding.get_future().wait();
+    // ...and a deck frame arrives on another thread: it must not wait for it.
+    auto frame = solidBitmap(20, 10, 0xFF00FF00);
+    auto stored = std::async(std::launch::async, [&] {
+        performance->receiveEvent(std::make_shared<FrameReadyEvent>(DeckOutputFrame, frame, 3, 1, 1, 3, DECK_B));
+    });
+    bool done = stored.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.set_value();
+    gui.join();
+    ASSERT_TRUE(done) << "the deck frame waited for the controller's lock";
+    EXPECT_EQ(performance->getDeckBPlayback().getBitMap(), frame);
 }
 
 }  // namespace
