@@ -270,8 +270,9 @@ void SimulatedLedNode::sendReply(const sockaddr_in& to) {
 // An Ethernet broadcast frame carrying IPv4 from 0.0.0.0 to 255.255.255.255 and
 // UDP port 3101 to 3101: what a node without an address can send.
 bool SimulatedLedNode::sendRawBroadcast(const std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> frame(14 + 20 + 8 + payload.size(), 0);
-    uint8_t* eth = frame.data();
+    // The headers are built in a fixed array, then the payload appended.
+    uint8_t headers[14 + 20 + 8] = {};
+    uint8_t* eth = headers;
     memset(eth, 0xFF, 6);
     memcpy(eth + 6, rawMac_, 6);
     eth[12] = 0x08;
@@ -295,7 +296,8 @@ bool SimulatedLedNode::sendRawBroadcast(const std::vector<uint8_t>& payload) {
     udp[0] = (uint8_t)(kPort >> 8), udp[1] = (uint8_t)kPort;
     udp[2] = (uint8_t)(kPort >> 8), udp[3] = (uint8_t)kPort;
     udp[4] = (uint8_t)(udpLength >> 8), udp[5] = (uint8_t)udpLength;
-    memcpy(udp + 8, payload.data(), payload.size());
+    std::vector<uint8_t> frame(headers, headers + sizeof headers);
+    frame.insert(frame.end(), payload.begin(), payload.end());
     sockaddr_ll to{};
     to.sll_family = AF_PACKET;
     to.sll_ifindex = rawIndex_;
