@@ -306,7 +306,6 @@ TEST_F(ProjectControllerTest, PreferencesAreReadAndApplied) {
 
 }  // namespace
 
-#if __has_include("services/HardwareEventsServiceWrapper.h") && __has_include("services/NotebridgeWrapper.h")
 #include "services/HardwareEventsServiceWrapper.h"
 #include "services/NotebridgeWrapper.h"
 
@@ -375,4 +374,3 @@ TEST_F(ProjectControllerFeedbackTest, ControllerFeedbackAndMidiDevicesFollowTheP
 }
 
 }  // namespace
-#endif
