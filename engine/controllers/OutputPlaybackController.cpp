@@ -120,10 +120,6 @@ void OutputPlaybackController::sequenceSelected() {
         this, sequence, std::make_shared<ZoneDestinationRectangleCalculator>(attributes)));
 }
 
-void OutputPlaybackController::seek(int cell) {
-    queuePlaybackCommand(std::make_shared<PlaybackSeekCommand>(getPlayback(), cell));
-}
-
 void OutputPlaybackController::cueAdded(const std::vector<VisualPositionElement*>& elements) {
     for (VisualPositionElement* element : elements) {
         if (!element) continue;

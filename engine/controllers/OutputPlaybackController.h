@@ -26,7 +26,6 @@ public:
     void handleBlackFrame(int durationInCells) override;
 
     void sequenceSelected();
-    void seek(int cell);
     void cueAdded(const std::vector<VisualPositionElement*>& elements);
     void cueRemoved(const std::vector<long long>& ids);
     void cuePositionChanged(const std::vector<long long>& ids);

@@ -18,11 +18,15 @@ std::shared_ptr<T> as(const std::shared_ptr<Event>& event) {
 typedef GenericListEvent<long long> IdListEvent;
 
 
+const PlaybackController::PreviewTransportSignals kOutputPreviewTransport = {
+    OutputPreviewPlayCommand, OutputPreviewSeekStart, OutputPreviewSeek, OutputPreviewSeekEnd, OutputPreviewResized};
+
 }  // namespace
 
 StateResult OutputPlaybackControllerActiveState::processEvent(std::shared_ptr<Event> event) {
     OutputPlaybackController* controller = owner;
     const StateResult stay(ActionNone);
+    if (controller->handlePreviewTransport(event, kOutputPreviewTransport)) return stay;
     switch (event->getSignal()) {
     case EnterState:
         controller->sequenceSelected();
@@ -65,23 +69,6 @@ StateResult OutputPlaybackControllerActiveState::processEvent(std::shared_ptr<Ev
         return stay;
     case CueMixingSettingsChanged:
         if (auto e = as<CueSettingsEvent>(event)) controller->cueMixingSettingsChanged(*e);
-        return stay;
-    case OutputPreviewPlayCommand:
-        if (auto e = as<GenericPairEvent<PlayStates, short>>(event)) controller->changePlayState(e->getFirst());
-        return stay;
-    case OutputPreviewSeekStart:
-        controller->sendEngineEvent(std::make_shared<Event>(EngineSeekBegin));
-        return stay;
-    case OutputPreviewSeek:
-        if (auto e = as<GenericEvent<int>>(event)) controller->seek(e->getData());
-        return stay;
-    case OutputPreviewSeekEnd:
-        controller->sendEngineEvent(std::make_shared<Event>(EngineSeekEnd));
-        return stay;
-    case OutputPreviewResized:
-        if (auto e = as<GenericPairEvent<int, int>>(event))
-            controller->queuePlaybackCommand(
-                std::make_shared<ChangePlaybackOutputSizeCommand>(controller, e->getFirst(), e->getSecond()));
         return stay;
     case LayerEnabledChanged:
         if (auto e = as<GenericIdEvent<bool>>(event)) controller->enableLayer(e->getId(), e->getData());

@@ -11,6 +11,8 @@
 #include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/Sequence.h"
+#include "playback/commands/ChangePlaybackOutputSizeCommand.h"
+#include "playback/commands/PlaybackSeekCommand.h"
 #include "services/BlitterServiceWrapper.h"
 #include "services/FFmpegServiceWrapper.h"
 #include "services/TrellNetServiceWrapper.h"
@@ -283,4 +285,29 @@ void PlaybackController::setEngineClock(const std::shared_ptr<EngineClock>& newC
     clock = newClock ? newClock : EngineClock::createMonotonic();
     fpsTimer = EngineTimer(clock);
     framesCounted = 0;
+}
+
+void PlaybackController::seek(int cell) {
+    queuePlaybackCommand(std::make_shared<PlaybackSeekCommand>(getPlayback(), cell));
+}
+
+bool PlaybackController::handlePreviewTransport(const std::shared_ptr<Event>& event,
+                                                const PreviewTransportSignals& signals) {
+    Signal signal = event->getSignal();
+    if (signal == signals.playCommand) {
+        if (auto e = std::dynamic_pointer_cast<GenericPairEvent<PlayStates, short>>(event))
+            changePlayState(e->getFirst());
+    } else if (signal == signals.seekStart) {
+        sendEngineEvent(std::make_shared<Event>(EngineSeekBegin));
+    } else if (signal == signals.seek) {
+        if (auto e = std::dynamic_pointer_cast<GenericEvent<int>>(event)) seek(e->getData());
+    } else if (signal == signals.seekEnd) {
+        sendEngineEvent(std::make_shared<Event>(EngineSeekEnd));
+    } else if (signal == signals.resized) {
+        if (auto e = std::dynamic_pointer_cast<GenericPairEvent<int, int>>(event))
+            queuePlaybackCommand(std::make_shared<ChangePlaybackOutputSizeCommand>(this, e->getFirst(), e->getSecond()));
+    } else {
+        return false;
+    }
+    return true;
 }

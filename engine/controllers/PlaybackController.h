@@ -87,6 +87,15 @@ public:
     PlayStates getPlayState();
     // Seek begin and end go straight to the engine; nothing happens without one.
     void sendEngineEvent(const std::shared_ptr<Event>& event);
+    void seek(int cell);
+
+    // The transport of one preview player: play command, seek start, seek,
+    // seek end and resize, each under the player's own signal.
+    struct PreviewTransportSignals {
+        Signal playCommand, seekStart, seek, seekEnd, resized;
+    };
+    // Handles an event of one of those signals; false for any other.
+    bool handlePreviewTransport(const std::shared_ptr<Event>& event, const PreviewTransportSignals& signals);
 
     std::shared_ptr<PlaybackEngineThread> getEngine();
     // The clock of the engines started from now on and of the frame counter.

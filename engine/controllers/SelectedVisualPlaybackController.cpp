@@ -126,10 +126,6 @@ void SelectedVisualPlaybackController::cueFullLayerOccupyChanged(int64_t id, boo
     queuePlaybackCommand(std::make_shared<ChangePlaybackFullLayerOccupiedCommand>(getPlayback(), id, occupied));
 }
 
-void SelectedVisualPlaybackController::seek(int cell) {
-    queuePlaybackCommand(std::make_shared<PlaybackSeekCommand>(getPlayback(), cell));
-}
-
 template <typename Element>
 void SelectedVisualPlaybackController::previewVideo(const std::string& path, const std::string& elementName) {
     long duration = 0;

@@ -30,7 +30,6 @@ public:
     void cueMixingSettingsChanged(CueSettingsEvent& event);
     void cueEffectSettingsChanged(CueSettingsEvent&) {}
     void cueFullLayerOccupyChanged(int64_t id, bool occupied);
-    void seek(int cell);
     void selectedInternalVideo(const std::string& name);
     void selectedSystemVideo(const std::string& path);
     void selectedPattern(const std::string& name);

@@ -17,11 +17,15 @@ std::shared_ptr<T> as(const std::shared_ptr<Event>& event) {
 typedef GenericListEvent<long long> IdListEvent;
 
 
+const PlaybackController::PreviewTransportSignals kVisualPreviewTransport = {
+    VisualPreviewPlayCommand, VisualPreviewSeekStart, VisualPreviewSeek, VisualPreviewSeekEnd, VisualPreviewResized};
+
 }  // namespace
 
 StateResult SelectedVisualPlaybackControllerActiveState::processEvent(std::shared_ptr<Event> event) {
     SelectedVisualPlaybackController* controller = owner;
     const StateResult stay(ActionNone);
+    if (controller->handlePreviewTransport(event, kVisualPreviewTransport)) return stay;
     switch (event->getSignal()) {
     case EnterState:
         // No tree yet: the preview stays empty until something is selected.
@@ -61,23 +65,6 @@ StateResult SelectedVisualPlaybackControllerActiveState::processEvent(std::share
         return stay;
     case CueMixingSettingsChanged:
         if (auto e = as<CueSettingsEvent>(event)) controller->cueMixingSettingsChanged(*e);
-        return stay;
-    case VisualPreviewPlayCommand:
-        if (auto e = as<GenericPairEvent<PlayStates, short>>(event)) controller->changePlayState(e->getFirst());
-        return stay;
-    case VisualPreviewSeekStart:
-        controller->sendEngineEvent(std::make_shared<Event>(EngineSeekBegin));
-        return stay;
-    case VisualPreviewSeek:
-        if (auto e = as<GenericEvent<int>>(event)) controller->seek(e->getData());
-        return stay;
-    case VisualPreviewSeekEnd:
-        controller->sendEngineEvent(std::make_shared<Event>(EngineSeekEnd));
-        return stay;
-    case VisualPreviewResized:
-        if (auto e = as<GenericPairEvent<int, int>>(event))
-            controller->queuePlaybackCommand(
-                std::make_shared<ChangePlaybackOutputSizeCommand>(controller, e->getFirst(), e->getSecond()));
         return stay;
     case InternalVideoSelected:
     case PatternSelected:
