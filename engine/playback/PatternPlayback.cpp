@@ -69,6 +69,9 @@ void PatternPlayback::initVisualSettings() {
 void PatternPlayback::resize() {
     if (!scriptService || !context) return;
     scriptService->resize(context, destinationWidth(), destinationHeight());
+    // A resize may give the context a new surface and free the old one: the
+    // bitmap kept from the last render is no longer to be handed out.
+    lastBitmap = nullptr;
     initVisualSettings();
 }
 
@@ -88,10 +91,14 @@ std::shared_ptr<Frame> PatternPlayback::getFrame() {
             scriptService->renderScriptForTime(context, t);
             lastBitmap = scriptService->getBitMap(context);
             restart = true;
-        } else if (restart) {
-            scriptService->initScriptWithTime(context, 0);
-            initVisualSettings();
-            restart = false;
+        } else if (restart || !lastBitmap) {
+            // Still at the start: the script begins afresh once, and draws
+            // again only when its surface has changed since.
+            if (restart) {
+                scriptService->initScriptWithTime(context, 0);
+                initVisualSettings();
+                restart = false;
+            }
             scriptService->renderScriptForTime(context, 0);
             lastBitmap = scriptService->getBitMap(context);
         }

@@ -235,8 +235,16 @@ void* SolidScriptService::loadScriptByName(const std::string& name, int width, i
 }
 
 void SolidScriptService::draw(Context* context, int width, int height) {
-    ReleaseBitmap(context->bitmap);
+    // The new surface is made before the old one goes, as a renderer that
+    // swaps surfaces does: a view of the old one never comes back valid.
+    CBitMap* old = context->bitmap;
     context->bitmap = AllocBitmap(width > 0 ? width : 1, height > 0 ? height : 1, 32, 3);
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        surfaces.erase(old);
+        surfaces.insert(context->bitmap);
+    }
+    ReleaseBitmap(old);
     CBitMap* b = context->bitmap;
     uint32_t colour = 0xFF000000u;
     if (context->name.rfind("solid-", 0) == 0) colour |= rgbOf(context->name.substr(6, 6));
@@ -247,10 +255,13 @@ void SolidScriptService::draw(Context* context, int width, int height) {
 
 void SolidScriptService::releseScript(void* context) {
     auto* c = static_cast<Context*>(context);
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        surfaces.erase(c->bitmap);
+        --live;
+    }
     ReleaseBitmap(c->bitmap);
     delete c;
-    std::lock_guard<std::mutex> guard(mutex);
-    --live;
 }
 
 CBitMap* SolidScriptService::getBitMap(void* context) { return static_cast<Context*>(context)->bitmap; }
@@ -270,6 +281,11 @@ void SolidScriptService::resize(void* context, int width, int height) { draw(sta
 int SolidScriptService::liveContexts() {
     std::lock_guard<std::mutex> guard(mutex);
     return live;
+}
+
+bool SolidScriptService::isCurrentBitmap(const CBitMap* bitmap) {
+    std::lock_guard<std::mutex> guard(mutex);
+    return bitmap && surfaces.count(bitmap) != 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,8 @@ public:
     void resize(void* context, int width, int height) override;
 
     int liveContexts();
+    // True while bitmap is the surface of a live context; never reads it.
+    bool isCurrentBitmap(const CBitMap* bitmap);
     std::map<std::string, int> lengths;  // ms, by name
     std::map<std::string, int> texts;    // text support, by name
 
@@ -217,6 +220,7 @@ private:
     void draw(Context* context, int width, int height);
     std::mutex mutex;
     int live = 0;
+    std::set<const CBitMap*> surfaces;
 };
 
 // The whole canvas for every zone.
