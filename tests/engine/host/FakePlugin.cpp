@@ -19,7 +19,7 @@ struct FakeTable {
     ServiceTable head;
     int (*answer)();
 };
-int answer() { return 42; }
+[[maybe_unused]] int answer() { return 42; }
 FakeTable gTable;
 
 #ifdef FAKE_REF

@@ -150,7 +150,7 @@ protected:
         return parameters;
     }
     static BlitParameters lumaKey(int center, int width, int slope) {
-        BlitParameters parameters = plain(BLIT_GROUP_LUMA_KEY + BLIT_OP_COPY, 255);
+        BlitParameters parameters = plain(static_cast<int>(BLIT_GROUP_LUMA_KEY) + BLIT_OP_COPY, 255);
         parameters.maskCenter = center;
         parameters.maskWidth = width;
         parameters.maskSlope = slope;
