@@ -40,11 +40,14 @@ endfunction()
 # A test executable of one area, registered with CTest under a label.
 function(lumivane_add_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  set(sources ${ARG_SOURCES})
+  if(LUMIVANE_SANITIZE STREQUAL "thread")
+    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/TsanDefaults.cpp)
+  endif()
+  add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABEL}"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMIVANE_BUILD_DIR=${CMAKE_BINARY_DIR};LUMIVANE_PLUGIN_DIR=${LUMIVANE_PLUGIN_DIR}/"
+    PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
