@@ -2,21 +2,17 @@
 
 #include <cmath>
 
+#include "controllers/ControllerEvents.h"
 #include "controllers/OutputPlaybackController.h"
 #include "model/VisualDimension.h"
 #include "model/VisualPositionElement.h"
 #include "playback/commands/ChangeFramerateCommand.h"
-#include "playback/commands/ChangePlaybackOutputSizeCommand.h"
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> as(const std::shared_ptr<Event>& event) {
-    return std::dynamic_pointer_cast<T>(event);
-}
+using ControllerEvents::as;
 
 typedef GenericListEvent<long long> IdListEvent;
-
 
 const PlaybackController::PreviewTransportSignals kOutputPreviewTransport = {
     OutputPreviewPlayCommand, OutputPreviewSeekStart, OutputPreviewSeek, OutputPreviewSeekEnd, OutputPreviewResized};

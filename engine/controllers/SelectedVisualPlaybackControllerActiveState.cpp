@@ -3,19 +3,15 @@
 #include <cmath>
 #include <string>
 
+#include "controllers/ControllerEvents.h"
 #include "controllers/SelectedVisualPlaybackController.h"
 #include "playback/commands/ChangeFramerateCommand.h"
-#include "playback/commands/ChangePlaybackOutputSizeCommand.h"
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> as(const std::shared_ptr<Event>& event) {
-    return std::dynamic_pointer_cast<T>(event);
-}
+using ControllerEvents::as;
 
 typedef GenericListEvent<long long> IdListEvent;
-
 
 const PlaybackController::PreviewTransportSignals kVisualPreviewTransport = {
     VisualPreviewPlayCommand, VisualPreviewSeekStart, VisualPreviewSeek, VisualPreviewSeekEnd, VisualPreviewResized};
