@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingLogger.h"
 #include "EventsServices.h"
 #include "NotebridgeServices.h"
 #include "PluginSandbox.h"
@@ -22,40 +23,6 @@
 #include "core/Trace.h"
 #include "model/MappingDmx.h"
 #include "model/MappingMidi.h"
-
-// Collects the user log lines and errors written while it is installed.
-class RecordingLogger : public LoggerServiceWrapper {
-public:
-    void pluginLogger(const char* text) override { add(plugin, text); }
-    void Dump(const wchar_t*, va_list) override {}
-    void Dump(const char*, va_list) override {}
-    void UserLog(const wchar_t*, va_list) override {}
-    void UserLog(const char* format, va_list arguments) override { add(logs, format, arguments); }
-    void UserError(const wchar_t*, va_list) override {}
-    void UserError(const char* format, va_list arguments) override { add(errors, format, arguments); }
-
-    std::vector<std::string> userErrors() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return errors;
-    }
-    std::vector<std::string> userLogs() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return logs;
-    }
-
-private:
-    void add(std::vector<std::string>& to, const char* format, va_list arguments) {
-        char line[1024];
-        std::vsnprintf(line, sizeof line, format, arguments);
-        add(to, static_cast<const char*>(line));
-    }
-    void add(std::vector<std::string>& to, const char* text) {
-        std::lock_guard<std::mutex> guard(mutex);
-        to.push_back(text);
-    }
-    std::mutex mutex;
-    std::vector<std::string> errors, logs, plugin;
-};
 
 // One posted MIDI or DMX event as a listener saw it.
 struct PostedInput {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingLogger.h"
 #include "TempHome.h"
 #include "core/FileSystemServiceImpl.h"
 #include "core/LoggerServiceWrapper.h"
@@ -19,38 +20,6 @@
 #include "model/Application.h"
 #include "persistence/PersistanceServiceImpl.h"
 #include "services/ZoneServiceImpl.h"
-
-// Keeps every log line so that tests can look for the messages of the files.
-class RecordingLogger : public LoggerServiceWrapper {
-public:
-    std::vector<std::string> lines;
-
-    void pluginLogger(const char* text) override { lines.push_back(text); }
-    void Dump(const wchar_t*, va_list) override {}
-    void Dump(const char* format, va_list arguments) override { record("DMP ", format, arguments); }
-    void UserLog(const wchar_t*, va_list) override {}
-    void UserLog(const char* format, va_list arguments) override { record("INF ", format, arguments); }
-    void UserError(const wchar_t*, va_list) override {}
-    void UserError(const char* format, va_list arguments) override { record("ERR ", format, arguments); }
-
-    bool contains(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string all() const {
-        std::string text;
-        for (const auto& line : lines) text += line + "\n";
-        return text;
-    }
-
-private:
-    void record(const char* level, const char* format, va_list arguments) {
-        char buffer[2048];
-        vsnprintf(buffer, sizeof buffer, format, arguments);
-        lines.push_back(std::string(level) + buffer);
-    }
-};
 
 // A temporary home with a file-system and a zone service, a recording log and
 // the persistence service over a fresh model.

@@ -90,7 +90,7 @@ TEST_F(ProjectFilesTest, HostileProjectNamesCreateNothing) {
     std::vector<std::string> before = filesUnder(home.path());
     for (const char* name : {"../escape", "../../../tmp/evil", "a/b", "", ".", "..", ".hidden", "tab\tname"}) {
         application->setCurrentProjectName(name);
-        logger->lines.clear();
+        logger->clear();
         EXPECT_EQ(service->createAndGetCurrentProjectFolder(), "") << name;
         EXPECT_EQ(service->createAndGetCurrentSequenceFolder(), "") << name;
         service->persistsCurrentProject();
@@ -410,7 +410,7 @@ TEST_F(ProjectFilesTest, UnreadableProjectFileChangesNothing) {
     T_StaticSingleton<ServiceManager>::Instance().getZoneService()->addZone(new Zone("Stays", 0, 0, 1, 1, true));
     for (const char* text : {"<?xml version=\"1.0\" ?>\n<project><zones>", "", "\x01\x02 binary"}) {
         writeFile(projectFolder() + "Project.xml", text);
-        logger->lines.clear();
+        logger->clear();
         service->loadCurrentProject();
         EXPECT_TRUE(logger->contains("Unable to load project file.")) << logger->all();
         EXPECT_EQ(application->getZones().size(), 1u);

@@ -278,7 +278,7 @@ TEST_F(SequenceFileTest, BrokenFilesAreReportedAndGiveNoSequence) {
     };
     for (const Case& c : cases) {
         writeFile(sequencesFolder() + "Broken.sxml", c.text);
-        logger->lines.clear();
+        logger->clear();
         EXPECT_EQ(load("Broken.sxml"), nullptr) << c.name;
         EXPECT_TRUE(logger->contains(c.message)) << c.name << ": " << logger->all();
     }
@@ -327,7 +327,7 @@ TEST_F(SequenceFileTest, OutOfRangeValuesCannotReachTheCellGrid) {
 TEST_F(SequenceFileTest, NamesThatLeaveTheFolderAreRefused) {
     writeFile(projectFolder() + "x.sxml", "<Sequence/>");
     for (const char* name : {"../x.sxml", "/etc/passwd.sxml", ".sxml", ".hidden.sxml", "plain.txt", ""}) {
-        logger->lines.clear();
+        logger->clear();
         EXPECT_EQ(load(name), nullptr) << name;
         EXPECT_TRUE(logger->contains("was not loaded")) << name;
     }
@@ -336,7 +336,7 @@ TEST_F(SequenceFileTest, NamesThatLeaveTheFolderAreRefused) {
 TEST_F(SequenceFileTest, SavingRefusesUnusableAndDuplicateNames) {
     for (const char* name : {"../escape", "a/b", "", ".."}) {
         addProgrammingSequence(name);
-        logger->lines.clear();
+        logger->clear();
         service->persistSequence();
         EXPECT_TRUE(logger->contains("is not allowed")) << name << ": " << logger->all();
     }
@@ -349,7 +349,7 @@ TEST_F(SequenceFileTest, SavingRefusesUnusableAndDuplicateNames) {
     std::string firstText = readFile(sequencesFolder() + "Twin.sxml");
     Sequence* second = addProgrammingSequence("Twin");
     second->addLayer(new Layer(4));
-    logger->lines.clear();
+    logger->clear();
     service->persistSequence();
     EXPECT_EQ(readFile(sequencesFolder() + "Twin.sxml"), firstText);
     EXPECT_TRUE(logger->contains("another sequence has the same name")) << logger->all();

@@ -63,10 +63,10 @@ TEST_F(TemplateFileTest, TemplatesAreSavedOnlyIntoTheTemplatesFolder) {
     for (std::string path : {home.path() + "/outside.xml", templatesFolder() + "../escape.xml",
                              templatesFolder() + ".hidden.xml", templatesFolder() + "noextension",
                              templatesFolder() + "sub/inner.xml"}) {
-        logger->lines.clear();
+        logger->clear();
         service->persistKeyMappingTemplate(&keyTemplate, path);
         EXPECT_FALSE(exists(path)) << path;
-        EXPECT_FALSE(logger->lines.empty()) << path;
+        EXPECT_FALSE(logger->lines().empty()) << path;
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(TemplateFileTest, ImportChecksAndMessages) {
     };
     for (const Case& c : cases) {
         if (!c.text.empty()) writeFile(c.path, c.text);
-        logger->lines.clear();
+        logger->clear();
         service->importKeyMappingTemplate(c.path);
         EXPECT_TRUE(logger->contains(c.message)) << c.name << ": " << logger->all();
         EXPECT_TRUE(application->getKeyMappingTemplates().empty()) << c.name;
@@ -117,7 +117,7 @@ TEST_F(TemplateFileTest, BareTemplateRegistersEmptyWithVersionOne) {
                                       "<deck_a_keyboard_mapping><cell number=\"0\" key=\"65\" modifiers=\"0\"/>"
                                       "</deck_a_keyboard_mapping>");
     std::string stored = readFile(templatesFolder() + "Bare.xml");
-    logger->lines.clear();
+    logger->clear();
     service->importKeyMappingTemplate(again);
     EXPECT_TRUE(logger->contains("File: Bare not loaded because the file with the same name is already loaded."))
         << logger->all();

@@ -186,24 +186,6 @@ void FakeEffects::resetCounts() {
 
 // ---------------------------------------------------------------------------
 
-void RecordingLogger::UserError(const char* format, va_list arguments) {
-    char line[1024];
-    std::vsnprintf(line, sizeof line, format, arguments);
-    std::lock_guard<std::mutex> guard(mutex);
-    lines.push_back(line);
-}
-
-std::vector<std::string> RecordingLogger::errors() {
-    std::lock_guard<std::mutex> guard(mutex);
-    return lines;
-}
-
-bool RecordingLogger::logged(const std::string& part) {
-    for (const std::string& line : errors())
-        if (line.find(part) != std::string::npos) return true;
-    return false;
-}
-
 // ---------------------------------------------------------------------------
 
 namespace {

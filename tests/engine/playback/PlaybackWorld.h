@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingLogger.h"
 #include "EffectsServices.h"
 #include "TempHome.h"
 #include "bitmap.h"
@@ -174,24 +175,6 @@ public:
     int decodes = 0;
     long bufferWidth = -1;
     long bufferHeight = -1;
-};
-
-// ---------------------------------------------------------------------------
-class RecordingLogger : public LoggerServiceWrapper {
-public:
-    void pluginLogger(const char*) override {}
-    void Dump(const wchar_t*, va_list) override {}
-    void Dump(const char*, va_list) override {}
-    void UserLog(const wchar_t*, va_list) override {}
-    void UserLog(const char*, va_list) override {}
-    void UserError(const wchar_t*, va_list) override {}
-    void UserError(const char* format, va_list arguments) override;
-    std::vector<std::string> errors();
-    bool logged(const std::string& part);
-
-private:
-    std::mutex mutex;
-    std::vector<std::string> lines;
 };
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingLogger.h"
 #include "TempHome.h"
 #include "core/Event.h"
 #include "core/EventBus.h"
@@ -79,39 +80,6 @@ private:
     std::mutex mutex;
     std::vector<std::shared_ptr<Event>> events;
     std::vector<std::unique_ptr<VisualPositionElement>> added;
-};
-
-class RecordingLogger : public LoggerServiceWrapper {
-public:
-    void pluginLogger(const char*) override {}
-    void Dump(const wchar_t*, va_list) override {}
-    void Dump(const char*, va_list) override {}
-    void UserLog(const wchar_t*, va_list) override {}
-    void UserLog(const char* format, va_list arguments) override { record(format, arguments); }
-    void UserError(const wchar_t*, va_list) override {}
-    void UserError(const char* format, va_list arguments) override { record(format, arguments); }
-    bool contains(const std::string& text) {
-        std::lock_guard<std::mutex> guard(mutex);
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string all() {
-        std::lock_guard<std::mutex> guard(mutex);
-        std::string text;
-        for (const auto& line : lines) text += line + "\n";
-        return text;
-    }
-
-private:
-    void record(const char* format, va_list arguments) {
-        char buffer[2048];
-        std::vsnprintf(buffer, sizeof buffer, format, arguments);
-        std::lock_guard<std::mutex> guard(mutex);
-        lines.push_back(buffer);
-    }
-    std::mutex mutex;
-    std::vector<std::string> lines;
 };
 
 // A script renderer that knows scripts by name and reports what they support.

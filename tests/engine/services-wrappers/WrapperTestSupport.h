@@ -13,41 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "RecordingLogger.h"
 #include "PluginSandbox.h"
 #include "core/CEffectRegistry.h"
 #include "core/HostFunctions.h"
 #include "core/LoggerServiceWrapper.h"
 #include "core/Trace.h"
-
-// Collects the user errors and plug-in lines written while it is installed.
-class RecordingLogger : public LoggerServiceWrapper {
-public:
-    void pluginLogger(const char* text) override { add(plugin, text); }
-    void Dump(const wchar_t*, va_list) override {}
-    void Dump(const char*, va_list) override {}
-    void UserLog(const wchar_t*, va_list) override {}
-    void UserLog(const char* format, va_list arguments) override { add(logs, format, arguments); }
-    void UserError(const wchar_t*, va_list) override {}
-    void UserError(const char* format, va_list arguments) override { add(errors, format, arguments); }
-
-    std::vector<std::string> userErrors() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return errors;
-    }
-
-private:
-    void add(std::vector<std::string>& to, const char* format, va_list arguments) {
-        char line[1024];
-        std::vsnprintf(line, sizeof line, format, arguments);
-        add(to, static_cast<const char*>(line));
-    }
-    void add(std::vector<std::string>& to, const char* text) {
-        std::lock_guard<std::mutex> guard(mutex);
-        to.push_back(text);
-    }
-    std::mutex mutex;
-    std::vector<std::string> errors, logs, plugin;
-};
 
 // Installs a RecordingLogger behind Trace for the life of a test.
 class LoggedTest : public ::testing::Test {
