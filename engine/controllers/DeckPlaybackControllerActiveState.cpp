@@ -2,15 +2,13 @@
 
 #include "controllers/ChangeDeckPlaybackControllerSizeCommand.h"
 #include "controllers/ControllerEvents.h"
+#include "controllers/LiveOutputSettings.h"
 #include "controllers/DeckPlaybackController.h"
 #include "core/ServiceManager.h"
 #include "model/DeckCellEvent.h"
 #include "model/Zone.h"
 #include "playback/commands/AdjustZoneCommand.h"
-#include "playback/commands/ChangeBpmCommand.h"
 #include "playback/commands/ChangeCanvasSizeCommand.h"
-#include "playback/commands/ChangeFramerateCommand.h"
-#include "playback/commands/ChangePlaybackOutputSizeCommand.h"
 #include "services/ZoneService.h"
 
 using namespace ControllerEvents;
@@ -26,8 +24,8 @@ void adjustZone(DeckPlaybackController* controller, int64_t zoneId) {
 StateResult DeckPlaybackControllerActiveState::processEvent(std::shared_ptr<Event> event) {
     DeckPlaybackController* controller = owner;
     const StateResult stay(ActionNone);
-    double number = 0.0;
     int width = 0, height = 0;
+    if (queueLiveOutputSettings(controller, event)) return stay;
     switch (event->getSignal()) {
     case EnterState:
         controller->start(false);
@@ -66,21 +64,6 @@ StateResult DeckPlaybackControllerActiveState::processEvent(std::shared_ptr<Even
             if (zone) adjustZone(controller, zone->getId());
             controller->queuePlaybackCommand(std::make_shared<ChangeCanvasSizeCommand>(controller, width, height));
         }
-        return stay;
-    case PerformanceOutputResized:
-        if (pairOf(event, width, height))
-            controller->queuePlaybackCommand(
-                std::make_shared<ChangePlaybackOutputSizeCommand>(controller, width, height));
-        return stay;
-    case BeatsPerMinuteChanged:
-        if (numberOf(event, number) && number >= 0)
-            controller->queuePlaybackCommand(
-                std::make_shared<ChangeBpmCommand>(controller, static_cast<unsigned int>(clampToInt(number))));
-        return stay;
-    case SetFrameRate:
-        if (numberOf(event, number))
-            controller->queuePlaybackCommand(
-                std::make_shared<ChangeFramerateCommand>(controller, PlaybackController::truncatedFramerate(number)));
         return stay;
     default:
         break;

@@ -1,13 +1,11 @@
 #include "controllers/PerformanceOutputPlaybackControllerActiveState.h"
 
 #include "controllers/ControllerEvents.h"
+#include "controllers/LiveOutputSettings.h"
 #include "controllers/FinishPlaybackCommand.h"
 #include "controllers/PerformanceOutputPlaybackController.h"
 #include "playback/commands/ChangeBitmapPlaybackTransparencyCommand.h"
-#include "playback/commands/ChangeBpmCommand.h"
 #include "playback/commands/ChangeCanvasSizeCommand.h"
-#include "playback/commands/ChangeFramerateCommand.h"
-#include "playback/commands/ChangePlaybackOutputSizeCommand.h"
 
 using namespace ControllerEvents;
 
@@ -27,6 +25,7 @@ StateResult PerformanceOutputPlaybackControllerActiveState::processEvent(std::sh
     const StateResult stay(ActionNone);
     double number = 0.0;
     int width = 0, height = 0;
+    if (queueLiveOutputSettings(controller, event)) return stay;
     switch (event->getSignal()) {
     case EnterState:
         startOutput(controller);
@@ -50,24 +49,9 @@ StateResult PerformanceOutputPlaybackControllerActiveState::processEvent(std::sh
             controller->queuePlaybackCommand(std::make_shared<ChangeBitmapPlaybackTransparencyCommand>(
                 controller->getDeckBPlayback(), clampToInt(number)));
         return stay;
-    case PerformanceOutputResized:
-        if (pairOf(event, width, height))
-            controller->queuePlaybackCommand(
-                std::make_shared<ChangePlaybackOutputSizeCommand>(controller, width, height));
-        return stay;
-    case BeatsPerMinuteChanged:
-        if (numberOf(event, number) && number >= 0)
-            controller->queuePlaybackCommand(
-                std::make_shared<ChangeBpmCommand>(controller, static_cast<unsigned int>(clampToInt(number))));
-        return stay;
     case CanvasResized:
         if (sizeOf(event, width, height))
             controller->queuePlaybackCommand(std::make_shared<ChangeCanvasSizeCommand>(controller, width, height));
-        return stay;
-    case SetFrameRate:
-        if (numberOf(event, number))
-            controller->queuePlaybackCommand(
-                std::make_shared<ChangeFramerateCommand>(controller, PlaybackController::truncatedFramerate(number)));
         return stay;
     default:
         return stay;
