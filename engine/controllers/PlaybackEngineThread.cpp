@@ -29,6 +29,13 @@ const StateResult kDelegate(ActionDelegate, PlaybackEngineThread::ACTIVE_STATE);
 
 void PlaybackEngineThread::WorkerThread::run() { engine.run(); }
 
+std::shared_ptr<Playback> PlaybackEngineThread::beginTick() {
+    executeCommands();
+    std::shared_ptr<Playback> p = controller.getPlayback();
+    if (!p) controller.handleFrame(nullptr);
+    return p;
+}
+
 PlaybackEngineThread::PlaybackEngineThread(PlaybackController& controller, const std::shared_ptr<EngineClock>& clock)
     : AbstractStateMachine(ACTIVE_STATE), controller(controller), clock(clock ? clock : EngineClock::createMonotonic()) {
     addState(ACTIVE_STATE, std::make_shared<ActiveState>(this));
@@ -189,12 +196,8 @@ StateResult PlaybackEngineThread::LoopState::processEvent(std::shared_ptr<Event>
     case ExitState:
         return kStay;
     case EngineTick: {
-        engine->executeCommands();
-        std::shared_ptr<Playback> p = treeOf(engine);
-        if (!p) {
-            engine->controller.handleFrame(nullptr);
-            return kStay;
-        }
+        std::shared_ptr<Playback> p = engine->beginTick();
+        if (!p) return kStay;
         engine->controller.handleFrame(p->getFrame());
         p->jumpToNextFrame();
         if (p->finished()) p->jumpTo(0.0);
@@ -214,11 +217,9 @@ StateResult PlaybackEngineThread::PlayState::processEvent(std::shared_ptr<Event>
     case ExitState:
         return kStay;
     case EngineTick: {
-        engine->executeCommands();
-        std::shared_ptr<Playback> p = treeOf(engine);
-        if (!p) {
-            engine->controller.handleFrame(nullptr);
-        } else if (p->finished()) {
+        std::shared_ptr<Playback> p = engine->beginTick();
+        if (!p) return kStay;
+        if (p->finished()) {
             engine->controller.handleBlackFrame(cellsOf(p));
         } else {
             engine->controller.handleFrame(p->getFrame());
@@ -250,12 +251,8 @@ StateResult PlaybackEngineThread::PlayToLastFrameState::processEvent(std::shared
     case ExitState:
         return kStay;
     case EngineTick: {
-        engine->executeCommands();
-        std::shared_ptr<Playback> p = treeOf(engine);
-        if (!p) {
-            engine->controller.handleFrame(nullptr);
-            return kStay;
-        }
+        std::shared_ptr<Playback> p = engine->beginTick();
+        if (!p) return kStay;
         engine->controller.handleFrame(p->getFrame());
         // The last frame stays on: the playback is not moved past it.
         if (!p->willFinishOnNextJump()) p->jumpToNextFrame();
@@ -274,11 +271,9 @@ StateResult PlaybackEngineThread::PauseState::processEvent(std::shared_ptr<Event
     case EngineLate:
         return kStay;
     case EngineTick: {
-        engine->executeCommands();
-        std::shared_ptr<Playback> p = treeOf(engine);
-        if (!p)
-            engine->controller.handleFrame(nullptr);
-        else if (p->finished())
+        std::shared_ptr<Playback> p = engine->beginTick();
+        if (!p) return kStay;
+        if (p->finished())
             engine->controller.handleBlackFrame(cellsOf(p));
         else
             engine->controller.handleFrame(p->getFrame());
@@ -320,12 +315,8 @@ StateResult PlaybackEngineThread::StopState::processEvent(std::shared_ptr<Event>
     case EngineLate:
         return kStay;
     case EngineTick: {
-        engine->executeCommands();
-        std::shared_ptr<Playback> p = treeOf(engine);
-        if (p)
-            engine->controller.handleBlackFrame(cellsOf(p));
-        else
-            engine->controller.handleFrame(nullptr);
+        std::shared_ptr<Playback> p = engine->beginTick();
+        if (p) engine->controller.handleBlackFrame(cellsOf(p));
         return kStay;
     }
     case ChangePlayState: {

@@ -12,6 +12,8 @@
 #include "core/State.h"
 #include "core/Thread.h"
 
+class Playback;
+
 class PlaybackController;
 
 // The clock and the play logic of one playback controller. Its worker wakes
@@ -112,6 +114,9 @@ public:
     int getSelectedState() const { return selectedState; }
 
 private:
+    // The start of every playing tick: the queued commands run, then the tree
+    // is taken; without a tree the controller is handed an empty frame.
+    std::shared_ptr<Playback> beginTick();
     void executeCommands();
     const std::atomic<bool>& cancelledFlag() const;
 
