@@ -328,48 +328,39 @@ TEST_F(TrellNetEndToEnd, NodeMessagesOverTheConnection) {
     EXPECT_NE(0, d->socket_);
 }
 
-TEST_F(TrellNetEndToEnd, AMessageShorterThanItsHeaderEndsTheConnection) {
-    SimulatedLedNode::Config config;
-    config.deviceId = 82;
-    config.width = 2;
-    config.height = 1;
-    auto node = makeNode(config);
-    NamespaceGuard in(lab, true);
-    ASSERT_TRUE(in.ok());
-    TrellServer server("");
-    ASSERT_TRUE(discover(server, *node, 2, 1));
-    const Frame frame(2, 1);
-    streamFrame(server, *node, frame.map, 1, 1);
-    ASSERT_EQ(1, node->openConnections());
-    node->sendToServer(hexBytes("00000004 00000006"));
-    for (int round = 0; round < kWaitRounds && server.device(0)->socket_ != 0; ++round) {
-        server.readDevicesMessages();
-        usleep(2000);
+TEST_F(TrellNetEndToEnd, ABrokenMessageFromTheNodeEndsTheConnection) {
+    struct Case {
+        const char* name;
+        uint32_t deviceId;
+        const char* bytes;
+        const char* logged;
+    } cases[] = {
+        {"shorter than its header", 82, "00000004 00000006", "sent a message of length 4, closing connection"},
+        // 4 GB announced: nothing is allocated for it, the stream cannot be followed.
+        {"oversized geometry", 83, "ffffffff 00000008 00000001",
+         "!!! Error Receiving 2d geometry, wrong message length"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedLedNode::Config config;
+        config.deviceId = c.deviceId;
+        config.width = 2;
+        config.height = 1;
+        auto node = makeNode(config);
+        NamespaceGuard in(lab, true);
+        ASSERT_TRUE(in.ok());
+        TrellServer server("");
+        ASSERT_TRUE(discover(server, *node, 2, 1));
+        const Frame frame(2, 1);
+        streamFrame(server, *node, frame.map, 1, 1);
+        ASSERT_EQ(1, node->openConnections());
+        node->sendToServer(hexBytes(c.bytes));
+        for (int round = 0; round < kWaitRounds && server.device(0)->socket_ != 0; ++round) {
+            server.readDevicesMessages();
+            usleep(2000);
+        }
+        EXPECT_EQ(0, server.device(0)->socket_);
+        EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        EXPECT_EQ(nullptr, server.device(0)->geometry_2d_);
     }
-    EXPECT_EQ(0, server.device(0)->socket_);
-    EXPECT_TRUE(log.contains("sent a message of length 4, closing connection")) << log.text();
-}
-
-TEST_F(TrellNetEndToEnd, AnOversizedGeometryEndsTheConnection) {
-    SimulatedLedNode::Config config;
-    config.deviceId = 83;
-    config.width = 2;
-    config.height = 1;
-    auto node = makeNode(config);
-    NamespaceGuard in(lab, true);
-    ASSERT_TRUE(in.ok());
-    TrellServer server("");
-    ASSERT_TRUE(discover(server, *node, 2, 1));
-    const Frame frame(2, 1);
-    streamFrame(server, *node, frame.map, 1, 1);
-    ASSERT_EQ(1, node->openConnections());
-    // 4 GB announced: nothing is allocated for it, the stream cannot be followed.
-    node->sendToServer(hexBytes("ffffffff 00000008 00000001"));
-    for (int round = 0; round < kWaitRounds && server.device(0)->socket_ != 0; ++round) {
-        server.readDevicesMessages();
-        usleep(2000);
-    }
-    EXPECT_EQ(0, server.device(0)->socket_);
-    EXPECT_TRUE(log.contains("!!! Error Receiving 2d geometry, wrong message length")) << log.text();
-    EXPECT_EQ(nullptr, server.device(0)->geometry_2d_);
 }
