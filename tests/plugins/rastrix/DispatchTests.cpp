@@ -1,7 +1,8 @@
-// The loops picked for the processor (eight pixels at a time where AVX2 is
-// there) against the baseline loops forced by RASTRIX_BASELINE_PIXELS: two
-// private copies of the library, the same blits on the same pixels, the same
-// bytes. On a processor without AVX2 both copies run the baseline loops.
+// The loops picked for the processor (AVX-512 keyed rows and AVX2 elsewhere,
+// where the processor has them) and the AVX2 loops against the baseline loops,
+// chosen through RASTRIX_PIXELS: private copies of the library, the same blits
+// on the same pixels, the same bytes. A processor without an instruction set
+// runs the next narrower loops in its place.
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,18 @@ namespace {
 
 void* noHostFunction(int) { return nullptr; }
 
-// A copy of the library initialised with or without the baseline switch.
+// A copy of the library initialised with its loops capped at `pixels`
+// ("baseline", "avx2"), or with the processor's widest when null.
 struct LoadedBlitter {
     std::unique_ptr<DirectPlugin> plugin;
     BlitterServices* table = nullptr;
 
-    LoadedBlitter(const char* fileName, bool baseline) {
-        if (baseline) ::setenv("RASTRIX_BASELINE_PIXELS", "1", 1);
+    LoadedBlitter(const char* fileName, const char* pixels) {
+        if (pixels) ::setenv("RASTRIX_PIXELS", pixels, 1);
         plugin = std::make_unique<DirectPlugin>(fileName, &noHostFunction);
         table = reinterpret_cast<BlitterServices*>(plugin->send(ComReadServicePtr));
         if (table) plugin->send(ComInitService);
-        if (baseline) ::unsetenv("RASTRIX_BASELINE_PIXELS");
+        if (pixels) ::unsetenv("RASTRIX_PIXELS");
     }
     // Frees the copy's blit state before the library goes.
     ~LoadedBlitter() {
@@ -36,13 +38,14 @@ struct LoadedBlitter {
     LoadedBlitter& operator=(const LoadedBlitter&) = delete;
 };
 
-struct Pair {
-    LoadedBlitter picked{"rastrix-picked.so", false};
-    LoadedBlitter baseline{"rastrix-baseline.so", true};
+struct Copies {
+    LoadedBlitter picked{"rastrix-picked.so", nullptr};
+    LoadedBlitter avx2{"rastrix-avx2.so", "avx2"};
+    LoadedBlitter baseline{"rastrix-baseline.so", "baseline"};
 };
 
-Pair& pair() {
-    static Pair loaded;
+Copies& copies() {
+    static Copies loaded;
     return loaded;
 }
 
@@ -99,42 +102,57 @@ int firstDifference(const TestBitmap& a, const TestBitmap& b) {
     return -1;
 }
 
-TEST(RastrixDispatch, PickedLoopsGiveTheBaselineBytes) {
-    Pair& p = pair();
-    ASSERT_NE(p.picked.table, nullptr);
-    ASSERT_NE(p.baseline.table, nullptr);
-    ASSERT_NE(p.picked.table->BlitExtended, nullptr);
-    ASSERT_NE(p.baseline.table->BlitExtended, nullptr);
+bool keyedMode(int mode) { return mode >= 33 && mode <= 59; }
+
+// Draws one blit into a copy of `dst` with the given library copy.
+TestBitmap drawWith(const LoadedBlitter& with, TestBitmap& src, const TestBitmap& dst, int mode,
+                    const BlitParameters& prm) {
+    TestBitmap out = dst;
+    out.bm.data = out.bytes.data();
+    CRect srcRect = src.bm.bounds, dstRect = out.bm.bounds;
+    BlitParameters copy = prm;
+    with.table->BlitExtended(&src.bm, &out.bm, &srcRect, &dstRect, mode, &copy);
+    return out;
+}
+
+TEST(RastrixDispatch, EveryTierGivesTheBaselineBytes) {
+    Copies& c = copies();
+    for (const LoadedBlitter* l : {&c.picked, &c.avx2, &c.baseline}) {
+        ASSERT_NE(l->table, nullptr);
+        ASSERT_NE(l->table->BlitExtended, nullptr);
+    }
     uint32_t seed = 1;
     for (const Shape& shape : kShapes)
         for (int mode : kModes)
             for (const KeySetting& key : kKeys) {
                 // The key settings only matter to keyed modes.
-                if ((mode < 33 || mode > 59) && &key != &kKeys[0]) continue;
+                if (!keyedMode(mode) && &key != &kKeys[0]) continue;
                 ++seed;
                 TestBitmap src(shape.srcWidth, shape.srcHeight, 32, BLIT_FORMAT_RGB32);
                 fillPixels(src, seed);
-                TestBitmap dstPicked(shape.dstWidth, shape.dstHeight, 32, BLIT_FORMAT_RGB32);
-                fillPixels(dstPicked, seed * 7 + 1);
-                TestBitmap dstBaseline = dstPicked;
-                dstBaseline.bm.data = dstBaseline.bytes.data();
+                TestBitmap dst(shape.dstWidth, shape.dstHeight, 32, BLIT_FORMAT_RGB32);
+                fillPixels(dst, seed * 7 + 1);
                 BlitParameters prm = params(mode, key.transparency);
                 prm.maskCenter = key.center;
                 prm.maskWidth = key.width;
                 prm.maskSlope = key.slope;
                 prm.maskFilterType = key.filter;
                 prm.keyKind = key.kind;
-                CRect srcRect = src.bm.bounds, dstRect = dstPicked.bm.bounds;
-                BlitParameters copy = prm;
-                p.picked.table->BlitExtended(&src.bm, &dstPicked.bm, &srcRect, &dstRect, mode, &copy);
-                srcRect = src.bm.bounds;
-                dstRect = dstBaseline.bm.bounds;
-                copy = prm;
-                p.baseline.table->BlitExtended(&src.bm, &dstBaseline.bm, &srcRect, &dstRect, mode, &copy);
-                const int at = firstDifference(dstPicked, dstBaseline);
-                ASSERT_EQ(at, -1) << describe("blit", mode, key.name, shape.name, seed) << ": picked "
-                                  << hex(dstPicked.get32(at % shape.dstWidth, at / shape.dstWidth)) << ", baseline "
-                                  << hex(dstBaseline.get32(at % shape.dstWidth, at / shape.dstWidth));
+                const TestBitmap expected = drawWith(c.baseline, src, dst, mode, prm);
+                // A key used again is read from the thread's direct table from
+                // its second blit on: three blits see both ways.
+                const int draws = keyedMode(mode) ? 3 : 1;
+                for (const LoadedBlitter* l : {&c.picked, &c.avx2})
+                    for (int draw = 1; draw <= draws; ++draw) {
+                        const TestBitmap got = drawWith(*l, src, dst, mode, prm);
+                        const int at = firstDifference(got, expected);
+                        ASSERT_EQ(at, -1) << describe(l == &c.picked ? "picked" : "avx2", mode, key.name, shape.name,
+                                                      seed)
+                                          << ", blit " << draw << ": got "
+                                          << hex(got.get32(at % shape.dstWidth, at / shape.dstWidth))
+                                          << ", baseline "
+                                          << hex(expected.get32(at % shape.dstWidth, at / shape.dstWidth));
+                    }
             }
 }
 
@@ -142,33 +160,37 @@ TEST(RastrixDispatch, PickedLoopsGiveTheBaselineBytes) {
 // source changes source pixels before they are read: both loops must do that
 // alike, at gaps below, at and past the vector and keyed-run widths.
 TEST(RastrixDispatch, OverlappingBlitsGiveTheBaselineBytes) {
-    Pair& p = pair();
-    ASSERT_NE(p.picked.table, nullptr);
-    ASSERT_NE(p.baseline.table, nullptr);
-    const int kGaps[] = {1, 3, 4, 8, 9, 100, 256, 300};
+    Copies& c = copies();
+    ASSERT_NE(c.picked.table, nullptr);
+    ASSERT_NE(c.avx2.table, nullptr);
+    ASSERT_NE(c.baseline.table, nullptr);
+    const int kGaps[] = {1, 3, 4, 8, 9, 16, 17, 100, 256, 300};
     const int kOverlapModes[] = {7, 11, 33, 41, 49, 58, 65};
     uint32_t seed = 500;
     for (int gap : kGaps)
         for (int mode : kOverlapModes) {
             ++seed;
-            TestBitmap picked(700, 3, 32, BLIT_FORMAT_RGB32);
-            fillPixels(picked, seed);
-            TestBitmap baseline = picked;
-            baseline.bm.data = baseline.bytes.data();
+            TestBitmap start(700, 3, 32, BLIT_FORMAT_RGB32);
+            fillPixels(start, seed);
             BlitParameters prm = params(mode, 120);
             prm.maskCenter = 100;
             prm.maskWidth = 80;
             prm.maskSlope = 20;
             prm.keyKind = mode >= 48 ? kBlitKeyKindChroma : 0;
-            CRect srcRect = rect(0, 0, 700 - gap, 3), dstRect = rect(gap, 0, 700, 3);
-            BlitParameters copy = prm;
-            p.picked.table->BlitExtended(&picked.bm, &picked.bm, &srcRect, &dstRect, mode, &copy);
-            srcRect = rect(0, 0, 700 - gap, 3);
-            dstRect = rect(gap, 0, 700, 3);
-            copy = prm;
-            p.baseline.table->BlitExtended(&baseline.bm, &baseline.bm, &srcRect, &dstRect, mode, &copy);
-            const int at = firstDifference(picked, baseline);
-            ASSERT_EQ(at, -1) << describe("overlap", mode, std::to_string(gap).c_str(), "gap", seed);
+            auto drawInPlace = [&](const LoadedBlitter& with) {
+                TestBitmap b = start;
+                b.bm.data = b.bytes.data();
+                CRect srcRect = rect(0, 0, 700 - gap, 3), dstRect = rect(gap, 0, 700, 3);
+                BlitParameters copy = prm;
+                with.table->BlitExtended(&b.bm, &b.bm, &srcRect, &dstRect, mode, &copy);
+                return b;
+            };
+            const TestBitmap expected = drawInPlace(c.baseline);
+            for (const LoadedBlitter* l : {&c.picked, &c.avx2}) {
+                const int at = firstDifference(drawInPlace(*l), expected);
+                ASSERT_EQ(at, -1) << describe(l == &c.picked ? "overlap picked" : "overlap avx2", mode,
+                                              std::to_string(gap).c_str(), "gap", seed);
+            }
         }
 }
 

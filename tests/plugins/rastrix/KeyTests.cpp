@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Reference.h"
@@ -321,6 +322,29 @@ TEST(RastrixKey, KeyedBlitsWeightEveryOperation) {
         checkKeyed(c, 48, 40, 48, 40, "same size");
         checkKeyed(c, 24, 20, 48, 40, "2x up");
         checkKeyed(c, 48, 40, 24, 20, "1/2 down");
+    }
+}
+
+// A thread keeps the key values of the curves it uses again in a table of its
+// own: keys used again, taken turn about, changed by one setting or swapped
+// for the other kind must all still weigh as their own curve does.
+TEST(RastrixKey, KeysUsedAgainOrInTurnKeepTheirOwnCurve) {
+    BlitParameters a = lumaKey(120, 30, 12), changed = lumaKey(120, 30, 13), chroma = chromaKey(100, 90, 20);
+    a.mode = changed.mode = 39;
+    chroma.mode = 55;
+    const KeyedCase keyA{39, 7, a}, keyChanged{39, 7, changed}, keyChroma{55, 7, chroma};
+    BlitParameters sameNumbersAsChroma = a;
+    sameNumbersAsChroma.maskCenter = chroma.maskCenter;
+    sameNumbersAsChroma.maskWidth = chroma.maskWidth;
+    sameNumbersAsChroma.maskSlope = chroma.maskSlope;
+    const KeyedCase keyLumaLikeChroma{39, 7, sameNumbersAsChroma};
+    const KeyedCase* turns[] = {&keyA,      &keyA,      &keyA,      &keyChroma, &keyChroma, &keyA,
+                                &keyChroma, &keyChanged, &keyChanged, &keyA,     &keyLumaLikeChroma,
+                                &keyLumaLikeChroma, &keyChroma, &keyA};
+    int turn = 0;
+    for (const KeyedCase* c : turns) {
+        const std::string what = "turn " + std::to_string(++turn);
+        checkKeyed(*c, 300, 6, 300, 6, what.c_str());
     }
 }
 

@@ -50,6 +50,7 @@ void BlitExtended(CBitMap* src, CBitMap* dst, CRect* srcRect, CRect* dstRect, lo
 }
 
 void EndChromaBlitterService() {
+    releaseDirectKeys();
     delete gLuminanceBlitter;
     gLuminanceBlitter = nullptr;
     delete gBaseBlitter;

@@ -246,8 +246,14 @@ template <class Step, class Px>
     scalarPixels<Format888>(px, s, d, x, n);
 }
 
-// The baseline row (four pixels per step) and the row built for AVX2 (eight
-// per step, wide steps only), picked once when the blitters are registered.
+// The pixel loops come built for three instruction sets, picked once when the
+// blitters are registered: the x86-64 baseline (four pixels per step), AVX2
+// (eight) and, for the keyed rows only, AVX-512 (sixteen; measured, the other
+// rows gain nothing from it).
+enum class Tier { Baseline, Avx2, Avx512 };
+constexpr int kTiers = 3;
+
+// The baseline row and the row built for AVX2 (wide steps only).
 template <class Step, class Px>
 struct VectorRow888 {
     Step step;
@@ -336,47 +342,77 @@ struct KeyedSource {
 };
 
 // Keyed 32-bit rows go in two passes: first the weight of every pixel
-// through the two tables (independent loads the processor overlaps), then
+// (through the two tables, or the thread's direct table for a curve it keeps
+// using), then
 // the weighted operation a vector at a time. Keys mostly come in runs: pixels
 // all untouched are not written at all, all fully taken ones need no mixing.
 // Same-size rows take runs of kKeyRun pixels; a scaled walk weighs each
 // sampled source line once, for every destination row it is drawn into.
 constexpr int64_t kKeyRun = 256;
 
+// The two ways to a pixel's key value: through the colour table and the
+// curve, or straight from the thread's direct table when it has one.
+struct KeyLookup {
+    const uint8_t* curve;
+    const uint16_t* table;
+    const uint8_t* direct;
+};
+
+// The lookups of a run, two indexes per read: fewer loads than lookups.
+template <class WeightOf>
+[[gnu::always_inline]] inline void lookUpWeights(const uint32_t* index, int64_t n, const WeightOf& weightOf,
+                                                 uint8_t* weights) {
+    int64_t x = 0;
+#pragma GCC unroll 4
+    for (; x + 2 <= n; x += 2) {
+        uint64_t pair;
+        std::memcpy(&pair, index + x, sizeof pair);
+        weights[x] = weightOf(static_cast<uint32_t>(pair));
+        weights[x + 1] = weightOf(static_cast<uint32_t>(pair >> 32));
+    }
+    if (x < n) weights[x] = weightOf(index[x]);
+}
+
+// Weighs a run of pixels: first every pixel's key index a vector at a time,
+// then the lookups, one pixel at a time (independent loads the processor
+// overlaps).
 template <class V>
-[[gnu::always_inline]] inline void keyWeights(const uint8_t* s, int64_t n, const uint8_t* curve,
-                                              const uint16_t* table, uint8_t* weights) {
+[[gnu::always_inline]] inline void keyWeightsRun(const uint8_t* s, int64_t n, const KeyLookup& key,
+                                                 uint8_t* weights) {
+    alignas(64) uint32_t index[kKeyRun];
     int64_t x = 0;
     for (; x + V::kPixels <= n; x += V::kPixels) {
-        uint32_t index[V::kPixels];
         const typename V::V32 indexes = V::keyIndexes(V::load(s + x * 4));
-        std::memcpy(index, &indexes, sizeof index);
-        for (int i = 0; i < V::kPixels; ++i) weights[x + i] = curve[table[index[i]]];
+        std::memcpy(index + x, &indexes, sizeof indexes);
     }
     const Format888::Storage* p = reinterpret_cast<const Format888::Storage*>(s);
-    for (; x < n; ++x) weights[x] = curve[table[Format888::keyIndex(p[x])]];
+    for (; x < n; ++x) index[x] = Format888::keyIndex(p[x]);
+    if (const uint8_t* direct = key.direct)
+        lookUpWeights(index, n, [direct](uint32_t i) { return direct[i]; }, weights);
+    else
+        lookUpWeights(index, n, [curve = key.curve, table = key.table](uint32_t i) { return curve[table[i]]; },
+                      weights);
+}
+
+template <class V>
+[[gnu::always_inline]] inline void keyWeights(const uint8_t* s, int64_t n, const KeyLookup& key, uint8_t* weights) {
+    for (int64_t x = 0; x < n; x += kKeyRun) keyWeightsRun<V>(s + x * 4, std::min(kKeyRun, n - x), key, weights + x);
 }
 
 template <int Op, class V>
 [[gnu::always_inline]] inline void keyedBlend(const uint8_t* weights, const uint8_t* s, uint8_t* d, int64_t n) {
-    typedef uint8_t Weights __attribute__((vector_size(V::kPixels)));
-    using Word = std::conditional_t<V::kPixels == 8, uint64_t, uint32_t>;
-    static_assert(sizeof(Word) == sizeof(Weights), "one weight byte per pixel");
     int64_t x = 0;
     for (; x + V::kPixels <= n; x += V::kPixels) {
-        Word word;
-        std::memcpy(&word, weights + x, sizeof word);
-        if (word == 0) continue;
+        const typename V::VW w = V::loadWeights(weights + x);
+        const int run = V::weightRun(w);
+        if (run == 0) continue;
         uint8_t* dp = d + x * 4;
         const typename V::V8 sv = V::load(s + x * 4) & V::colour();
         const typename V::V8 dv = V::load(dp);
-        if (word == ~Word{0}) {
+        if (run == 1)
             V::store(dp, V::template full<Op>(sv, dv, typename V::V8{}));
-        } else {
-            Weights w;
-            std::memcpy(&w, &word, sizeof w);
-            V::store(dp, V::template weighted<Op>(sv, dv, V::spread(__builtin_convertvector(w, typename V::V32))));
-        }
+        else
+            V::store(dp, V::template weighted<Op>(sv, dv, V::spreadWeights(weights + x)));
     }
     using O = typename OpFor<Op, Format888>::type;
     const Format888::Storage* sp = reinterpret_cast<const Format888::Storage*>(s);
@@ -387,8 +423,8 @@ template <int Op, class V>
 // A destination less than a run after its source in the same row would
 // change source pixels before they are weighed: such rows go pixel by pixel.
 template <int Op, class V, class Px>
-[[gnu::always_inline]] inline void keyedRow(const uint8_t* curve, const uint16_t* table, const Px& px,
-                                            const uint8_t* s, uint8_t* d, int64_t n) {
+[[gnu::always_inline]] inline void keyedRow(const KeyLookup& key, const Px& px, const uint8_t* s, uint8_t* d,
+                                            int64_t n) {
     const intptr_t gap = reinterpret_cast<intptr_t>(d) - reinterpret_cast<intptr_t>(s);
     if (gap > 0 && gap < kKeyRun * 4) {
         scalarPixels<Format888>(px, s, d, 0, n);
@@ -397,42 +433,38 @@ template <int Op, class V, class Px>
     alignas(32) uint8_t weights[kKeyRun];
     for (int64_t x = 0; x < n; x += kKeyRun) {
         const int64_t run = std::min(kKeyRun, n - x);
-        keyWeights<V>(s + x * 4, run, curve, table, weights);
+        keyWeightsRun<V>(s + x * 4, run, key, weights);
         keyedBlend<Op, V>(weights, s + x * 4, d + x * 4, run);
     }
 }
 
-// The keyed rows of the baseline and of the AVX2 loops.
-template <int Op, class Px>
-struct KeyedRows888 {
-    using V = vec888::Vec888<16>;
-    const uint8_t* curve;
-    const uint16_t* table;
-    Px px;
-    void operator()(const uint8_t* s, uint8_t* d, int64_t n) const { keyedRow<Op, V>(curve, table, px, s, d, n); }
-    void weigh(const uint8_t* s, int64_t n, uint8_t* weights) const { keyWeights<V>(s, n, curve, table, weights); }
-    void blend(const uint8_t* weights, const uint8_t* s, uint8_t* d, int64_t n) const {
-        keyedBlend<Op, V>(weights, s, d, n);
-    }
-};
+// The keyed rows of each tier.
+#define RASTRIX_KEYED_ROWS(Name, Lanes, Target)                                                          \
+    template <int Op, class Px>                                                                           \
+    struct Name {                                                                                         \
+        using V = vec888::Vec888<Lanes>;                                                                  \
+        KeyLookup key;                                                                                    \
+        Px px;                                                                                            \
+        Target void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {                          \
+            keyedRow<Op, V>(key, px, s, d, n);                                                            \
+        }                                                                                                 \
+        Target void weigh(const uint8_t* s, int64_t n, uint8_t* weights) const {                         \
+            keyWeights<V>(s, n, key, weights);                                                            \
+        }                                                                                                 \
+        Target void blend(const uint8_t* weights, const uint8_t* s, uint8_t* d, int64_t n) const {       \
+            keyedBlend<Op, V>(weights, s, d, n);                                                          \
+        }                                                                                                 \
+    };
 
-template <int Op, class Px>
-struct WideKeyedRows888 {
-    using V = vec888::Vec888<32>;
-    const uint8_t* curve;
-    const uint16_t* table;
-    Px px;
-    __attribute__((target("avx2"))) void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
-        keyedRow<Op, V>(curve, table, px, s, d, n);
-    }
-    __attribute__((target("avx2"))) void weigh(const uint8_t* s, int64_t n, uint8_t* weights) const {
-        keyWeights<V>(s, n, curve, table, weights);
-    }
-    __attribute__((target("avx2"))) void blend(const uint8_t* weights, const uint8_t* s, uint8_t* d,
-                                               int64_t n) const {
-        keyedBlend<Op, V>(weights, s, d, n);
-    }
-};
+RASTRIX_KEYED_ROWS(KeyedRows888, 16, )
+RASTRIX_KEYED_ROWS(WideKeyedRows888, 32, __attribute__((target("avx2"))))
+RASTRIX_KEYED_ROWS(WidestKeyedRows888, 64, __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))))
+#undef RASTRIX_KEYED_ROWS
+
+template <Tier T, int Op, class Px>
+using KeyedRowsFor =
+    std::conditional_t<T == Tier::Avx512, WidestKeyedRows888<Op, Px>,
+                       std::conditional_t<T == Tier::Avx2, WideKeyedRows888<Op, Px>, KeyedRows888<Op, Px>>>;
 
 // A scaled keyed walk: the sampled line and its weights serve every
 // destination row drawn from the same source row.
@@ -471,15 +503,15 @@ ScalarRow<F, Px> scalarRow(Px px) {
     return {px};
 }
 // Vector width in bytes of the steps of the baseline and of the wide rows.
-template <bool Wide>
-constexpr int kLanes = Wide ? 32 : 16;
+template <Tier T>
+constexpr int kLanes = T == Tier::Baseline ? 16 : 32;
 
-template <bool Wide, class Step, class Px>
-std::conditional_t<Wide, WideRow888<Step, Px>, VectorRow888<Step, Px>> vectorRow(Step step, Px px) {
+template <Tier T, class Step, class Px>
+std::conditional_t<T == Tier::Baseline, VectorRow888<Step, Px>, WideRow888<Step, Px>> vectorRow(Step step, Px px) {
     return {step, px};
 }
 
-template <int Op, class F, bool Wide, class Walker>
+template <int Op, class F, Tier T, class Walker>
 void runUnmasked(Walker& w, int transparency) {
     using O = typename OpFor<Op, F>::type;
     if constexpr (Op == BLIT_OP_COPY) {
@@ -488,54 +520,54 @@ void runUnmasked(Walker& w, int transparency) {
         if (Op == BLIT_OP_TRANS && transparency == 0) return;
         auto px = [transparency](Pixel<F> s, Pixel<F> d) { return O::full(s, d, transparency); };
         if constexpr (std::is_same_v<F, Format888>) {
-            using Step = UnmaskedStep<Op, kLanes<Wide>>;
+            using Step = UnmaskedStep<Op, kLanes<T>>;
             const Step step{typename Step::V::V8{} + static_cast<uint8_t>(transparency)};
-            walk(w, vectorRow<Wide>(step, px), F{});
+            walk(w, vectorRow<T>(step, px), F{});
         } else {
             walk(w, scalarRow<F>(px), F{});
         }
     }
 }
 
-template <int Op, class F, bool Wide, class Walker>
+template <int Op, class F, Tier T, class Walker>
 void runFromSource(Walker& w, int transparency) {
     if constexpr (sizeof(Pixel<F>) == 2) {
         // A 16-bit pixel carries no weight: the unmasked operation, and no TRANS.
-        if constexpr (Op != BLIT_OP_TRANS) runUnmasked<Op, F, Wide>(w, transparency);
+        if constexpr (Op != BLIT_OP_TRANS) runUnmasked<Op, F, T>(w, transparency);
     } else if constexpr (Op == BLIT_OP_TRANS) {
         const Weighted<F, OpCopy<F>, SourceAlphaTimesTransparency, AsIs> px{{transparency}, {}};
-        walk(w, vectorRow<Wide>(AlphaTransStep<kLanes<Wide>>{static_cast<uint32_t>(transparency)}, px), F{});
+        walk(w, vectorRow<T>(AlphaTransStep<kLanes<T>>{static_cast<uint32_t>(transparency)}, px), F{});
     } else {
         const Weighted<F, typename OpFor<Op, F>::type, SourceAlpha, AsIs> px{{}, {}};
-        walk(w, vectorRow<Wide>(AlphaStep<Op, kLanes<Wide>>{}, px), F{});
+        walk(w, vectorRow<T>(AlphaStep<Op, kLanes<T>>{}, px), F{});
     }
 }
 
-template <int Op, class F, bool Wide, class Walker>
+template <int Op, class F, Tier T, class Walker>
 void runKeyed(Walker& w) {
     const LuminanceBlitter& keys = *gLuminanceBlitter;
     const KeyState& k = currentKeyState();
     const uint16_t* table = F::kWideKey ? keys.index21(k) : keys.index15(k);
     const Weighted<F, typename OpFor<Op, F>::type, KeyWeight<F>, KeyedSource<F>> px{{k.curve, table}, {}};
     if constexpr (std::is_same_v<F, Format888>) {
-        using Rows = std::conditional_t<Wide, WideKeyedRows888<Op, decltype(px)>, KeyedRows888<Op, decltype(px)>>;
-        walkKeyed(w, Rows{k.curve, table, px});
+        using Rows = KeyedRowsFor<T, Op, decltype(px)>;
+        walkKeyed(w, Rows{{k.curve, table, keys.directKey21(k)}, px});
     } else {
         walk(w, scalarRow<F>(px), F{});
     }
 }
 
-template <Family Fam, int Op, class F, bool Wide, class Walker>
+template <Family Fam, int Op, class F, Tier T, class Walker>
 void runLoops(Walker& w, int transparency) {
     if constexpr (Fam == Family::NoMask)
-        runUnmasked<Op, F, Wide>(w, transparency);
+        runUnmasked<Op, F, T>(w, transparency);
     else if constexpr (Fam == Family::FromSource)
-        runFromSource<Op, F, Wide>(w, transparency);
+        runFromSource<Op, F, T>(w, transparency);
     else
-        runKeyed<Op, F, Wide>(w);
+        runKeyed<Op, F, T>(w);
 }
 
-template <Family Fam, int Op, bool Scaled, bool Wide>
+template <Family Fam, int Op, bool Scaled, Tier T>
 void dispatch(const uint8_t* srcPixels, uint8_t* dstPixels, CRect* srcRect, CRect* dstRect, long srcRowBytes,
               long dstRowBytes, BlitParameters* params) {
     const int bitsPerPixel = gBlittersService.bitsPerPixel;
@@ -562,23 +594,31 @@ void dispatch(const uint8_t* srcPixels, uint8_t* dstPixels, CRect* srcRect, CRec
     if (!drawable) return;
     // Offsets and loops must agree on the pixel size.
     if (bitsPerPixel == 32 && shift == 2)
-        runLoops<Fam, Op, Format888, Wide>(w, transparency);
+        runLoops<Fam, Op, Format888, T>(w, transparency);
     else if (bitsPerPixel == 16 && shift == 1)
-        runLoops<Fam, Op, Format555, Wide>(w, transparency);
+        runLoops<Fam, Op, Format555, T>(w, transparency);
 }
 
 struct ModeEntry {
     int mode;
-    BlitEntry sameSize;
-    BlitEntry scaled;
-    BlitEntry wideSameSize;
-    BlitEntry wideScaled;
+    BlitEntry loops[kTiers][2];  // per tier: same size, scaled
 };
+
+// Only keyed rows have AVX-512 loops; the other families use their AVX2 ones.
+template <Family Fam, Tier T>
+constexpr Tier kTierFor = (Fam == Family::Luma || Fam == Family::Chroma || T != Tier::Avx512) ? T : Tier::Avx2;
+
+template <Family Fam, int Op, Tier T>
+constexpr BlitEntry loopsFor(bool scaled) {
+    return scaled ? &dispatch<Fam, Op, true, kTierFor<Fam, T>> : &dispatch<Fam, Op, false, kTierFor<Fam, T>>;
+}
 
 template <Family Fam, int Op>
 constexpr ModeEntry entry(int mode) {
-    return {mode, &dispatch<Fam, Op, false, false>, &dispatch<Fam, Op, true, false>, &dispatch<Fam, Op, false, true>,
-            &dispatch<Fam, Op, true, true>};
+    return {mode,
+            {{loopsFor<Fam, Op, Tier::Baseline>(false), loopsFor<Fam, Op, Tier::Baseline>(true)},
+             {loopsFor<Fam, Op, Tier::Avx2>(false), loopsFor<Fam, Op, Tier::Avx2>(true)},
+             {loopsFor<Fam, Op, Tier::Avx512>(false), loopsFor<Fam, Op, Tier::Avx512>(true)}}};
 }
 
 // Keyed TRANS (37, 53) is the keyed copy: its transparency acts through the key curve.
@@ -615,21 +655,29 @@ constexpr ModeEntry kModes[] = {
 
 }  // namespace
 
-const BlitEntry kBaseCopySameSize = &dispatch<Family::NoMask, BLIT_OP_COPY, false, false>;
-const BlitEntry kBaseCopyScaled = &dispatch<Family::NoMask, BLIT_OP_COPY, true, false>;
+const BlitEntry kBaseCopySameSize = &dispatch<Family::NoMask, BLIT_OP_COPY, false, Tier::Baseline>;
+const BlitEntry kBaseCopyScaled = &dispatch<Family::NoMask, BLIT_OP_COPY, true, Tier::Baseline>;
 
 namespace {
 
-bool wideBlittersUsable() {
-    // Set to any value, RASTRIX_BASELINE_PIXELS keeps the baseline loops on
-    // any processor: the tests compare the two against each other.
-    const char* baseline = std::getenv("RASTRIX_BASELINE_PIXELS");
-    if (baseline && *baseline) return false;
+// The widest loops the processor runs. RASTRIX_PIXELS set to "baseline" or
+// "avx2" caps the choice on any processor: the tests compare the tiers
+// against each other.
+Tier widestTier() {
+    const char* cap = std::getenv("RASTRIX_PIXELS");
+    const bool baselineOnly = cap && std::strcmp(cap, "baseline") == 0;
+    const bool upToAvx2 = cap && std::strcmp(cap, "avx2") == 0;
+    if (baselineOnly) return Tier::Baseline;
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
+    if (!__builtin_cpu_supports("avx2")) return Tier::Baseline;
+    if (!upToAvx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl"))
+        return Tier::Avx512;
+    return Tier::Avx2;
 #else
-    return false;
+    (void)upToAvx2;
+    return Tier::Baseline;
 #endif
 }
 
@@ -639,9 +687,9 @@ void RegisterBlitters(EffectCommunicator*) {
     BaseBlitter* base = gBaseBlitter;
     if (!base) return;
     // Picked once: every blit then goes straight to its loops.
-    const bool wide = wideBlittersUsable();
+    const int tier = static_cast<int>(widestTier());
     for (const ModeEntry& e : kModes) {
-        base->setBlitter(e.mode, 0, wide ? e.wideSameSize : e.sameSize);
-        base->setBlitter(e.mode, 1, wide ? e.wideScaled : e.scaled);
+        base->setBlitter(e.mode, 0, e.loops[tier][0]);
+        base->setBlitter(e.mode, 1, e.loops[tier][1]);
     }
 }

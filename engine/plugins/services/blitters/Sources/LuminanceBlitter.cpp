@@ -1,6 +1,8 @@
 #include "LuminanceBlitter.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "BlitterGlobals.h"
 #include "ColorConversion.h"
@@ -95,62 +97,97 @@ void LuminanceBlitter::initTransparence(const BlitParameters* params) {
 
 void LuminanceBlitter::initLuminanceBlitter(int chroma, const BlitParameters* params) {
     KeyState& k = currentKeyState();
-    int64_t center, halfWidth, slope, filter;
-    float factor = 1.0f;
+    KeyCurveInputs in{};
+    in.chroma = chroma ? 1 : 0;
+    in.factor = 1.0f;
     if (!params) {
         // Without a block a luma key has nothing to go by; a chroma key has defaults.
         if (!chroma) return;
-        center = 128;
-        halfWidth = 32;
-        slope = 5;
-        filter = kBlitMaskFilterReject;
+        in.center = 128;
+        in.halfWidth = 32;
+        in.slope = 5;
+        in.filterType = kBlitMaskFilterReject;
     } else {
         if (params->mode == BLIT_OP_TRANS)
-            factor = static_cast<float>(std::clamp(params->transparency, 0, 255)) / 255.0f;
+            in.factor = static_cast<float>(std::clamp(params->transparency, 0, 255)) / 255.0f;
         if (chroma) {
-            center = params->maskCenter;
-            halfWidth = params->maskWidth / 2;
-            slope = params->maskSlope;
+            in.center = params->maskCenter;
+            in.halfWidth = params->maskWidth / 2;
+            in.slope = params->maskSlope;
         } else {
-            center = 8 * static_cast<int64_t>(params->maskCenter);
-            halfWidth = 8 * static_cast<int64_t>(params->maskWidth);
-            slope = 8 * static_cast<int64_t>(params->maskSlope);
+            in.center = 8 * static_cast<int64_t>(params->maskCenter);
+            in.halfWidth = 8 * static_cast<int64_t>(params->maskWidth);
+            in.slope = 8 * static_cast<int64_t>(params->maskSlope);
         }
-        if (slope == 0) slope = 1;
-        filter = params->maskFilterType;
+        if (in.slope == 0) in.slope = 1;
+        in.filterType = params->maskFilterType;
     }
+    if (k.curveValid && k.curveInputs == in) return;
 
-    const int32_t kind = chroma;
-    bool unchanged = k.curveKind == kind && k.curveFactor == factor;
+    k.curveValid = true;
+    k.curveInputs = in;
+    const int64_t lo = in.center - in.halfWidth, hi = in.center + in.halfWidth;
     if (chroma)
-        unchanged = unchanged && k.chromaValid && k.chromaCenter == center && k.chromaHalfWidth == halfWidth &&
-                    k.chromaSlope == slope && k.chromaFilterType == filter;
+        buildChromaCurve(k.curve, lo, hi, in.slope, in.filterType, in.factor);
     else
-        unchanged = unchanged && k.lumaValid && k.lumaCenter == center && k.lumaHalfWidth == halfWidth &&
-                    k.lumaSlope == slope && k.lumaFilterType == filter;
+        buildLumaCurve(k.curve, lo, hi, in.slope, in.filterType, in.factor);
+}
 
-    if (!unchanged) {
-        if (chroma) {
-            k.chromaValid = true;
-            k.chromaCenter = center;
-            k.chromaHalfWidth = halfWidth;
-            k.chromaSlope = slope;
-            k.chromaFilterType = filter;
-        } else {
-            k.lumaValid = true;
-            k.lumaCenter = center;
-            k.lumaHalfWidth = halfWidth;
-            k.lumaSlope = slope;
-            k.lumaFilterType = filter;
+namespace {
+
+struct DirectKey {
+    KeyCurveInputs inputs{};
+    int uses = 0;  // blits with this curve so far
+    bool built = false;
+    std::unique_ptr<uint8_t[]> values;
+};
+
+// Set when the calling thread's tables are gone: at the end of the program
+// they go before static objects whose destructors may still blit or end the
+// service.
+thread_local bool tDirectKeysGone = false;
+
+// The calling thread's direct key tables, the curve used last in front.
+struct DirectKeys {
+    DirectKey slots[2];
+    ~DirectKeys() { tDirectKeysGone = true; }
+};
+
+DirectKeys* currentDirectKeys() {
+    if (tDirectKeysGone) return nullptr;
+    static thread_local DirectKeys keys;
+    return &keys;
+}
+
+}  // namespace
+
+void releaseDirectKeys() {
+    if (DirectKeys* keys = currentDirectKeys())
+        for (DirectKey& d : keys->slots) d = DirectKey{};
+}
+
+const uint8_t* LuminanceBlitter::directKey21(const KeyState& k) const {
+    DirectKeys* keys = currentDirectKeys();
+    if (!k.curveValid || !keys) return nullptr;
+    DirectKey* slots = keys->slots;
+    if (!(slots[0].inputs == k.curveInputs)) {
+        std::swap(slots[0], slots[1]);
+        if (!(slots[0].inputs == k.curveInputs)) {
+            slots[0].inputs = k.curveInputs;
+            slots[0].uses = 0;
+            slots[0].built = false;
         }
-        k.curveFactor = factor;
-        k.curveKind = kind;
-        if (chroma)
-            buildChromaCurve(k.curve, center - halfWidth, center + halfWidth, slope, filter, factor);
-        else
-            buildLumaCurve(k.curve, center - halfWidth, center + halfWidth, slope, filter, factor);
     }
-    k.chromaTables = chroma != 0;
+    DirectKey& d = slots[0];
+    if (d.built) return d.values.get();
+    if (++d.uses < 2) return nullptr;
+    if (!d.values) d.values.reset(new (std::nothrow) uint8_t[kKeyTable21Size]);
+    if (!d.values) return nullptr;
+    const uint16_t* table = index21(k);
+    uint8_t* out = d.values.get();
+    for (int i = 0; i < kKeyTable21Size; ++i) out[i] = k.curve[table[i]];
+    d.built = true;
+    return out;
 }
 
 void InitLuminanceBlitter(int chroma, BlitParameters* params) {

@@ -20,23 +20,26 @@ constexpr int kKeyCurveSize = 32768;
 constexpr int kKeyTable15Size = 32768;
 constexpr int kKeyTable21Size = 2097152;
 
+// What a key curve is built from: equal inputs build equal curves.
+struct KeyCurveInputs {
+    int32_t chroma;  // 0 luma, 1 chroma
+    int64_t center;
+    int64_t halfWidth;
+    int64_t slope;
+    int64_t filterType;
+    float factor;
+
+    bool operator==(const KeyCurveInputs& o) const {
+        return chroma == o.chroma && center == o.center && halfWidth == o.halfWidth && slope == o.slope &&
+               filterType == o.filterType && factor == o.factor;
+    }
+};
+
 // The key state of one thread.
 struct KeyState {
     int32_t transparency;
-    // Inputs of the last build of each kind; valid once that kind was built.
-    bool chromaValid;
-    int64_t chromaCenter;
-    int64_t chromaHalfWidth;
-    int64_t chromaSlope;
-    int64_t chromaFilterType;
-    bool lumaValid;
-    int64_t lumaCenter;
-    int64_t lumaHalfWidth;
-    int64_t lumaSlope;
-    int64_t lumaFilterType;
-    float curveFactor;
-    int32_t curveKind;   // 0 luma, the chroma argument for chroma
-    bool chromaTables;   // the tables in use: hue/saturation, else luma
+    bool curveValid;            // a curve was built; curveInputs holds its inputs
+    KeyCurveInputs curveInputs;  // its kind also selects the tables: hue/saturation, else luma
     uint8_t curve[kKeyCurveSize];
 };
 
@@ -53,14 +56,25 @@ public:
     void initLuminanceBlitter(int chroma, const BlitParameters* params);
     void initTransparence(const BlitParameters* params);
 
-    const uint16_t* index15(const KeyState& k) const { return k.chromaTables ? hsv15 : luma15; }
-    const uint16_t* index21(const KeyState& k) const { return k.chromaTables ? hsv21 : luma21; }
+    const uint16_t* index15(const KeyState& k) const { return k.curveInputs.chroma ? hsv15 : luma15; }
+    const uint16_t* index21(const KeyState& k) const { return k.curveInputs.chroma ? hsv21 : luma21; }
+
+    // The key value of every 21-bit colour index (the curve read through the
+    // colour table), one lookup per pixel instead of two. A table costs about
+    // as much to build as one full-frame keyed blit, so it is built for the
+    // calling thread once it blits twice with the same curve (a key being
+    // turned live keeps the two lookups), and kept for the two curves it used
+    // last. Null until then, or when the memory is not there.
+    const uint8_t* directKey21(const KeyState& k) const;
 
     uint16_t luma15[kKeyTable15Size];
     uint16_t hsv15[kKeyTable15Size];
     uint16_t luma21[kKeyTable21Size];
     uint16_t hsv21[kKeyTable21Size];
 };
+
+// Frees the calling thread's direct tables (a thread's go with it when it ends).
+void releaseDirectKeys();
 
 // 'BLIT' table entries.
 void InitLuminanceBlitter(int chroma, BlitParameters* params);

@@ -4,8 +4,9 @@
 // The 32-bit pixel operations on a vector of pixels at a time, written with
 // the compiler's generic vector types so that every target gets its own SIMD
 // code from the same source. Vec888<16> works on four pixels (the x86-64
-// baseline), Vec888<32> on eight; the wide one is only called from functions
-// built for AVX2, into which these always-inline functions are compiled.
+// baseline), Vec888<32> on eight and Vec888<64> on sixteen; the wider ones
+// are only called from functions built for AVX2 or AVX-512, into which these
+// always-inline functions are compiled.
 // Byte lanes hold the channels B, G, R, A of each pixel; products are taken in
 // 16-bit lanes. Each function gives exactly the bytes of the per-pixel
 // arithmetic in Blitters.cpp. Two of them use an SSE2 instruction the compiler
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,6 +32,7 @@ struct Vec888 {
     typedef int32_t VI32 __attribute__((vector_size(Bytes)));
     typedef uint16_t VU16 __attribute__((vector_size(Bytes)));
     typedef int16_t VS16 __attribute__((vector_size(Bytes)));
+    typedef uint64_t V64 __attribute__((vector_size(Bytes)));
 
     static constexpr int kPixels = Bytes / 4;
     static constexpr bool kSse2Form =
@@ -197,6 +200,51 @@ struct Vec888 {
     RASTRIX_VECTOR_INLINE V8 spread(V32 weights) {
         const V32 twice = weights | (weights << 8);
         return reinterpret_cast<V8>(twice | (twice << 16));
+    }
+
+    // One weight byte per pixel.
+    typedef uint8_t VW __attribute__((vector_size(kPixels)));
+    RASTRIX_VECTOR_INLINE VW loadWeights(const uint8_t* p) {
+        VW w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    // 0: every weight 0, 1: every weight 255, 2: anything else.
+    RASTRIX_VECTOR_INLINE int weightRun(VW w) {
+        if constexpr (kPixels == 4) {
+            uint32_t x;
+            std::memcpy(&x, &w, sizeof x);
+            return x == 0 ? 0 : x == ~0u ? 1 : 2;
+        } else {
+            uint64_t x[kPixels / 8];
+            std::memcpy(x, &w, sizeof x);
+            uint64_t any = 0, all = ~uint64_t{0};
+            for (uint64_t v : x) any |= v, all &= v;
+            return any == 0 ? 0 : all == ~uint64_t{0} ? 1 : 2;
+        }
+    }
+    // The kPixels weights at p, each in all four byte lanes of its pixel. Every
+    // 16-byte lane gets the weights it needs from its own bytes, so the
+    // compiler can use a byte shuffle within lanes (and no wider read follows
+    // a narrower write, which would stall).
+    RASTRIX_VECTOR_INLINE V8 spreadWeights(const uint8_t* p) {
+        uint64_t lanes[Bytes / 8] = {};
+        if constexpr (Bytes == 16) {
+            uint32_t w;
+            std::memcpy(&w, p, sizeof w);
+            lanes[0] = w;
+        } else {
+            uint64_t w[kPixels / 8];
+            std::memcpy(w, p, sizeof w);
+            for (int i = 0; i < Bytes / 8; ++i) lanes[i] = w[i % (kPixels / 8)];
+        }
+        V64 v;
+        std::memcpy(&v, lanes, sizeof v);
+        return spreadLanes(reinterpret_cast<V8>(v), std::make_index_sequence<Bytes>{});
+    }
+    template <size_t... I>
+    RASTRIX_VECTOR_INLINE V8 spreadLanes(V8 v, std::index_sequence<I...>) {
+        return __builtin_shufflevector(v, v, (20 * (I / 16) + (I % 16) / 4)...);
     }
 
     // The source's alpha byte, and that weighted by a transparency t
