@@ -380,18 +380,24 @@ template <class V>
 [[gnu::always_inline]] inline void keyWeightsRun(const uint8_t* s, int64_t n, const KeyLookup& key,
                                                  uint8_t* weights) {
     alignas(64) uint32_t index[kKeyRun];
-    int64_t x = 0;
-    for (; x + V::kPixels <= n; x += V::kPixels) {
-        const typename V::V32 indexes = V::keyIndexes(V::load(s + x * 4));
-        std::memcpy(index + x, &indexes, sizeof indexes);
-    }
     const Format888::Storage* p = reinterpret_cast<const Format888::Storage*>(s);
-    for (; x < n; ++x) index[x] = Format888::keyIndex(p[x]);
-    if (const uint8_t* direct = key.direct)
+    int64_t x = 0;
+    if (const uint8_t* direct = key.direct) {
+        for (; x + V::kPixels <= n; x += V::kPixels) {
+            const typename V::V32 indexes = Format888::blockedKeyIndex(reinterpret_cast<typename V::V32>(V::load(s + x * 4)));
+            std::memcpy(index + x, &indexes, sizeof indexes);
+        }
+        for (; x < n; ++x) index[x] = Format888::blockedKeyIndex(static_cast<uint32_t>(p[x]));
         lookUpWeights(index, n, [direct](uint32_t i) { return direct[i]; }, weights);
-    else
+    } else {
+        for (; x + V::kPixels <= n; x += V::kPixels) {
+            const typename V::V32 indexes = V::keyIndexes(V::load(s + x * 4));
+            std::memcpy(index + x, &indexes, sizeof indexes);
+        }
+        for (; x < n; ++x) index[x] = Format888::keyIndex(p[x]);
         lookUpWeights(index, n, [curve = key.curve, table = key.table](uint32_t i) { return curve[table[i]]; },
                       weights);
+    }
 }
 
 template <class V>

@@ -185,7 +185,10 @@ const uint8_t* LuminanceBlitter::directKey21(const KeyState& k) const {
     if (!d.values) return nullptr;
     const uint16_t* table = index21(k);
     uint8_t* out = d.values.get();
-    for (int i = 0; i < kKeyTable21Size; ++i) out[i] = k.curve[table[i]];
+    for (uint32_t i = 0; i < kKeyTable21Size; ++i) {
+        const uint32_t pixel = ((i & 0x1FC000) << 3) | ((i & 0x3F80) << 2) | ((i & 0x7F) << 1);
+        out[Format888::blockedKeyIndex(pixel)] = k.curve[table[i]];
+    }
     d.built = true;
     return out;
 }

@@ -59,8 +59,9 @@ public:
     const uint16_t* index15(const KeyState& k) const { return k.curveInputs.chroma ? hsv15 : luma15; }
     const uint16_t* index21(const KeyState& k) const { return k.curveInputs.chroma ? hsv21 : luma21; }
 
-    // The key value of every 21-bit colour index (the curve read through the
-    // colour table), one lookup per pixel instead of two. A table costs about
+    // The key value of every 21-bit colour (the curve read through the colour
+    // table) in the order of Format888::blockedKeyIndex, one lookup per pixel
+    // instead of two. A table costs about
     // as much to build as one full-frame keyed blit, so it is built for the
     // calling thread once it blits twice with the same curve (a key being
     // turned live keeps the two lookups), and kept for the two curves it used

@@ -9,9 +9,10 @@
 // always-inline functions are compiled.
 // Byte lanes hold the channels B, G, R, A of each pixel; products are taken in
 // 16-bit lanes. Each function gives exactly the bytes of the per-pixel
-// arithmetic in Blitters.cpp. Two of them use an SSE2 instruction the compiler
-// does not find by itself in the four-pixel form, measured to pay; other
-// widths and targets build the generic form beside it.
+// arithmetic in Blitters.cpp. Two of them use an x86 instruction the compiler
+// does not find by itself (saturating add in the four-pixel form, the
+// multiply-add of brightness in all), measured to pay; other targets build
+// the generic form beside it.
 
 #include <cstdint>
 #include <cstring>
@@ -63,26 +64,45 @@ struct Vec888 {
     }
     RASTRIX_VECTOR_INLINE bool allFull(V8 v) { return allZero(~v); }
 
-    // R + G + G/2 + B/2 of each pixel (twice that in the SSE2 form, which
+    // R + G + G/2 + B/2 of each pixel (twice that in the x86-64 forms, which
     // orders the same).
     RASTRIX_VECTOR_INLINE VI32 brightness(V8 p) {
-#if defined(__SSE2__)
-        if constexpr (kSse2Form) {
-            // In 16-bit lanes a pixel is (B + 256 G, R + 256 A): pair sums with
-            // weights give 2 R + (B & ~1) and 2 (G + G/2) in two multiply-adds.
-            const VS16 v = reinterpret_cast<VS16>(p);
-            const VS16 blueRed = v & reinterpret_cast<VS16>(V32{} + 0x00FF00FEu);
-            const VS16 green = reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) >> 8);
-            const VS16 greens = green + (green >> 1);
-            const __m128i a = _mm_madd_epi16(reinterpret_cast<__m128i>(blueRed), _mm_set1_epi32(0x00020001));
-            const __m128i b = _mm_madd_epi16(reinterpret_cast<__m128i>(greens), _mm_set1_epi32(0x00000002));
-            return reinterpret_cast<VI32>(_mm_add_epi32(a, b));
-        }
-#endif
+#if defined(__x86_64__)
+        // In 16-bit lanes a pixel is (B + 256 G, R + 256 A): pair sums with
+        // weights give 2 R + (B & ~1) and 2 (G + G/2) in two multiply-adds.
+        const VS16 v = reinterpret_cast<VS16>(p);
+        const VS16 blueRed = v & reinterpret_cast<VS16>(V32{} + 0x00FF00FEu);
+        const VS16 green = reinterpret_cast<VS16>(reinterpret_cast<VU16>(v) >> 8);
+        const VS16 greens = green + (green >> 1);
+        return pairSums(blueRed, reinterpret_cast<VS16>(V32{} + 0x00020001u)) +
+               pairSums(greens, reinterpret_cast<VS16>(V32{} + 0x00000002u));
+#else
         const V32 v = reinterpret_cast<V32>(p);
         const V32 g = (v >> 8) & 255;
         return reinterpret_cast<VI32>(((v >> 16) & 255) + g + (g >> 1) + ((v & 255) >> 1));
+#endif
     }
+
+#if defined(__x86_64__)
+    // a0 b0 + a1 b1 of each pair of 16-bit lanes (pmaddwd), which the compiler
+    // does not find by itself. The wide forms are compiled only into AVX2 and
+    // AVX-512 functions, but through generic functions the intrinsics cannot
+    // be inlined into: there the instruction goes in as assembly.
+    RASTRIX_VECTOR_INLINE VI32 pairSums(VS16 a, VS16 b) {
+        if constexpr (Bytes == 16) {
+            return reinterpret_cast<VI32>(_mm_madd_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
+        } else if constexpr (Bytes == 32) {
+            VI32 r;
+            asm("vpmaddwd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+            return r;
+        } else {
+            static_assert(Bytes == 64, "no such vector width");
+            VI32 r;
+            asm("vpmaddwd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
+            return r;
+        }
+    }
+#endif
     RASTRIX_VECTOR_INLINE V8 pickIf(VI32 mask, V8 a, V8 b) { return select(reinterpret_cast<V8>(mask), a, b); }
 
     // (s w + d (255 - w)) >> 8 per channel, alpha 0; w is each pixel's weight
