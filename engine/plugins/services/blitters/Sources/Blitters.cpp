@@ -376,28 +376,31 @@ template <class WeightOf>
 // Weighs a run of pixels: first every pixel's key index a vector at a time,
 // then the lookups, one pixel at a time (independent loads the processor
 // overlaps).
+template <class V, class IndexOf, class WeightOf>
+[[gnu::always_inline]] inline void weighRun(const uint8_t* s, int64_t n, const IndexOf& indexOf,
+                                            const WeightOf& weightOf, uint8_t* weights) {
+    alignas(64) uint32_t index[kKeyRun];
+    int64_t x = 0;
+    for (; x + V::kPixels <= n; x += V::kPixels) {
+        const typename V::V32 indexes = indexOf(reinterpret_cast<typename V::V32>(V::load(s + x * 4)));
+        std::memcpy(index + x, &indexes, sizeof indexes);
+    }
+    const Format888::Storage* p = reinterpret_cast<const Format888::Storage*>(s);
+    for (; x < n; ++x) index[x] = indexOf(static_cast<uint32_t>(p[x]));
+    lookUpWeights(index, n, weightOf, weights);
+}
+
 template <class V>
 [[gnu::always_inline]] inline void keyWeightsRun(const uint8_t* s, int64_t n, const KeyLookup& key,
                                                  uint8_t* weights) {
-    alignas(64) uint32_t index[kKeyRun];
-    const Format888::Storage* p = reinterpret_cast<const Format888::Storage*>(s);
-    int64_t x = 0;
-    if (const uint8_t* direct = key.direct) {
-        for (; x + V::kPixels <= n; x += V::kPixels) {
-            const typename V::V32 indexes = Format888::blockedKeyIndex(reinterpret_cast<typename V::V32>(V::load(s + x * 4)));
-            std::memcpy(index + x, &indexes, sizeof indexes);
-        }
-        for (; x < n; ++x) index[x] = Format888::blockedKeyIndex(static_cast<uint32_t>(p[x]));
-        lookUpWeights(index, n, [direct](uint32_t i) { return direct[i]; }, weights);
-    } else {
-        for (; x + V::kPixels <= n; x += V::kPixels) {
-            const typename V::V32 indexes = V::keyIndexes(V::load(s + x * 4));
-            std::memcpy(index + x, &indexes, sizeof indexes);
-        }
-        for (; x < n; ++x) index[x] = Format888::keyIndex(p[x]);
-        lookUpWeights(index, n, [curve = key.curve, table = key.table](uint32_t i) { return curve[table[i]]; },
-                      weights);
-    }
+    if (const uint8_t* direct = key.direct)
+        weighRun<V>(
+            s, n, [](auto pixels) { return Format888::blockedKeyIndex(pixels); },
+            [direct](uint32_t i) { return direct[i]; }, weights);
+    else
+        weighRun<V>(
+            s, n, [](auto pixels) { return Format888::keyIndex(pixels); },
+            [curve = key.curve, table = key.table](uint32_t i) { return curve[table[i]]; }, weights);
 }
 
 template <class V>

@@ -23,12 +23,15 @@ struct Format888 {
     static Pixel pack(int r, int g, int b) {
         return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
     }
-    // Top seven bits of each channel: 21 bits into the 32-bit key tables.
-    static uint32_t keyIndex(Pixel p) { return ((p >> 3) & 0x1FC000) | ((p >> 2) & 0x3F80) | ((p >> 1) & 0x7F); }
+    // Top seven bits of each channel: 21 bits into the 32-bit key tables, of
+    // a pixel or of a vector of pixels.
+    template <class P>
+    static P keyIndex(P p) {
+        return ((p >> 3) & 0x1FC000) | ((p >> 2) & 0x3F80) | ((p >> 1) & 0x7F);
+    }
     // The same 21 bits ordered in blocks: the top four of each channel's
     // seven bits pick a block of 8 x 8 x 8 colours, the low three the entry
-    // in it, so that near colours share cache lines. For a pixel or a vector
-    // of pixels.
+    // in it, so that near colours share cache lines.
     template <class P>
     static P blockedKeyIndex(P p) {
         return ((p >> 3) & 0x1E0000) | ((p << 1) & 0x1E000) | ((p << 5) & 0x1E00) | ((p >> 11) & 0x1C0) |

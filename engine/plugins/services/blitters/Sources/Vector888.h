@@ -210,12 +210,6 @@ struct Vec888 {
         return weighted<Op>(s, d, a);
     }
 
-    // The 21-bit key index of each pixel: the top seven bits of R, G and B.
-    RASTRIX_VECTOR_INLINE V32 keyIndexes(V8 p) {
-        const V32 v = reinterpret_cast<V32>(p);
-        return ((v >> 3) & 0x1FC000) | ((v >> 2) & 0x3F80) | ((v >> 1) & 0x7F);
-    }
-
     // Each pixel's weight in all four of its byte lanes.
     RASTRIX_VECTOR_INLINE V8 spread(V32 weights) {
         const V32 twice = weights | (weights << 8);
