@@ -325,22 +325,24 @@ TEST(RastrixKey, KeyedBlitsWeightEveryOperation) {
     }
 }
 
-// A thread keeps the key values of the curves it uses again in a table of its
-// own: keys used again, taken turn about, changed by one setting or swapped
-// for the other kind must all still weigh as their own curve does.
+// A thread keeps the key values of the last few curves it used again in
+// tables of its own: keys used again, taken turn about, changed by one
+// setting, swapped for the other kind, or pushed out by others and used again
+// must all still weigh as their own curve does.
 TEST(RastrixKey, KeysUsedAgainOrInTurnKeepTheirOwnCurve) {
-    BlitParameters a = lumaKey(120, 30, 12), changed = lumaKey(120, 30, 13), chroma = chromaKey(100, 90, 20);
-    a.mode = changed.mode = 39;
-    chroma.mode = 55;
-    const KeyedCase keyA{39, 7, a}, keyChanged{39, 7, changed}, keyChroma{55, 7, chroma};
-    BlitParameters sameNumbersAsChroma = a;
-    sameNumbersAsChroma.maskCenter = chroma.maskCenter;
-    sameNumbersAsChroma.maskWidth = chroma.maskWidth;
-    sameNumbersAsChroma.maskSlope = chroma.maskSlope;
-    const KeyedCase keyLumaLikeChroma{39, 7, sameNumbersAsChroma};
-    const KeyedCase* turns[] = {&keyA,      &keyA,      &keyA,      &keyChroma, &keyChroma, &keyA,
-                                &keyChroma, &keyChanged, &keyChanged, &keyA,     &keyLumaLikeChroma,
-                                &keyLumaLikeChroma, &keyChroma, &keyA};
+    auto keyed = [](int mode, BlitParameters p) {
+        p.mode = mode;
+        return KeyedCase{mode, 7, p};
+    };
+    const KeyedCase a = keyed(39, lumaKey(120, 30, 12)), changed = keyed(39, lumaKey(120, 30, 13));
+    const KeyedCase chroma = keyed(55, chromaKey(100, 90, 20)), rejecting = keyed(55, chromaKey(30, 60, 8, 1));
+    // The chroma key's numbers on a luma key.
+    const KeyedCase lumaLikeChroma = keyed(39, lumaKey(100, 90, 20));
+    const KeyedCase wide = keyed(39, lumaKey(180, 60, 25));
+    const KeyedCase* turns[] = {&a,      &a,         &a,      &chroma,         &chroma,        &a,
+                                &chroma, &changed,   &changed, &a,             &lumaLikeChroma, &lumaLikeChroma,
+                                &chroma, &rejecting, &rejecting, &wide,        &wide,           &a,
+                                &a,      &changed,   &chroma};
     int turn = 0;
     for (const KeyedCase* c : turns) {
         const std::string what = "turn " + std::to_string(++turn);

@@ -135,6 +135,10 @@ void LuminanceBlitter::initLuminanceBlitter(int chroma, const BlitParameters* pa
 
 namespace {
 
+// The curves a thread keeps direct tables for: a few keyed layers, each with
+// its own key, drawn by one thread every frame.
+constexpr int kDirectKeySlots = 4;
+
 struct DirectKey {
     KeyCurveInputs inputs{};
     int uses = 0;  // blits with this curve so far
@@ -149,7 +153,7 @@ thread_local bool tDirectKeysGone = false;
 
 // The calling thread's direct key tables, the curve used last in front.
 struct DirectKeys {
-    DirectKey slots[2];
+    DirectKey slots[kDirectKeySlots];
     ~DirectKeys() { tDirectKeysGone = true; }
 };
 
@@ -169,15 +173,18 @@ void releaseDirectKeys() {
 const uint8_t* LuminanceBlitter::directKey21(const KeyState& k) const {
     DirectKeys* keys = currentDirectKeys();
     if (!k.curveValid || !keys) return nullptr;
+    // Most recently used first.
     DirectKey* slots = keys->slots;
-    if (!(slots[0].inputs == k.curveInputs)) {
-        std::swap(slots[0], slots[1]);
-        if (!(slots[0].inputs == k.curveInputs)) {
-            slots[0].inputs = k.curveInputs;
-            slots[0].uses = 0;
-            slots[0].built = false;
-        }
+    DirectKey* const end = slots + kDirectKeySlots;
+    DirectKey* found =
+        std::find_if(slots, end, [&](const DirectKey& d) { return d.uses > 0 && d.inputs == k.curveInputs; });
+    if (found == end) {
+        found = end - 1;
+        found->inputs = k.curveInputs;
+        found->uses = 0;
+        found->built = false;
     }
+    std::rotate(slots, found, found + 1);
     DirectKey& d = slots[0];
     if (d.built) return d.values.get();
     if (++d.uses < 2) return nullptr;

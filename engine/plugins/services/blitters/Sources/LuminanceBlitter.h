@@ -64,8 +64,8 @@ public:
     // instead of two. A table costs about
     // as much to build as one full-frame keyed blit, so it is built for the
     // calling thread once it blits twice with the same curve (a key being
-    // turned live keeps the two lookups), and kept for the two curves it used
-    // last. Null until then, or when the memory is not there.
+    // turned live keeps the two lookups), and kept for the four curves it
+    // used last. Null until then, or when the memory is not there.
     const uint8_t* directKey21(const KeyState& k) const;
 
     uint16_t luma15[kKeyTable15Size];
