@@ -1,6 +1,8 @@
 // Megapixels per second (destination pixels) of every blit mode group, same
 // size, 2x up and 1/2 down, at 400 x 200 and 1920 x 1080, with memcpy of the
-// same frame and pixman's equivalent operations as yardsticks.
+// same frame and pixman's equivalent operations as yardsticks. The blitter
+// runs the widest loops the processor has; RASTRIX_PIXELS=avx2 or =baseline
+// measures the narrower ones.
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
