@@ -171,6 +171,25 @@ TEST(RastrixBlit, OverlappingBlitsInOneBitmapGoPixelByPixel) {
     }
 }
 
+TEST(RastrixBlit, CopiesOfWholeRowsInOneBitmapGoRowByRow) {
+    // Rows are copied top to bottom: a copy one row down repeats the first
+    // row, a copy one row up moves every row up.
+    for (int down : {1, 0}) {
+        TestBitmap b(8, 6, 32, BLIT_FORMAT_RGB32);
+        b.randomize(40 + down);
+        const TestBitmap before = b;
+        CRect s = down ? rect(0, 0, 8, 5) : rect(0, 1, 8, 6), d = down ? rect(0, 1, 8, 6) : rect(0, 0, 8, 5);
+        BlitParameters p = params(1);
+        blitter().BlitExtended(&b.bm, &b.bm, &s, &d, 1, &p);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const int from = down ? 0 : (y < 5 ? y + 1 : 5);
+                ASSERT_EQ(b.get32(x, y), before.get32(x, from)) << (down ? "down" : "up") << " at (" << x << ", " << y
+                                                                << ")";
+            }
+    }
+}
+
 TEST(RastrixBlit, UnalignedRowsGiveTheSameBytes) {
     const int modes[] = {1, 5, 7, 9, 10, 33, 49, 65, 69};
     for (int mode : modes) {

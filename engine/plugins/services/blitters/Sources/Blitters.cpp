@@ -185,6 +185,19 @@ void walk(ScalledBlitter& w, const Row& row, F) {
 template <class F>
 void copyWalk(SameSizeBlitter& w) {
     const size_t bytes = static_cast<size_t>(w.width) * sizeof(Pixel<F>);
+    // Whole rows of two bitmaps apart (a full frame, mostly) are one block.
+    const int64_t rowBytes = static_cast<int64_t>(bytes);
+    if (w.rows > 1 && w.srcRowBytes == rowBytes && w.dstRowBytes == rowBytes) {
+        const size_t total = bytes * static_cast<size_t>(w.rows);
+        const uintptr_t from = reinterpret_cast<uintptr_t>(w.src), to = reinterpret_cast<uintptr_t>(w.dst);
+        if (to + total <= from || from + total <= to) {
+            std::memcpy(w.dst, w.src, total);
+            w.src += total;
+            w.dst += total;
+            w.rows = 0;
+            return;
+        }
+    }
     for (; w.rows > 0; --w.rows) {
         std::memmove(w.dst, w.src, bytes);
         w.src += w.srcRowBytes;
