@@ -1,5 +1,5 @@
-// The loops picked for the processor (AVX-512 keyed rows and AVX2 elsewhere,
-// where the processor has them) and the AVX2 loops against the baseline loops,
+// The loops picked for the processor (AVX-512 and AVX2 rows where the
+// processor has them) and the AVX2 loops against the baseline loops,
 // chosen through RASTRIX_PIXELS: private copies of the library, the same blits
 // on the same pixels, the same bytes. A processor without an instruction set
 // runs the next narrower loops in its place.

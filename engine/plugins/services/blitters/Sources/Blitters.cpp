@@ -261,12 +261,11 @@ template <class Step, class Px>
 
 // The pixel loops come built for three instruction sets, picked once when the
 // blitters are registered: the x86-64 baseline (four pixels per step), AVX2
-// (eight) and, for the keyed rows only, AVX-512 (sixteen; measured, the other
-// rows gain nothing from it).
+// (eight) and AVX-512 (sixteen, for the rows that gain from it).
 enum class Tier { Baseline, Avx2, Avx512 };
 constexpr int kTiers = 3;
 
-// The baseline row and the row built for AVX2 (wide steps only).
+// The rows of the three tiers (wide steps only in the wider ones).
 template <class Step, class Px>
 struct VectorRow888 {
     Step step;
@@ -279,6 +278,16 @@ struct WideRow888 {
     Step step;
     Px px;
     __attribute__((target("avx2"))) void operator()(const uint8_t* s, uint8_t* d, int64_t n) const {
+        vectorPixels(step, px, s, d, n);
+    }
+};
+
+template <class Step, class Px>
+struct WidestRow888 {
+    Step step;
+    Px px;
+    __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) void operator()(const uint8_t* s, uint8_t* d,
+                                                                               int64_t n) const {
         vectorPixels(step, px, s, d, n);
     }
 };
@@ -526,10 +535,12 @@ ScalarRow<F, Px> scalarRow(Px px) {
 }
 // Vector width in bytes of the steps of the baseline and of the wide rows.
 template <Tier T>
-constexpr int kLanes = T == Tier::Baseline ? 16 : 32;
+constexpr int kLanes = T == Tier::Baseline ? 16 : T == Tier::Avx2 ? 32 : 64;
 
 template <Tier T, class Step, class Px>
-std::conditional_t<T == Tier::Baseline, VectorRow888<Step, Px>, WideRow888<Step, Px>> vectorRow(Step step, Px px) {
+std::conditional_t<T == Tier::Baseline, VectorRow888<Step, Px>,
+                   std::conditional_t<T == Tier::Avx2, WideRow888<Step, Px>, WidestRow888<Step, Px>>>
+vectorRow(Step step, Px px) {
     return {step, px};
 }
 
@@ -626,13 +637,16 @@ struct ModeEntry {
     BlitEntry loops[kTiers][2];  // per tier: same size, scaled
 };
 
-// Only keyed rows have AVX-512 loops; the other families use their AVX2 ones.
-template <Family Fam, Tier T>
-constexpr Tier kTierFor = (Fam == Family::Luma || Fam == Family::Chroma || T != Tier::Avx512) ? T : Tier::Avx2;
+// Measured: the weighted rows (keyed, source alpha) and the brightness
+// comparisons gain from AVX-512; the plain copy, TRANS, ADD, SUB and MUL rows
+// are as fast or faster in their AVX2 form and keep it.
+template <Family Fam, int Op, Tier T>
+constexpr Tier kTierFor =
+    (T != Tier::Avx512 || Fam != Family::NoMask || Op == BLIT_OP_MIN || Op == BLIT_OP_MAX) ? T : Tier::Avx2;
 
 template <Family Fam, int Op, Tier T>
 constexpr BlitEntry loopsFor(bool scaled) {
-    return scaled ? &dispatch<Fam, Op, true, kTierFor<Fam, T>> : &dispatch<Fam, Op, false, kTierFor<Fam, T>>;
+    return scaled ? &dispatch<Fam, Op, true, kTierFor<Fam, Op, T>> : &dispatch<Fam, Op, false, kTierFor<Fam, Op, T>>;
 }
 
 template <Family Fam, int Op>
