@@ -77,18 +77,7 @@ void OutputPlaybackController::handleFrame(std::shared_ptr<Frame> frame) {
 
 void OutputPlaybackController::handleBlackFrame(int durationInCells) {
     sendBitmapToTrellNetOutput(nullptr);
-    int width = attributes->getAspectRatioPreservedWidth();
-    int height = attributes->getAspectRatioPreservedHeight();
-    CBitMap* black = videoService ? videoService->allocateBitMap(width, height) : nullptr;
-    std::shared_ptr<CBitMap> bitmap;
-    if (black) {
-        bitmap.reset(black, [](CBitMap* b) { ReleaseBitmap(b); });
-        int rows = black->bounds.bottom - black->bounds.top;
-        if (rows > 0 && black->data && black->rowBytes > 0)
-            std::memset(black->data, 0, static_cast<size_t>(rows) * static_cast<size_t>(black->rowBytes));
-    }
-    EventBus::Instance().postEvent(
-        std::make_shared<FrameReadyEvent>(OutputPreviewFrame, bitmap, 0, durationInCells, 1, 0, componentId));
+    sendBlackFrameEvent(OutputPreviewFrame, durationInCells);
     moveCursor(1, 0);
     updateFps();
 }
@@ -150,20 +139,6 @@ void OutputPlaybackController::cueSizeChanged(const std::vector<long long>& ids)
     }
 }
 
-void OutputPlaybackController::cueVisualSettingsChanged(CueSettingsEvent& event) {
-    queuePlaybackCommand(std::make_shared<ChangePlaybackVisualSettingsCommand>(
-        getPlayback(), event.getElementId(), event.getVisualSettings(), event.getPatternSettings()));
-}
-
-void OutputPlaybackController::cueMixingSettingsChanged(CueSettingsEvent& event) {
-    queuePlaybackCommand(std::make_shared<ChangePlaybackMixingSettingsCommand>(getPlayback(), event.getElementId(),
-                                                                               event.getMixingSettings()));
-}
-
 void OutputPlaybackController::enableLayer(int64_t layerId, bool enabled) {
     queuePlaybackCommand(std::make_shared<EnablePlaybackCommand>(this, layerId, enabled));
-}
-
-void OutputPlaybackController::cueFullLayerOccupyChanged(int64_t id, bool occupied) {
-    queuePlaybackCommand(std::make_shared<ChangePlaybackFullLayerOccupiedCommand>(getPlayback(), id, occupied));
 }

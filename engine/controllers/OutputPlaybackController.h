@@ -30,11 +30,8 @@ public:
     void cueRemoved(const std::vector<long long>& ids);
     void cuePositionChanged(const std::vector<long long>& ids);
     void cueSizeChanged(const std::vector<long long>& ids);
-    void cueVisualSettingsChanged(CueSettingsEvent& event);
-    void cueMixingSettingsChanged(CueSettingsEvent& event);
     void cueEffectSettingsChanged(CueSettingsEvent&) {}
     void enableLayer(int64_t layerId, bool enabled);
-    void cueFullLayerOccupyChanged(int64_t id, bool occupied);
     void setDimension(const VisualDimension& newDimension);
 
 private:

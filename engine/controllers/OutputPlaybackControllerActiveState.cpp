@@ -1,12 +1,10 @@
 #include "controllers/OutputPlaybackControllerActiveState.h"
 
-#include <cmath>
 
 #include "controllers/ControllerEvents.h"
 #include "controllers/OutputPlaybackController.h"
 #include "model/VisualDimension.h"
 #include "model/VisualPositionElement.h"
-#include "playback/commands/ChangeFramerateCommand.h"
 
 namespace {
 
@@ -22,19 +20,12 @@ const PlaybackController::PreviewTransportSignals kOutputPreviewTransport = {
 StateResult OutputPlaybackControllerActiveState::processEvent(std::shared_ptr<Event> event) {
     OutputPlaybackController* controller = owner;
     const StateResult stay(ActionNone);
-    if (controller->handlePreviewTransport(event, kOutputPreviewTransport)) return stay;
+    if (controller->handlePreviewEvent(event, kOutputPreviewTransport)) return stay;
     switch (event->getSignal()) {
     case EnterState:
         controller->sequenceSelected();
         controller->start(true);
         controller->changePlayState(controller->getPlayState());
-        return stay;
-    case ProjectClosing:
-        controller->stop();
-        return stay;
-    case ProjectLoaded:
-        controller->getPlaybackAttributes()->calculateApectRatioPreservingSize();
-        controller->start(true);
         return stay;
     case ProgrammingModeLeft:
     case ApplicationClosing:
@@ -60,22 +51,8 @@ StateResult OutputPlaybackControllerActiveState::processEvent(std::shared_ptr<Ev
     case CuesRemovedFromSequence:
         if (auto e = as<IdListEvent>(event)) controller->cueRemoved(e->getList());
         return stay;
-    case CueVisualSettingsChanged:
-        if (auto e = as<CueSettingsEvent>(event)) controller->cueVisualSettingsChanged(*e);
-        return stay;
-    case CueMixingSettingsChanged:
-        if (auto e = as<CueSettingsEvent>(event)) controller->cueMixingSettingsChanged(*e);
-        return stay;
     case LayerEnabledChanged:
         if (auto e = as<GenericIdEvent<bool>>(event)) controller->enableLayer(e->getId(), e->getData());
-        return stay;
-    case CueFullLayerChanged:
-        if (auto e = as<GenericIdEvent<bool>>(event)) controller->cueFullLayerOccupyChanged(e->getId(), e->getData());
-        return stay;
-    case SetFrameRate:
-        if (auto e = as<GenericIdEvent<double>>(event))
-            controller->queuePlaybackCommand(
-                std::make_shared<ChangeFramerateCommand>(controller, PlaybackController::truncatedFramerate(e->getData())));
         return stay;
     default:
         return stay;

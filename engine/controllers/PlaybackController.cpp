@@ -11,7 +11,12 @@
 #include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/Sequence.h"
+#include "controllers/ControllerEvents.h"
+#include "playback/commands/ChangeFramerateCommand.h"
+#include "playback/commands/ChangePlaybackFullLayerOccupiedCommand.h"
+#include "playback/commands/ChangePlaybackMixingSettingsCommand.h"
 #include "playback/commands/ChangePlaybackOutputSizeCommand.h"
+#include "playback/commands/ChangePlaybackVisualSettingsCommand.h"
 #include "playback/commands/PlaybackSeekCommand.h"
 #include "services/BlitterServiceWrapper.h"
 #include "services/FFmpegServiceWrapper.h"
@@ -206,21 +211,40 @@ VisualPositionElement* PlaybackController::getVisualPositionElementById(int64_t 
     return sequence ? sequence->getElement(id) : nullptr;
 }
 
-std::shared_ptr<CBitMap> PlaybackController::scaleFrameBitMap(std::shared_ptr<Frame> frame, int width, int height) {
-    CBitMap* bitmap = videoService ? videoService->allocateBitMap(width, height) : nullptr;
+namespace {
+
+// A black bitmap from the video service, released with the last reference;
+// empty without the service or the memory.
+std::shared_ptr<CBitMap> blackBitMap(FFmpegServiceWrapper* video, int width, int height) {
+    CBitMap* bitmap = video ? video->allocateBitMap(width, height) : nullptr;
     if (!bitmap) return nullptr;
-    std::shared_ptr<CBitMap> scaled(bitmap, [](CBitMap* b) { ReleaseBitmap(b); });
+    std::shared_ptr<CBitMap> black(bitmap, [](CBitMap* b) { ReleaseBitmap(b); });
     int rows = bitmap->bounds.bottom - bitmap->bounds.top;
     if (rows > 0 && bitmap->data && bitmap->rowBytes > 0)
         std::memset(bitmap->data, 0, static_cast<size_t>(rows) * static_cast<size_t>(bitmap->rowBytes));
+    return black;
+}
+
+}  // namespace
+
+std::shared_ptr<CBitMap> PlaybackController::scaleFrameBitMap(std::shared_ptr<Frame> frame, int width, int height) {
+    std::shared_ptr<CBitMap> scaled = blackBitMap(videoService.get(), width, height);
+    if (!scaled) return nullptr;
     CBitMap* source = frame ? frame->getBitMap() : nullptr;
     if (hasArea(source) && blitterService) {
         BlitParameters parameters;
         std::memset(&parameters, 0, sizeof parameters);
         parameters.mode = 1;
-        blitterService->blit(source, bitmap, nullptr, nullptr, parameters);
+        blitterService->blit(source, scaled.get(), nullptr, nullptr, parameters);
     }
     return scaled;
+}
+
+void PlaybackController::sendBlackFrameEvent(Signal signal, int durationInCells) {
+    std::shared_ptr<CBitMap> bitmap = blackBitMap(videoService.get(), attributes->getAspectRatioPreservedWidth(),
+                                                  attributes->getAspectRatioPreservedHeight());
+    EventBus::Instance().postEvent(
+        std::make_shared<FrameReadyEvent>(signal, bitmap, 0, durationInCells, 1, 0, componentId));
 }
 
 void PlaybackController::sendFrameReadyEvent(Signal signal, std::shared_ptr<Frame> frame, int width, int height) {
@@ -310,4 +334,48 @@ bool PlaybackController::handlePreviewTransport(const std::shared_ptr<Event>& ev
         return false;
     }
     return true;
+}
+
+bool PlaybackController::handlePreviewEvent(const std::shared_ptr<Event>& event,
+                                            const PreviewTransportSignals& signals) {
+    using ControllerEvents::as;
+    if (handlePreviewTransport(event, signals)) return true;
+    switch (event->getSignal()) {
+    case ProjectClosing:
+        stop();
+        return true;
+    case ProjectLoaded:
+        attributes->calculateApectRatioPreservingSize();
+        start(true);
+        return true;
+    case CueVisualSettingsChanged:
+        if (auto e = as<CueSettingsEvent>(event)) cueVisualSettingsChanged(*e);
+        return true;
+    case CueMixingSettingsChanged:
+        if (auto e = as<CueSettingsEvent>(event)) cueMixingSettingsChanged(*e);
+        return true;
+    case CueFullLayerChanged:
+        if (auto e = as<GenericIdEvent<bool>>(event)) cueFullLayerOccupyChanged(e->getId(), e->getData());
+        return true;
+    case SetFrameRate:
+        if (auto e = as<GenericIdEvent<double>>(event))
+            queuePlaybackCommand(std::make_shared<ChangeFramerateCommand>(this, truncatedFramerate(e->getData())));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PlaybackController::cueVisualSettingsChanged(CueSettingsEvent& event) {
+    queuePlaybackCommand(std::make_shared<ChangePlaybackVisualSettingsCommand>(
+        getPlayback(), event.getElementId(), event.getVisualSettings(), event.getPatternSettings()));
+}
+
+void PlaybackController::cueMixingSettingsChanged(CueSettingsEvent& event) {
+    queuePlaybackCommand(std::make_shared<ChangePlaybackMixingSettingsCommand>(getPlayback(), event.getElementId(),
+                                                                               event.getMixingSettings()));
+}
+
+void PlaybackController::cueFullLayerOccupyChanged(int64_t id, bool occupied) {
+    queuePlaybackCommand(std::make_shared<ChangePlaybackFullLayerOccupiedCommand>(getPlayback(), id, occupied));
 }

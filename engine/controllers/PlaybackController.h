@@ -9,6 +9,7 @@
 #include "controllers/EngineTimer.h"
 #include "controllers/PlayStates.h"
 #include "core/AbstractStateMachine.h"
+#include "core/CueSettingsEvent.h"
 #include "playback/Frame.h"
 #include "playback/Playback.h"
 #include "playback/PlaybackAttributes.h"
@@ -77,6 +78,8 @@ public:
     VisualPositionElement* getVisualPositionElementById(int64_t id);
 
     void sendFrameReadyEvent(Signal signal, std::shared_ptr<Frame> frame, int width, int height);
+    // A black frame at the output size, lasting the given cells.
+    void sendBlackFrameEvent(Signal signal, int durationInCells);
     std::shared_ptr<CBitMap> scaleFrameBitMap(std::shared_ptr<Frame> frame, int width, int height);
     void sendBitmapToTrellNetOutput(std::shared_ptr<Frame> frame);
     void updateFps();
@@ -94,8 +97,14 @@ public:
     struct PreviewTransportSignals {
         Signal playCommand, seekStart, seek, seekEnd, resized;
     };
-    // Handles an event of one of those signals; false for any other.
-    bool handlePreviewTransport(const std::shared_ptr<Event>& event, const PreviewTransportSignals& signals);
+    // What the active preview players do alike: their transport, project
+    // closing and loading, and cue settings, full-layer and frame-rate
+    // changes. False for any other event.
+    bool handlePreviewEvent(const std::shared_ptr<Event>& event, const PreviewTransportSignals& signals);
+
+    void cueVisualSettingsChanged(CueSettingsEvent& event);
+    void cueMixingSettingsChanged(CueSettingsEvent& event);
+    void cueFullLayerOccupyChanged(int64_t id, bool occupied);
 
     std::shared_ptr<PlaybackEngineThread> getEngine();
     // The clock of the engines started from now on and of the frame counter.
@@ -118,5 +127,8 @@ protected:
     EngineTimer fpsTimer;
 
 private:
+    // Handles an event of one of the transport signals; false for any other.
+    bool handlePreviewTransport(const std::shared_ptr<Event>& event, const PreviewTransportSignals& signals);
+
     std::vector<std::shared_ptr<PlaybackEngineThread>> stoppedEngines;
 };

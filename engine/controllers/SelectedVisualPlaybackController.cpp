@@ -84,18 +84,7 @@ void SelectedVisualPlaybackController::handleFrame(std::shared_ptr<Frame> frame)
 }
 
 void SelectedVisualPlaybackController::handleBlackFrame(int durationInCells) {
-    int width = attributes->getAspectRatioPreservedWidth();
-    int height = attributes->getAspectRatioPreservedHeight();
-    CBitMap* black = videoService ? videoService->allocateBitMap(width, height) : nullptr;
-    std::shared_ptr<CBitMap> bitmap;
-    if (black) {
-        bitmap.reset(black, [](CBitMap* b) { ReleaseBitmap(b); });
-        int rows = black->bounds.bottom - black->bounds.top;
-        if (rows > 0 && black->data && black->rowBytes > 0)
-            std::memset(black->data, 0, static_cast<size_t>(rows) * static_cast<size_t>(black->rowBytes));
-    }
-    EventBus::Instance().postEvent(
-        std::make_shared<FrameReadyEvent>(VisualPreviewFrame, bitmap, 0, durationInCells, 1, 0, componentId));
+    sendBlackFrameEvent(VisualPreviewFrame, durationInCells);
 }
 
 void SelectedVisualPlaybackController::cueSelected(int64_t id) {
@@ -110,20 +99,6 @@ void SelectedVisualPlaybackController::cueUnselected() {
 
 void SelectedVisualPlaybackController::cueSizeChanged(int64_t id) {
     if (getPlayback()) cueSelected(id);
-}
-
-void SelectedVisualPlaybackController::cueVisualSettingsChanged(CueSettingsEvent& event) {
-    queuePlaybackCommand(std::make_shared<ChangePlaybackVisualSettingsCommand>(
-        getPlayback(), event.getElementId(), event.getVisualSettings(), event.getPatternSettings()));
-}
-
-void SelectedVisualPlaybackController::cueMixingSettingsChanged(CueSettingsEvent& event) {
-    queuePlaybackCommand(std::make_shared<ChangePlaybackMixingSettingsCommand>(getPlayback(), event.getElementId(),
-                                                                               event.getMixingSettings()));
-}
-
-void SelectedVisualPlaybackController::cueFullLayerOccupyChanged(int64_t id, bool occupied) {
-    queuePlaybackCommand(std::make_shared<ChangePlaybackFullLayerOccupiedCommand>(getPlayback(), id, occupied));
 }
 
 template <typename Element>

@@ -26,10 +26,7 @@ public:
     void cueSelected(int64_t id);
     void cueUnselected();
     void cueSizeChanged(int64_t id);
-    void cueVisualSettingsChanged(CueSettingsEvent& event);
-    void cueMixingSettingsChanged(CueSettingsEvent& event);
     void cueEffectSettingsChanged(CueSettingsEvent&) {}
-    void cueFullLayerOccupyChanged(int64_t id, bool occupied);
     void selectedInternalVideo(const std::string& name);
     void selectedSystemVideo(const std::string& path);
     void selectedPattern(const std::string& name);

@@ -1,11 +1,9 @@
 #include "controllers/SelectedVisualPlaybackControllerActiveState.h"
 
-#include <cmath>
 #include <string>
 
 #include "controllers/ControllerEvents.h"
 #include "controllers/SelectedVisualPlaybackController.h"
-#include "playback/commands/ChangeFramerateCommand.h"
 
 namespace {
 
@@ -21,19 +19,12 @@ const PlaybackController::PreviewTransportSignals kVisualPreviewTransport = {
 StateResult SelectedVisualPlaybackControllerActiveState::processEvent(std::shared_ptr<Event> event) {
     SelectedVisualPlaybackController* controller = owner;
     const StateResult stay(ActionNone);
-    if (controller->handlePreviewTransport(event, kVisualPreviewTransport)) return stay;
+    if (controller->handlePreviewEvent(event, kVisualPreviewTransport)) return stay;
     switch (event->getSignal()) {
     case EnterState:
         // No tree yet: the preview stays empty until something is selected.
         controller->start(true);
         controller->changePlayState(controller->getPlayState());
-        return stay;
-    case ProjectClosing:
-        controller->stop();
-        return stay;
-    case ProjectLoaded:
-        controller->getPlaybackAttributes()->calculateApectRatioPreservingSize();
-        controller->start(true);
         return stay;
     case ProgrammingModeLeft:
     case ApplicationClosing:
@@ -56,12 +47,6 @@ StateResult SelectedVisualPlaybackControllerActiveState::processEvent(std::share
         if (auto e = as<IdListEvent>(event))
             if (e->getList().size() == 1) controller->cueSizeChanged(e->getList().front());
         return stay;
-    case CueVisualSettingsChanged:
-        if (auto e = as<CueSettingsEvent>(event)) controller->cueVisualSettingsChanged(*e);
-        return stay;
-    case CueMixingSettingsChanged:
-        if (auto e = as<CueSettingsEvent>(event)) controller->cueMixingSettingsChanged(*e);
-        return stay;
     case InternalVideoSelected:
     case PatternSelected:
     case SystemVideoSelected: {
@@ -76,14 +61,6 @@ StateResult SelectedVisualPlaybackControllerActiveState::processEvent(std::share
         controller->updateState();
         return stay;
     }
-    case CueFullLayerChanged:
-        if (auto e = as<GenericIdEvent<bool>>(event)) controller->cueFullLayerOccupyChanged(e->getId(), e->getData());
-        return stay;
-    case SetFrameRate:
-        if (auto e = as<GenericIdEvent<double>>(event))
-            controller->queuePlaybackCommand(
-                std::make_shared<ChangeFramerateCommand>(controller, PlaybackController::truncatedFramerate(e->getData())));
-        return stay;
     default:
         return stay;
     }
