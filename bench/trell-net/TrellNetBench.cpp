@@ -65,12 +65,13 @@ TrellSamplingWindow window(double degrees, int w, int h) {
     return win;
 }
 
-void BM_SampleAxisAligned(benchmark::State& state) {
+// Samples a frame through 32 windows of one shape into a node of the given bits.
+void sampleWindows(benchmark::State& state, const TrellSamplingWindow& shape) {
     const int bits = (int)state.range(0);
     Frame frame(kFrameW, kFrameH);
     TrellSampler sampler;
     sampler.setMappingSize(kFrameW, kFrameH);
-    std::vector<TrellSamplingWindow> windows(32, window(0, kFrameW, kFrameH));
+    std::vector<TrellSamplingWindow> windows(32, shape);
     const BufferGeometry g = nodeGeometry(bits);
     std::vector<uint8_t> buffer((size_t)TrellSampler::bufferBytes(g));
     for (auto _ : state) {
@@ -80,23 +81,11 @@ void BM_SampleAxisAligned(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNodeW * kNodeH);
     state.SetLabel("LEDs/s");
 }
+
+void BM_SampleAxisAligned(benchmark::State& state) { sampleWindows(state, window(0, kFrameW, kFrameH)); }
 BENCHMARK(BM_SampleAxisAligned)->Arg(24)->Arg(32);
 
-void BM_SampleRotated(benchmark::State& state) {
-    const int bits = (int)state.range(0);
-    Frame frame(kFrameW, kFrameH);
-    TrellSampler sampler;
-    sampler.setMappingSize(kFrameW, kFrameH);
-    std::vector<TrellSamplingWindow> windows(32, window(30, 400, 300));
-    const BufferGeometry g = nodeGeometry(bits);
-    std::vector<uint8_t> buffer((size_t)TrellSampler::bufferBytes(g));
-    for (auto _ : state) {
-        sampler.updateSimpleBuffer(buffer.data(), windows.data(), g, &frame.map, 0);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kNodeW * kNodeH);
-    state.SetLabel("LEDs/s");
-}
+void BM_SampleRotated(benchmark::State& state) { sampleWindows(state, window(30, 400, 300)); }
 BENCHMARK(BM_SampleRotated)->Arg(24)->Arg(32);
 
 void BM_Sample2DGeometry(benchmark::State& state) {

@@ -33,30 +33,20 @@ void SequencePlayback::addPlayback(Playback* playback) {
     children.push_back(playback);
 }
 
-void SequencePlayback::removePlayback(Playback* playback) {
-    if (!playback) return;
-    ScopedLock guard(treeLock());
-    int64_t id = playback->getVisualElementId();
-    for (auto it = children.begin(); it != children.end();) {
-        if (*it && (*it)->getVisualElementId() == id) {
-            if (currentChild && currentChild->getVisualElementId() == id) currentChild = nullptr;
-            Playback* doomed = *it;
-            it = children.erase(it);
-            delete doomed;
-        } else {
-            ++it;
-        }
-    }
-}
+void SequencePlayback::removePlayback(Playback* playback) { takeOut(playback, true); }
 
-void SequencePlayback::releasePlayback(Playback* playback) {
+void SequencePlayback::releasePlayback(Playback* playback) { takeOut(playback, false); }
+
+void SequencePlayback::takeOut(Playback* playback, bool destroy) {
     if (!playback) return;
     ScopedLock guard(treeLock());
     int64_t id = playback->getVisualElementId();
     for (auto it = children.begin(); it != children.end();) {
         if (*it && (*it)->getVisualElementId() == id) {
             if (currentChild && currentChild->getVisualElementId() == id) currentChild = nullptr;
+            Playback* child = *it;
             it = children.erase(it);
+            if (destroy) delete child;
         } else {
             ++it;
         }

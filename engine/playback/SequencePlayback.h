@@ -39,6 +39,9 @@ public:
     void recalculate();
 
 private:
+    // Takes the children of the playback's element out of the sequence,
+    // deleting them or leaving them to the caller.
+    void takeOut(Playback* playback, bool destroy);
     Lock* treeLock() const;
 
     Playbacks children;

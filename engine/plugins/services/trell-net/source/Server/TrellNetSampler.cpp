@@ -26,6 +26,14 @@ struct FrameLayout {
 
 const uint8_t kBlack[4] = {0, 0, 0, 0};
 
+// The three colour bytes of a node pixel through the node's channel map,
+// from a frame pixel of FB bytes (a 3-byte frame holds its colours the other
+// way round).
+template <int FB>
+inline void storeColours(uint8_t* out, const int* x, const NodeFormat& f) {
+    for (int i = 0; i < 3; ++i) out[i] = (uint8_t)x[f.m[FB == 4 ? i : 2 - i]];
+}
+
 // One frame pixel (FB bytes) converted into one node pixel (NB bytes).
 template <int FB, int NB>
 inline void storePixel(uint8_t* out, const uint8_t* src, const NodeFormat& f) {
@@ -45,26 +53,10 @@ inline void storePixel(uint8_t* out, const uint8_t* src, const NodeFormat& f) {
                 x[2] -= w;
                 x[3] = w;
             }
-            if constexpr (FB == 4) {
-                out[0] = (uint8_t)x[f.m[0]];
-                out[1] = (uint8_t)x[f.m[1]];
-                out[2] = (uint8_t)x[f.m[2]];
-            } else {
-                out[0] = (uint8_t)x[f.m[2]];
-                out[1] = (uint8_t)x[f.m[1]];
-                out[2] = (uint8_t)x[f.m[0]];
-            }
+            storeColours<FB>(out, x, f);
             out[3] = (uint8_t)x[f.m[3]];
         } else if constexpr (NB == 3) {
-            if constexpr (FB == 4) {
-                out[0] = (uint8_t)x[f.m[0]];
-                out[1] = (uint8_t)x[f.m[1]];
-                out[2] = (uint8_t)x[f.m[2]];
-            } else {
-                out[0] = (uint8_t)x[f.m[2]];
-                out[1] = (uint8_t)x[f.m[1]];
-                out[2] = (uint8_t)x[f.m[0]];
-            }
+            storeColours<FB>(out, x, f);
         } else {
             if (f.channels == 1)
                 out[0] = (uint8_t)((x[L::red] * 54 + x[L::green] * 182 + x[L::blue] * 18) / 255);
