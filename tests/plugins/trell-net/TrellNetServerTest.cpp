@@ -11,6 +11,7 @@
 
 #include "NetworkLab.h"
 #include "Server/TrellNetServer.h"
+#include "LabServerTest.h"
 #include "TrellNetTestHelpers.h"
 
 using namespace trellnet;
@@ -36,40 +37,7 @@ std::vector<uint8_t> replyBytes(uint32_t device, const char* name = "node", uint
     return b;
 }
 
-sockaddr_in from(const char* address) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(3101);
-    inet_pton(AF_INET, address, &a.sin_addr);
-    return a;
-}
-
-// A server on its own in a namespace with a veth to an empty node namespace.
-class TrellServerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string why;
-        if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
-        ASSERT_TRUE(lab.create(1, &why)) << why;
-        guard = std::make_unique<NamespaceGuard>(lab, true);
-        ASSERT_TRUE(guard->ok());
-        server = std::make_unique<TrellServer>("");
-    }
-    void TearDown() override {
-        server.reset();
-        guard.reset();
-    }
-    void feed(const std::vector<uint8_t>& bytes, const char* address = "10.77.0.10") {
-        // An exact-size copy: the server copies it into its own buffer.
-        std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size()]);
-        memcpy(exact.get(), bytes.data(), bytes.size());
-        server->processDatagram(0, from(address), exact.get(), (int)bytes.size());
-    }
-    LogCapture log;
-    NetworkLab lab;
-    std::unique_ptr<NamespaceGuard> guard;
-    std::unique_ptr<TrellServer> server;
-};
+using TrellServerTest = LabServerTest;
 
 }  // namespace
 

@@ -14,19 +14,12 @@
 #include "NetworkLab.h"
 #include "Server/TrellNetServer.h"
 #include "SimulatedLedNode.h"
+#include "LabServerTest.h"
 #include "TrellNetTestHelpers.h"
 
 using namespace trellnet;
 
 namespace {
-
-sockaddr_in senderAt(const char* address) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(3101);
-    inet_pton(AF_INET, address, &a.sin_addr);
-    return a;
-}
 
 std::vector<uint8_t> reply(uint32_t device, uint32_t manufacturer = 34, const std::vector<uint8_t>& records = {},
                            const char* ownAddress = "0.0.0.0") {
@@ -45,35 +38,20 @@ std::vector<uint8_t> forceRecords(uint32_t outputs, uint32_t dropped = 0) {
     return r;
 }
 
-// A server in a namespace whose one interface is 10.77.0.1/24.
-class TrellNetTable : public ::testing::Test {
+// The lab server with a 32 x 8 mapping.
+class TrellNetTable : public LabServerTest {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
-        ASSERT_TRUE(lab.create(1, &why)) << why;
-        guard = std::make_unique<NamespaceGuard>(lab, true);
-        ASSERT_TRUE(guard->ok());
-        server = std::make_unique<TrellServer>("");
+        LabServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(1, server->numInterfaces());
         server->setMappingGlobals({32, 8, 0});
-    }
-    void TearDown() override {
-        server.reset();
-        guard.reset();
-    }
-    void feed(const std::vector<uint8_t>& bytes, const char* address) {
-        server->processDatagram(0, senderAt(address), bytes.data(), (int)bytes.size());
     }
     std::string addressOf(int node) {
         char text[INET_ADDRSTRLEN] = {};
         inet_ntop(AF_INET, &server->device(node)->address_.sin_addr, text, sizeof text);
         return text;
     }
-    LogCapture log;
-    NetworkLab lab;
-    std::unique_ptr<NamespaceGuard> guard;
-    std::unique_ptr<TrellServer> server;
 };
 
 }  // namespace
