@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Server/TrellNetMappingFile.h"
+#include "Server/TrellNetProtocol.h"
 #include "Server/TrellNetServer.h"
 #include "Server/time/SimpleTimer.h"
 #include "log/TrellNetLog.h"
@@ -18,13 +19,6 @@
 using namespace trellnet;
 
 namespace {
-
-const char* addressText(uint32_t networkOrder, char* text, size_t size) {
-    in_addr a;
-    a.s_addr = networkOrder;
-    if (!inet_ntop(AF_INET, &a, text, (socklen_t)size)) snprintf(text, size, "?");
-    return text;
-}
 
 bool fail(const char** why, const char* text) {
     if (why) *why = text;

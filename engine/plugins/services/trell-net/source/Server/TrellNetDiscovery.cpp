@@ -8,22 +8,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Server/TrellNetProtocol.h"
 #include "Server/TrellNetServer.h"
 #include "Server/time/SimpleTimer.h"
 #include "log/TrellNetLog.h"
 
 using namespace trellnet;
-
-namespace {
-
-const char* addressText(uint32_t networkOrder, char* text, size_t size) {
-    in_addr a;
-    a.s_addr = networkOrder;
-    if (!inet_ntop(AF_INET, &a, text, (socklen_t)size)) snprintf(text, size, "?");
-    return text;
-}
-
-}  // namespace
 
 bool TrellServer::ensureDiscoveryBuffer() {
     if (!discovery_buffer_) {

@@ -12,19 +12,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Server/TrellNetProtocol.h"
 #include "Server/TrellNetServer.h"
 #include "log/TrellNetLog.h"
 
 using namespace trellnet;
 
 namespace {
-
-const char* addressText(uint32_t networkOrder, char* text, size_t size) {
-    in_addr a;
-    a.s_addr = networkOrder;
-    if (!inet_ntop(AF_INET, &a, text, (socklen_t)size)) snprintf(text, size, "?");
-    return text;
-}
 
 sockaddr_in makeAddress(uint32_t networkOrder, uint16_t port) {
     sockaddr_in a;

@@ -1,5 +1,8 @@
 #include "Server/TrellNetProtocol.h"
 
+#include <arpa/inet.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "log/TrellNetLog.h"
@@ -329,6 +332,13 @@ bool walkRecords(const uint8_t* datagram, size_t received, size_t start, RecordV
         offset += length;
     }
     return true;
+}
+
+const char* addressText(uint32_t networkOrder, char* text, size_t size) {
+    in_addr a;
+    a.s_addr = networkOrder;
+    if (!inet_ntop(AF_INET, &a, text, (socklen_t)size)) snprintf(text, size, "?");
+    return text;
 }
 
 }  // namespace trellnet

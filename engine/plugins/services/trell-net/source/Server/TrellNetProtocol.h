@@ -205,4 +205,8 @@ typedef bool (*RecordVisitor)(uint32_t id, const uint8_t* record, uint32_t lengt
 bool walkRecords(const uint8_t* datagram, size_t received, size_t start, RecordVisitor visit, void* context,
                  const char** why = nullptr);
 
+// An IPv4 address (network byte order) as dotted text in `text`, "?" when it
+// cannot be written; answers `text`, for log lines.
+const char* addressText(uint32_t networkOrder, char* text, size_t size);
+
 }  // namespace trellnet
