@@ -173,12 +173,7 @@ void MappingSelectedDeviceMappingController::updatePreview(CBitMap* picture) {
     } else if (isRectIn(picture, source, destination)) {
         std::shared_ptr<BlitterServiceWrapper> blitter =
             T_StaticSingleton<ServiceManager>::Instance().getBlitterService();
-        if (blitter) {
-            BlitParameters parameters;
-            std::memset(&parameters, 0, sizeof parameters);
-            parameters.mode = 1;
-            blitter->blit(picture, crop.get(), &source, &destination, parameters);
-        }
+        if (blitter) blitter->copy(picture, crop.get(), &source, &destination);
     }
     if (selectedDevice->getFlipVertical() != 0) flipBitMapVerticaly(crop.get());
     if (selectedDevice->getFlipHorizontal() != 0) flipBitMapHorizontaly(crop.get());
@@ -313,12 +308,7 @@ std::shared_ptr<CBitMap> MappingSelectedDeviceMappingController::scaleFrameBitMa
     if (source && widthOf(source) != 0 && heightOf(source) != 0) {
         std::shared_ptr<BlitterServiceWrapper> blitter =
             T_StaticSingleton<ServiceManager>::Instance().getBlitterService();
-        if (blitter) {
-            BlitParameters parameters;
-            std::memset(&parameters, 0, sizeof parameters);
-            parameters.mode = 1;
-            blitter->blit(source, scaled.get(), nullptr, nullptr, parameters);
-        }
+        if (blitter) blitter->copy(source, scaled.get());
     }
     return scaled;
 }

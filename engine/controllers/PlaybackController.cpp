@@ -231,12 +231,7 @@ std::shared_ptr<CBitMap> PlaybackController::scaleFrameBitMap(std::shared_ptr<Fr
     std::shared_ptr<CBitMap> scaled = blackBitMap(videoService.get(), width, height);
     if (!scaled) return nullptr;
     CBitMap* source = frame ? frame->getBitMap() : nullptr;
-    if (hasArea(source) && blitterService) {
-        BlitParameters parameters;
-        std::memset(&parameters, 0, sizeof parameters);
-        parameters.mode = 1;
-        blitterService->blit(source, scaled.get(), nullptr, nullptr, parameters);
-    }
+    if (hasArea(source) && blitterService) blitterService->copy(source, scaled.get());
     return scaled;
 }
 
