@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "IdleServices.h"
 #include "bitmap.h"
 #include "controllers/EngineClock.h"
 #include "controllers/PlaybackController.h"
@@ -114,37 +115,21 @@ private:
 
 // ---------------------------------------------------------------------------
 // The bitmap allocator of the video-decoder wrapper, and nothing else.
-class AllocatorVideoService : public FFmpegServiceWrapper {
+class AllocatorVideoService : public IdleVideoService {
 public:
-    void* allocatePlayer(const char*) override { return nullptr; }
-    void deletePlayer(void*) override {}
-    void alocateFrameBuffer(void*, long, long) override {}
-    void seek(void*, long) override {}
-    CBitMap* playTo(void*, long) override { return nullptr; }
-    CBitMap* getBitMap(void*) override { return nullptr; }
-    long getDuration(void*) override { return 0; }
-    long getDuration(const char*) override { return 0; }
     // Files named in videos answer as videos of that many ms.
     bool getBasicInfo(const char* path, long& duration, int& width, int& height) override;
     CBitMap* allocateBitMap(int width, int height) override;
     void releaseBitMap(CBitMap* bitmap) override;
-    void getMovieSize(void*, int&, int&) override {}
 
     std::map<std::string, long> videos;
 };
 
 // Files named in images answer as 40 x 30 images.
-class SizeOnlyImageService : public ImageServiceWrapper {
+class SizeOnlyImageService : public IdleImageService {
 public:
-    void saveBmp(CBitMap*, const char*) override {}
-    void* loadImage(const char*) override { return nullptr; }
-    CBitMap* getImageBitmap(void*, int, int) override { return nullptr; }
-    void deleteImage(void*) override {}
-    CBitMap* loadJPG(const char*) override { return nullptr; }
     bool isImage(const char* path) override { return images.count(path) != 0; }
-    bool isJPGImage(const char*) override { return false; }
     bool getImageSize(const char* path, int& width, int& height) override;
-    bool getJPGImageSize(const char*, int&, int&) override { return false; }
 
     std::map<std::string, bool> images;
 };
@@ -176,34 +161,15 @@ private:
 // ---------------------------------------------------------------------------
 // Pattern scripts: "solid-RRGGBB" draws that colour. Length per name
 // (default 1000 ms); counts the contexts alive.
-class SolidScriptService : public TrellScriptServiceWrapper {
+class SolidScriptService : public IdleScriptService {
 public:
     ~SolidScriptService() override;
     void* loadScript(const char* path, int width, int height) override;
     void* loadScriptByName(const std::string& name, int width, int height) override;
-    void initScriptWithTime(void*, unsigned) override {}
     void releseScript(void* context) override;
-    void renderScriptForTime(void*, unsigned) override {}
     CBitMap* getBitMap(void* context) override;
-    int getSupportRotation(void*) override { return 0; }
-    void setRotation(void*, int) override {}
-    int getSupportNumColors(void*) override { return 0; }
-    void setColors(void*, const std::vector<int>&) override {}
-    int getSupportShapes(void*) override { return 0; }
-    void setShapeNum(void*, int) override {}
-    void getShapeName(void*, int, int, char*) override {}
-    CBitMap* getShape(void*, int, int, int) override { return nullptr; }
-    int getNumberOfShapes(void*) override { return 0; }
     int getDuration(void* context) override;
-    void releaseBitMap(CBitMap*) override {}
     int getSupportText(void* context) override;
-    void setTextFontIndex(void*, int) override {}
-    void setTextBold(void*, int) override {}
-    void setTextOblique(void*, int) override {}
-    int getFontIndexForName(const std::string&) override { return 0; }
-    std::string getFontNameForIndex(int) override { return std::string(); }
-    std::vector<std::string> getAllFonts() override { return {}; }
-    void setText(void*, const char*, int) override {}
     void resize(void* context, int width, int height) override;
 
     int liveContexts();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "IdleServices.h"
 #include "RecordingLogger.h"
 #include "EffectsServices.h"
 #include "TempHome.h"
@@ -51,7 +52,7 @@ std::string hexColour(uint32_t p);
 //   "gradient.pat"       pixel (x, y) = rgb(x & 255, y & 255, 0x40)
 // A name ending in ".endless" reports no length; every other script lasts
 // scriptLength ms.
-class FakeScriptService : public TrellScriptServiceWrapper {
+class FakeScriptService : public IdleScriptService {
 public:
     struct Context {
         std::string name;
@@ -83,18 +84,8 @@ public:
     void setColors(void* context, const std::vector<int>&) override { ++ctx(context)->colours; }
     int getSupportShapes(void*) override { return 1; }
     void setShapeNum(void* context, int) override { ++ctx(context)->shapes; }
-    void getShapeName(void*, int, int, char*) override {}
-    CBitMap* getShape(void*, int, int, int) override { return nullptr; }
-    int getNumberOfShapes(void*) override { return 0; }
     int getDuration(void* context) override;
-    void releaseBitMap(CBitMap*) override {}
     int getSupportText(void*) override { return 1; }
-    void setTextFontIndex(void*, int) override {}
-    void setTextBold(void*, int) override {}
-    void setTextOblique(void*, int) override {}
-    int getFontIndexForName(const std::string&) override { return 0; }
-    std::string getFontNameForIndex(int) override { return std::string(); }
-    std::vector<std::string> getAllFonts() override { return {}; }
     void setText(void* context, const char*, int) override { ++ctx(context)->texts; }
     void resize(void* context, int width, int height) override;
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "IdleServices.h"
 #include "RecordingLogger.h"
 #include "TempHome.h"
 #include "core/Event.h"
@@ -83,7 +84,7 @@ private:
 };
 
 // A script renderer that knows scripts by name and reports what they support.
-class FakeScripts : public TrellScriptServiceWrapper {
+class FakeScripts : public IdleScriptService {
 public:
     struct Script {
         int duration = 1000;
@@ -104,75 +105,42 @@ public:
         ++live;
         return &found->second;
     }
-    void initScriptWithTime(void*, unsigned) override {}
     void releseScript(void*) override { --live; }
-    void renderScriptForTime(void*, unsigned) override {}
-    CBitMap* getBitMap(void*) override { return nullptr; }
     int getSupportRotation(void*) override { return 1; }
-    void setRotation(void*, int) override {}
     int getSupportNumColors(void* context) override { return script(context).colours; }
-    void setColors(void*, const std::vector<int>&) override {}
     int getSupportShapes(void* context) override { return script(context).shapes.empty() ? 0 : 1; }
-    void setShapeNum(void*, int) override {}
     void getShapeName(void* context, int index, int length, char* buffer) override {
         const auto& shapes = script(context).shapes;
         if (index >= 1 && index <= static_cast<int>(shapes.size()))
             std::snprintf(buffer, static_cast<size_t>(length), "%s", shapes[index - 1].c_str());
     }
-    CBitMap* getShape(void*, int, int, int) override { return nullptr; }
     int getNumberOfShapes(void* context) override { return static_cast<int>(script(context).shapes.size()); }
     int getDuration(void* context) override { return script(context).duration; }
-    void releaseBitMap(CBitMap*) override {}
     int getSupportText(void* context) override { return script(context).text ? 1 : 0; }
-    void setTextFontIndex(void*, int) override {}
-    void setTextBold(void*, int) override {}
-    void setTextOblique(void*, int) override {}
-    int getFontIndexForName(const std::string&) override { return 0; }
-    std::string getFontNameForIndex(int) override { return ""; }
     std::vector<std::string> getAllFonts() override { return fonts; }
-    void setText(void*, const char*, int) override {}
-    void resize(void*, int, int) override {}
 
 private:
     static Script& script(void* context) { return *static_cast<Script*>(context); }
 };
 
 // A decoder that knows the length of some files.
-class FakeVideos : public FFmpegServiceWrapper {
+class FakeVideos : public IdleVideoService {
 public:
     std::map<std::string, long> durations;
-    void* allocatePlayer(const char*) override { return nullptr; }
-    void deletePlayer(void*) override {}
-    void alocateFrameBuffer(void*, long, long) override {}
-    void seek(void*, long) override {}
-    CBitMap* playTo(void*, long) override { return nullptr; }
-    CBitMap* getBitMap(void*) override { return nullptr; }
-    long getDuration(void*) override { return 0; }
+    using IdleVideoService::getDuration;
     long getDuration(const char* path) override {
         auto found = durations.find(path);
         return found == durations.end() ? 0 : found->second;
     }
-    bool getBasicInfo(const char*, long&, int&, int&) override { return false; }
-    CBitMap* allocateBitMap(int, int) override { return nullptr; }
-    void releaseBitMap(CBitMap*) override {}
-    void getMovieSize(void*, int&, int&) override {}
 };
 
 // An image service that takes files ending in ".png" for pictures.
-class FakeImages : public ImageServiceWrapper {
+class FakeImages : public IdleImageService {
 public:
-    void saveBmp(CBitMap*, const char*) override {}
-    void* loadImage(const char*) override { return nullptr; }
-    CBitMap* getImageBitmap(void*, int, int) override { return nullptr; }
-    void deleteImage(void*) override {}
-    CBitMap* loadJPG(const char*) override { return nullptr; }
     bool isImage(const char* path) override {
         std::string p = path;
         return p.size() > 4 && p.compare(p.size() - 4, 4, ".png") == 0;
     }
-    bool isJPGImage(const char*) override { return false; }
-    bool getImageSize(const char*, int&, int&) override { return false; }
-    bool getJPGImageSize(const char*, int&, int&) override { return false; }
 };
 
 // A fresh home and model with the in-process services in the service manager,
