@@ -75,3 +75,17 @@ private:
     std::mutex mutex;
     std::vector<std::string> errors_, logs, plugin;
 };
+
+// Collects the plug-in lines that reach the host's application log callback
+// (SetApplicationLogCallback(&PluginLines::callback)), without the bare
+// newlines.
+struct PluginLines {
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> l;
+        return l;
+    }
+    static void callback(const char* text) {
+        std::string t = text;
+        if (t != "\n") lines().push_back(t);
+    }
+};

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "RecordingLogger.h"
+
 // A temporary plug-ins folder holding copies of the fake plug-ins under chosen names.
 class PluginFolder {
 public:
@@ -38,14 +40,3 @@ public:
     std::string path;  // ends with the separator
 };
 
-// Collects the plug-in lines that reach the host's log callback.
-struct PluginLines {
-    static std::vector<std::string>& lines() {
-        static std::vector<std::string> l;
-        return l;
-    }
-    static void callback(const char* text) {
-        std::string t = text;
-        if (t != "\n") lines().push_back(t);
-    }
-};

@@ -59,8 +59,8 @@ class ArtNetPluginTest : public LoggedTest {
 protected:
     void SetUp() override {
         LoggedTest::SetUp();
-        PluginLog::lines().clear();
-        SetApplicationLogCallback(&PluginLog::callback);
+        PluginLines::lines().clear();
+        SetApplicationLogCallback(&PluginLines::callback);
         if (!plugins.missing.empty()) GTEST_SKIP() << "not built: " << plugins.missing;
         table = static_cast<ArtNetService*>(plugins.service(kServiceArtNet));
         ASSERT_NE(table, nullptr);
@@ -90,7 +90,7 @@ TEST_F(ArtNetPluginTest, KeepsAndLogsTheAddressTheWrapperGives) {
     ArtNetServiceImpl wrapper(table);
     wrapper.setArtNetAddres(3, 7);
     EXPECT_EQ(address(), std::make_pair(3, 7));
-    EXPECT_EQ(PluginLog::lines(), std::vector<std::string>{"ArtNet: port 1 subnet 3 universe 7\n"});
+    EXPECT_EQ(PluginLines::lines(), std::vector<std::string>{"ArtNet: port 1 subnet 3 universe 7\n"});
 }
 
 TEST_F(ArtNetPluginTest, RefusesAddressesArtNetCannotCarry) {
@@ -100,12 +100,12 @@ TEST_F(ArtNetPluginTest, RefusesAddressesArtNetCannotCarry) {
         int port, subnet, universe;
     };
     for (const Case& c : {Case{1, 16, 0}, Case{1, 0, 16}, Case{1, -1, 3}, Case{1, 3, -2}, Case{2, 1, 1}}) {
-        PluginLog::lines().clear();
+        PluginLines::lines().clear();
         EXPECT_EQ(table->SetArtNetAddress(c.port, c.subnet, c.universe), -1)
             << c.port << " " << c.subnet << " " << c.universe;
         EXPECT_EQ(address(), std::make_pair(2, 5)) << c.port << " " << c.subnet << " " << c.universe;
-        ASSERT_EQ(PluginLog::lines().size(), 1u);
-        EXPECT_EQ(PluginLog::lines()[0].rfind("ArtNet: refused", 0), 0u) << PluginLog::lines()[0];
+        ASSERT_EQ(PluginLines::lines().size(), 1u);
+        EXPECT_EQ(PluginLines::lines()[0].rfind("ArtNet: refused", 0), 0u) << PluginLines::lines()[0];
     }
     int subnet = 0, universe = 0;
     EXPECT_EQ(table->GetArtNetAddress(2, &subnet, &universe), -1);

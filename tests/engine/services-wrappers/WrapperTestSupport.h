@@ -28,17 +28,6 @@ protected:
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
 };
 
-// Plug-in lines that reach the host's application log callback.
-struct PluginLog {
-    static std::vector<std::string>& lines() {
-        static std::vector<std::string> l;
-        return l;
-    }
-    static void callback(const char* text) {
-        std::string t = text;
-        if (t != "\n") lines().push_back(t);
-    }
-};
 
 // Detects two calls inside a fake plug-in at once. Each recorded call stays
 // inside for a moment so that unserialised callers would meet there.

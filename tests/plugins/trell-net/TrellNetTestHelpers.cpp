@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "log/TrellNetLog.h"
 
@@ -45,3 +47,10 @@ LogCapture::~LogCapture() {
 }
 
 void LogCapture::observe(const char* text, void* context) { static_cast<LogCapture*>(context)->text_ += text; }
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

@@ -8,6 +8,8 @@
 std::vector<uint8_t> hexBytes(const std::string& text);
 std::string toHex(const std::vector<uint8_t>& bytes);
 std::string toHex(const uint8_t* bytes, size_t n);
+// The whole content of a file ("" when it cannot be read).
+std::string readText(const std::string& path);
 
 // Collects what the plug-in logs while it lives; the log's echo to standard
 // output is off meanwhile.

@@ -24,19 +24,13 @@
 #include "Server/TrellNetProtocol.h"
 #include "SimulatedLedNode.h"
 #include "TempHome.h"
+#include "TrellNetTestHelpers.h"
 
 extern char** environ;
 
 using namespace trellnet;
 
 namespace {
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // One harness process inside the server namespace, with its own state folder.
 class Harness {
