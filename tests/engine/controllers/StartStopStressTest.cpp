@@ -29,16 +29,22 @@ void finishOrDie(std::future<void>& work, const char* what) {
     std::_Exit(3);
 }
 
-}  // namespace
-
-TEST_F(ControllerTest, StartingAndStoppingAThousandTimesNeverDeadlocks) {
-    auto sequence = std::make_unique<Sequence>();
+// One layer holding a 16-cell orange pattern, made the programmed sequence.
+PatternFile* programOrangePattern(Sequence& sequence, Application& application) {
     auto* layer = new Layer(0);
     auto* pattern = new PatternFile("solid-FF8000");
     pattern->setDurationInCells(16);
     layer->addElement(pattern);
-    sequence->addLayer(layer);
-    application->setProgrammingCue(sequence.get());
+    sequence.addLayer(layer);
+    application.setProgrammingCue(&sequence);
+    return pattern;
+}
+
+}  // namespace
+
+TEST_F(ControllerTest, StartingAndStoppingAThousandTimesNeverDeadlocks) {
+    auto sequence = std::make_unique<Sequence>();
+    PatternFile* pattern = programOrangePattern(*sequence, *application);
     const long long cue = pattern->getId();
 
     auto output = std::make_shared<OutputPlaybackController>(300, 200);
@@ -98,12 +104,7 @@ TEST_F(ControllerTest, StartingAndStoppingAThousandTimesNeverDeadlocks) {
 
 TEST_F(ControllerTest, AStopInsideAHandlerDoesNotWaitForATickBlockedOnTheLock) {
     auto sequence = std::make_unique<Sequence>();
-    auto* layer = new Layer(0);
-    auto* pattern = new PatternFile("solid-FF8000");
-    pattern->setDurationInCells(16);
-    layer->addElement(pattern);
-    sequence->addLayer(layer);
-    application->setProgrammingCue(sequence.get());
+    programOrangePattern(*sequence, *application);
     auto clock = std::make_shared<ManualEngineClock>();
     auto output = std::make_shared<OutputPlaybackController>(300, 200);
     output->setEngineClock(clock);
