@@ -206,15 +206,20 @@ void runUntilFirmwareChecked(TrellServer& server, std::function<void(int)> cycle
     }
 }
 
+// A two-output node of firmware 1.0.`revision` with the 2812 format.
+SimulatedLedNode::Config trellForceNode(uint32_t deviceId, uint8_t revision) {
+    SimulatedLedNode::Config config;
+    config.deviceId = deviceId;
+    config.records = SimulatedLedNode::outputsRecord(2, 1, 0, revision, 1);
+    const std::vector<uint8_t> formats = SimulatedLedNode::formatsRecord(1, {"2812"});
+    config.records.insert(config.records.end(), formats.begin(), formats.end());
+    return config;
+}
+
 }  // namespace
 
 TEST_F(TrellNetNodes, AnOlderNodeReceivesTheWholePackageOnceAndACurrentOneNothing) {
-    SimulatedLedNode::Config old;
-    old.deviceId = 7004;
-    old.records = SimulatedLedNode::outputsRecord(2, 1, 0, 23, 1);
-    const std::vector<uint8_t> formats = SimulatedLedNode::formatsRecord(1, {"2812"});
-    old.records.insert(old.records.end(), formats.begin(), formats.end());
-    SimulatedLedNode& node = addNode(old);
+    SimulatedLedNode& node = addNode(trellForceNode(7004, 23));
     startServer();
     NamespaceGuard in(lab, true);
     runUntilFirmwareChecked(*server, [this](int frames) { cycle(frames); });
@@ -250,12 +255,7 @@ TEST_F(TrellNetNodes, AnOlderNodeReceivesTheWholePackageOnceAndACurrentOneNothin
 }
 
 TEST_F(TrellNetNodes, ACurrentNodeIsSentNoFirmware) {
-    SimulatedLedNode::Config current;
-    current.deviceId = 7005;
-    current.records = SimulatedLedNode::outputsRecord(2, 1, 0, 24, 1);
-    const std::vector<uint8_t> formats = SimulatedLedNode::formatsRecord(1, {"2812"});
-    current.records.insert(current.records.end(), formats.begin(), formats.end());
-    SimulatedLedNode& node = addNode(current);
+    SimulatedLedNode& node = addNode(trellForceNode(7005, 24));
     startServer();
     NamespaceGuard in(lab, true);
     runUntilFirmwareChecked(*server, [this](int frames) { cycle(frames); });
