@@ -41,6 +41,15 @@ struct Frame {
     }
 };
 
+// A node of one output of width x height LEDs.
+SimulatedLedNode::Config sizedNode(uint32_t deviceId, uint32_t width, uint32_t height) {
+    SimulatedLedNode::Config config;
+    config.deviceId = deviceId;
+    config.width = width;
+    config.height = height;
+    return config;
+}
+
 class TrellNetEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,10 +107,7 @@ protected:
 }  // namespace
 
 TEST_F(TrellNetEndToEnd, StreamsConsecutiveFramesWithTheSampledPixels) {
-    SimulatedLedNode::Config config;
-    config.deviceId = 4242;
-    config.width = 8;
-    config.height = 4;
+    SimulatedLedNode::Config config = sizedNode(4242, 8, 4);
     auto node = makeNode(config);
     NamespaceGuard in(lab, true);
     ASSERT_TRUE(in.ok());
@@ -153,10 +159,7 @@ TEST_F(TrellNetEndToEnd, StreamsConsecutiveFramesWithTheSampledPixels) {
 }
 
 TEST_F(TrellNetEndToEnd, PerFrameConnectionsAreOpenedAndClosedEveryFrame) {
-    SimulatedLedNode::Config config;
-    config.deviceId = 77;
-    config.width = 2;
-    config.height = 2;
+    SimulatedLedNode::Config config = sizedNode(77, 2, 2);
     config.connectPerFrame = true;
     auto node = makeNode(config);
     NamespaceGuard in(lab, true);
@@ -173,10 +176,7 @@ TEST_F(TrellNetEndToEnd, PerFrameConnectionsAreOpenedAndClosedEveryFrame) {
 }
 
 TEST_F(TrellNetEndToEnd, AClosedConnectionWaitsForTheNextReply) {
-    SimulatedLedNode::Config config;
-    config.deviceId = 78;
-    config.width = 2;
-    config.height = 1;
+    SimulatedLedNode::Config config = sizedNode(78, 2, 1);
     auto node = makeNode(config);
     NamespaceGuard in(lab, true);
     ASSERT_TRUE(in.ok());
@@ -244,10 +244,7 @@ TEST_F(TrellNetEndToEnd, ASlowNodeSkipsFramesButItsStreamStaysWhole) {
 }
 
 TEST_F(TrellNetEndToEnd, ANodeThatStaysBehindIsClosed) {
-    SimulatedLedNode::Config config;
-    config.deviceId = 80;
-    config.width = 160;
-    config.height = 120;
+    SimulatedLedNode::Config config = sizedNode(80, 160, 120);
     config.receiveBufferBytes = 4096;
     auto node = makeNode(config);
     NamespaceGuard in(lab, true);
@@ -263,10 +260,7 @@ TEST_F(TrellNetEndToEnd, ANodeThatStaysBehindIsClosed) {
 }
 
 TEST_F(TrellNetEndToEnd, NodeMessagesOverTheConnection) {
-    SimulatedLedNode::Config config;
-    config.deviceId = 81;
-    config.width = 3;
-    config.height = 1;
+    SimulatedLedNode::Config config = sizedNode(81, 3, 1);
     config.samplingType = 1;  // its geometry comes over the connection
     auto node = makeNode(config);
     NamespaceGuard in(lab, true);
