@@ -40,15 +40,17 @@ endfunction()
 # A test executable of one area, registered with CTest under a label.
 function(lumivane_add_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
-  set(sources ${ARG_SOURCES})
+  set(sources ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/ProcessHome.cpp)
   if(LUMIVANE_SANITIZE STREQUAL "thread")
     list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/TsanDefaults.cpp)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # Discovered when ctest runs, inside the test namespace: no test program
+  # runs during the build, in the machine's own network.
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${ARG_LABEL}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 function(lumivane_add_bench name)

@@ -6,7 +6,7 @@
 
 #include "bitmap.h"
 #include "controllers/PlaybackController.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 
 // Mapping mode's LED output: a test pattern played by an engine of its own,
 // or the performance output, relayed to the mapping previews.

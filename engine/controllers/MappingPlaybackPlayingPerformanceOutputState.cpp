@@ -1,7 +1,7 @@
 #include "controllers/MappingPlaybackPlayingPerformanceOutputState.h"
 
 #include "controllers/MappingPlaybackController.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 
 StateResult MappingPlaybackPlayingPerformanceOutputState::processEvent(std::shared_ptr<Event> event) {
     typedef MappingPlaybackController C;

@@ -10,7 +10,7 @@
 #include "controllers/MappingSelectedDeviceMappingControllerInactiveState.h"
 #include "controllers/SelectDeviceCommand.h"
 #include "core/EventBus.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "core/HostFunctions.h"
 #include "core/ScopedLock.h"
 #include "core/ServiceManager.h"

@@ -2,7 +2,7 @@
 
 #include "controllers/ControllerEvents.h"
 #include "controllers/MappingSelectedDeviceMappingController.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "playback/commands/ChangeCanvasSizeCommand.h"
 #include "playback/commands/ChangePlaybackOutputSizeCommand.h"
 

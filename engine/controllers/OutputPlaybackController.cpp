@@ -3,7 +3,7 @@
 #include "controllers/OutputPlaybackControllerActiveState.h"
 #include "controllers/OutputPlaybackControllerInactiveState.h"
 #include "core/EventBus.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "core/ScopedLock.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controllers/PlaybackController.h"
-#include "core/CueSettingsEvent.h"
+#include "model/CueSettingsEvent.h"
 #include "core/Lock.h"
 #include "model/VisualDimension.h"
 

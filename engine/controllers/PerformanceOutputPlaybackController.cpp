@@ -6,7 +6,7 @@
 #include "controllers/PerformanceOutputPlaybackControllerActiveState.h"
 #include "controllers/PerformanceOutputPlaybackControllerInactiveState.h"
 #include "core/EventBus.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
 

@@ -6,7 +6,7 @@
 #include "BlitterServices.h"
 #include "controllers/PlaybackEngineThread.h"
 #include "core/EventBus.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "core/HostFunctions.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"

@@ -9,11 +9,12 @@
 #include "controllers/EngineTimer.h"
 #include "controllers/PlayStates.h"
 #include "core/AbstractStateMachine.h"
-#include "core/CueSettingsEvent.h"
+#include "model/CueSettingsEvent.h"
 #include "playback/Frame.h"
 #include "playback/Playback.h"
 #include "playback/PlaybackAttributes.h"
 #include "playback/commands/CommandBuffer.h"
+#include "playback/commands/PlaybackCommandTarget.h"
 
 class BlitterServiceWrapper;
 class FFmpegServiceWrapper;
@@ -30,7 +31,7 @@ class VisualPositionElement;
 // while this thread holds any controller's lock is not waited for there (its
 // tick may be waiting for that very lock): it ends by itself at once and is
 // joined as soon as the thread has let go of every controller lock.
-class PlaybackController : public AbstractStateMachine {
+class PlaybackController : public AbstractStateMachine, public PlaybackCommandTarget {
 public:
     // Holds a controller's state-machine lock and counts, per thread, how many
     // controller locks the thread holds, so that no engine is joined under one.
@@ -56,7 +57,7 @@ public:
     virtual void handleFrame(std::shared_ptr<Frame> frame);
     virtual void handleBlackFrame(int durationInCells);
 
-    void resize(int width, int height);
+    void resize(int width, int height) override;
     void start(bool runThread);
     void startEngineThread(bool runThread);
     void stopEngineThread();
@@ -64,9 +65,9 @@ public:
     void stopPlayback();
     bool isEngineRunning();
 
-    void setPlayback(const std::shared_ptr<Playback>& root);
-    std::shared_ptr<Playback> getPlayback();
-    std::shared_ptr<PlaybackAttributes> getPlaybackAttributes() const { return attributes; }
+    void setPlayback(const std::shared_ptr<Playback>& root) override;
+    std::shared_ptr<Playback> getPlayback() override;
+    std::shared_ptr<PlaybackAttributes> getPlaybackAttributes() const override { return attributes; }
 
     // Any thread.
     void queuePlaybackCommand(const std::shared_ptr<Command>& command);

@@ -187,145 +187,109 @@ StateResult PlaybackEngineThread::ActiveState::processEvent(std::shared_ptr<Even
     }
 }
 
-StateResult PlaybackEngineThread::LoopState::processEvent(std::shared_ptr<Event> event) {
-    PlaybackEngineThread* engine = owner;
+StateResult PlaybackEngineThread::PlayingState::processEvent(std::shared_ptr<Event> event) {
     switch (event->getSignal()) {
     case EnterState:
-        queueRewind(engine, std::make_shared<PlaybackSeekCommand::SeekIfFinished>());
+        enter();
         return kStay;
     case ExitState:
         return kStay;
-    case EngineTick: {
-        std::shared_ptr<Playback> p = engine->beginTick();
-        if (!p) return kStay;
-        engine->controller.handleFrame(p->getFrame());
+    case EngineTick:
+        tick();
+        return kStay;
+    case EngineLate:
+        return late(event);
+    default:
+        return other(event);
+    }
+}
+
+StateResult PlaybackEngineThread::PlayingState::late(const std::shared_ptr<Event>&) { return kDelegate; }
+
+StateResult PlaybackEngineThread::PlayingState::other(const std::shared_ptr<Event>&) { return kDelegate; }
+
+StateResult PlaybackEngineThread::PlayingState::ignore(const std::shared_ptr<Event>&) { return kStay; }
+
+void PlaybackEngineThread::LoopState::enter() {
+    queueRewind(owner, std::make_shared<PlaybackSeekCommand::SeekIfFinished>());
+}
+
+void PlaybackEngineThread::LoopState::tick() {
+    std::shared_ptr<Playback> p = owner->beginTick();
+    if (!p) return;
+    owner->controller.handleFrame(p->getFrame());
+    p->jumpToNextFrame();
+    if (p->finished()) p->jumpTo(0.0);
+}
+
+void PlaybackEngineThread::PlayState::enter() {
+    queueRewind(owner, std::make_shared<PlaybackSeekCommand::SeekIfWillFinish>());
+}
+
+void PlaybackEngineThread::PlayState::tick() {
+    std::shared_ptr<Playback> p = owner->beginTick();
+    if (!p) return;
+    if (p->finished()) {
+        owner->controller.handleBlackFrame(cellsOf(p));
+    } else {
+        owner->controller.handleFrame(p->getFrame());
         p->jumpToNextFrame();
-        if (p->finished()) p->jumpTo(0.0);
-        return kStay;
-    }
-    default:
-        return kDelegate;
     }
 }
 
-StateResult PlaybackEngineThread::PlayState::processEvent(std::shared_ptr<Event> event) {
-    PlaybackEngineThread* engine = owner;
-    switch (event->getSignal()) {
-    case EnterState:
-        queueRewind(engine, std::make_shared<PlaybackSeekCommand::SeekIfWillFinish>());
-        return kStay;
-    case ExitState:
-        return kStay;
-    case EngineTick: {
-        std::shared_ptr<Playback> p = engine->beginTick();
-        if (!p) return kStay;
-        if (p->finished()) {
-            engine->controller.handleBlackFrame(cellsOf(p));
-        } else {
-            engine->controller.handleFrame(p->getFrame());
-            p->jumpToNextFrame();
-        }
-        return kStay;
-    }
-    case EngineLate: {
-        auto late = std::dynamic_pointer_cast<GenericEvent<int>>(event);
-        std::shared_ptr<Playback> p = treeOf(engine);
-        if (!late || !p) return kStay;
-        p->jumpFor(late->getData());
-        if (p->finished())
-            EventBus::Instance().postEvent(
-                std::make_shared<Event>(PlaybackFinished, engine->controller.getComponentID()));
-        return kStay;
-    }
-    default:
-        return kDelegate;
-    }
+StateResult PlaybackEngineThread::PlayState::late(const std::shared_ptr<Event>& event) {
+    auto lateness = std::dynamic_pointer_cast<GenericEvent<int>>(event);
+    std::shared_ptr<Playback> p = treeOf(owner);
+    if (!lateness || !p) return kStay;
+    p->jumpFor(lateness->getData());
+    if (p->finished())
+        EventBus::Instance().postEvent(std::make_shared<Event>(PlaybackFinished, owner->controller.getComponentID()));
+    return kStay;
 }
 
-StateResult PlaybackEngineThread::PlayToLastFrameState::processEvent(std::shared_ptr<Event> event) {
-    PlaybackEngineThread* engine = owner;
-    switch (event->getSignal()) {
-    case EnterState:
-        queueRewind(engine, std::make_shared<PlaybackSeekCommand::SeekIfWillFinish>());
-        return kStay;
-    case ExitState:
-        return kStay;
-    case EngineTick: {
-        std::shared_ptr<Playback> p = engine->beginTick();
-        if (!p) return kStay;
-        engine->controller.handleFrame(p->getFrame());
-        // The last frame stays on: the playback is not moved past it.
-        if (!p->willFinishOnNextJump()) p->jumpToNextFrame();
-        return kStay;
-    }
-    default:
-        return kDelegate;
-    }
+void PlaybackEngineThread::PlayToLastFrameState::enter() {
+    queueRewind(owner, std::make_shared<PlaybackSeekCommand::SeekIfWillFinish>());
 }
 
-StateResult PlaybackEngineThread::PauseState::processEvent(std::shared_ptr<Event> event) {
-    PlaybackEngineThread* engine = owner;
-    switch (event->getSignal()) {
-    case EnterState:
-    case ExitState:
-    case EngineLate:
-        return kStay;
-    case EngineTick: {
-        std::shared_ptr<Playback> p = engine->beginTick();
-        if (!p) return kStay;
-        if (p->finished())
-            engine->controller.handleBlackFrame(cellsOf(p));
-        else
-            engine->controller.handleFrame(p->getFrame());
-        return kStay;
-    }
-    default:
-        return kDelegate;
-    }
+void PlaybackEngineThread::PlayToLastFrameState::tick() {
+    std::shared_ptr<Playback> p = owner->beginTick();
+    if (!p) return;
+    owner->controller.handleFrame(p->getFrame());
+    // The last frame stays on: the playback is not moved past it.
+    if (!p->willFinishOnNextJump()) p->jumpToNextFrame();
 }
 
-StateResult PlaybackEngineThread::SeekState::processEvent(std::shared_ptr<Event> event) {
-    PlaybackEngineThread* engine = owner;
-    switch (event->getSignal()) {
-    case EnterState:
-    case ExitState:
-    case EngineLate:
-        return kStay;
-    case EngineTick: {
-        engine->executeCommands();
-        std::shared_ptr<Playback> p = treeOf(engine);
-        if (!p) return kStay;
-        // Re-applies the position the seek commands set, so every node follows it.
-        p->jumpTo(p->getPosition());
-        engine->controller.handleFrame(p->getFrame());
-        return kStay;
-    }
-    default:
-        return kDelegate;
-    }
+void PlaybackEngineThread::PauseState::tick() {
+    std::shared_ptr<Playback> p = owner->beginTick();
+    if (!p) return;
+    if (p->finished())
+        owner->controller.handleBlackFrame(cellsOf(p));
+    else
+        owner->controller.handleFrame(p->getFrame());
 }
 
-StateResult PlaybackEngineThread::StopState::processEvent(std::shared_ptr<Event> event) {
-    PlaybackEngineThread* engine = owner;
-    switch (event->getSignal()) {
-    case EnterState:
-        queueRewind(engine, std::make_shared<PlaybackSeekCommand::SeekCondition>());
-        return kStay;
-    case ExitState:
-    case EngineLate:
-        return kStay;
-    case EngineTick: {
-        std::shared_ptr<Playback> p = engine->beginTick();
-        if (p) engine->controller.handleBlackFrame(cellsOf(p));
-        return kStay;
-    }
-    case ChangePlayState: {
-        auto request = std::dynamic_pointer_cast<PlayStateEvent>(event);
-        // A stopped engine does not pause.
-        if (!request || request->getFirst() == PLAY_STATE_PAUSE) return kStay;
-        return kDelegate;
-    }
-    default:
-        return kDelegate;
-    }
+void PlaybackEngineThread::SeekState::tick() {
+    owner->executeCommands();
+    std::shared_ptr<Playback> p = treeOf(owner);
+    if (!p) return;
+    // Re-applies the position the seek commands set, so every node follows it.
+    p->jumpTo(p->getPosition());
+    owner->controller.handleFrame(p->getFrame());
+}
+
+void PlaybackEngineThread::StopState::enter() {
+    queueRewind(owner, std::make_shared<PlaybackSeekCommand::SeekCondition>());
+}
+
+void PlaybackEngineThread::StopState::tick() {
+    std::shared_ptr<Playback> p = owner->beginTick();
+    if (p) owner->controller.handleBlackFrame(cellsOf(p));
+}
+
+StateResult PlaybackEngineThread::StopState::other(const std::shared_ptr<Event>& event) {
+    if (event->getSignal() != ChangePlayState) return kDelegate;
+    auto request = std::dynamic_pointer_cast<PlayStateEvent>(event);
+    // A stopped engine does not pause.
+    if (!request || request->getFirst() == PLAY_STATE_PAUSE) return kStay;
+    return kDelegate;
 }

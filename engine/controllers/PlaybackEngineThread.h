@@ -53,35 +53,73 @@ public:
         StateResult processEvent(std::shared_ptr<Event> event) override;
         static int getState(int playState);
     };
-    class LoopState : public State<PlaybackEngineThread> {
+    // What every play state does alike: it may rewind on entry, draws on each
+    // tick and hands what it does not handle itself to the active state. Each
+    // state says only what differs.
+    class PlayingState : public State<PlaybackEngineThread> {
     public:
         using State::State;
-        StateResult processEvent(std::shared_ptr<Event> event) override;
+        StateResult processEvent(std::shared_ptr<Event> event) final;
+
+    protected:
+        virtual void enter() {}
+        virtual void tick() = 0;
+        // Lateness is made up by the active state unless a state says otherwise.
+        virtual StateResult late(const std::shared_ptr<Event>& event);
+        virtual StateResult other(const std::shared_ptr<Event>& event);
+        // For states that let lateness pass: they do not move the playback.
+        static StateResult ignore(const std::shared_ptr<Event>& event);
     };
-    class PlayState : public State<PlaybackEngineThread> {
+    class LoopState : public PlayingState {
     public:
-        using State::State;
-        StateResult processEvent(std::shared_ptr<Event> event) override;
+        using PlayingState::PlayingState;
+
+    protected:
+        void enter() override;
+        void tick() override;
     };
-    class PlayToLastFrameState : public State<PlaybackEngineThread> {
+    class PlayState : public PlayingState {
     public:
-        using State::State;
-        StateResult processEvent(std::shared_ptr<Event> event) override;
+        using PlayingState::PlayingState;
+
+    protected:
+        void enter() override;
+        void tick() override;
+        StateResult late(const std::shared_ptr<Event>& event) override;
     };
-    class PauseState : public State<PlaybackEngineThread> {
+    class PlayToLastFrameState : public PlayingState {
     public:
-        using State::State;
-        StateResult processEvent(std::shared_ptr<Event> event) override;
+        using PlayingState::PlayingState;
+
+    protected:
+        void enter() override;
+        void tick() override;
     };
-    class SeekState : public State<PlaybackEngineThread> {
+    class PauseState : public PlayingState {
     public:
-        using State::State;
-        StateResult processEvent(std::shared_ptr<Event> event) override;
+        using PlayingState::PlayingState;
+
+    protected:
+        void tick() override;
+        StateResult late(const std::shared_ptr<Event>& event) override { return ignore(event); }
     };
-    class StopState : public State<PlaybackEngineThread> {
+    class SeekState : public PlayingState {
     public:
-        using State::State;
-        StateResult processEvent(std::shared_ptr<Event> event) override;
+        using PlayingState::PlayingState;
+
+    protected:
+        void tick() override;
+        StateResult late(const std::shared_ptr<Event>& event) override { return ignore(event); }
+    };
+    class StopState : public PlayingState {
+    public:
+        using PlayingState::PlayingState;
+
+    protected:
+        void enter() override;
+        void tick() override;
+        StateResult late(const std::shared_ptr<Event>& event) override { return ignore(event); }
+        StateResult other(const std::shared_ptr<Event>& event) override;
     };
 
     // Without a clock the machine's monotonic clock is used.

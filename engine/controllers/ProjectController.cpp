@@ -15,8 +15,8 @@
 #include "core/Trace.h"
 #include "model/Application.h"
 #include "model/Message.h"
-#include "persistence/FileNameGuard.h"
-#include "persistence/PersistanceService.h"
+#include "core/FileNameGuard.h"
+#include "services/PersistanceService.h"
 #include "services/ApplicationService.h"
 #include "services/ArtNetServiceWrapper.h"
 

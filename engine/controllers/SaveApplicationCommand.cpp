@@ -1,6 +1,6 @@
 #include "controllers/SaveApplicationCommand.h"
 
-#include "persistence/PersistanceService.h"
+#include "services/PersistanceService.h"
 
 void SaveApplicationCommand::execute() {
     if (persistanceService) persistanceService->persistApplication();

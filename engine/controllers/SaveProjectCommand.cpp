@@ -1,6 +1,6 @@
 #include "controllers/SaveProjectCommand.h"
 
-#include "persistence/PersistanceService.h"
+#include "services/PersistanceService.h"
 
 void SaveProjectCommand::execute() {
     if (persistanceService) persistanceService->persistsCurrentProject();

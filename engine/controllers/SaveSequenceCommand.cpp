@@ -1,6 +1,6 @@
 #include "controllers/SaveSequenceCommand.h"
 
-#include "persistence/PersistanceService.h"
+#include "services/PersistanceService.h"
 
 void SaveSequenceCommand::execute() {
     if (persistanceService) persistanceService->persistSequence();

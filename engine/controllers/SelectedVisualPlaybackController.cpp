@@ -7,7 +7,7 @@
 #include "controllers/SelectedVisualPlaybackControllerInactiveState.h"
 #include "core/EventBus.h"
 #include "core/FileSystemService.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "core/HostFunctions.h"
 #include "core/ServiceManager.h"
 #include "model/InternalVideoFile.h"

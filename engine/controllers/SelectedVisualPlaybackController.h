@@ -5,7 +5,7 @@
 #include <string>
 
 #include "controllers/PlaybackController.h"
-#include "core/CueSettingsEvent.h"
+#include "model/CueSettingsEvent.h"
 
 class VisualPositionElement;
 

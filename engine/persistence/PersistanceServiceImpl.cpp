@@ -12,7 +12,7 @@
 #include "model/Application.h"
 #include "model/KeyMappingTemplate.h"
 #include "model/Sequence.h"
-#include "persistence/FileNameGuard.h"
+#include "core/FileNameGuard.h"
 #include "persistence/ProjectPersister.h"
 #include "persistence/SequencePersister.h"
 #include "persistence/TrellNetMapping.h"

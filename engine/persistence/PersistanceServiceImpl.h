@@ -1,6 +1,6 @@
 #pragma once
 
-#include "persistence/PersistanceService.h"
+#include "services/PersistanceService.h"
 
 class ProjectPersister;
 class TiXmlElement;

@@ -17,7 +17,7 @@
 #include "model/DeckCellControlMappings.h"
 #include "model/IDGenerator.h"
 #include "model/KeyMappingTemplate.h"
-#include "persistence/FileNameGuard.h"
+#include "core/FileNameGuard.h"
 #include "persistence/SequencePersister.h"
 #include "persistence/TrellNetMapping.h"
 #include "persistence/VisualEffectPersister.h"

@@ -17,14 +17,10 @@
 #include "model/SystemVideoFile.h"
 #include "model/VisualPositionElement.h"
 #include "model/Zone.h"
-#include "persistence/FileNameGuard.h"
+#include "core/FileNameGuard.h"
+#include "persistence/SequencePictureDrawer.h"
 #include "persistence/VisualEffectPersister.h"
 #include "persistence/XmlHelpers.h"
-#include "playback/Frame.h"
-#include "playback/Playback.h"
-#include "playback/PlaybackAttributes.h"
-#include "playback/PlaybackFactory.h"
-#include "playback/ZoneDestinationRectangleCalculator.h"
 #include "services/ImageServiceWrapper.h"
 #include "services/TrellScriptServiceWrapper.h"
 #include "services/ZoneService.h"
@@ -400,29 +396,24 @@ void SequencePersister::saveSequenceThumbnail(Sequence* sequence) {
                                                                     "Thumbnail");
     if (path.empty()) return;
 
-    auto attributes = std::make_shared<PlaybackAttributes>(kThumbnailWidth, kThumbnailHeight, kThumbnailFPS);
     CRect canvas{0, 0, 100, 100};
     if (auto zoneService = services.getZoneService()) canvas = zoneService->getDefaultZoneRectangle();
-    attributes->setCanvasSize(canvas.right - canvas.left, canvas.bottom - canvas.top);
-    auto calculator = std::make_shared<ZoneDestinationRectangleCalculator>(attributes);
-    PlaybackFactory factory(attributes, calculator, false);
-    sequence->acceptVisit(&factory);
-    std::unique_ptr<Playback> playback(factory.getConstructedPlayback());
-    if (!playback) return;
-    playback->jumpTo(playback->getDuration() * 0.5);
-    std::shared_ptr<Frame> frame = playback->getFrame();
-    playback->stop();
-    if (!frame || !frame->getBitMap()) return;
-
-    // The image service writes where it is told; a hidden name in the same
-    // folder, renamed over the old picture once complete, keeps a reader from
-    // ever seeing half a thumbnail.
-    std::string temporary = folder + ".tmp-" + sequence->getName() + kThumbnailExtension;
-    unlink(temporary.c_str());
-    imageService->saveBmp(frame->getBitMap(), temporary.c_str());
-    struct stat status;
-    if (stat(temporary.c_str(), &status) != 0 || status.st_size == 0 || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        trace().UserError("Thumbnail of sequence '%s' could not be written", sequence->getName().c_str());
+    auto drawer = SequencePictureDrawer::installed();
+    if (!drawer) {
+        trace().UserLog("Thumbnail of sequence '%s' not drawn: no sequence player", sequence->getName().c_str());
+        return;
     }
+    drawer->draw(sequence, kThumbnailWidth, kThumbnailHeight, kThumbnailFPS, canvas, [&](CBitMap* picture) {
+        // The image service writes where it is told; a hidden name in the same
+        // folder, renamed over the old picture once complete, keeps a reader from
+        // ever seeing half a thumbnail.
+        std::string temporary = folder + ".tmp-" + sequence->getName() + kThumbnailExtension;
+        unlink(temporary.c_str());
+        imageService->saveBmp(picture, temporary.c_str());
+        struct stat status;
+        if (stat(temporary.c_str(), &status) != 0 || status.st_size == 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+            unlink(temporary.c_str());
+            trace().UserError("Thumbnail of sequence '%s' could not be written", sequence->getName().c_str());
+        }
+    });
 }

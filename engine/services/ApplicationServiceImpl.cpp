@@ -10,7 +10,7 @@
 #include "core/Trace.h"
 #include "model/Application.h"
 #include "model/Message.h"
-#include "persistence/PersistanceService.h"
+#include "services/PersistanceService.h"
 #include "services/DeckServiceImpl.h"
 
 ApplicationServiceImpl::ApplicationServiceImpl(const std::shared_ptr<Application>& application)

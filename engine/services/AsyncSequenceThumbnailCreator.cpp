@@ -3,7 +3,7 @@
 #include "core/EventBus.h"
 #include "core/ServiceManager.h"
 #include "model/Sequence.h"
-#include "persistence/PersistanceService.h"
+#include "services/PersistanceService.h"
 
 AsyncSequenceThumbnailCreator::AsyncSequenceThumbnailCreator(SequenceThumbnailManager* manager,
                                                              const Sequence& sequence)

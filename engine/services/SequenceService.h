@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CueSettingsEvent.h"
+#include "model/CueSettingsEvent.h"
 #include "core/Signal.h"
 #include "model/Coordinate.h"
 

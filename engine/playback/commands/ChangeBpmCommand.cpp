@@ -1,11 +1,13 @@
 #include "playback/commands/ChangeBpmCommand.h"
 
-#include "controllers/PlaybackController.h"
+#include "playback/commands/PlaybackCommandTarget.h"
+#include "playback/Playback.h"
+#include "playback/PlaybackAttributes.h"
 #include "playback/BasicPlayback.h"
 #include "playback/BufferedPlayback.h"
 #include "playback/SequencePlayback.h"
 
-ChangeBpmCommand::ChangeBpmCommand(PlaybackController* controller, unsigned int bpm)
+ChangeBpmCommand::ChangeBpmCommand(PlaybackCommandTarget* controller, unsigned int bpm)
     : controller(controller), bpm(bpm) {}
 
 void ChangeBpmCommand::execute() {

@@ -3,13 +3,13 @@
 #include "playback/commands/PlaybackTreeWalker.h"
 #include "playback/commands/Command.h"
 
-class PlaybackController;
+class PlaybackCommandTarget;
 
 // Changes the tempo of a controller's tree: every layer and leaf recomputes
 // its place on the time line.
 class ChangeBpmCommand : public Command, public PlaybackTreeWalker {
 public:
-    ChangeBpmCommand(PlaybackController* controller, unsigned int bpm);
+    ChangeBpmCommand(PlaybackCommandTarget* controller, unsigned int bpm);
     void execute() override;
     void visit(BufferedPlayback* buffered) override;
 
@@ -18,6 +18,6 @@ protected:
     void visitLeaf(BasicPlayback* leaf) override;
 
 private:
-    PlaybackController* controller;
+    PlaybackCommandTarget* controller;
     unsigned int bpm;
 };

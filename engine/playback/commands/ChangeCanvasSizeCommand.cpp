@@ -1,8 +1,10 @@
 #include "playback/commands/ChangeCanvasSizeCommand.h"
 
-#include "controllers/PlaybackController.h"
+#include "playback/commands/PlaybackCommandTarget.h"
+#include "playback/Playback.h"
+#include "playback/PlaybackAttributes.h"
 
-ChangeCanvasSizeCommand::ChangeCanvasSizeCommand(PlaybackController* controller, int width, int height)
+ChangeCanvasSizeCommand::ChangeCanvasSizeCommand(PlaybackCommandTarget* controller, int width, int height)
     : controller(controller), width(width), height(height) {}
 
 void ChangeCanvasSizeCommand::execute() {

@@ -4,16 +4,16 @@
 
 #include "playback/commands/Command.h"
 
-class PlaybackController;
+class PlaybackCommandTarget;
 
 // Changes the size of the LED canvas a controller's frames are scaled to.
 class ChangeCanvasSizeCommand : public Command {
 public:
-    ChangeCanvasSizeCommand(PlaybackController* controller, int width, int height);
+    ChangeCanvasSizeCommand(PlaybackCommandTarget* controller, int width, int height);
     void execute() override;
 
 private:
-    PlaybackController* controller;
+    PlaybackCommandTarget* controller;
     int width;
     int height;
 };

@@ -1,8 +1,10 @@
 #include "playback/commands/ChangeFramerateCommand.h"
 
-#include "controllers/PlaybackController.h"
+#include "playback/commands/PlaybackCommandTarget.h"
+#include "playback/Playback.h"
+#include "playback/PlaybackAttributes.h"
 
-ChangeFramerateCommand::ChangeFramerateCommand(PlaybackController* controller, int framesPerSecond)
+ChangeFramerateCommand::ChangeFramerateCommand(PlaybackCommandTarget* controller, int framesPerSecond)
     : controller(controller), framesPerSecond(framesPerSecond) {}
 
 void ChangeFramerateCommand::execute() {

@@ -4,15 +4,15 @@
 
 #include "playback/commands/Command.h"
 
-class PlaybackController;
+class PlaybackCommandTarget;
 
 // Changes the frame rate of a controller's engine from its next tick on.
 class ChangeFramerateCommand : public Command {
 public:
-    ChangeFramerateCommand(PlaybackController* controller, int framesPerSecond);
+    ChangeFramerateCommand(PlaybackCommandTarget* controller, int framesPerSecond);
     void execute() override;
 
 private:
-    PlaybackController* controller;
+    PlaybackCommandTarget* controller;
     int framesPerSecond;
 };

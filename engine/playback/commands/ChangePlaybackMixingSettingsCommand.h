@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/MixingSettingsDto.h"
+#include "model/MixingSettingsDto.h"
 #include "playback/Playback.h"
 #include "playback/commands/Command.h"
 #include "playback/commands/PlaybackLeafVisitor.h"

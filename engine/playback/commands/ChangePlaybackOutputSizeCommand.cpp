@@ -1,8 +1,10 @@
 #include "playback/commands/ChangePlaybackOutputSizeCommand.h"
 
-#include "controllers/PlaybackController.h"
+#include "playback/commands/PlaybackCommandTarget.h"
+#include "playback/Playback.h"
+#include "playback/PlaybackAttributes.h"
 
-ChangePlaybackOutputSizeCommand::ChangePlaybackOutputSizeCommand(PlaybackController* controller, int width, int height)
+ChangePlaybackOutputSizeCommand::ChangePlaybackOutputSizeCommand(PlaybackCommandTarget* controller, int width, int height)
     : controller(controller), width(width), height(height) {}
 
 void ChangePlaybackOutputSizeCommand::execute() {

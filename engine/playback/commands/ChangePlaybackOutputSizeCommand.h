@@ -4,16 +4,16 @@
 
 #include "playback/commands/Command.h"
 
-class PlaybackController;
+class PlaybackCommandTarget;
 
 // Changes the size of the frames a controller's tree renders.
 class ChangePlaybackOutputSizeCommand : public Command {
 public:
-    ChangePlaybackOutputSizeCommand(PlaybackController* controller, int width, int height);
+    ChangePlaybackOutputSizeCommand(PlaybackCommandTarget* controller, int width, int height);
     void execute() override;
 
 private:
-    PlaybackController* controller;
+    PlaybackCommandTarget* controller;
     int width;
     int height;
 };

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "bitmap.h"
-#include "core/PatternSettingsDto.h"
-#include "core/VisualSettingsDto.h"
+#include "model/PatternSettingsDto.h"
+#include "model/VisualSettingsDto.h"
 #include "playback/Playback.h"
 #include "playback/commands/ChangePlaybackFullLayerOccupiedCommand.h"
 #include "playback/commands/Command.h"

@@ -1,8 +1,10 @@
 #include "playback/commands/EnablePlaybackCommand.h"
 
-#include "controllers/PlaybackController.h"
+#include "playback/commands/PlaybackCommandTarget.h"
+#include "playback/Playback.h"
+#include "playback/PlaybackAttributes.h"
 
-EnablePlaybackCommand::EnablePlaybackCommand(PlaybackController* controller, int64_t id, bool enabled)
+EnablePlaybackCommand::EnablePlaybackCommand(PlaybackCommandTarget* controller, int64_t id, bool enabled)
     : controller(controller), id(id), enabled(enabled) {}
 
 void EnablePlaybackCommand::execute() {

@@ -4,16 +4,16 @@
 
 #include "playback/commands/Command.h"
 
-class PlaybackController;
+class PlaybackCommandTarget;
 
 // Switches a layer of a controller's tree on or off.
 class EnablePlaybackCommand : public Command {
 public:
-    EnablePlaybackCommand(PlaybackController* controller, int64_t id, bool enabled);
+    EnablePlaybackCommand(PlaybackCommandTarget* controller, int64_t id, bool enabled);
     void execute() override;
 
 private:
-    PlaybackController* controller;
+    PlaybackCommandTarget* controller;
     int64_t id;
     bool enabled;
 };

@@ -1,13 +1,15 @@
 #include "playback/commands/SaveCurrentFrameAsPreviewCommand.h"
 
-#include "controllers/PlaybackController.h"
+#include "playback/commands/PlaybackCommandTarget.h"
+#include "playback/Playback.h"
+#include "playback/PlaybackAttributes.h"
 #include "core/EventBus.h"
 #include "core/ServiceManager.h"
 #include "model/DeckCellEvent.h"
 #include "model/Sequence.h"
 #include "services/ImageServiceWrapper.h"
 
-SaveCurrentFrameAsPreviewCommand::SaveCurrentFrameAsPreviewCommand(PlaybackController* controller, Sequence* sequence,
+SaveCurrentFrameAsPreviewCommand::SaveCurrentFrameAsPreviewCommand(PlaybackCommandTarget* controller, Sequence* sequence,
                                                                    DeckID deck, uint16_t bank, uint16_t cell)
     : controller(controller), deck(deck), bank(bank), cell(cell) {
     if (sequence) path = sequence->getSequenceThumbnail();

@@ -1,16 +1,18 @@
 #include "playback/commands/SetPlaybackCommand.h"
 
-#include "controllers/PlaybackController.h"
+#include "playback/commands/PlaybackCommandTarget.h"
+#include "playback/Playback.h"
+#include "playback/PlaybackAttributes.h"
 #include "model/VisualElement.h"
 #include "playback/PlaybackFactory.h"
 
-SetPlaybackCommand::SetPlaybackCommand(PlaybackController* controller, VisualElement* element,
+SetPlaybackCommand::SetPlaybackCommand(PlaybackCommandTarget* controller, VisualElement* element,
                                        const std::shared_ptr<DestinationRectangleCalculator>& calculator)
     : controller(controller) {
     preparePlayback(element, calculator);
 }
 
-SetPlaybackCommand::SetPlaybackCommand(PlaybackController* controller, const std::shared_ptr<Playback>& playback)
+SetPlaybackCommand::SetPlaybackCommand(PlaybackCommandTarget* controller, const std::shared_ptr<Playback>& playback)
     : controller(controller), playback(playback) {
     if (this->playback) this->playback->jumpTo(0.0);
 }

@@ -6,7 +6,7 @@
 #include "playback/Playback.h"
 #include "playback/commands/Command.h"
 
-class PlaybackController;
+class PlaybackCommandTarget;
 class VisualElement;
 
 // Replaces a controller's whole tree. The new tree is built at once, on the
@@ -14,9 +14,9 @@ class VisualElement;
 class SetPlaybackCommand : public Command {
 public:
     // Without an element the controller's tree is removed.
-    SetPlaybackCommand(PlaybackController* controller, VisualElement* element,
+    SetPlaybackCommand(PlaybackCommandTarget* controller, VisualElement* element,
                        const std::shared_ptr<DestinationRectangleCalculator>& calculator);
-    SetPlaybackCommand(PlaybackController* controller, const std::shared_ptr<Playback>& playback);
+    SetPlaybackCommand(PlaybackCommandTarget* controller, const std::shared_ptr<Playback>& playback);
 
     void execute() override;
     const std::shared_ptr<Playback>& getPlayback() const { return playback; }
@@ -24,6 +24,6 @@ public:
 private:
     void preparePlayback(VisualElement* element, const std::shared_ptr<DestinationRectangleCalculator>& calculator);
 
-    PlaybackController* controller;
+    PlaybackCommandTarget* controller;
     std::shared_ptr<Playback> playback;
 };

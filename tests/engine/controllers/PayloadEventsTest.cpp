@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/CueSettingsEvent.h"
-#include "core/FrameReadyEvent.h"
+#include "model/CueSettingsEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "core/HostFunctions.h"
 
 TEST(CueSettingsEventTest, StartsWithTheDefaultsOfEveryPart) {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ControllerWorld.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "core/HostFunctions.h"
 #include "core/ServiceManager.h"
 #include "services/BlitterServiceWrapper.h"

@@ -10,7 +10,7 @@
 #include "ControllerWorld.h"
 #include "controllers/OutputPlaybackController.h"
 #include "controllers/PlaybackEngineThread.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/Layer.h"

@@ -11,7 +11,7 @@
 #include "controllers/PlaybackEngineThread.h"
 #include "controllers/SelectedVisualPlaybackController.h"
 #include "core/FileSystemService.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/Layer.h"

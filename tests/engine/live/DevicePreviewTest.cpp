@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "LiveWorld.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "core/HostFunctions.h"
 #include "core/ServiceManager.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LiveWorld.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 
 namespace {
 

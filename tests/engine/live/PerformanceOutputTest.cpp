@@ -10,7 +10,7 @@
 #include "LiveWorld.h"
 #include "controllers/ControllerEvents.h"
 #include "controllers/PlaybackEngineThread.h"
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 #include "model/Application.h"
 #include "model/DeckCellEvent.h"
 

@@ -7,6 +7,8 @@
 #include "model/SystemVideoFile.h"
 #include "model/Zone.h"
 #include "persistence/SequencePersister.h"
+#include "persistence/SequencePictureDrawer.h"
+#include "playback/SequencePicturePlayer.h"
 #include "services/BlitterServiceWrapper.h"
 #include "services/ImageServiceWrapper.h"
 
@@ -408,6 +410,7 @@ TEST_F(SequenceFileTest, ThumbnailIsTheFrameAtHalfTheLength) {
     ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
     services.setImageService(images);
     services.setBlitterService(std::make_shared<IdleBlitter>());
+    SequencePictureDrawer::install(std::make_shared<SequencePicturePlayer>());
     Sequence* sequence = addProgrammingSequence("Cover");
     Layer* layer = new Layer(0);
     InternalVideoFile* video = new InternalVideoFile("clip.mov");

@@ -1,7 +1,7 @@
 #include <limits>
 
 #include "SequenceFixture.h"
-#include "core/VisualSourceEvent.h"
+#include "model/VisualSourceEvent.h"
 #include "model/InternalVideoFile.h"
 #include "model/Message.h"
 #include "model/SystemVideoFile.h"

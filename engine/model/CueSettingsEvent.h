@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/EffectSettings.h"
+#include "model/EffectSettings.h"
 #include "core/Event.h"
-#include "core/MixingSettingsDto.h"
-#include "core/PatternSettingsDto.h"
-#include "core/VisualSettingsDto.h"
+#include "model/MixingSettingsDto.h"
+#include "model/PatternSettingsDto.h"
+#include "model/VisualSettingsDto.h"
 
 // Every setting of one cue. Posters of a single change copy in only that part;
 // receivers read only the part their signal names.

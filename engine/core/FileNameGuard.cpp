@@ -1,4 +1,4 @@
-#include "persistence/FileNameGuard.h"
+#include "core/FileNameGuard.h"
 
 #include <climits>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "core/FrameReadyEvent.h"
+#include "playback/FrameReadyEvent.h"
 
 namespace {
 // No beat time given: every field zero, unlike a default TimesInBeats.

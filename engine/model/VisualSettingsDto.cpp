@@ -1,4 +1,4 @@
-#include "core/VisualSettingsDto.h"
+#include "model/VisualSettingsDto.h"
 
 VisualSettingsDto::VisualSettingsDto() : zoneName("Default zone"), canFillLayer(false) {}
 
