@@ -1,6 +1,5 @@
 #include "services/BlitterServiceImpl.h"
 
-#include "core/ScopedLock.h"
 #include "core/Trace.h"
 
 BlitterServiceImpl::BlitterServiceImpl(BlitterServices* table) : table(table) {}
@@ -13,7 +12,6 @@ bool BlitterServiceImpl::blit(CBitMap* source, CBitMap* destination, CRect* sour
             T_StaticSingleton<Trace>::Instance().UserError("Blitter service unavailable: nothing is drawn.");
         return false;
     }
-    ScopedLock guard(&lock);
     table->BlitExtended(source, destination, sourceRect, destinationRect, static_cast<long>(parameters.mode),
                         &parameters);
     return true;

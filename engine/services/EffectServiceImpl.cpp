@@ -1,9 +1,7 @@
 #include "services/EffectServiceImpl.h"
 
 #include "core/ScopedLock.h"
-#include "core/ServiceManager.h"
 #include "core/Trace.h"
-#include "services/BlitterServiceImpl.h"
 
 namespace {
 
@@ -20,16 +18,6 @@ enum EntryBit : unsigned {
 };
 
 }  // namespace
-
-EffectServiceImpl::BlitGuard::BlitGuard()
-    : blitter(std::dynamic_pointer_cast<BlitterServiceImpl>(
-          T_StaticSingleton<ServiceManager>::Instance().getBlitterService())) {
-    if (blitter) blitter->getLock()->enterSynchronizedBlock();
-}
-
-EffectServiceImpl::BlitGuard::~BlitGuard() {
-    if (blitter) blitter->getLock()->exitSynchronizedBlock();
-}
 
 EffectServiceImpl::EffectServiceImpl(EffectsService* table) : table(table) {}
 
@@ -71,7 +59,6 @@ void* EffectServiceImpl::startEffect(const char* name, CBitMap* source, CBitMap*
     if (missing(table && table->StartEffect, kStartEffect, "StartEffect"))
         return nullptr;
     ScopedLock guard(&lock);
-    BlitGuard blits;
     return table->StartEffect(name, source, destination);
 }
 
@@ -82,7 +69,6 @@ int EffectServiceImpl::renderEffect(void* instance, const EffectParameters& para
     // The table takes a writable block; the caller's stays as it was.
     EffectParameters values = parameters;
     ScopedLock guard(&lock);
-    BlitGuard blits;
     return table->RenderEffect(instance, values, input, time);
 }
 
@@ -90,7 +76,6 @@ void EffectServiceImpl::endEffect(void* instance) {
     if (missing(table && table->EndEffect, kEndEffect, "EndEffect"))
         return;
     ScopedLock guard(&lock);
-    BlitGuard blits;
     table->EndEffect(instance);
 }
 
@@ -101,7 +86,6 @@ void EffectServiceImpl::renderFixedEffect(const char* name, CBitMap* source, CBi
     EffectParameters values = parameters;
     // One lock across all three calls: no other effect may start in between.
     ScopedLock guard(&lock);
-    BlitGuard blits;
     void* instance = table->StartEffect(name, source, destination);
     // An unknown name starts nothing, so there is nothing to render or end.
     if (!instance) return;

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
 
 #include "EffectsServices.h"
 #include "core/Lock.h"
 #include "services/EffectServiceWrapper.h"
-
-class BlitterServiceImpl;
 
 // EffectServiceWrapper over the 'EFFX' table of the effects plug-in. The
 // plug-in keeps the effect being started or rendered in globals, so start,
@@ -32,20 +29,6 @@ public:
 private:
     // Logs once per entry that the plug-in does not offer; true when it is missing.
     bool missing(bool present, unsigned bit, const char* name);
-
-    // The effects plug-in blits through the 'BLIT' table directly, so while it
-    // runs the host's blits must wait: its locked calls also hold the
-    // blitter wrapper's lock (always taken after this wrapper's own).
-    class BlitGuard {
-    public:
-        BlitGuard();
-        ~BlitGuard();
-        BlitGuard(const BlitGuard&) = delete;
-        BlitGuard& operator=(const BlitGuard&) = delete;
-
-    private:
-        std::shared_ptr<BlitterServiceImpl> blitter;
-    };
 
     EffectsService* table;
     Lock lock;

@@ -68,15 +68,28 @@ TEST_F(FakeBlitterTest, BlitPassesEveryArgumentAndTheModeOfTheBlock) {
     EXPECT_EQ(call.parameters, &parameters);
 }
 
-TEST_F(FakeBlitterTest, BlitsFromTwoThreadsNeverOverlapInThePlugin) {
+MeetingPoint* gBlitMeeting = nullptr;
+
+void meetingBlitExtended(CBitMap* s, CBitMap* d, CRect* sr, CRect* dr, long mode, BlitParameters* p) {
+    if (gBlitMeeting) gBlitMeeting->arrive();
+    recordBlitExtended(s, d, sr, dr, mode, p);
+}
+
+TEST_F(FakeBlitterTest, BlitsFromFourThreadsRunAtOnce) {
+    // The blitter keeps its key state per thread: the wrapper must not make
+    // the decks, the previews and the effects wait for each other.
+    MeetingPoint meeting(4);
+    gBlitMeeting = &meeting;
+    table.BlitExtended = &meetingBlitExtended;
     BlitterServiceImpl wrapper(&table);
-    std::vector<BlitParameters> parameters(2);
-    runOnTwoThreads(40, [&](int t, int) {
+    std::vector<BlitParameters> parameters(4);
+    runOnThreads(4, 10, [&](int t, int) {
         CBitMap bitmap{};
         wrapper.blit(&bitmap, &bitmap, nullptr, nullptr, parameters[t]);
     });
-    EXPECT_FALSE(gBlitProbe.overlapSeen());
-    EXPECT_EQ(gBlitCalls.size(), 80u);
+    gBlitMeeting = nullptr;
+    EXPECT_TRUE(meeting.wasMet()) << "four blits were never inside the plug-in at once";
+    EXPECT_EQ(gBlitCalls.size(), 40u);
 }
 
 TEST_F(FakeBlitterTest, MissingTableOrEntryDrawsNothingAndLogsOnce) {
@@ -181,17 +194,19 @@ TEST_F(RastrixBlitterTest, AnswersTrueWhenTheBlitterRefusesTheRectangles) {
 }
 
 TEST_F(RastrixBlitterTest, ConcurrentBlitsGiveTheSameBytesAsSerialOnes) {
-    // The key curve and the transparency live in the plug-in's globals: two
-    // unserialised blits would key or weigh with each other's settings.
-    const BlitParameters settings[2][2] = {{lumaKey(60, 40, 10), plain(BLIT_OP_TRANS, 64)},
-                                           {lumaKey(200, 30, 20), plain(BLIT_OP_TRANS, 200)}};
-    std::vector<uint32_t> expected[2][2];
-    for (int t = 0; t < 2; ++t)
+    // Four threads blit unlocked, each with its own key curve and
+    // transparency: none may key or weigh with another's settings.
+    const BlitParameters settings[4][2] = {{lumaKey(60, 40, 10), plain(BLIT_OP_TRANS, 64)},
+                                           {lumaKey(200, 30, 20), plain(BLIT_OP_TRANS, 200)},
+                                           {lumaKey(128, 80, 40), plain(BLIT_OP_TRANS, 128)},
+                                           {lumaKey(20, 10, 5), plain(BLIT_OP_TRANS, 16)}};
+    std::vector<uint32_t> expected[4][2];
+    for (int t = 0; t < 4; ++t)
         for (int k = 0; k < 2; ++k) expected[t][k] = blitOnce(settings[t][k], 64, 32);
     ASSERT_NE(expected[0][0], expected[1][0]);
     ASSERT_NE(expected[0][1], expected[1][1]);
     std::atomic<int> wrong{0};
-    runOnTwoThreads(60, [&](int t, int i) {
+    runOnThreads(4, 60, [&](int t, int i) {
         if (blitOnce(settings[t][i & 1], 64, 32) != expected[t][i & 1]) wrong.fetch_add(1);
     });
     EXPECT_EQ(wrong.load(), 0);

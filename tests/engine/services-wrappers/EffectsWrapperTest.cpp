@@ -90,12 +90,6 @@ float fakeGetStroboscopeBPM(int value, float bpm) {
     return float(value) + bpm;
 }
 
-void fakeBlitExtended(CBitMap*, CBitMap*, CRect*, CRect*, long, BlitParameters*) {
-    gProbe.enter();
-    record("BlitExtended");
-    gProbe.leave();
-}
-
 EffectsService fullTable() {
     EffectsService table{};
     table.head.version = kServiceTableVersion;
@@ -215,14 +209,30 @@ TEST_F(EffectsWrapperTest, FixedEffectHoldsTheLockAcrossItsThreeCalls) {
     }
 }
 
-TEST_F(EffectsWrapperTest, HostBlitsWaitWhileAnEffectRuns) {
-    // The effects plug-in blits through the 'BLIT' table itself.
+MeetingPoint* gEffectMeeting = nullptr;
+
+int meetingRenderEffect(void* instance, EffectParameters& p, CBitMap* input, long time) {
+    if (gEffectMeeting) gEffectMeeting->arrive();
+    record("RenderEffect");
+    return 7;
+}
+
+void meetingBlitExtended(CBitMap*, CBitMap*, CRect*, CRect*, long, BlitParameters*) {
+    if (gEffectMeeting) gEffectMeeting->arrive();
+    record("BlitExtended");
+}
+
+TEST_F(EffectsWrapperTest, HostBlitsRunWhileAnEffectRenders) {
+    // An effect render on one engine does not hold up the blits of another.
     BlitterServices blitTable{};
-    blitTable.BlitExtended = &fakeBlitExtended;
+    blitTable.BlitExtended = &meetingBlitExtended;
     auto blitter = std::make_shared<BlitterServiceImpl>(&blitTable);
     T_StaticSingleton<ServiceManager>::Instance().setBlitterService(blitter);
+    table.RenderEffect = &meetingRenderEffect;
+    MeetingPoint meeting(2);
+    gEffectMeeting = &meeting;
     EffectServiceImpl wrapper(&table);
-    runOnTwoThreads(30, [&](int t, int i) {
+    runOnTwoThreads(5, [&](int t, int i) {
         if (t == 0) {
             wrapper.renderEffect(&gInstances[0], EffectParameters{}, &a, i);
         } else {
@@ -230,8 +240,9 @@ TEST_F(EffectsWrapperTest, HostBlitsWaitWhileAnEffectRuns) {
             blitter->blit(&a, &b, nullptr, nullptr, parameters);
         }
     });
-    EXPECT_FALSE(gProbe.overlapSeen());
-    EXPECT_EQ(calls().size(), 60u);
+    gEffectMeeting = nullptr;
+    EXPECT_TRUE(meeting.wasMet()) << "the blit waited for the effect";
+    EXPECT_EQ(calls().size(), 10u);
 }
 
 TEST_F(EffectsWrapperTest, WithoutATableEveryOperationDoesNothingAndLogsOnce) {

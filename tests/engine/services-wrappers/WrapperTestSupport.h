@@ -49,12 +49,12 @@ private:
     std::atomic<bool> overlapped{false};
 };
 
-// Runs body(thread index, iteration) on two threads at once.
+// Runs body(thread index, iteration) on the given number of threads at once.
 template <typename Body>
-void runOnTwoThreads(int iterations, Body body) {
+void runOnThreads(int count, int iterations, Body body) {
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
-    for (int t = 0; t < 2; ++t)
+    for (int t = 0; t < count; ++t)
         threads.emplace_back([&, t] {
             while (!go.load()) std::this_thread::yield();
             for (int i = 0; i < iterations; ++i) body(t, i);
@@ -62,3 +62,28 @@ void runOnTwoThreads(int iterations, Body body) {
     go.store(true);
     for (std::thread& thread : threads) thread.join();
 }
+
+template <typename Body>
+void runOnTwoThreads(int iterations, Body body) {
+    runOnThreads(2, iterations, body);
+}
+
+// Holds each caller until `count` callers are inside at once, or a deadline
+// passes; tells whether they ever were. Shows that calls are not serialised.
+class MeetingPoint {
+public:
+    explicit MeetingPoint(int count) : count(count) {}
+    void arrive() {
+        int now = inside.fetch_add(1) + 1;
+        if (now >= count) met.store(true);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!met.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        inside.fetch_sub(1);
+    }
+    bool wasMet() const { return met.load(); }
+
+private:
+    const int count;
+    std::atomic<int> inside{0};
+    std::atomic<bool> met{false};
+};
