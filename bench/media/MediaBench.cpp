@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <iterator>
 #include <string>
 
 extern "C" {
@@ -32,7 +33,7 @@ struct BenchWorld {
     std::string folder;
     std::unique_ptr<CEffectRegistry> registry;
     std::unique_ptr<FFmpegServiceImpl> video;
-    std::string mpeg4, h264;
+    std::string mpeg4, h264, h264Ts;
 
     BenchWorld() {
         std::string pattern = (fs::temp_directory_path() / "lumivane-media-bench-XXXXXX").string();
@@ -55,6 +56,11 @@ struct BenchWorld {
         spec.codec = "libx264";
         if (avcodec_find_encoder_by_name("libx264") && writeTestVideo(folder + "clip264.mp4", spec, luma))
             h264 = folder + "clip264.mp4";
+        // As a broadcast recording: MPEG-TS, B-frames, time stamps from 1.4 s.
+        spec.startMs = 1400;
+        spec.maxBFrames = 2;
+        if (avcodec_find_encoder_by_name("libx264") && writeTestVideo(folder + "late264.ts", spec, luma))
+            h264Ts = folder + "late264.ts";
     }
     ~BenchWorld() {
         video.reset();
@@ -95,12 +101,40 @@ void decodeFrames(benchmark::State& state, const std::string& path) {
     video.deletePlayer(player);
 }
 
+// One iteration: a jump back as the host makes it (Seek, then PlayTo) to a time
+// within the clip, after playing a frame later on. MPEG-TS has no index, so its
+// seeks search the file and may be tried again further back.
+void seekBack(benchmark::State& state, const std::string& path) {
+    FFmpegServiceWrapper& video = *world().video;
+    void* player = path.empty() ? nullptr : video.allocatePlayer(path.c_str());
+    if (!player) {
+        state.SkipWithError("no test video");
+        return;
+    }
+    video.alocateFrameBuffer(player, 300, 200);
+    const long targets[] = {1700, 900, 2300, 300, 3100, 1300};
+    size_t next = 0;
+    for (auto _ : state) {
+        long time = targets[next++ % std::size(targets)];
+        state.PauseTiming();
+        video.playTo(player, time + 600);
+        state.ResumeTiming();
+        video.seek(player, time);
+        benchmark::DoNotOptimize(video.playTo(player, time));
+    }
+    video.deletePlayer(player);
+}
+
 void BM_DecodeMpeg4(benchmark::State& state) { decodeFrames(state, world().mpeg4); }
 void BM_DecodeH264(benchmark::State& state) { decodeFrames(state, world().h264); }
+void BM_SeekBackH264Mp4(benchmark::State& state) { seekBack(state, world().h264); }
+void BM_SeekBackH264LateTs(benchmark::State& state) { seekBack(state, world().h264Ts); }
 
 }  // namespace
 
 BENCHMARK(BM_DecodeMpeg4)->Args({300, 200})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeH264)->Args({300, 200})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SeekBackH264Mp4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SeekBackH264LateTs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -13,10 +13,17 @@ struct TestVideoSpec {
     int frameCount = 30;
     int keyFrameInterval = 10;
     const char* codec = "mpeg4";
+    // Time stamp of the first frame, a whole number of frames: camera and broadcast
+    // recordings seldom start at 0.
+    int startMs = 0;
+    // Frames coded out of display order, as most H.264 recordings have.
+    int maxBFrames = 0;
+    // Encoder options as "key=value:key=value" (for example "preset=veryfast:qp=10").
+    const char* encoderOptions = "";
 };
 
 // Luma (16..235) of pixel (x, y) in frame number `frame`.
 using LumaPattern = std::function<uint8_t(int frame, int x, int y)>;
 
-// The container follows the path's extension (.mp4, .mkv, .avi). False on any failure.
+// The container follows the path's extension (.mp4, .mkv, .avi, .ts). False on any failure.
 bool writeTestVideo(const std::string& path, const TestVideoSpec& spec, const LumaPattern& luma);

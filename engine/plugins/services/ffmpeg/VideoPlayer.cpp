@@ -27,6 +27,11 @@ constexpr int64_t kPlayTimeoutUs = 2'000'000;
 constexpr int64_t kForwardJumpMs = 3000;
 // Bitmap bounds are 16-bit.
 constexpr long kMaxSide = 0x7FFF;
+// A seek whose first frame comes later than the time asked for is tried again this
+// much further back, doubling each time, until it lands early enough or at the start.
+constexpr int64_t kSeekBackMs = 1000;
+// Finding where a stream ends reads at most this many packets from its last key frame.
+constexpr int kEndScanPackets = 5000;
 
 // Demuxers that open files no user would call a video: still pictures (the image
 // service handles those) and text shown as a terminal.
@@ -137,20 +142,64 @@ bool VideoPlayer::openFile(const char* path) {
     pending = av_frame_alloc();
     if (!packet || !current || !pending) return false;
 
-    streamStart = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    // The host counts time from the first frame; recordings cut from a camera or a
+    // broadcast carry the clock of their source, which seldom starts at 0.
+    if (stream->start_time != AV_NOPTS_VALUE)
+        streamStart = stream->start_time;
+    else if (format->start_time != AV_NOPTS_VALUE)
+        streamStart = av_rescale_q(format->start_time, AV_TIME_BASE_Q, stream->time_base);
+    seeksBySearch = format->iformat && (format->iformat->flags & AVFMT_TS_DISCONT);
     AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
     if (rate.num > 0 && rate.den > 0) frameStepMs = std::max<int64_t>(1, av_rescale(1000, rate.den, rate.num));
 
     int64_t duration = 0;
-    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
         duration = av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000});
-    else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+    } else if ((duration = measureDuration()) < 0) {
+        logLine("FFMP: cannot go back to the start of %s", path);
+        return false;
+    } else if (duration == 0 && format->duration != AV_NOPTS_VALUE && format->duration > 0) {
         duration = av_rescale(format->duration, 1000, AV_TIME_BASE);
+    }
     durationMs = static_cast<long>(duration);
     videoWidth = stream->codecpar->width;
     videoHeight = stream->codecpar->height;
     deadline = 0;
     return true;
+}
+
+int64_t VideoPlayer::measureDuration() {
+    // A container's own length may count from 0 (Matroska, QuickTime) or from its first
+    // time stamp; only the stream's last packets tell. Without an index of key frames
+    // finding them would mean reading the whole file, so those files keep the
+    // container's figure (0 here); -1 when the file cannot be put back at its start.
+    AVStream* stream = format->streams[streamIndex];
+    int entries = avformat_index_get_entries_count(stream);
+    const AVIndexEntry* last = entries > 0 ? avformat_index_get_entry(stream, entries - 1) : nullptr;
+    if (!last || av_seek_frame(format, streamIndex, last->timestamp, AVSEEK_FLAG_BACKWARD) < 0) return 0;
+    int64_t end = AV_NOPTS_VALUE;
+    for (int i = 0; i < kEndScanPackets && av_read_frame(format, packet) >= 0; ++i) {
+        if (packet->stream_index == streamIndex && packet->pts != AV_NOPTS_VALUE) {
+            int64_t length = packet->duration > 0
+                                 ? packet->duration
+                                 : av_rescale_q(frameStepMs, AVRational{1, 1000}, stream->time_base);
+            if (end == AV_NOPTS_VALUE || packet->pts + length > end) end = packet->pts + length;
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_unref(packet);
+    // Going back must not fail for want of the time the scan used.
+    deadline = av_gettime_relative() + kOpenTimeoutUs;
+    if (!seekToStart()) return -1;
+    return end == AV_NOPTS_VALUE ? 0 : std::max<int64_t>(0, toMs(end));
+}
+
+int64_t VideoPlayer::toStreamTime(int64_t ms) const {
+    return streamStart + av_rescale_q(ms, AVRational{1, 1000}, format->streams[streamIndex]->time_base);
+}
+
+int64_t VideoPlayer::toMs(int64_t streamTime) const {
+    return av_rescale_q(streamTime - streamStart, format->streams[streamIndex]->time_base, AVRational{1, 1000});
 }
 
 void VideoPlayer::setFrameSize(long width, long height) {
@@ -165,12 +214,10 @@ void VideoPlayer::setFrameSize(long width, long height) {
 int64_t VideoPlayer::frameTime(const AVFrame* frame) {
     int64_t ts = frame->best_effort_timestamp;
     int64_t time;
-    if (ts == AV_NOPTS_VALUE) {
-        time = lastFrameTime < 0 ? 0 : lastFrameTime + frameStepMs;
-    } else {
-        AVRational base = format->streams[streamIndex]->time_base;
-        time = av_rescale_q(ts - streamStart, base, AVRational{1, 1000});
-    }
+    if (ts == AV_NOPTS_VALUE)
+        time = lastFrameTime < 0 ? seekedTo : lastFrameTime + frameStepMs;
+    else
+        time = toMs(ts);
     lastFrameTime = time;
     return time;
 }
@@ -191,7 +238,9 @@ bool VideoPlayer::decodeNext(AVFrame* into) {
             avcodec_send_packet(decoder, nullptr);
             continue;
         }
-        if (packet->stream_index == streamIndex) {
+        if (packet->stream_index == streamIndex && (!awaitingKey || (packet->flags & AV_PKT_FLAG_KEY))) {
+            // After a seek nothing before a key frame decodes to a whole picture.
+            awaitingKey = false;
             // A damaged packet is skipped; the following ones may decode.
             avcodec_send_packet(decoder, packet);
         }
@@ -200,19 +249,7 @@ bool VideoPlayer::decodeNext(AVFrame* into) {
     }
 }
 
-void VideoPlayer::seekTo(int64_t time) {
-    AVStream* stream = format->streams[streamIndex];
-    int64_t target = streamStart + av_rescale_q(time, AVRational{1, 1000}, stream->time_base);
-    if (av_seek_frame(format, streamIndex, target, AVSEEK_FLAG_BACKWARD) >= 0) {
-        seekedTo = time;
-    } else if (av_seek_frame(format, streamIndex, streamStart, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0 ||
-               avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0) {
-        // Files without an index go back to the start and decode forward from there.
-        seekedTo = 0;
-    } else {
-        plugin_entry::log("FFMP: seek failed; playing on from where the decoder is");
-        return;
-    }
+void VideoPlayer::restartDecoding(int64_t from, bool fromKeyFrame) {
     avcodec_flush_buffers(decoder);
     av_frame_unref(current);
     av_frame_unref(pending);
@@ -221,32 +258,73 @@ void VideoPlayer::seekTo(int64_t time) {
     inputEnded = false;
     decoderEnded = false;
     converted = false;
+    awaitingKey = fromKeyFrame;
     lastFrameTime = -1;
+    seekedTo = from;
+}
+
+bool VideoPlayer::seekToStart() {
+    // Byte 0 is the exact start of a file the demuxer can only search (MPEG-TS), where a
+    // seek by time lands on whatever packet lies near; indexed files go to their first
+    // key frame by time. Files without an index go back to the start as they can.
+    auto byStart = [this] { return avformat_seek_file(format, -1, INT64_MIN, 0, 0, AVSEEK_FLAG_BYTE) >= 0; };
+    bool moved = (seeksBySearch && byStart()) ||
+                 av_seek_frame(format, streamIndex, streamStart, AVSEEK_FLAG_BACKWARD) >= 0 ||
+                 av_seek_frame(format, streamIndex, streamStart, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0 ||
+                 byStart();
+    if (!moved) {
+        plugin_entry::log("FFMP: seek failed; playing on from where the decoder is");
+        return false;
+    }
+    restartDecoding(0, false);
+    return true;
+}
+
+void VideoPlayer::seekTo(int64_t time) {
+    // An index puts a seek on the key frame before the target; a demuxer that searches
+    // the file (MPEG-TS) lands on any packet before it, and then nothing decodes until
+    // the next key frame. So each landing is judged by its first frame, and one that
+    // comes too late is tried again further back.
+    for (int64_t back = 0; time - back > 0; back = back > 0 ? back * 2 : kSeekBackMs) {
+        int64_t from = time - back;
+        if (av_seek_frame(format, streamIndex, toStreamTime(from), AVSEEK_FLAG_BACKWARD) < 0) break;
+        restartDecoding(from, true);
+        if (!decodeNext(pending)) {
+            if (!decoderEnded) return;  // out of time: play on from here
+            continue;
+        }
+        hasPending = true;
+        pendingTime = frameTime(pending);
+        if (pendingTime <= time) return;
+    }
+    seekToStart();
 }
 
 void VideoPlayer::seek(long time) {
     if (time < 0) time = 0;
-    if (hasCurrent && time < currentFrom) seekTo(time);
+    if (!hasCurrent || time >= currentFrom) return;
+    deadline = av_gettime_relative() + kPlayTimeoutUs;
+    seekTo(time);
+    deadline = 0;
 }
 
 bool VideoPlayer::keyFrameAhead(int64_t time) {
     int64_t position = hasPending ? pendingTime : (hasCurrent ? currentTime : seekedTo);
     if (time - position <= kForwardJumpMs) return false;
-    AVStream* stream = format->streams[streamIndex];
-    int64_t target = streamStart + av_rescale_q(time, AVRational{1, 1000}, stream->time_base);
-    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
-    if (!key) return false;
-    int64_t keyTime = av_rescale_q(key->timestamp - streamStart, stream->time_base, AVRational{1, 1000});
-    return keyTime > position;
+    // A searched file has no index of key frames to ask; the seek finds out.
+    if (seeksBySearch) return true;
+    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(format->streams[streamIndex],
+                                                                      toStreamTime(time), AVSEEK_FLAG_BACKWARD);
+    return key && toMs(key->timestamp) > position;
 }
 
 CBitMap* VideoPlayer::playTo(long time) {
     if (time < 0) time = 0;
+    deadline = av_gettime_relative() + kPlayTimeoutUs;
     // Playing on decodes forward; only going back, or a long jump past a key
     // frame, moves the file position.
     if ((hasCurrent && time < currentFrom) || keyFrameAhead(time)) seekTo(time);
 
-    deadline = av_gettime_relative() + kPlayTimeoutUs;
     for (;;) {
         if (hasPending) {
             if (!hasCurrent || pendingTime <= time) {

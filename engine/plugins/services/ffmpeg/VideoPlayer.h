@@ -38,6 +38,11 @@ public:
 private:
     VideoPlayer() = default;
     bool openFile(const char* path);
+    int64_t measureDuration();
+    int64_t toStreamTime(int64_t ms) const;
+    int64_t toMs(int64_t streamTime) const;
+    void restartDecoding(int64_t from, bool fromKeyFrame);
+    bool seekToStart();
     void seekTo(int64_t time);
     bool keyFrameAhead(int64_t time);
     bool decodeNext(AVFrame* into);
@@ -55,6 +60,7 @@ private:
 
     int streamIndex = -1;
     int64_t streamStart = 0;       // stream time of the first frame, in stream units
+    bool seeksBySearch = false;    // the demuxer finds times by searching the file, not an index
     int64_t frameStepMs = 40;      // used when a frame carries no time
     int64_t lastFrameTime = -1;
     int64_t deadline = 0;          // monotonic microseconds; blocking reads give up after it
@@ -64,6 +70,7 @@ private:
     bool inputEnded = false;   // no more packets; the decoder is being drained
     bool decoderEnded = false; // no more frames
     bool converted = false;    // bitmap shows current at the asked size
+    bool awaitingKey = false;  // after a seek: packets before the next key frame are dropped
     int64_t currentTime = 0;
     int64_t currentFrom = 0;   // the earliest time current stands for
     int64_t pendingTime = 0;
