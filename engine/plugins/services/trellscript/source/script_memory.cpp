@@ -1,0 +1,55 @@
+#include "script_memory.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include <angelscript.h>
+
+namespace {
+
+thread_local ScriptMemoryBudget* tBudget = nullptr;
+
+// Each block carries its size and the budget it was charged to, in a header
+// that keeps the library's 16-byte alignment.
+struct alignas(16) BlockHeader {
+    size_t size;
+    ScriptMemoryBudget* budget;
+};
+
+void* budgetAlloc(size_t size) {
+    ScriptMemoryBudget* budget = tBudget;
+    if (size > kScriptMemoryCap) return nullptr;
+    if (budget) {
+        size_t used = budget->used.fetch_add(size, std::memory_order_relaxed);
+        if (used + size > kScriptMemoryCap) {
+            budget->used.fetch_sub(size, std::memory_order_relaxed);
+            return nullptr;
+        }
+    }
+    auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+    if (!header) {
+        if (budget) budget->used.fetch_sub(size, std::memory_order_relaxed);
+        return nullptr;
+    }
+    header->size = size;
+    header->budget = budget;
+    return header + 1;
+}
+
+// Blocks charged to a budget are all freed before their script's context is,
+// since releasing the script's engine frees everything it made.
+void budgetFree(void* memory) {
+    if (!memory) return;
+    BlockHeader* header = static_cast<BlockHeader*>(memory) - 1;
+    if (header->budget) header->budget->used.fetch_sub(header->size, std::memory_order_relaxed);
+    std::free(header);
+}
+
+}  // namespace
+
+void InstallScriptMemory() { AngelScript::asSetGlobalMemoryFunctions(budgetAlloc, budgetFree); }
+
+ScriptMemoryScope::ScriptMemoryScope(ScriptMemoryBudget* budget) : previous(tBudget) { tBudget = budget; }
+
+ScriptMemoryScope::~ScriptMemoryScope() { tBudget = previous; }

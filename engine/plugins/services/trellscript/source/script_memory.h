@@ -1,0 +1,30 @@
+#pragma once
+
+// Script memory is capped per script: every allocation of the script library
+// made while a script compiles or runs is charged to that script's budget and
+// refused past the cap (the script then ends with an out-of-memory exception).
+
+#include <atomic>
+#include <cstddef>
+
+constexpr size_t kScriptMemoryCap = 64u * 1024u * 1024u;
+
+struct ScriptMemoryBudget {
+    std::atomic<size_t> used;
+};
+
+// Routes the script library's allocations through the budgets; once per process,
+// before the first engine is made.
+void InstallScriptMemory();
+
+// Charges the allocations of this thread to budget while it lives.
+class ScriptMemoryScope {
+public:
+    explicit ScriptMemoryScope(ScriptMemoryBudget* budget);
+    ~ScriptMemoryScope();
+    ScriptMemoryScope(const ScriptMemoryScope&) = delete;
+    ScriptMemoryScope& operator=(const ScriptMemoryScope&) = delete;
+
+private:
+    ScriptMemoryBudget* previous;
+};

@@ -1,0 +1,431 @@
+#include "trell_script.h"
+
+#include <angelscript.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <new>
+#include <set>
+#include <string>
+
+#include "script_interface.h"
+#include "script_shapes.h"
+#include "script_system.h"
+
+using namespace AngelScript;
+
+namespace {
+
+constexpr int kTimeLimitMs = 20000;
+// Larger files are not scripts anyone writes by hand.
+constexpr uintmax_t kMaxScriptBytes = 4u * 1024u * 1024u;
+constexpr size_t kMessageLineBytes = 256;
+// Deep recursion ends in a script exception instead of taking the thread's stack.
+constexpr asPWORD kMaxStackBytes = 1024 * 1024;
+constexpr asPWORD kMaxCallDepth = 10000;
+
+// The live handles, so that a stale or foreign handle is refused, not followed.
+std::mutex gHandlesMutex;
+std::set<gfx_context*>& liveHandles() {
+    static std::set<gfx_context*> handles;
+    return handles;
+}
+
+// The time allowed to one entry-point call; the environment may lower it
+// (tests of endless scripts), never raise it.
+int32_t timeLimit() {
+    const char* text = std::getenv("TRELLSCRIPT_TIME_LIMIT_MS");
+    if (!text) return kTimeLimitMs;
+    long value = std::strtol(text, nullptr, 10);
+    return value >= 1 && value < kTimeLimitMs ? static_cast<int32_t>(value) : kTimeLimitMs;
+}
+
+void ScriptLineCallback(asIScriptContext* execution, uint32_t* deadline) {
+    if (TimePassed(GetTime(), *deadline)) execution->Abort();
+}
+
+void ScriptMessageCallback(const asSMessageInfo* message, void* parameter) {
+    auto* context = static_cast<gfx_context*>(parameter);
+    const char* type = message->type == asMSGTYPE_ERROR ? "ERR " : message->type == asMSGTYPE_WARNING ? "WARN" : "INFO";
+    char line[1024];
+    std::snprintf(line, sizeof line, "%s (%d, %d) : %s : %s\n", message->section ? message->section : "",
+                  message->row, message->col, type, message->message ? message->message : "");
+    if (context) {
+        // Kept cut to one bitmap line.
+        ScriptAddLogMessage(context, line, message->type == asMSGTYPE_ERROR);
+        if (message->type == asMSGTYPE_ERROR) context->errorFlag = 1;
+    }
+    ScriptDumpLogText(nullptr, line);
+}
+
+// Reads a regular file of reasonable size; empty on failure (logged).
+bool readScript(const char* path, std::string& text) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file(path);
+    if (!fs::is_regular_file(file, ec)) {
+        ScriptDumpLogMessage(nullptr, "Failed to open the script file %s", path);
+        return false;
+    }
+    uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxScriptBytes) {
+        ScriptDumpLogMessage(nullptr, "Failed to load script file. %s is larger than %ju bytes", path, kMaxScriptBytes);
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        ScriptDumpLogMessage(nullptr, "Failed to open the script file %s", path);
+        return false;
+    }
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.empty()) {
+        ScriptDumpLogMessage(nullptr, "Failed to load script file.");
+        return false;
+    }
+    return true;
+}
+
+int ScriptCompile(asIScriptEngine* engine, const char* path) {
+    std::string text;
+    if (!readScript(path, text)) return -1;
+    asIScriptModule* module = engine->GetModule(nullptr, asGM_ALWAYS_CREATE);
+    if (!module || module->AddScriptSection("script", text.data(), text.size()) < 0) {
+        ScriptDumpLogMessage(nullptr, "AddScriptSection() failed");
+        return -1;
+    }
+    if (module->Build() < 0) {
+        ScriptDumpLogMessage(nullptr, "Build() failed");
+        return -1;
+    }
+    return 0;
+}
+
+void ScriptTestResult(gfx_context* context, asIScriptContext* execution, int result) {
+    auto both = [context](const char* format, auto... values) {
+        char line[kMessageLineBytes];
+        std::snprintf(line, sizeof line, format, values...);
+        ScriptDumpLogText(nullptr, line);
+        ScriptAddLogMessage(context, line, 1);
+    };
+    switch (result) {
+    case asEXECUTION_FINISHED:
+        break;
+    case asEXECUTION_ABORTED:
+        both("%s", "The script was aborted before it could finish. Probably it timed out.");
+        break;
+    case asEXECUTION_EXCEPTION: {
+        both("%s", "The script ended with an exception.");
+        const asIScriptFunction* function = execution->GetExceptionFunction();
+        both("func: %s", function ? function->GetDeclaration() : "");
+        both("modl: %s", function && function->GetModuleName() ? function->GetModuleName() : "");
+        both("sect: %s", function && function->GetScriptSectionName() ? function->GetScriptSectionName() : "");
+        both("line: %d", execution->GetExceptionLineNumber());
+        const char* text = execution->GetExceptionString();
+        both("desc: %s", text ? text : "");
+        break;
+    }
+    default:
+        both("The script ended for some unforeseen reason ( %d ).", result);
+        break;
+    }
+}
+
+// Runs one entry point under the time limit and the script's memory budget.
+int runEntry(gfx_context* context, asIScriptFunction* function, const char* prepareError) {
+    asIScriptContext* execution = context->execution;
+    ScriptMemoryScope memory(&context->memory);
+    if (execution->Prepare(function) < 0) {
+        ScriptDumpLogMessage(nullptr, "%s", prepareError);
+        return -1;
+    }
+    context->deadline = GetTime() + static_cast<uint32_t>(context->timeout);
+    int result = execution->Execute();
+    ScriptTestResult(context, execution, result);
+    // A context must not keep what an aborted or failed call left on its stack.
+    if (result != asEXECUTION_FINISHED) execution->Unprepare();
+    return result;
+}
+
+void freeLogLines(gfx_context* context, int from) {
+    for (int i = std::max(from, 0); i < kLogLineCount; ++i) {
+        std::free(context->logLines[i]);
+        context->logLines[i] = nullptr;
+    }
+}
+
+bool hasLogLines(const gfx_context* context) { return context->logLines[0] != nullptr; }
+
+void freeBitmapView(gfx_context* context) {
+    if (!context->bitmapView) return;
+    if (context->bitmapView->ownsData) std::free(context->bitmapView->data);
+    std::free(context->bitmapView);
+    context->bitmapView = nullptr;
+}
+
+}  // namespace
+
+void ScriptAddLogMessage(gfx_context* context, const char* text, int) {
+    if (!context || !text) return;
+    for (char*& slot : context->logLines) {
+        if (slot) continue;
+        slot = strndup(text, kMessageLineBytes - 1);
+        if (slot) {
+            // Lines are drawn one to a row.
+            size_t length = std::strlen(slot);
+            while (length > 0 && (slot[length - 1] == '\n' || slot[length - 1] == '\r')) slot[--length] = 0;
+        }
+        return;
+    }
+}
+
+gfx_context* ScriptGetGfxContext(void* handle) {
+    auto* context = static_cast<gfx_context*>(handle);
+    {
+        std::lock_guard<std::mutex> guard(gHandlesMutex);
+        if (context && liveHandles().count(context) && context->magic == kGfxMagic) return context;
+    }
+    ScriptDumpLogMessage(nullptr, "Failed to get the gfx_context.");
+    return nullptr;
+}
+
+void* LoadScript(const char* path, int width, int height) {
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        InstallScriptMemory();
+        asPrepareMultithread();
+    });
+    if (!path) {
+        ScriptDumpLogMessage(nullptr, "Failed to open the script file ");
+        return nullptr;
+    }
+    asIScriptEngine* engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
+    if (!engine) {
+        ScriptDumpLogMessage(nullptr, "Failed to create script engine.");
+        return nullptr;
+    }
+    gfx_context* context = NewGfxContext(width, height);
+    if (!context) {
+        ScriptDumpLogMessage(nullptr, "Failed to create the gfx_context.");
+        engine->ShutDownAndRelease();
+        return nullptr;
+    }
+    ScriptDumpLogMessage(nullptr, "Loading Script %p %s", static_cast<void*>(context), path);
+    context->engine = engine;
+    context->timeout = timeLimit();
+    engine->SetMessageCallback(asFUNCTION(ScriptMessageCallback), context, asCALL_CDECL);
+    engine->SetEngineProperty(asEP_MAX_STACK_SIZE, kMaxStackBytes);
+    engine->SetEngineProperty(asEP_MAX_NESTED_CALLS, kMaxCallDepth);
+    engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
+    ScriptConfigureEngine(engine, context);
+
+    bool compiled;
+    {
+        ScriptMemoryScope memory(&context->memory);
+        compiled = ScriptCompile(engine, path) == 0;
+    }
+    if (!compiled) {
+        context->errorFlag = 1;
+        ScriptAddLogMessage(context, "Error compiling script...", 1);
+        ScriptAddLogMessage(context, path, 1);
+    }
+    context->execution = engine->CreateContext();
+    if (!context->execution) {
+        ScriptDumpLogMessage(nullptr, "Failed to create the context.\n");
+        engine->ShutDownAndRelease();
+        context->engine = nullptr;
+        context->release();
+        DeleteGfxContext(context);
+        return nullptr;
+    }
+    context->execution->SetUserData(context);
+    {
+        std::lock_guard<std::mutex> guard(gHandlesMutex);
+        liveHandles().insert(context);
+    }
+    if (context->execution->SetLineCallback(asFUNCTION(ScriptLineCallback), &context->deadline, asCALL_CDECL) < 0) {
+        ScriptDumpLogMessage(nullptr, "Failed to set the line callback function.");
+        return context;
+    }
+    if (!compiled) {
+        context->setPort(0);
+    } else {
+        asIScriptModule* module = engine->GetModule(nullptr, asGM_ONLY_IF_EXISTS);
+        context->initFunction = module ? module->GetFunctionByDecl("void init()") : nullptr;
+        context->renderFunction = module ? module->GetFunctionByDecl("void render()") : nullptr;
+        context->beatFunction = module ? module->GetFunctionByDecl("void beat()") : nullptr;
+        const char* missing[] = {"The function 'void init(void)' was not found.",
+                                 "The function 'void render(long)' was not found.",
+                                 "The function 'void beat(long)' was not found."};
+        asIScriptFunction* found[] = {context->initFunction, context->renderFunction, context->beatFunction};
+        for (int i = 0; i < 3; ++i) {
+            if (found[i]) continue;
+            ScriptDumpLogMessage(nullptr, "%s", missing[i]);
+        }
+        // Without render() the script can draw nothing: say so on the picture.
+        if (!context->renderFunction) {
+            context->errorFlag = 1;
+            ScriptAddLogMessage(context, missing[1], 1);
+            ScriptAddLogMessage(context, path, 1);
+        }
+        context->shapes = LoadShapes(path);
+        if (context->shapes) ScriptDumpLogMessage(nullptr, "Found %d shapes", context->shapes->count);
+    }
+    // The compiler's warnings of a script that built are for the log only.
+    if (!context->errorFlag) freeLogLines(context, 0);
+    context->keptLogLines = 0;
+    while (context->keptLogLines < kLogLineCount && context->logLines[context->keptLogLines]) ++context->keptLogLines;
+    ScriptDumpLogMessage(nullptr, "Finished Loading Script %p %s", static_cast<void*>(context), path);
+    return context;
+}
+
+int ScriptInit(void* handle) {
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context) return 0;
+    if (context->setPort(0) != 0) {
+        ScriptDumpLogMessage(nullptr, "Failed to select gfx port.");
+        return 0;
+    }
+    // Lines of a previous init give way to this one's.
+    if (!context->errorFlag) freeLogLines(context, context->keptLogLines);
+    context->initLogLines = context->keptLogLines;
+    if (!context->initFunction) return 0;
+    ScriptDumpLogMessage(nullptr, "Calling Init Script %p", static_cast<void*>(context));
+    int result = runEntry(context, context->initFunction, "Failed to prepare the init context.");
+    if (result != asEXECUTION_FINISHED && result >= 0)
+        ScriptDumpLogMessage(nullptr, "Error %d initializing script.", result);
+    if (!context->errorFlag) {
+        int kept = 0;
+        while (kept < kLogLineCount && context->logLines[kept]) ++kept;
+        context->initLogLines = kept;
+    }
+    return 0;
+}
+
+int ScriptInit(void* handle, unsigned time) {
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context) return 0;
+    if (context->internalTimeBase) {
+        // The own clock stays in force: restart it at the given time.
+        context->currentTime = GetTime();
+        context->startTime = context->currentTime - time;
+    } else {
+        context->startTime = time;
+        context->currentTime = time;
+    }
+    return ScriptInit(handle);
+}
+
+int ScriptBeat(void* handle) {
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context || !context->beatFunction) return 0;
+    runEntry(context, context->beatFunction, "Failed to prepare the beat context.");
+    return 0;
+}
+
+int ScriptRender(void* handle) {
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context) return 0;
+    if (context->errorFlag && hasLogLines(context)) {
+        context->printLog();
+        return 0;
+    }
+    // A frame shows its own run-time errors, and those of init, not older ones.
+    freeLogLines(context, context->initLogLines);
+    uint32_t second = (context->currentTime - context->startTime) / 1000u;
+    if (static_cast<int32_t>(second) != context->lastSecond) ScriptBeat(handle);
+    context->lastSecond = static_cast<int32_t>(second);
+    if (context->renderFunction)
+        runEntry(context, context->renderFunction, "Failed to prepare the render context.");
+    if (hasLogLines(context)) {
+        int saved = context->currentPort;
+        context->currentPort = 0;
+        context->printLog();
+        context->currentPort = saved;
+    }
+    return 0;
+}
+
+int ScriptRender(void* handle, unsigned time) {
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context) return 0;
+    if (time != 0) {
+        context->zeroTimeCount = 0;
+    } else if (++context->zeroTimeCount == 3 && !context->internalTimeBase) {
+        context->internalTimeBase = 1;
+        // The own clock goes on from the elapsed time reached so far.
+        context->startTime = GetTime() - (context->currentTime - context->startTime);
+        ScriptDumpLogMessage(nullptr, "Time is 3 time 0, using internal time base!");
+    }
+    context->currentTime = context->internalTimeBase ? GetTime() : time;
+    return ScriptRender(handle);
+}
+
+int ScriptResize(void* handle, int width, int height) {
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context) return 0;
+    width = ClampPortSide(width);
+    height = ClampPortSide(height);
+    if (width == context->width && height == context->height && context->ports[0].surface) return 0;
+    context->width = width;
+    context->height = height;
+    context->destroyPorts();
+    freeBitmapView(context);
+    return ScriptInit(handle);
+}
+
+void ScriptRelease(void* handle) {
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context) return;
+    {
+        std::lock_guard<std::mutex> guard(gHandlesMutex);
+        liveHandles().erase(context);
+    }
+    context->releaseAudio();
+    {
+        ScriptMemoryScope memory(&context->memory);
+        if (context->execution) context->execution->Release();
+        if (context->engine) context->engine->ShutDownAndRelease();
+    }
+    context->execution = nullptr;
+    context->engine = nullptr;
+    context->release();
+    freeBitmapView(context);
+    ReleaseShapes(context->shapes);
+    context->shapes = nullptr;
+    DeleteGfxContext(context);
+}
+
+CBitMap* ScriptGetBitMap(void* handle) {
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context) return nullptr;
+    cairo_surface_t* surface = context->ports[0].surface;
+    if (surface) cairo_surface_flush(surface);
+    if (context->bitmapView) return context->bitmapView;
+    if (!surface) return nullptr;
+    auto* view = static_cast<CBitMap*>(std::calloc(1, sizeof(CBitMap)));
+    if (!view) return nullptr;
+    view->data = cairo_image_surface_get_data(surface);
+    view->bitsPerPixel = 32;
+    view->bounds = CRect{0, 0, static_cast<int16_t>(cairo_image_surface_get_height(surface)),
+                         static_cast<int16_t>(cairo_image_surface_get_width(surface))};
+    view->rowBytes = cairo_image_surface_get_stride(surface);
+    view->ownsData = 0;
+    view->pixelFormat = 3;
+    context->bitmapView = view;
+    return view;
+}
+
+void ScriptSetText(void* handle, const char* text, int length) {
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context) return;
+    if (length < 0 || (!text && length > 0)) return;
+    if (!context->text) context->text = new (std::nothrow) std::string();
+    if (context->text) context->text->assign(text ? text : "", static_cast<size_t>(length));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The life of one script context: load and compile a script for a pixel size,
+// run init(), beat() and render() under a time limit, report errors in the log
+// and on the bitmap, resize, hand out port 0, release.
+
+#include "bitmap.h"
+#include "script_gfx_context.h"
+
+// The handle of a loaded script, or null.
+void* LoadScript(const char* path, int width, int height);
+// The drawing context of a live handle, or null (logged).
+gfx_context* ScriptGetGfxContext(void* handle);
+int ScriptInit(void* handle);
+int ScriptInit(void* handle, unsigned time);
+int ScriptRender(void* handle);
+int ScriptRender(void* handle, unsigned time);
+int ScriptBeat(void* handle);
+int ScriptResize(void* handle, int width, int height);
+void ScriptRelease(void* handle);
+CBitMap* ScriptGetBitMap(void* handle);
+void ScriptSetText(void* handle, const char* text, int length);
+// Appends a line to be shown on the bitmap; dropped when all slots are used.
+void ScriptAddLogMessage(gfx_context* context, const char* text, int isError);
