@@ -41,7 +41,24 @@ CEffect::CEffect(CEffectRegistry* registry, const char* libraryPath)
     preloadPerInstance = infos.preloadPerInstance;
 }
 
+CEffect::CEffect(CEffectRegistry* registry, CEffect& loaded)
+    : path(loaded.path),
+      entry(loaded.entry),
+      status(loaded.status),
+      extensionTag(loaded.extensionTag),
+      timeCalculator(registry ? &registry->getClock() : nullptr),
+      registry(registry),
+      preloadPerInstance(loaded.preloadPerInstance),
+      handle(loaded.handle) {
+    EffectCommunicatorInit(&communicator);
+    loaded.handle = nullptr;
+    loaded.entry = nullptr;
+    loaded.status = -1;
+    loaded.handedOver = true;
+}
+
 CEffect::~CEffect() {
+    if (handedOver) return;
     std::printf("Releasing %s\n", path.c_str());
     std::fflush(stdout);
     if (handle) ::dlclose(handle);

@@ -25,6 +25,10 @@ public:
     EffectCommunicator* getCommunicator() { return &communicator; }
 
 protected:
+    // Takes over the library, entry and answers of one already loaded; that one
+    // is left closed and says nothing when released.
+    CEffect(CEffectRegistry* registry, CEffect& loaded);
+
     std::string path;
     PluginMainFunc entry = nullptr;
     int status = -1;
@@ -38,4 +42,5 @@ protected:
     CEffectRegistry* registry;
     int preloadPerInstance = 0;
     void* handle = nullptr;
+    bool handedOver = false;
 };

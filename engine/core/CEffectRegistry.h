@@ -35,6 +35,9 @@ public:
 
 private:
     void AddEffect(const char* path);
+    // Logs every code offered by more than one started provider: lookups
+    // answer the first in service-list order.
+    void reportDuplicates() const;
 
     std::list<CEffect*> effects;
     std::list<CEffect*> files;

@@ -6,6 +6,8 @@
 
 CServiceProvider::CServiceProvider(CEffectRegistry* registry, const char* path) : CEffect(registry, path) {}
 
+CServiceProvider::CServiceProvider(CEffectRegistry* registry, CEffect& loaded) : CEffect(registry, loaded) {}
+
 void CServiceProvider::readServiceName() {
     serviceCode = static_cast<int32_t>(sendCommand(ComReadServiceName) & 0xFFFFFFFF);
 }
@@ -59,7 +61,7 @@ bool CServiceProvider::hasNoReferenceToSubNode(const std::vector<CServiceProvide
     return true;
 }
 
-bool CServiceProvider::sortByReference(std::vector<CServiceProvider*>& list) {
+bool CServiceProvider::sortByReference(std::vector<CServiceProvider*>& list, size_t* unplaced) {
     if (list.empty() || list.front()->sorted) return true;
     size_t placed = 0;  // list[0, placed) is in order
     while (placed < list.size()) {
@@ -70,7 +72,10 @@ bool CServiceProvider::sortByReference(std::vector<CServiceProvider*>& list) {
                 break;
             }
         }
-        if (chosen == list.size()) return false;
+        if (chosen == list.size()) {
+            if (unplaced) *unplaced = placed;
+            return false;
+        }
         if (chosen != placed) {
             CServiceProvider* provider = list[chosen];
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(chosen));

@@ -9,6 +9,8 @@
 class CServiceProvider : public CEffect {
 public:
     CServiceProvider(CEffectRegistry* registry, const char* path);
+    // Takes over a library already loaded, which is left closed.
+    CServiceProvider(CEffectRegistry* registry, CEffect& loaded);
 
     void readServiceName();
     void readServicePtr();
@@ -19,8 +21,9 @@ public:
     // providers after it in list.
     bool hasNoReferenceToSubNode(const std::vector<CServiceProvider*>& list, size_t node) const;
     // Orders list so that each provider comes after those it references;
-    // false when no such order exists.
-    static bool sortByReference(std::vector<CServiceProvider*>& list);
+    // false when no such order exists, with unplaced (when given) set to the
+    // first position from which the providers could not be ordered.
+    static bool sortByReference(std::vector<CServiceProvider*>& list, size_t* unplaced = nullptr);
 
     void* getServiceTable() const { return serviceTable; }
     int getServiceCode() const { return serviceCode; }

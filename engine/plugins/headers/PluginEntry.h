@@ -21,6 +21,12 @@ struct ServicePluginDefinition {
     // The plug-in's own initialisation, after the host-version check passed and the
     // table head was filled. Answers 0 when initialised, anything else refuses.
     int (*init)(EffectCommunicator* com);
+    // Ends the service (ComEndService, which the host does not send today); null
+    // when there is nothing to end.
+    void (*end)() = nullptr;
+    // The table's head has no communicator word (its word at 0x18 is an entry):
+    // the helper leaves the whole table to init.
+    bool headWithoutCommunicator = false;
 };
 
 namespace plugin_entry {
@@ -84,22 +90,30 @@ inline int dispatch(EffectCommunicator* com, const ServicePluginDefinition& def)
         bool ok = host && host->version > kLowestRefusedHostVersion && def.table;
         if (ok) {
             state.communicator = com;
-            def.table->version = kServiceTableVersion;
-            def.table->communicator = com;
+            if (!def.headWithoutCommunicator) {
+                def.table->version = kServiceTableVersion;
+                def.table->communicator = com;
+            }
             ok = !def.init || def.init(com) == 0;
         }
-        if (!ok) {
+        if (ok) {
+            // A refusal answered to an earlier, older host does not stick.
+            state.refused = false;
+            com->result = 0;
+        } else {
             // Refuse in both ways the host may look: a non-zero result, and no
             // table or code answered from now on.
             state.refused = true;
             state.communicator = nullptr;
             com->instance = nullptr;
             com->result = 1;
-        } else {
-            com->result = 0;
         }
         break;
     }
+    case ComEndService:
+        if (def.end) def.end();
+        com->result = 0;
+        break;
     default:
         break;
     }

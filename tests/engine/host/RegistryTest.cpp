@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PluginFolder.h"
+#include "RecordingLogger.h"
+#include "core/T_StaticSingleton.h"
+#include "core/Trace.h"
 #include "core/CEffectRegistry.h"
 #include "core/HostFunctions.h"
 #include "services.h"
@@ -126,9 +131,9 @@ TEST(Registry, LoadsOnlyTheLibrarySuffixIgnoringCase) {
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(registry->getServiceProviders().size(), 1u);
     EXPECT_EQ(registry->getServiceProviders()[0]->getServiceCode(), code("FAKA"));
-    // A service library is opened, released and opened again.
+    // A service library is opened once; its provider takes it over.
     std::string path = folder.path + "upper.SO";
-    EXPECT_EQ(out, "Did open " + path + "\nReleasing " + path + "\nDid open " + path + "\n");
+    EXPECT_EQ(out, "Did open " + path + "\n");
 }
 
 TEST(Registry, DropsLibrariesWithoutEntryAndKeepsEffectKinds) {
@@ -160,14 +165,107 @@ TEST(Registry, RefusedOrBadlyVersionedProvidersAreNeverFound) {
     EXPECT_EQ(registry->getService(0), nullptr);
 }
 
-TEST(Registry, MissingOrEmptyFolderLeavesItEmpty) {
-    for (const char* folder : {"", "/nonexistent-lumivane-folder/"}) {
+TEST(Registry, MissingOrEmptyFolderLeavesItEmptyAndSaysWhy) {
+    struct Case {
+        std::string folder;
+        const char* reason;  // the system's own words, in the log
+    };
+    PluginFolder file;
+    file.add("fake_a", "a.so");
+    const Case cases[] = {
+        {"", "No plug-ins folder"},
+        {"/nonexistent-lumivane-folder/", "No such file or directory"},
+        {file.path + "a.so/", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        auto logger = std::make_shared<RecordingLogger>();
+        T_StaticSingleton<Trace>::Instance().setLogger(logger);
         testing::internal::CaptureStderr();
-        std::unique_ptr<CEffectRegistry> registry(Init_EffectsRegistry(folder));
+        std::unique_ptr<CEffectRegistry> registry(Init_EffectsRegistry(c.folder.c_str()));
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(registry->getServiceProviders().empty()) << folder;
-        EXPECT_NE(err.find("Error opening file"), std::string::npos) << folder;
+        T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
+        EXPECT_TRUE(registry->getServiceProviders().empty()) << c.folder;
+        EXPECT_NE(err.find("Error opening file"), std::string::npos) << c.folder;
+        EXPECT_TRUE(logger->logged(c.reason)) << c.folder << ": " << logger->all();
     }
+}
+
+class RegistryLogTest : public ::testing::Test {
+protected:
+    void SetUp() override { T_StaticSingleton<Trace>::Instance().setLogger(logger); }
+    void TearDown() override { T_StaticSingleton<Trace>::Instance().setLogger(nullptr); }
+    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+    PluginFolder folder;
+};
+
+TEST_F(RegistryLogTest, UnreadableEntriesAreSkippedAndTheRestLoads) {
+    // Entries named to come first in most listings, and in any case among the real ones.
+    std::filesystem::create_symlink(folder.path + "gone.so", folder.path + "0-dangling.so");
+    std::filesystem::create_symlink("0-loop.so", folder.path + "0-loop.so");
+    std::filesystem::create_directory(folder.path + "0-folder.so");
+    folder.add("fake_a", "a.so");
+    folder.add("fake_b", "b.so");
+    std::filesystem::create_symlink(folder.path + "a.so", folder.path + "z-link-to-a.so");
+    testing::internal::CaptureStderr();
+    std::unique_ptr<CEffectRegistry> registry(Init_EffectsRegistry(folder.path.c_str()));
+    testing::internal::GetCapturedStderr();
+    registry->startServices();
+    EXPECT_NE(registry->getService(code("FAKA")), nullptr) << logger->all();
+    EXPECT_NE(registry->getService(code("FAKB")), nullptr) << logger->all();
+    EXPECT_EQ(registry->getServiceProviders().size(), 2u) << "a library linked under two names loads once";
+    EXPECT_TRUE(logger->logged("0-dangling.so skipped: No such file or directory")) << logger->all();
+    EXPECT_TRUE(logger->logged("0-loop.so skipped: Too many levels of symbolic links")) << logger->all();
+    EXPECT_TRUE(logger->logged("0-folder.so skipped: not a file")) << logger->all();
+    EXPECT_TRUE(logger->contains("z-link-to-a.so skipped: the same library")) << logger->all();
+}
+
+TEST_F(RegistryLogTest, AFolderPathLongerThanAnyFixedBufferStillLoads) {
+    std::string deep = folder.path;
+    while (deep.size() < 1500) {
+        deep += std::string(200, 'd') + "/";
+        std::filesystem::create_directory(deep);
+    }
+    std::filesystem::copy_file(std::string(FAKE_PLUGIN_DIR) + "fake_a.so", deep + "a.so");
+    std::unique_ptr<CEffectRegistry> registry(Init_EffectsRegistry(deep.c_str()));
+    registry->startServices();
+    ASSERT_EQ(registry->getServiceProviders().size(), 1u) << logger->all();
+    EXPECT_EQ(registry->getServiceProviders()[0]->getPath(), deep + "a.so");
+    EXPECT_NE(registry->getService(code("FAKA")), nullptr);
+}
+
+TEST_F(RegistryLogTest, ACycleIsLoggedWithTheProvidersInIt) {
+    folder.add("fake_c", "c.so");
+    folder.add("fake_d", "d.so");
+    folder.add("fake_a", "a.so");
+    std::unique_ptr<CEffectRegistry> registry(Init_EffectsRegistry(folder.path.c_str()));
+    registry->startServices();
+    std::vector<std::string> errors = logger->errors();
+    ASSERT_EQ(errors.size(), 1u) << logger->all();
+    EXPECT_NE(errors[0].find("'FAKC' (" + folder.path + "c.so)"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("'FAKD' (" + folder.path + "d.so)"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("FAKA"), std::string::npos) << "only the providers in the cycle: " << errors[0];
+    EXPECT_NE(errors[0].find("cycle"), std::string::npos) << errors[0];
+    for (CServiceProvider* p : registry->getServiceProviders()) EXPECT_TRUE(p->isStarted());
+}
+
+TEST_F(RegistryLogTest, TwoProvidersOfOneCodeAreLoggedAndTheFirstIsBound) {
+    folder.add("fake_a", "first.so");
+    folder.add("fake_a", "second.so");
+    folder.add("fake_b", "b.so");
+    std::unique_ptr<CEffectRegistry> registry(Init_EffectsRegistry(folder.path.c_str()));
+    registry->startServices();
+    CServiceProvider* bound = nullptr;
+    CServiceProvider* left = nullptr;
+    for (CServiceProvider* p : registry->getServiceProviders()) {
+        if (p->getServiceCode() != code("FAKA")) continue;
+        (bound ? left : bound) = p;
+    }
+    ASSERT_TRUE(bound && left);
+    EXPECT_EQ(registry->getServiceProvider(code("FAKA")), bound);
+    std::vector<std::string> errors = logger->errors();
+    ASSERT_EQ(errors.size(), 1u) << logger->all();
+    EXPECT_EQ(errors[0], "Service 'FAKA' is offered twice: " + bound->getPath() + " is bound, " + left->getPath() +
+                             " is left out.");
 }
 
 TEST(Registry, PluginsFindEachOtherThroughTheHost) {
