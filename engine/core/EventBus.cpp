@@ -31,10 +31,22 @@ void EventBus::postSignal(Signal signal) {
     postEvent(std::make_shared<Event>(signal));
 }
 
+// The living entries of a list. Expired entries are only dropped from the
+// copy, never locked, so no listener can be destroyed under the writer lock.
+std::shared_ptr<EventBus::ListenerList> EventBus::liveCopy(const ListenerSnapshot& old) {
+    auto copy = std::make_shared<ListenerList>();
+    if (!old) return copy;
+    copy->reserve(old->size() + 1);
+    for (const std::weak_ptr<EventListener>& entry : *old)
+        if (!entry.expired()) copy->push_back(entry);
+    return copy;
+}
+
 void EventBus::append(int signal, const std::weak_ptr<EventListener>& listener) {
     if (!inRange(signal)) return;
-    ListenerSnapshot old = snapshot(signal);
-    auto updated = old ? std::make_shared<ListenerList>(*old) : std::make_shared<ListenerList>();
+    // Every change purges the entries of listeners destroyed without removal,
+    // so that lists do not grow with listener churn.
+    auto updated = liveCopy(snapshot(signal));
     updated->push_back(listener);
     SignalSlot& slot = slots[static_cast<size_t>(signal)];
     std::lock_guard<std::mutex> guard(slot.mutex);
@@ -58,6 +70,7 @@ void EventBus::removeOne(int signal, const std::weak_ptr<EventListener>& listene
         if (!sameOwner((*old)[i], listener)) continue;
         auto updated = std::make_shared<ListenerList>(*old);
         updated->erase(updated->begin() + static_cast<std::ptrdiff_t>(i));
+        updated = liveCopy(updated);
         SignalSlot& slot = slots[static_cast<size_t>(signal)];
         std::lock_guard<std::mutex> guard(slot.mutex);
         slot.listeners = std::move(updated);
@@ -120,6 +133,12 @@ void EventBus::start() {
         }
     }
     postSignal(ApplicationStarted);
+}
+
+size_t EventBus::entryCount(Signal signal) {
+    if (!inRange(static_cast<int>(signal))) return 0;
+    ListenerSnapshot listeners = snapshot(static_cast<int>(signal));
+    return listeners ? listeners->size() : 0;
 }
 
 void EventBus::reset() {

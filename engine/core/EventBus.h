@@ -21,8 +21,8 @@
 // count, no allocation.
 //
 // The bus never owns a listener: owners keep a shared pointer and register a
-// weak one. Entries of listeners destroyed without removal stay in their lists
-// and are skipped.
+// weak one. Entries of listeners destroyed without removal are skipped, and
+// purged from their list at its next change.
 class EventBus : public T_StaticSingleton<EventBus> {
 public:
     // Public so that tests can work on a bus of their own; the program uses Instance().
@@ -47,6 +47,8 @@ public:
     void start();
     // Drops every registration.
     void reset();
+    // The entries of a signal's list, dead ones not yet purged included.
+    size_t entryCount(Signal signal);
 
 private:
     typedef std::vector<std::weak_ptr<EventListener>> ListenerList;
@@ -59,6 +61,7 @@ private:
 
     static bool inRange(int signal) { return signal >= 0 && signal < kSignalListCount; }
     ListenerSnapshot snapshot(int signal);
+    static std::shared_ptr<ListenerList> liveCopy(const ListenerSnapshot& old);
     void append(int signal, const std::weak_ptr<EventListener>& listener);
     void removeOne(int signal, const std::weak_ptr<EventListener>& listener);
 

@@ -165,6 +165,29 @@ TEST_F(EventBusTest, DeadListenersAreSkippedSilently) {
     EXPECT_EQ(log.take(), (Log{"A:6", "C:6"}));
 }
 
+TEST_F(EventBusTest, ListenerChurnKeepsTheListsBounded) {
+    // Listeners that die without removing themselves, as panels and dialogs
+    // come and go, while two stay for the whole run.
+    auto a = make("A", {ShowMessage, EngineTick});
+    auto b = make("B", {ShowMessage});
+    bus.addListener(a);
+    bus.addListener(b);
+    for (int i = 0; i < 5000; ++i) {
+        auto passing = make("passing", {ShowMessage, EngineTick});
+        bus.addListener(passing);
+    }
+    EXPECT_LE(bus.entryCount(ShowMessage), 3u);
+    EXPECT_LE(bus.entryCount(EngineTick), 2u);
+    // A removal purges too.
+    auto late = make("late", {EngineTick});
+    bus.addListener(late);
+    bus.removeListener(a);
+    EXPECT_EQ(bus.entryCount(EngineTick), 1u);
+    bus.postSignal(ShowMessage);
+    bus.postSignal(EngineTick);
+    EXPECT_EQ(log.take(), (Log{"B:6", "late:" + std::to_string(EngineTick)}));
+}
+
 TEST_F(EventBusTest, NestedPostsAreDeliveredDepthFirst) {
     auto a = make("A", {ShowMessage});
     auto b = make("B", {ShowMessage});
