@@ -34,7 +34,7 @@ enum Signal : int {
     ControlMappingsList = 28,
     DeleteControlMappings = 29,
     CreateKeyMappingTemplate = 30,
-    ApplyKeyMappingTemplate = 31,
+    OverwriteKeyMappingTemplate = 31,
     RequestKeyMappingTemplates = 32,
     KeyMappingTemplateList = 33,
     LoadKeyMappingTemplate = 34,
