@@ -70,25 +70,6 @@ std::vector<int> maskOf(const std::vector<uint32_t>& pixels, BlitParameters p) {
     return out;
 }
 
-BlitParameters lumaKey(int center, int width, int slope, int filter = 0) {
-    BlitParameters p = params(33, 255);
-    p.maskCenter = center;
-    p.maskWidth = width;
-    p.maskSlope = slope;
-    p.maskFilterType = filter;
-    return p;
-}
-
-BlitParameters chromaKey(int center, int width, int slope, int filter = 0) {
-    BlitParameters p = params(49, 255);
-    p.maskCenter = center;
-    p.maskWidth = width;
-    p.maskSlope = slope;
-    p.maskFilterType = filter;
-    p.keyKind = 4;
-    return p;
-}
-
 struct EntryCase {
     int index;  // luma, or hue x 128 + saturation
     int expected;

@@ -146,6 +146,22 @@ BlitParameters params(int mode, int transparency) {
     return p;
 }
 
+BlitParameters lumaKey(int center, int width, int slope, int filter) {
+    BlitParameters p = params(33, 255);
+    p.maskCenter = center;
+    p.maskWidth = width;
+    p.maskSlope = slope;
+    p.maskFilterType = filter;
+    return p;
+}
+
+BlitParameters chromaKey(int center, int width, int slope, int filter) {
+    BlitParameters p = lumaKey(center, width, slope, filter);
+    p.mode = 49;
+    p.keyKind = 4;
+    return p;
+}
+
 std::string hex(uint32_t v) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", v);

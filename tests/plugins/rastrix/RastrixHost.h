@@ -62,6 +62,9 @@ TestBitmap bitmap32(int width, int height, uint32_t fill);
 
 CRect rect(int left, int top, int right, int bottom);
 BlitParameters params(int mode, int transparency = 0);
+// Blocks of a luma key (mode 33) and a chroma key (mode 49) at transparency 255.
+BlitParameters lumaKey(int center, int width, int slope, int filter = 0);
+BlitParameters chromaKey(int center, int width, int slope, int filter = 0);
 
 // Channel helpers of 0xAARRGGBB pixels.
 inline uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }

@@ -133,24 +133,26 @@ template <class F>
 void sampleRow(const ScalledBlitter& w, int64_t row, Pixel<F>* line) {
     using S = typename F::Storage;
     const S* s = reinterpret_cast<const S*>(w.src + row * w.srcRowBytes);
-    const uint32_t step = static_cast<uint32_t>(w.xStep);
-    uint32_t x = static_cast<uint32_t>(w.xStart);
+    // The set-up keeps every 16.16 position inside the source rectangle, whose
+    // width may reach the widest bitmap: no column is wrapped or masked.
+    const int64_t step = w.xStep;
+    int64_t x = w.xStart;
     const int64_t n = w.dstWidth;
     // Halving on whole pixels takes every second pixel: a loop the compiler vectorises.
-    if (step == 0x20000 && (x & 0xFFFF) == 0 && (x >> 16) + 2 * (n - 1) <= F::kColumnMask) {
+    if (step == 0x20000 && (x & 0xFFFF) == 0) {
         const S* from = s + (x >> 16);
         for (int64_t j = 0; j < n; ++j) line[j] = from[2 * j];
         return;
     }
     // Doubling from a whole pixel repeats every pixel twice: also vectorised.
-    if (step == 0x8000 && (x & 0xFFFF) == 0 && (x >> 16) + (n - 1) / 2 <= F::kColumnMask) {
+    if (step == 0x8000 && (x & 0xFFFF) == 0) {
         const S* from = s + (x >> 16);
         int64_t j = 0;
         for (; j + 1 < n; j += 2) line[j] = line[j + 1] = from[j / 2];
         if (j < n) line[j] = from[j / 2];
         return;
     }
-    for (int64_t j = 0; j < n; ++j, x += step) line[j] = s[(x >> 16) & F::kColumnMask];
+    for (int64_t j = 0; j < n; ++j, x += step) line[j] = s[x >> 16];
 }
 
 template <class F, class Row>

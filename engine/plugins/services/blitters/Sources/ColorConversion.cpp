@@ -11,7 +11,6 @@ struct Rgb {
 // Readers give 8-bit channels; 16-bit channels enter shifted up to 8 bits.
 struct Read555 {
     static constexpr int kBytes = 2;
-    static constexpr uint32_t kColumnMask = 32767;
     static Rgb read(const uint8_t* p) {
         uint16_t v;
         std::memcpy(&v, p, 2);
@@ -21,7 +20,6 @@ struct Read555 {
 
 struct Read565 {
     static constexpr int kBytes = 2;
-    static constexpr uint32_t kColumnMask = 32767;
     static Rgb read(const uint8_t* p) {
         uint16_t v;
         std::memcpy(&v, p, 2);
@@ -32,7 +30,6 @@ struct Read565 {
 // For grey levels RGB565 green counts with its top five bits only.
 struct Read565Grey {
     static constexpr int kBytes = 2;
-    static constexpr uint32_t kColumnMask = 32767;
     static Rgb read(const uint8_t* p) {
         uint16_t v;
         std::memcpy(&v, p, 2);
@@ -42,19 +39,16 @@ struct Read565Grey {
 
 struct Read32 {
     static constexpr int kBytes = 4;
-    static constexpr uint32_t kColumnMask = 16383;
     static Rgb read(const uint8_t* p) { return {p[2], p[1], p[0], p[3]}; }
 };
 
 struct Read24 {
     static constexpr int kBytes = 3;
-    static constexpr uint32_t kColumnMask = 0xFFFFFFFF;
     static Rgb read(const uint8_t* p) { return {p[2], p[1], p[0], 0}; }
 };
 
 struct ReadL8 {
     static constexpr int kBytes = 1;
-    static constexpr uint32_t kColumnMask = 0xFFFFFFFF;
     static Rgb read(const uint8_t* p) { return {p[0], p[0], p[0], 0}; }
 };
 
@@ -164,8 +158,8 @@ const uint8_t* scaledSourceRow(ScalledColorConvertor& c) {
 }
 
 template <class R>
-const uint8_t* sampleAt(const uint8_t* row, uint32_t x) {
-    return row + static_cast<int64_t>((x >> 16) & R::kColumnMask) * R::kBytes;
+const uint8_t* sampleAt(const uint8_t* row, int64_t x) {
+    return row + (x >> 16) * R::kBytes;
 }
 
 // Pixel to pixel. Every pixel of the row is converted, an odd last one too.
@@ -183,9 +177,8 @@ void convertPixelsScaled(ScalledColorConvertor& c) {
     for (int64_t y = 0; y < c.dstRows; ++y) {
         const uint8_t* s = scaledSourceRow<R>(c);
         uint8_t* d = c.dst + y * c.dstRowBytes;
-        uint32_t x = 0;
-        for (int64_t j = 0; j < c.dstWidth; ++j, x += static_cast<uint32_t>(c.xStep))
-            W::write(d + j * W::kBytes, R::read(sampleAt<R>(s, x)));
+        int64_t x = 0;
+        for (int64_t j = 0; j < c.dstWidth; ++j, x += c.xStep) W::write(d + j * W::kBytes, R::read(sampleAt<R>(s, x)));
     }
 }
 
@@ -219,11 +212,11 @@ void convertToYuv(SameSizeColorConvertor& c) {
 
 template <class R, class L>
 void convertToYuvScaled(ScalledColorConvertor& c) {
-    const uint32_t step = static_cast<uint32_t>(c.xStep);
+    const int64_t step = c.xStep;
     for (int64_t y = 0; y < c.dstRows; ++y) {
         const uint8_t* s = scaledSourceRow<R>(c);
         uint8_t* d = c.dst + y * c.dstRowBytes;
-        uint32_t x = 0;
+        int64_t x = 0;
         int64_t j = 0;
         for (; j + 1 < c.dstWidth; j += 2, x += 2 * step)
             writeYuvPair<L>(d + j * 2, R::read(sampleAt<R>(s, x)), R::read(sampleAt<R>(s, x + step)));
@@ -260,9 +253,9 @@ void convertFromYuvScaled(ScalledColorConvertor& c) {
         const uint8_t* s = c.src + (c.yPosition >> 16) * c.srcRowBytes;
         c.yPosition += c.yStep;
         uint8_t* d = c.dst + y * c.dstRowBytes;
-        uint32_t x = 0;
-        for (int64_t j = 0; j < c.dstWidth; ++j, x += static_cast<uint32_t>(c.xStep)) {
-            const int64_t pair = ((x >> 16) & 32767) >> 1;
+        int64_t x = 0;
+        for (int64_t j = 0; j < c.dstWidth; ++j, x += c.xStep) {
+            const int64_t pair = (x >> 16) >> 1;
             const uint8_t* p = s + pair * 4;
             if (2 * pair + 1 < c.srcWidth) {
                 W::write(d + j * W::kBytes, rgbOf(p[L::Y1], p[L::U], p[L::V]));

@@ -52,9 +52,9 @@ void generateScaled(ChromaLuma_ScalledMaskGenerator& w, const LuminanceBlitter& 
     for (int64_t y = 0; y < w.dstRows; ++y, yPos += w.yStep) {
         const uint8_t* s = w.src + (yPos >> 16) * w.srcRowBytes;
         uint8_t* d = w.dst + y * w.dstRowBytes + M::kOffset;
-        uint32_t x = 0;
-        for (int64_t j = 0; j < w.dstWidth; ++j, x += static_cast<uint32_t>(w.xStep))
-            d[j * M::kBytes] = k.curve[table[F::keyIndex(pixelAt<F>(s, (x >> 16) & F::kColumnMask))]];
+        int64_t x = 0;
+        for (int64_t j = 0; j < w.dstWidth; ++j, x += w.xStep)
+            d[j * M::kBytes] = k.curve[table[F::keyIndex(pixelAt<F>(s, x >> 16))]];
     }
 }
 

@@ -14,8 +14,6 @@ struct Format888 {
     typedef uint32_t __attribute__((aligned(1), may_alias)) Storage;
     static constexpr int kChannelMax = 255;
     static constexpr int kMulShift = 8;
-    // Scaled loops keep the source column to 14 bits for 4-byte pixels.
-    static constexpr uint32_t kColumnMask = 16383;
 
     static int r(Pixel p) { return static_cast<int>((p >> 16) & 0xFF); }
     static int g(Pixel p) { return static_cast<int>((p >> 8) & 0xFF); }
@@ -48,7 +46,6 @@ struct Format555 {
     typedef uint16_t __attribute__((aligned(1), may_alias)) Storage;
     static constexpr int kChannelMax = 31;
     static constexpr int kMulShift = 5;
-    static constexpr uint32_t kColumnMask = 32767;
 
     static int r(Pixel p) { return (p >> 10) & 31; }
     static int g(Pixel p) { return (p >> 5) & 31; }
@@ -66,7 +63,6 @@ struct Format565 {
     typedef uint16_t __attribute__((aligned(1), may_alias)) Storage;
     static constexpr int kChannelMax = 31;
     static constexpr int kMulShift = 5;
-    static constexpr uint32_t kColumnMask = 32767;
 
     static int r(Pixel p) { return (p >> 11) & 31; }
     static int g(Pixel p) { return (p >> 6) & 31; }
