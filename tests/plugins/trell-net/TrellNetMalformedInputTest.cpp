@@ -184,6 +184,9 @@ TEST(TrellNetMalformedInput, SmallMessagesAreRefused) {
         {"assign address short", hexBytes("00000024 0000000a 00000001"), "beyond"},
         {"firmware chunk short", hexBytes("00000424 0000000d"), "beyond"},
         {"pixel header short", hexBytes("00000018 00000004 00000001"), "shorter"},
+        {"pixel header below its own size", patched(patched(std::vector<uint8_t>(24, 0), 0, 20), 4, 4), "too small"},
+        {"pixels announced beyond the bytes", patched(patched(std::vector<uint8_t>(24, 0), 0, 27), 4, 4), "beyond"},
+        {"pixels beyond any node", patched(patched(std::vector<uint8_t>(24, 0), 0, 0x7FFFFFFF), 4, 4), "too large"},
         {"device message 1033", patched(patched(std::vector<uint8_t>(1033, 0), 0, 1033), 4, 6), "too large"},
     };
     expectRefused(others[0], [](const uint8_t* d, size_t n, const char** why) {
@@ -194,11 +197,12 @@ TEST(TrellNetMalformedInput, SmallMessagesAreRefused) {
         FirmwareChunk f;
         return decodeFirmwareChunk(d, n, f, why);
     });
-    expectRefused(others[2], [](const uint8_t* d, size_t n, const char** why) {
-        PixelHeader h;
-        return decodePixelHeader(d, n, h, why);
-    });
-    expectRefused(others[3], [](const uint8_t* d, size_t n, const char** why) { return checkDeviceMessage(d, n, why); });
+    for (int k = 2; k <= 5; ++k)
+        expectRefused(others[k], [](const uint8_t* d, size_t n, const char** why) {
+            PixelHeader h;
+            return decodePixelHeader(d, n, h, why);
+        });
+    expectRefused(others[6], [](const uint8_t* d, size_t n, const char** why) { return checkDeviceMessage(d, n, why); });
 }
 
 TEST(TrellNetMalformedInput, RecordWalkRefusesARecordRunningPastTheDatagram) {

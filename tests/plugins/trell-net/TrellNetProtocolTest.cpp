@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Server/TrellNetProtocol.h"
 #include "TrellNetTestHelpers.h"
@@ -107,16 +109,36 @@ TEST(TrellNetProtocol, PixelHeaderCarriesLedCountLittleEndian) {
     h.output = 2;
     h.ledCount = 0x0102;
     h.formatId = 0x32383132;  // "2812"
-    uint8_t out[kPixelHeaderSize];
-    encodePixelHeader(h, out);
-    EXPECT_EQ(toHex(hexBytes("0000031e 00000004 00000007 00000000 02 00 0201 32383132")), toHex(out, sizeof out));
+    std::vector<uint8_t> message(h.length, 0);
+    encodePixelHeader(h, message.data());
+    EXPECT_EQ(toHex(hexBytes("0000031e 00000004 00000007 00000000 02 00 0201 32383132")),
+              toHex(message.data(), kPixelHeaderSize));
     PixelHeader back{};
-    ASSERT_TRUE(decodePixelHeader(out, sizeof out, back));
+    ASSERT_TRUE(decodePixelHeader(message.data(), message.size(), back));
     EXPECT_EQ(h.length, back.length);
     EXPECT_EQ(7u, back.frame);
     EXPECT_EQ(2, back.output);
     EXPECT_EQ(0x0102, back.ledCount);
     EXPECT_EQ(0x32383132u, back.formatId);
+}
+
+TEST(TrellNetProtocol, NodeNamesKeepTheirFortyByteFieldBothWays) {
+    const std::string full(40, 'n');
+    struct Case {
+        std::string name, expected;
+    } cases[] = {{"Stage left", "Stage left"}, {full, full}};
+    for (const Case& c : cases) {
+        DiscoveryReply r{};
+        r.length = 172;
+        snprintf(r.name, sizeof r.name, "%s", c.name.c_str());
+        r.channels[0] = {1, 24};
+        std::vector<uint8_t> bytes(172);
+        encodeDiscoveryReply(r, bytes.data(), bytes.size());
+        EXPECT_EQ(0u, readU32(&bytes[56])) << "the name stays in its field: " << c.name;
+        DiscoveryReply back{};
+        ASSERT_TRUE(decodeDiscoveryReply(bytes.data(), bytes.size(), back));
+        EXPECT_EQ(c.expected, back.name);
+    }
 }
 
 TEST(TrellNetProtocol, CloseGoldenBytes) {

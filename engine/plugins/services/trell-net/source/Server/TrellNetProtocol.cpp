@@ -112,7 +112,7 @@ void encodeDiscoveryReply(const DiscoveryReply& in, uint8_t* out, size_t outSize
     writeU32(out + 4, kMsgDiscoveryReply);
     writeU32(out + 8, in.deviceId);
     writeU32(out + 12, in.manufacturerId);
-    memcpy(out + 16, in.name, strnlen(in.name, kNodeNameSize - 1));
+    memcpy(out + 16, in.name, strnlen(in.name, kNodeNameSize));
     writeU32(out + 56, in.tcpPort);
     out[63] = in.flags;
     memcpy(out + 76, &in.address, 4);
@@ -150,10 +150,10 @@ void encodePixelHeader(const PixelHeader& in, uint8_t out[kPixelHeaderSize]) {
 }
 
 bool decodePixelHeader(const uint8_t* data, size_t received, PixelHeader& out, const char** why) {
-    if (!data || received < (size_t)kPixelHeaderSize) return fail(why, "shorter than a pixel header");
-    if (readU32(data + 4) != kMsgPixelData) return fail(why, "unexpected message id");
-    out.length = readU32(data);
-    if (out.length < (uint32_t)kPixelHeaderSize) return fail(why, "length field too small");
+    MessageHeader h;
+    if (received < (size_t)kPixelHeaderSize) return fail(why, "shorter than a pixel header");
+    if (!checkMessage(data, received, kMsgPixelData, kPixelHeaderSize, kMaxPixelMessageLength, h, why)) return false;
+    out.length = h.length;
     out.frame = readU32(data + 8);
     out.output = data[16];
     out.ledCount = readU16LE(data + 18);

@@ -43,9 +43,13 @@ constexpr int kGeometryHeaderSize = 12;
 constexpr uint32_t kMaxGeometryPixels = (kMaxRecordLength - kGeometryHeaderSize) / 8;
 constexpr int kMaxOutputs = 32;
 constexpr int kMaxFormats = 32;
-constexpr int kNodeNameSize = 40;  // bytes 16..55 of a reply
+// Bytes 16..55 of a reply: the name, NUL-padded; a name may fill the whole
+// field, and is written and read with the same bound.
+constexpr int kNodeNameSize = 40;
 // Largest pixel grid a node may announce: keeps width x height x 4 far from overflow.
 constexpr uint32_t kMaxNodePixels = 1u << 22;
+// Longest pixel message (or segment): a header and the largest grid at 4 bytes a pixel.
+constexpr uint32_t kMaxPixelMessageLength = kPixelHeaderSize + 4 * kMaxNodePixels;
 constexpr int kPixelFormatOffset = 92;
 constexpr int kPixelFormatSize = 80;
 
@@ -135,6 +139,7 @@ struct PixelHeader {
     uint32_t formatId;
 };
 void encodePixelHeader(const PixelHeader& in, uint8_t out[kPixelHeaderSize]);
+// Checks the length field: 24 up to kMaxPixelMessageLength, within the bytes received.
 bool decodePixelHeader(const uint8_t* data, size_t received, PixelHeader& out, const char** why = nullptr);
 
 void encodeClose(uint8_t out[kCloseSize]);
