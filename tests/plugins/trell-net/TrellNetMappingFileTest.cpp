@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -190,6 +191,55 @@ TEST_F(TrellNetMappingFile, WritesTheExactTextAndReadsItBackUnchanged) {
     const std::string copy = folder + "/Copy.trn";
     ASSERT_EQ(0, SaveMapping(&again, copy.c_str()));
     EXPECT_EQ(kGolden, readText(copy)) << "a file read and written again is unchanged";
+}
+
+TEST_F(TrellNetMappingFile, AutoMapLaysTheOutputsOnAGridInUniqueIdOrder) {
+    struct Case {
+        int outputs, rows, columns;
+    } cases[] = {{0, 1, 0}, {3, 1, 3}, {6, 3, 2}, {7, 1, 7}, {12, 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.outputs) + " outputs");
+        TrellServer server("");
+        server.setMappingGlobals({240, 120, 0});
+        // Added out of order; the manufacturer id weighs more than the device id
+        // in the unique id, so the two orders differ.
+        for (int k = 0; k < c.outputs; ++k) {
+            TrellDeviceSetUp s = placement(100 + (k * 5) % c.outputs, k % 2 ? 1 : 2, 0, 512, 512, 256, 256);
+            s.rotation = 30;
+            server.addDeviceFromXML(s);
+        }
+        ASSERT_EQ(c.outputs, server.getNumOutputs());
+        int rows = -1, columns = -1;
+        AutoMap(&server, &rows, &columns);
+        EXPECT_EQ(c.rows, rows);
+        EXPECT_EQ(c.columns, columns);
+
+        std::vector<std::pair<uint64_t, int>> byUniqueId;
+        for (int k = 0; k < c.outputs; ++k) byUniqueId.emplace_back(server.getOutputUniqueID(k), k);
+        std::sort(byUniqueId.begin(), byUniqueId.end());
+        const int64_t W = 240 * 256, H = 120 * 256;
+        for (int k = 0; k < c.outputs; ++k) {
+            const int output = byUniqueId[(size_t)k].second;
+            EXPECT_EQ(output, server.getSortIndex(k)) << "sort index " << k;
+            const int row = k / c.columns, column = k % c.columns;
+            const int left = (int)(W * column / c.columns), right = (int)(W * (column + 1) / c.columns);
+            const int top = (int)(H * row / c.rows), bottom = (int)(H * (row + 1) / c.rows);
+            int node = -1, window = -1;
+            ASSERT_TRUE(server.getDeviceIndex(output, node, window));
+            const TrellSamplingWindow& w = server.device(node)->windows_[window];
+            EXPECT_EQ((std::vector<int>{left, top, right, top, right, bottom, left, bottom}),
+                      (std::vector<int>{w.x0, w.y0, w.x1, w.y1, w.x2, w.y2, w.x3, w.y3}))
+                << "output " << output << " in cell " << row << "," << column;
+            TrellDeviceSetUp placed{};
+            ASSERT_EQ(0, server.setDeviceOutputPosition(output, placed));
+            EXPECT_EQ(right - left, placed.width);
+            EXPECT_EQ(bottom - top, placed.height);
+            EXPECT_EQ(left + (right - left) / 2, placed.center_x);
+            EXPECT_EQ(top + (bottom - top) / 2, placed.center_y);
+            EXPECT_EQ(0, placed.rotation) << "a grid cell is not turned";
+        }
+        EXPECT_EQ(-1, server.getSortIndex(c.outputs));
+    }
 }
 
 TEST_F(TrellNetMappingFile, CentresReadTheSameInHexadecimalAndDecimal) {

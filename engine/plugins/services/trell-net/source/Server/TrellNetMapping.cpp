@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -88,4 +89,38 @@ void TrellServer::calcOutputWindowFromXMLDatas(int node, int k) {
         *out[i][0] = (int)floor(c * cx[i] - s * cy[i] + 0.5) + w.setup.center_x;
         *out[i][1] = (int)floor(s * cx[i] + c * cy[i] + 0.5) + w.setup.center_y;
     }
+}
+
+void TrellServer::sortDevices() {
+    const int n = getNumOutputs();
+    std::vector<std::pair<uint64_t, int>> keyed;
+    keyed.reserve((size_t)n);
+    for (int k = 0; k < n; ++k) keyed.emplace_back(getOutputUniqueID(k), k);
+    // Outputs without a unique id keep their table order among themselves.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const std::pair<uint64_t, int>& a, const std::pair<uint64_t, int>& b) { return a.first < b.first; });
+    sort_order_.clear();
+    for (const auto& k : keyed) sort_order_.push_back(k.second);
+}
+
+int TrellServer::getSortIndex(int k) const {
+    return k >= 0 && k < (int)sort_order_.size() ? sort_order_[(size_t)k] : -1;
+}
+
+void TrellServer::setOutputWindow(int output, int row, int rows, int column, int columns) {
+    int node, window;
+    if (!getDeviceIndex(output, node, window) || rows < 1 || columns < 1 || row < 0 || row >= rows || column < 0 ||
+        column >= columns)
+        return;
+    TrellSamplingWindow& w = devices_[node].windows_[window];
+    const int64_t W = (int64_t)mapping_width_ * 256, H = (int64_t)mapping_height_ * 256;
+    const int left = (int)(W * column / columns), right = (int)(W * (column + 1) / columns);
+    const int top = (int)(H * row / rows), bottom = (int)(H * (row + 1) / rows);
+    w.x0 = left, w.y0 = top, w.x1 = right, w.y1 = top, w.x2 = right, w.y2 = bottom, w.x3 = left, w.y3 = bottom;
+    // The placement follows, so that the host and the mapping file see the cell.
+    w.setup.width = right - left;
+    w.setup.height = bottom - top;
+    w.setup.center_x = left + (right - left) / 2;
+    w.setup.center_y = top + (bottom - top) / 2;
+    w.setup.rotation = 0;
 }

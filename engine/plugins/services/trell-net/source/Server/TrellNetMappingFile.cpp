@@ -4,9 +4,11 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "Server/TrellNetServer.h"
 #include "log/TrellNetLog.h"
 
 namespace {
@@ -231,4 +233,21 @@ int LoadMapping(TrellMappingGlobalsCallback globals, TrellMappingDeviceCallback 
     if (device) loadDevices(root, device, context);
     if (templ) loadTemplates(root, templ, context);
     return 0;
+}
+
+void AutoMap(TrellServer* server, int* rows, int* columns) {
+    if (!server) return;
+    const int n = server->getNumOutputs();
+    int r = 1, c = n;
+    if (n >= 4) {
+        const int s = (int)std::sqrt((double)n);
+        for (r = s + 1; r > 1 && n % r != 0; --r) {
+        }
+        c = n / r;
+    }
+    server->sortDevices();
+    for (int i = 0; i < r; ++i)
+        for (int j = 0; j < c; ++j) server->setOutputWindow(server->getSortIndex(i * c + j), i, r, j, c);
+    if (rows) *rows = r;
+    if (columns) *columns = c;
 }

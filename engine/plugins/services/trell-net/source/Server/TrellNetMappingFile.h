@@ -34,6 +34,12 @@ void WriteNode(TrellServer* server, FILE* f, int index);
 void WriteDevice(FILE* f, const TrellDeviceSetUp& setup);
 void WriteTemplate(FILE* f, const TrellTemplateSetUp& setup);
 
+// Lays every output out on a grid over the whole mapping space, in the order of
+// their unique ids, row after row. Fewer than 4 outputs make one row; otherwise
+// the rows are the largest divisor of the count from floor(sqrt(n)) + 1 down.
+// The grid's rows and columns are answered through the pointers that are given.
+void AutoMap(TrellServer* server, int* rows, int* columns);
+
 // Whether a placement is worth a line in the file.
 inline bool isPlacedSetUp(const TrellDeviceSetUp& s) {
     return s.width != 0 || s.height != 0 || s.center_x != 0 || s.center_y != 0;
