@@ -57,9 +57,12 @@ std::string zoneNameFor(long long zoneId) {
 long long zoneIdFor(const std::string& name) {
     ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
     if (auto zoneService = services.getZoneService()) {
+        // The default zone too, when named: a canvas resize adjusts the
+        // visuals by their zone id. An unknown name, for which the service
+        // answers the default zone, stays without a zone.
         Zone* zone = zoneService->getZone(name);
-        if (zone && zone != zoneService->getDefaultZone()) return zone->getId();
-        return -1;
+        if (!zone || (zone == zoneService->getDefaultZone() && zone->getName() != name)) return -1;
+        return zone->getId();
     }
     if (auto application = services.getApplication()) {
         for (const auto& entry : application->getZones()) {
@@ -261,7 +264,7 @@ VisualPositionElement* SequencePersister::loadVisualPositionElement(Layer* layer
 bool SequencePersister::loadVisualPositionElement(Layer* layer, VisualPositionElement* visual,
                                                   TiXmlElement* element) {
     int start = 0, duration = 0, color = 0, playMode = 0, playTimes = 1, layerOccupied = 0;
-    int copyMode = 0, transparency = 128, maskMode = 0, maskFilterType = 0, maskCenter = 0, maskWidth = 0,
+    int copyMode = TRANSFERT_TRANS, transparency = 128, maskMode = 0, maskFilterType = 0, maskCenter = 0, maskWidth = 0,
         maskSlope = 0;
     queryIntAttribute(element, "start", start);
     queryIntAttribute(element, "duration", duration);
@@ -297,19 +300,31 @@ bool SequencePersister::loadVisualPositionElement(Layer* layer, VisualPositionEl
     visual->setStartCell(start);
     visual->setLayerIndex(layer ? layer->getIndex() : 0);
     visual->setLayer(layer);
+    // Values are checked as the model's setters check them; what a setter
+    // would change is said in the log, with what is used instead.
+    auto checked = [&](const char* what, int read, int used) {
+        if (read != used)
+            trace().UserError("Sequence file '%s': visual '%s' has %s %d, %d is used", filePath.c_str(),
+                              visual->getName().c_str(), what, read, used);
+    };
     VisualSettings& settings = visual->getVisualSettings();
     settings.setPlayMode(static_cast<PlayMode>(playMode));
-    settings.setPlayTimes(static_cast<uint16_t>(playTimes));
+    checked("play mode", playMode, static_cast<int>(settings.getPlayMode()));
+    settings.setPlayTimes(static_cast<uint16_t>(std::clamp(playTimes, 1, 0xFFFF)));
+    checked("play times", playTimes, static_cast<int>(settings.getPlayTimes()));
     settings.setLayerOccupied(layerOccupied != 0);
     visual->setColorValue(color);
     MixingSettings& mixing = visual->getMixingSettings();
     mixing.setCopyMode(static_cast<Transfert_modes>(copyMode));
+    checked("copy mode", copyMode, static_cast<int>(mixing.getCopyMode()));
     mixing.setMaskMode(static_cast<Mask_modes>(maskMode));
+    checked("mask mode", maskMode, static_cast<int>(mixing.getMaskMode()));
     mixing.setMaskFilterType(maskFilterType);
     mixing.setMaskCenter(maskCenter);
     mixing.setMaskWidth(maskWidth);
     mixing.setMaskSlope(maskSlope);
     mixing.setTransparency(transparency);
+    checked("transparency", transparency, mixing.getTransparency());
 
     const char* zone = element->Attribute("zone");
     if (zone) {

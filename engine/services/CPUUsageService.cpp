@@ -48,11 +48,15 @@ int CPUUsageService::getCPUUsage() {
     uint64_t user = 0, system = 0, idle = 0, nice = 0;
     if (!readLoadTicks(user, system, idle, nice)) return -1;
     uint64_t total = user + system + idle + nice;
-    float idleShare = 0.0f;
-    if (total != lastTotalTicks) {
-        idleShare = static_cast<float>(idle - lastIdleTicks) / static_cast<float>(total - lastTotalTicks);
+    // Without a tick in between there is nothing to measure: the last reading stands.
+    if (total <= lastTotalTicks || idle < lastIdleTicks) {
+        lastTotalTicks = total;
+        lastIdleTicks = idle;
+        return lastUsage;
     }
+    float idleShare = static_cast<float>(idle - lastIdleTicks) / static_cast<float>(total - lastTotalTicks);
     lastTotalTicks = total;
     lastIdleTicks = idle;
-    return static_cast<int>((1.0f - idleShare) * 100.0f);
+    lastUsage = static_cast<int>((1.0f - idleShare) * 100.0f);
+    return lastUsage;
 }

@@ -12,7 +12,8 @@ public:
     virtual ~CPUUsageService() = default;
 
     // The busy share since the last call in percent, truncated; the first call
-    // measures since the machine started. -1 when the counters cannot be read,
+    // measures since the machine started, and a call after which no tick has
+    // passed answers the last share again. -1 when the counters cannot be read,
     // which keeps the previous reading as the base of the next one.
     int getCPUUsage();
 
@@ -28,4 +29,5 @@ private:
     std::string statPath;
     uint64_t lastTotalTicks;
     uint64_t lastIdleTicks;
+    int lastUsage = 0;
 };

@@ -107,6 +107,7 @@ TEST_F(SequenceFileTest, RoundTripKeepsEveryField) {
     Zone* side = new Zone("Side wall", 10, 20, 30, 40, false);
     long long sideId = side->getId();
     T_StaticSingleton<ServiceManager>::Instance().getZoneService()->addZone(side);
+    long long defaultId = T_StaticSingleton<ServiceManager>::Instance().getZoneService()->getDefaultZone()->getId();
 
     Sequence* sequence = addProgrammingSequence("Main Show 2");
     for (int index = 0; index < 3; ++index) {
@@ -134,7 +135,7 @@ TEST_F(SequenceFileTest, RoundTripKeepsEveryField) {
         visual->setStartCell(index * 10);
         visual->setDurationInCells(5 + index);
         visual->setColorValue(100 + index);
-        visual->getVisualSettings().setZoneId(index == 1 ? sideId : -1);
+        visual->getVisualSettings().setZoneId(index == 1 ? sideId : defaultId);
         visual->getVisualSettings().setPlayMode(static_cast<PlayMode>(index));
         visual->getVisualSettings().setPlayTimes(static_cast<uint16_t>(2 + index));
         visual->getVisualSettings().setLayerOccupied(index == 0);
@@ -265,6 +266,55 @@ TEST_F(SequenceFileTest, UnknownZoneReadsAsDefaultAndIsWrittenBackAsDefault) {
     EXPECT_EQ(sequence->getLayer(0)->getVisualElement(0)->getVisualSettings().getZoneId(), -1);
     service->persistSequence();
     EXPECT_NE(readFile(sequencesFolder() + "Zones.sxml").find("zone=\"Default zone\""), std::string::npos);
+}
+
+TEST_F(SequenceFileTest, TheDefaultZoneReadsAsItsOwnIdSoACanvasResizeAdjustsIt) {
+    writeSequence("Default.sxml", "<Layer index=\"0\" enabled=\"1\">"
+                                  "<Element name=\"v\" duration=\"2\" zone=\"Default zone\"/></Layer>\n");
+    std::unique_ptr<Sequence> sequence(load("Default.sxml"));
+    ASSERT_NE(sequence, nullptr);
+    Zone* defaultZone = T_StaticSingleton<ServiceManager>::Instance().getZoneService()->getDefaultZone();
+    ASSERT_NE(defaultZone, nullptr);
+    EXPECT_EQ(sequence->getLayer(0)->getVisualElement(0)->getVisualSettings().getZoneId(), defaultZone->getId());
+}
+
+TEST_F(SequenceFileTest, UnknownModesAndOutOfRangeSettingsFallBackAndAreLogged) {
+    struct Case {
+        const char* attributes;
+        const char* logged;  // empty: nothing to say
+        int playMode, playTimes, copyMode, maskMode, transparency;
+    } cases[] = {
+        {"playMode=\"2\" playTimes=\"3\" copyMode=\"7\" maskMode=\"2\" transparency=\"200\"", "", 2, 3, 7, 2, 200},
+        {"", "", 0, 1, 5, 0, 128},
+        {"playMode=\"7\"", "play mode 7, 0 is used", 0, 1, 5, 0, 128},
+        {"playMode=\"-1\"", "play mode -1, 0 is used", 0, 1, 5, 0, 128},
+        {"playTimes=\"0\"", "play times 0, 1 is used", 0, 1, 5, 0, 128},
+        {"playTimes=\"-3\"", "play times -3, 1 is used", 0, 1, 5, 0, 128},
+        {"playTimes=\"70000\"", "play times 70000, 65535 is used", 0, 65535, 5, 0, 128},
+        {"copyMode=\"99\"", "copy mode 99, 5 is used", 0, 1, 5, 0, 128},
+        {"copyMode=\"0\"", "copy mode 0, 5 is used", 0, 1, 5, 0, 128},
+        {"maskMode=\"1\"", "mask mode 1, 0 is used", 0, 1, 5, 0, 128},
+        {"transparency=\"300\"", "transparency 300, 255 is used", 0, 1, 5, 0, 255},
+        {"transparency=\"-8\"", "transparency -8, 0 is used", 0, 1, 5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        writeSequence("Modes.sxml", std::string("<Layer index=\"0\" enabled=\"1\"><Element name=\"v\" duration=\"2\" ") +
+                                        c.attributes + "/></Layer>\n");
+        logger->clear();
+        std::unique_ptr<Sequence> sequence(load("Modes.sxml"));
+        ASSERT_NE(sequence, nullptr) << c.attributes;
+        ASSERT_EQ(sequence->getLayer(0)->getElementsCount(), 1) << c.attributes;
+        VisualPositionElement* visual = sequence->getLayer(0)->getVisualElement(0);
+        EXPECT_EQ(visual->getVisualSettings().getPlayMode(), c.playMode) << c.attributes;
+        EXPECT_EQ(visual->getVisualSettings().getPlayTimes(), c.playTimes) << c.attributes;
+        EXPECT_EQ(visual->getMixingSettings().getCopyMode(), c.copyMode) << c.attributes;
+        EXPECT_EQ(visual->getMixingSettings().getMaskMode(), c.maskMode) << c.attributes;
+        EXPECT_EQ(visual->getMixingSettings().getTransparency(), c.transparency) << c.attributes;
+        if (*c.logged)
+            EXPECT_TRUE(logger->logged(c.logged)) << c.attributes << ": " << logger->all();
+        else
+            EXPECT_TRUE(logger->errors().empty()) << c.attributes << ": " << logger->all();
+    }
 }
 
 TEST_F(SequenceFileTest, BrokenFilesAreReportedAndGiveNoSequence) {

@@ -24,7 +24,7 @@ TEST_F(CPUUsageTest, LoadIsTheBusyShareOfTheTicksBetweenCalls) {
         int usage;
     } steps[] = {
         {"10 of 40 elapsed ticks idle", "cpu  120 5 55 60 0 0 0 0 0 0\n", 75},
-        {"no tick passed", "cpu  120 5 55 60 0 0 0 0 0 0\n", 100},
+        {"no tick passed: the last reading stands", "cpu  120 5 55 60 0 0 0 0 0 0\n", 75},
         {"all idle", "cpu  120 5 55 100 0 0 0 0 0 0\n", 0},
         {"waiting for disks counts as idle", "cpu  130 5 55 110 20 0 0 0 0 0\n", 25},
         {"interrupts count as busy", "cpu  130 5 55 110 20 5 5 0 0 0\n", 100},
@@ -72,7 +72,8 @@ TEST_F(CPUUsageTest, ThreadPostsTheLoadUntilStopped) {
     ASSERT_GE(posted, 3);
     EXPECT_EQ(recorder->of(CpuUsage).front()->getSignal(), CpuUsage);
     EXPECT_EQ(std::dynamic_pointer_cast<GenericEvent<int>>(recorder->of(CpuUsage).front())->getData(), 75);
-    EXPECT_EQ(std::dynamic_pointer_cast<GenericEvent<int>>(recorder->of(CpuUsage).back())->getData(), 100);
+    EXPECT_EQ(std::dynamic_pointer_cast<GenericEvent<int>>(recorder->of(CpuUsage).back())->getData(), 75)
+        << "no tick passes between the later readings";
     Lock().wait(20);
     EXPECT_EQ(recorder->count(CpuUsage), posted) << "nothing after stop";
 
