@@ -1,5 +1,7 @@
 #include "persistence/ProjectPersister.h"
 
+#include <cmath>
+
 #include <climits>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -11,6 +13,8 @@
 #include "core/StringTools.h"
 #include "core/Trace.h"
 #include "model/Application.h"
+#include "model/ArtNetInfo.h"
+#include "model/Device.h"
 #include "model/ControlMappableComponentMappings.h"
 #include "model/ControlMappingsGroup.h"
 #include "model/DeckBankControlMappings.h"
@@ -266,6 +270,34 @@ void ProjectPersister::persistTrellNetDeviceIds(TiXmlElement* root) {
     }
 }
 
+void ProjectPersister::persistArtNetDevices(TiXmlElement* root) {
+    TiXmlElement* devices = new TiXmlElement("artnet_devices");
+    root->LinkEndChild(devices);
+    for (const auto& device : application->getArtNetDevices()) {
+        if (!device) continue;
+        TiXmlElement* element = new TiXmlElement("device");
+        appendId(element, "id", static_cast<unsigned long long>(device->getUniqueId()));
+        appendId(element, "output_id", static_cast<unsigned long long>(device->getOutputId()));
+        appendAttributeString(element, "name", device->getDeviceName());
+        appendAttributeString(element, "manufacturer", device->getManufacturerName());
+        appendAttributeString(element, "ip", device->getDeviceIP());
+        appendAttributeInt(element, "subnet", device->getSubnet());
+        appendAttributeInt(element, "universe", device->getUniverse());
+        appendAttributeInt(element, "channel", device->getChannel());
+        appendAttributeInt(element, "width", device->getDeviceWidth());
+        appendAttributeInt(element, "height", device->getDeviceHeight());
+        // Positions in 1/256 pixel, as the canvas gives them.
+        appendAttributeInt(element, "size_x", static_cast<int>(std::lround(device->getSize().width * 256.0)));
+        appendAttributeInt(element, "size_y", static_cast<int>(std::lround(device->getSize().height * 256.0)));
+        appendAttributeInt(element, "center_x", static_cast<int>(std::lround(device->getCenter().x * 256.0)));
+        appendAttributeInt(element, "center_y", static_cast<int>(std::lround(device->getCenter().y * 256.0)));
+        appendAttributeInt(element, "rotation", device->getRotation());
+        appendAttributeInt(element, "flip_vertical", device->getFlipVertical());
+        appendAttributeInt(element, "flip_horizontal", device->getFlipHorizontal());
+        devices->LinkEndChild(element);
+    }
+}
+
 // ---------------------------------------------------------------- reading
 
 void ProjectPersister::laodProject() {
@@ -418,6 +450,52 @@ void ProjectPersister::loadTrellNetDeviceIds(TiXmlElement* deviceSettings) {
         application->getTrellNetIdsForUnique().emplace(static_cast<long long>(trellNetId),
                                                        static_cast<long long>(id));
         T_StaticSingleton<IDGenerator>::Instance().setLastId(static_cast<long long>(id));
+    }
+}
+
+void ProjectPersister::loadArtNetDevices(TiXmlElement* root) {
+    TiXmlElement* devices = root ? root->FirstChildElement("artnet_devices") : nullptr;
+    if (!devices) return;
+    for (TiXmlElement* element = devices->FirstChildElement("device"); element;
+         element = element->NextSiblingElement("device")) {
+        std::string idText, outputText;
+        unsigned long long id = 0, outputId = 0;
+        if (!loadAttributeString(element, "id", idText) || !parseId(idText, id) || id > kMaxDeviceId ||
+            !loadAttributeString(element, "output_id", outputText) || !parseId(outputText, outputId) ||
+            outputId > kMaxDeviceId) {
+            trace().UserError("Art-Net device ids '%s', '%s' are not valid: the device is left out", idText.c_str(),
+                              outputText.c_str());
+            continue;
+        }
+        ArtNetInfo info;
+        info.outputId = static_cast<int64_t>(outputId);
+        loadAttributeString(element, "name", info.deviceName);
+        loadAttributeString(element, "manufacturer", info.manufacturerName);
+        loadAttributeString(element, "ip", info.ip);
+        queryIntAttribute(element, "subnet", info.subnet);
+        queryIntAttribute(element, "universe", info.universe);
+        queryIntAttribute(element, "channel", info.channel);
+        queryIntAttribute(element, "width", info.deviceWidth);
+        queryIntAttribute(element, "height", info.deviceHeight);
+        queryIntAttribute(element, "size_x", info.sizeX);
+        queryIntAttribute(element, "size_y", info.sizeY);
+        queryIntAttribute(element, "center_x", info.centerX);
+        queryIntAttribute(element, "center_y", info.centerY);
+        queryIntAttribute(element, "rotation", info.rotation);
+        queryIntAttribute(element, "flip_vertical", info.flipVertical);
+        queryIntAttribute(element, "flip_horizontal", info.flipHorizontal);
+        // The ranges of Art-Net addressing (15 subnets of 16 universes of 512
+        // channels) and of a device's pixels.
+        if (info.subnet < 0 || info.subnet > 15 || info.universe < 0 || info.universe > 15 || info.channel < 1 ||
+            info.channel > 512 || info.deviceWidth < 0 || info.deviceWidth > 32767 || info.deviceHeight < 0 ||
+            info.deviceHeight > 32767) {
+            trace().UserError("Art-Net device %llu has values out of range: the device is left out", id);
+            continue;
+        }
+        auto device = std::make_unique<Device>(info);
+        device->setUniqueId(static_cast<long long>(id));
+        T_StaticSingleton<IDGenerator>::Instance().setLastId(static_cast<long long>(id));
+        application->getArtNetDevices().push_back(std::move(device));
     }
 }
 

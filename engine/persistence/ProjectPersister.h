@@ -54,6 +54,11 @@ public:
     void saveGlobalVisualEffect(TiXmlElement* root, const char* name, const std::shared_ptr<VisualEffect>& effect);
     void presistCustomDeviceNames(TiXmlElement* root);
     void persistTrellNetDeviceIds(TiXmlElement* root);
+    // An "artnet_devices" list of the model's Art-Net devices, appended to
+    // root, and its reading back into the model. The project files do not
+    // carry it.
+    void persistArtNetDevices(TiXmlElement* root);
+    void loadArtNetDevices(TiXmlElement* root);
 
 private:
     // The template's five blocks, each an element appended to parent.

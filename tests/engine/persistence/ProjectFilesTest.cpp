@@ -3,12 +3,17 @@
 #include <functional>
 #include <unistd.h>
 
+#include "model/ArtNetInfo.h"
+#include "model/Device.h"
 #include "model/IDGenerator.h"
 #include "model/InternalVideoFile.h"
 #include "model/Layer.h"
 #include "model/PatternFile.h"
 #include "model/Sequence.h"
 #include "model/Zone.h"
+#include "persistence/ProjectPersister.h"
+
+#include <tinyxml.h>
 
 class ProjectFilesTest : public PersistenceTest {
 protected:
@@ -498,4 +503,87 @@ TEST_F(ProjectFilesTest, AbsentPerformanceEffectsComeFromTheEffectList) {
     EXPECT_EQ(application->getPerformanceBrightnessContrast()->getParam(0), 1);
     EXPECT_EQ(application->getPerformanceBrightnessContrast()->getParam(1), 2);
     EXPECT_FALSE(application->getPerformanceBrightnessContrast()->isEnabled());
+}
+
+TEST_F(ProjectFilesTest, ArtNetDeviceListRoundTrip) {
+    ArtNetInfo info;
+    info.sizeX = 30 * 256;
+    info.sizeY = 10 * 256 + 128;
+    info.centerX = 100 * 256;
+    info.centerY = 50 * 256 + 64;
+    info.rotation = 90;
+    info.flipVertical = 1;
+    info.outputId = 4242;
+    info.deviceWidth = 30;
+    info.deviceHeight = 10;
+    info.ip = "2.0.0.7";
+    info.manufacturerName = "Ünterlicht";
+    info.deviceName = "Bar \"left\"";
+    info.subnet = 3;
+    info.universe = 15;
+    info.channel = 511;
+    auto written = std::make_unique<Device>(info);
+    written->setUniqueId(987654321);
+    application->getArtNetDevices().push_back(std::move(written));
+    ArtNetInfo second;
+    second.outputId = 7;
+    application->getArtNetDevices().push_back(std::make_unique<Device>(second));
+    application->getArtNetDevices().back()->setUniqueId(12);
+
+    TiXmlElement root("device_settings");
+    ProjectPersister(projectFolder() + "Project.xml", sequencesFolder(), application, projectFolder() + "d.xml", "")
+        .persistArtNetDevices(&root);
+    TiXmlPrinter printer;
+    root.Accept(&printer);
+    TiXmlDocument document;
+    document.Parse(printer.CStr());
+    ASSERT_FALSE(document.Error()) << printer.CStr();
+
+    auto loaded = std::make_shared<Application>("/bin/Lumivane");
+    ProjectPersister(projectFolder() + "Project.xml", sequencesFolder(), loaded, projectFolder() + "d.xml", "")
+        .loadArtNetDevices(document.RootElement());
+    ASSERT_EQ(loaded->getArtNetDevices().size(), 2u) << printer.CStr();
+    for (size_t i = 0; i < 2; ++i) {
+        const Device& a = *application->getArtNetDevices()[i];
+        const Device& b = *loaded->getArtNetDevices()[i];
+        EXPECT_EQ(b.getType(), DEVICE_TYPE_ARTNET);
+        EXPECT_EQ(b.getUniqueId(), a.getUniqueId());
+        EXPECT_EQ(b.getOutputId(), a.getOutputId());
+        EXPECT_EQ(b.getTrellNetUniqueId(), a.getTrellNetUniqueId());
+        EXPECT_EQ(b.getDeviceName(), a.getDeviceName());
+        EXPECT_EQ(b.getManufacturerName(), a.getManufacturerName());
+        EXPECT_EQ(b.getDeviceIP(), a.getDeviceIP());
+        EXPECT_EQ(b.getSubnet(), a.getSubnet());
+        EXPECT_EQ(b.getUniverse(), a.getUniverse());
+        EXPECT_EQ(b.getChannel(), a.getChannel());
+        EXPECT_EQ(b.getDeviceWidth(), a.getDeviceWidth());
+        EXPECT_EQ(b.getDeviceHeight(), a.getDeviceHeight());
+        EXPECT_EQ(b.getSize(), a.getSize());
+        EXPECT_EQ(b.getCenter().x, a.getCenter().x);
+        EXPECT_EQ(b.getCenter().y, a.getCenter().y);
+        EXPECT_EQ(b.getRotation(), a.getRotation());
+        EXPECT_EQ(b.getFlipVertical(), a.getFlipVertical());
+        EXPECT_EQ(b.getFlipHorizontal(), a.getFlipHorizontal());
+    }
+    EXPECT_GE(T_StaticSingleton<IDGenerator>::Instance().getLastId(), 987654321) << "new ids do not reuse a loaded one";
+}
+
+TEST_F(ProjectFilesTest, ArtNetDevicesOutOfRangeAreLeftOutAndLogged) {
+    const char* body =
+        "<device_settings><artnet_devices>"
+        "<device id=\"1\" output_id=\"1\" subnet=\"16\"/>"
+        "<device id=\"2\" output_id=\"2\" channel=\"0\"/>"
+        "<device id=\"x\" output_id=\"3\"/>"
+        "<device output_id=\"4\"/>"
+        "<device id=\"5\" output_id=\"5\" width=\"-1\"/>"
+        "<device id=\"6\" output_id=\"6\" universe=\"2\" channel=\"3\"/>"
+        "</artnet_devices></device_settings>";
+    TiXmlDocument document;
+    document.Parse(body);
+    ProjectPersister(projectFolder() + "Project.xml", sequencesFolder(), application, projectFolder() + "d.xml", "")
+        .loadArtNetDevices(document.RootElement());
+    ASSERT_EQ(application->getArtNetDevices().size(), 1u) << logger->all();
+    EXPECT_EQ(application->getArtNetDevices()[0]->getUniqueId(), 6);
+    EXPECT_EQ(application->getArtNetDevices()[0]->getUniverse(), 2);
+    EXPECT_EQ(logger->errors().size(), 5u) << logger->all();
 }
