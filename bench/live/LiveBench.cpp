@@ -1,13 +1,16 @@
 // The performance output's tick with two decks of four pattern layers each,
 // at the output size 400 x 200, through the real blitter plug-in. Reports the
 // median and the 99th percentile of the tick against the 25 ms budget of 40
-// frames per second.
+// frames per second. The second argument adds the two preview players, each
+// scaling frames through the same blitter on a thread of its own meanwhile.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "ControllerWorld.h"
@@ -15,11 +18,14 @@
 #include "controllers/PerformanceOutputPlaybackController.h"
 #include "controllers/PlaybackEngineThread.h"
 #include "core/EventBus.h"
+#include "core/HostFunctions.h"
+#include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/DeckCellEvent.h"
 #include "model/Layer.h"
 #include "model/PatternFile.h"
 #include "model/Sequence.h"
+#include "services/BlitterServiceWrapper.h"
 
 namespace {
 
@@ -78,6 +84,28 @@ void BM_PerformanceTick(benchmark::State& state) {
     EngineTimer timer(clock);
     for (int i = 0; i < 5; ++i) engine->processTick(timer);
 
+    // The previews scale a full frame down to their size as fast as they can.
+    std::atomic<bool> previewsRun{state.range(1) != 0};
+    std::atomic<long> previewBlits{0};
+    std::vector<std::thread> previews;
+    auto blitter = T_StaticSingleton<ServiceManager>::Instance().getBlitterService();
+    for (int p = 0; p < (previewsRun ? 2 : 0); ++p) {
+        previews.emplace_back([&] {
+            CBitMap* frame = AllocBitmap(400, 200, 32, 0);
+            CBitMap* preview = AllocBitmap(200, 100, 32, 0);
+            CRect from{0, 0, 200, 400}, to{0, 0, 100, 200};
+            BlitParameters parameters{};
+            parameters.mode = BLIT_OP_COPY;
+            parameters.transparency = 255;
+            while (previewsRun.load(std::memory_order_relaxed)) {
+                if (blitter) blitter->blit(frame, preview, &from, &to, parameters);
+                previewBlits.fetch_add(1, std::memory_order_relaxed);
+            }
+            ReleaseBitmap(preview);
+            ReleaseBitmap(frame);
+        });
+    }
+
     std::vector<double> ms;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -90,6 +118,9 @@ void BM_PerformanceTick(benchmark::State& state) {
         state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
         state.counters["budget_ms"] = 25.0;
     }
+    previewsRun.store(false);
+    for (std::thread& preview : previews) preview.join();
+    if (!previews.empty()) state.counters["preview_blits"] = static_cast<double>(previewBlits.load());
 
     bus.postSignal(ApplicationClosing);
     for (auto& listener : listeners) bus.removeListener(listener);
@@ -101,7 +132,12 @@ void BM_PerformanceTick(benchmark::State& state) {
     application->getDeckCellSequenceMappings().mapSequence(0, 1, nullptr);
     world.end();
 }
-BENCHMARK(BM_PerformanceTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2000);
+// Arguments: global effect off/on; preview players blitting alongside off/on.
+BENCHMARK(BM_PerformanceTick)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"effect", "previews"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2000);
 
 }  // namespace
 
