@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Lock.h"
 #include "model/ApplicationGeometry.h"
 #include "model/ControlMappableComponentMappings.h"
 #include "model/ControlMappingTypes.h"
@@ -20,8 +21,9 @@
 #include "model/Zone.h"
 
 // The one model object of the program: everything the user sets up outside the
-// sequence files, for the whole run. It has no lock: the GUI thread writes it and
-// the engine threads read the per-frame values, which are atomic.
+// sequence files, for the whole run. The GUI thread writes it and the engine
+// threads read the per-frame values, which are atomic. The devices are the
+// exception: the device polling thread changes them too, so they have a lock.
 class Application {
 public:
     typedef std::map<long long, std::unique_ptr<Device>> DeviceMap;
@@ -135,6 +137,12 @@ public:
     KeyMappingTemplateMap& getKeyMappingTemplates() { return keyMappingTemplates; }
     TrellNetIdMap& getTrellNetIdsForUnique() { return trellNetIdsForUnique; }
     int getDeviceMapSize() const { return static_cast<int>(mappedDevices.size()); }
+    // Held by whoever reads or changes the mapped devices, the Art-Net devices,
+    // the custom device names or the Trell-Net id map: the device polling thread
+    // applies the network's changes while the GUI thread edits and saves them.
+    // Recursive; taken before any controller's own lock, never while joining a
+    // thread that may need it.
+    Lock& getDeviceLock() const { return deviceLock; }
     EffectList& getEffects() { return effects; }
     ColorList& getColors() { return colors; }
 
@@ -230,4 +238,5 @@ private:
     TrellNetIdMap trellNetIdsForUnique;
     int universe;
     int subnet;
+    mutable Lock deviceLock;
 };

@@ -10,6 +10,7 @@
 #include "core/StringTools.h"
 #include "core/Trace.h"
 #include "model/Application.h"
+#include "model/DeviceLockScope.h"
 #include "model/KeyMappingTemplate.h"
 #include "model/Sequence.h"
 #include "core/FileNameGuard.h"
@@ -150,13 +151,17 @@ void PersistanceServiceImpl::createProjectFiles(std::string folder) {
     persister.persistProject();
 }
 
+// The project files hold the devices, which the device polling thread may be
+// changing: both directions hold the model's device lock.
 void PersistanceServiceImpl::persistsCurrentProject() {
+    DeviceLockScope devices(application);
     if (auto persister = currentProjectPersister()) persister->persistProject();
 }
 
 void PersistanceServiceImpl::loadCurrentProject() {
     std::string project = createAndGetCurrentProjectFolder();
     if (project.empty()) return;
+    DeviceLockScope devices(application);
     TrellNetMapping::load(project);
     if (auto persister = currentProjectPersister()) persister->laodProject();
 }
