@@ -86,9 +86,11 @@ void gfx_context::logMessage(const char* format, ...) {
 
 void gfx_context::argumentError(const char* format, ...) {
     char text[1024];
+    const char prefix[] = "Bad argument: ";
+    std::memcpy(text, prefix, sizeof prefix);
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    std::vsnprintf(text + sizeof prefix - 1, sizeof text - sizeof prefix + 1, format, arguments);
     va_end(arguments);
     ScriptDumpLogText(this, text);
 }

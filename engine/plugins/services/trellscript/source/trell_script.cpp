@@ -232,6 +232,7 @@ void* LoadScript(const char* path, int width, int height) {
     }
     if (!compiled) {
         context->errorFlag = 1;
+        ScriptDumpLogMessage(nullptr, "Error compiling script... %s", path);
         ScriptAddLogMessage(context, "Error compiling script...", 1);
         ScriptAddLogMessage(context, path, 1);
     }
