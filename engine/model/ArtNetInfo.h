@@ -19,6 +19,8 @@ struct ArtNetInfo {
     std::string ip;
     std::string manufacturerName;
     std::string deviceName;
+    std::string kind;
+    std::string protocolName;
     int32_t subnet = 0;
     int32_t universe = 0;
     int32_t channel = 1;
