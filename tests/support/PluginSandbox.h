@@ -4,6 +4,8 @@
 // that loaded them the way the program does. Header only: it needs the engine,
 // which only some test executables link.
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -51,6 +53,15 @@ public:
 
     bool ok() const { return missing.empty() && registry; }
     void* service(int code) const { return registry ? registry->getService(code) : nullptr; }
+    // A symbol of one of the loaded copies, by its file name ("pulsewatch.so"):
+    // its plugin_main, say, to send it commands directly. Null when not loaded.
+    void* symbol(const std::string& file, const char* name) const {
+        void* handle = ::dlopen((folder + file).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (!handle) return nullptr;
+        void* found = ::dlsym(handle, name);
+        ::dlclose(handle);  // drops only the reference taken here
+        return found;
+    }
     CServiceProvider* provider(int code) const { return registry ? registry->getServiceProvider(code) : nullptr; }
 
     std::string missing;  // what could not be copied, if anything
