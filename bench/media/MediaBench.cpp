@@ -75,15 +75,19 @@ BenchWorld& world() {
     return w;
 }
 
+// A player of the video, or null (the benchmark skipped) when it could not be made.
+void* openPlayer(benchmark::State& state, const std::string& path) {
+    void* player = path.empty() ? nullptr : world().video->allocatePlayer(path.c_str());
+    if (!player) state.SkipWithError("no test video");
+    return player;
+}
+
 // One iteration (its time is the milliseconds per frame): the next frame of the video at the asked size; at the end the
 // playback loops back to the start outside the timing.
 void decodeFrames(benchmark::State& state, const std::string& path) {
     FFmpegServiceWrapper& video = *world().video;
-    void* player = path.empty() ? nullptr : video.allocatePlayer(path.c_str());
-    if (!player) {
-        state.SkipWithError("no test video");
-        return;
-    }
+    void* player = openPlayer(state, path);
+    if (!player) return;
     const long width = state.range(0), height = state.range(1);
     video.alocateFrameBuffer(player, width, height);
     long time = 0;
@@ -106,11 +110,8 @@ void decodeFrames(benchmark::State& state, const std::string& path) {
 // seeks search the file and may be tried again further back.
 void seekBack(benchmark::State& state, const std::string& path) {
     FFmpegServiceWrapper& video = *world().video;
-    void* player = path.empty() ? nullptr : video.allocatePlayer(path.c_str());
-    if (!player) {
-        state.SkipWithError("no test video");
-        return;
-    }
+    void* player = openPlayer(state, path);
+    if (!player) return;
     video.alocateFrameBuffer(player, 300, 200);
     const long targets[] = {1700, 900, 2300, 300, 3100, 1300};
     size_t next = 0;
