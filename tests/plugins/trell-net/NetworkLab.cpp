@@ -1,5 +1,7 @@
 #include "NetworkLab.h"
 
+#include "NamespaceCheck.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -113,12 +115,29 @@ NetworkLab::~NetworkLab() {
 bool NetworkLab::enter(const std::string& name) {
     if (name.empty()) return false;
     if (tOriginal < 0) tOriginal = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-    if (tOriginal < 0) return false;
-    const int fd = open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = setns(fd, CLONE_NEWNET) == 0;
-    close(fd);
+    if (tOriginal < 0) {
+        isolate();
+        return false;
+    }
+    const std::string path = "/run/netns/" + name;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0 && setns(fd, CLONE_NEWNET) == 0;
+    if (fd >= 0) close(fd);
+    // The switch counts only when the thread is now in that very namespace, and
+    // that namespace is not the machine's own.
+    const ino_t target = networkNamespaceInode(path.c_str());
+    ok = ok && target != 0 && networkNamespaceInode("/proc/thread-self/ns/net") == target &&
+         inPrivateNetworkNamespace();
+    if (!ok) isolate();
     return ok;
+}
+
+void NetworkLab::isolate() {
+    // A test that goes on after a failed switch must not reach any network: the
+    // thread waits in a new, empty namespace until it leaves.
+    if (unshare(CLONE_NEWNET) == 0 && inPrivateNetworkNamespace()) return;
+    fprintf(stderr, "NetworkLab: a thread could be neither moved into a lab namespace nor isolated\n");
+    std::abort();
 }
 
 bool NetworkLab::enterServer() { return enter(server_); }

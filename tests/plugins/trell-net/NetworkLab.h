@@ -33,7 +33,9 @@ public:
     // The server side's namespace name (for "ip netns exec").
     const std::string& serverNamespace() const { return server_; }
 
-    // Moves the calling thread into a namespace; the sockets it makes there stay there.
+    // Moves the calling thread into a namespace; the sockets it makes there stay
+    // there. False when the thread is not verifiably in it (it is then left in an
+    // empty namespace of its own, so that nothing it opens reaches a network).
     bool enterServer();
     bool enterNodes();
     // Back to the namespace the thread came from.
@@ -42,6 +44,7 @@ public:
 private:
     bool run(const std::string& command, std::string* why);
     bool enter(const std::string& name);
+    static void isolate();
     std::string server_;
     std::string nodes_;
 };
@@ -57,3 +60,16 @@ private:
     NetworkLab& lab_;
     bool ok_;
 };
+
+// Enters a lab namespace for the rest of the scope and ends the test at once when
+// the switch did not happen, before anything is opened. The second form is for
+// helpers that return a value.
+#define LAB_ENTER(guard, lab, server)   \
+    NamespaceGuard guard((lab), (server)); \
+    ASSERT_TRUE(guard.ok()) << "the thread is not in the lab namespace"
+#define LAB_ENTER_OR_RETURN(guard, lab, server, value)                  \
+    NamespaceGuard guard((lab), (server));                                \
+    if (!guard.ok()) {                                                    \
+        ADD_FAILURE() << "the thread is not in the lab namespace";        \
+        return value;                                                     \
+    }

@@ -60,8 +60,7 @@ protected:
 
     // Makes a node inside the node namespace.
     std::unique_ptr<SimulatedLedNode> makeNode(SimulatedLedNode::Config config) {
-        NamespaceGuard in(lab, false);
-        EXPECT_TRUE(in.ok());
+        LAB_ENTER_OR_RETURN(in, lab, false, nullptr);
         config.address = lab.nodeAddress(0);
         auto node = std::make_unique<SimulatedLedNode>(config);
         std::string why;
@@ -109,8 +108,7 @@ protected:
 TEST_F(TrellNetEndToEnd, StreamsConsecutiveFramesWithTheSampledPixels) {
     SimulatedLedNode::Config config = sizedNode(4242, 8, 4);
     auto node = makeNode(config);
-    NamespaceGuard in(lab, true);
-    ASSERT_TRUE(in.ok());
+    LAB_ENTER(in, lab, true);
     TrellServer server("");
     ASSERT_EQ(1, server.socketsReady());
     ASSERT_TRUE(discover(server, *node, 8, 4)) << log.text();
@@ -162,8 +160,7 @@ TEST_F(TrellNetEndToEnd, PerFrameConnectionsAreOpenedAndClosedEveryFrame) {
     SimulatedLedNode::Config config = sizedNode(77, 2, 2);
     config.connectPerFrame = true;
     auto node = makeNode(config);
-    NamespaceGuard in(lab, true);
-    ASSERT_TRUE(in.ok());
+    LAB_ENTER(in, lab, true);
     TrellServer server("");
     ASSERT_TRUE(discover(server, *node, 2, 2)) << log.text();
     const Frame frame(2, 2);
@@ -178,8 +175,7 @@ TEST_F(TrellNetEndToEnd, PerFrameConnectionsAreOpenedAndClosedEveryFrame) {
 TEST_F(TrellNetEndToEnd, AClosedConnectionWaitsForTheNextReply) {
     SimulatedLedNode::Config config = sizedNode(78, 2, 1);
     auto node = makeNode(config);
-    NamespaceGuard in(lab, true);
-    ASSERT_TRUE(in.ok());
+    LAB_ENTER(in, lab, true);
     TrellServer server("");
     ASSERT_TRUE(discover(server, *node, 2, 1));
     const Frame frame(2, 1);
@@ -203,8 +199,7 @@ TEST_F(TrellNetEndToEnd, ASlowNodeSkipsFramesButItsStreamStaysWhole) {
     config.height = 120;  // 57,624 bytes a frame
     config.receiveBufferBytes = 4096;
     auto node = makeNode(config);
-    NamespaceGuard in(lab, true);
-    ASSERT_TRUE(in.ok());
+    LAB_ENTER(in, lab, true);
     TrellServer server("");
     ASSERT_TRUE(discover(server, *node, 160, 120));
     const Frame frame(160, 120);
@@ -247,8 +242,7 @@ TEST_F(TrellNetEndToEnd, ANodeThatStaysBehindIsClosed) {
     SimulatedLedNode::Config config = sizedNode(80, 160, 120);
     config.receiveBufferBytes = 4096;
     auto node = makeNode(config);
-    NamespaceGuard in(lab, true);
-    ASSERT_TRUE(in.ok());
+    LAB_ENTER(in, lab, true);
     TrellServer server("");
     ASSERT_TRUE(discover(server, *node, 160, 120));
     const Frame frame(160, 120);
@@ -263,8 +257,7 @@ TEST_F(TrellNetEndToEnd, NodeMessagesOverTheConnection) {
     SimulatedLedNode::Config config = sizedNode(81, 3, 1);
     config.samplingType = 1;  // its geometry comes over the connection
     auto node = makeNode(config);
-    NamespaceGuard in(lab, true);
-    ASSERT_TRUE(in.ok());
+    LAB_ENTER(in, lab, true);
     TrellServer server("");
     ASSERT_TRUE(discover(server, *node, 4, 2));
     const Frame frame(4, 2);
@@ -341,8 +334,7 @@ TEST_F(TrellNetEndToEnd, ABrokenMessageFromTheNodeEndsTheConnection) {
         config.width = 2;
         config.height = 1;
         auto node = makeNode(config);
-        NamespaceGuard in(lab, true);
-        ASSERT_TRUE(in.ok());
+        LAB_ENTER(in, lab, true);
         TrellServer server("");
         ASSERT_TRUE(discover(server, *node, 2, 1));
         const Frame frame(2, 1);

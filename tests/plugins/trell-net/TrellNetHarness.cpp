@@ -1,11 +1,11 @@
 // A stand-in host for one Trell-Net plug-in instance: loads the .so, starts the
 // service, feeds it frames every 25 ms for a given time, then stops it. Run only
-// inside a private network namespace (the tests start it with "ip netns exec").
+// inside a private network namespace (the tests start it with "ip netns exec"):
+// it refuses to start in the machine's own.
 // Every 100 ms it writes "state <ms> <TrellNetServerState> <outputs>" to stderr.
 //
 // trellnet_harness <Trell-Net.so> <run-ms>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,36 +14,25 @@
 #include <thread>
 #include <vector>
 
-#include "TrellNetServices.h"
-#include "com.h"
-#include "services.h"
+#include "NamespaceCheck.h"
+#include "TrellNetPluginLoader.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
         fprintf(stderr, "usage: %s <Trell-Net.so> <run-ms>\n", argv[0]);
         return 2;
     }
+    // The plug-in broadcasts on every private interface it finds.
+    if (!inPrivateNetworkNamespace("/proc/self/ns/net")) {
+        fprintf(stderr, "%s: refusing to run outside a private network namespace\n", argv[0]);
+        return 3;
+    }
     const long runMs = strtol(argv[2], nullptr, 10);
     if (runMs <= 0 || runMs > 60000) return 2;
-    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        fprintf(stderr, "dlopen: %s\n", dlerror());
-        return 1;
-    }
-    auto entry = reinterpret_cast<PluginMainFunc>(dlsym(library, "plugin_main"));
-    if (!entry) return 1;
-    ZandrelData host{};
-    host.version = kHostVersion;
-    EffectCommunicator com{};
-    com.hostData = &host;
-    com.command = ComInitService;
-    entry(&com);
-    com.command = ComReadServicePtr;
-    com.result = 0;
-    entry(&com);
-    auto* table = reinterpret_cast<TrellNetService*>((intptr_t)com.result);
+    TrellNetPluginLoader plugin(argv[1]);
+    TrellNetService* table = plugin.table();
     if (!table) {
-        fprintf(stderr, "no service table\n");
+        fprintf(stderr, "%s\n", plugin.error().c_str());
         return 1;
     }
     std::vector<uint8_t> pixels(16 * 8 * 4, 0x40);

@@ -1,7 +1,6 @@
 // The mapping file "Mapping.trn" and the preferences file "Trell-Net.xml": the
 // exact text written, reading it back, values out of range, failed writes.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,9 +15,7 @@
 #include "Server/TrellNetMappingFile.h"
 #include "Server/TrellNetServer.h"
 #include "TempHome.h"
-#include "TrellNetServices.h"
-#include "com.h"
-#include "services.h"
+#include "TrellNetPluginLoader.h"
 #include "TrellNetTestHelpers.h"
 
 namespace {
@@ -393,21 +390,9 @@ TEST_F(TrellNetMappingFile, PreferencesSelectAnInterfaceAndSetTheLogLevel) {
 
 TEST_F(TrellNetMappingFile, ThePluginTableReadsAndWritesTheFile) {
     writeText(path, kGolden);
-    void* library = dlopen((std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(nullptr, library) << dlerror();
-    auto entry = reinterpret_cast<PluginMainFunc>(dlsym(library, "plugin_main"));
-    ASSERT_NE(nullptr, entry);
-    ZandrelData host{};
-    host.version = kHostVersion;
-    EffectCommunicator com{};
-    com.hostData = &host;
-    com.command = ComInitService;
-    entry(&com);
-    com.command = ComReadServicePtr;
-    com.result = 0;
-    entry(&com);
-    auto* t = reinterpret_cast<TrellNetService*>((intptr_t)com.result);
-    ASSERT_NE(nullptr, t);
+    TrellNetPluginLoader plugin(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so");
+    TrellNetService* t = plugin.table();
+    ASSERT_NE(nullptr, t) << plugin.error();
     EXPECT_EQ(-1, t->LoadMapping(path.c_str())) << "no server before Start";
     t->Start();
     EXPECT_EQ(-1, t->LoadMapping((folder + "/missing.trn").c_str()));
@@ -420,5 +405,4 @@ TEST_F(TrellNetMappingFile, ThePluginTableReadsAndWritesTheFile) {
     EXPECT_EQ(kGolden, readText(copy));
     EXPECT_EQ(-1, t->SaveMapping((folder + "/missing/Saved.trn").c_str())) << "a failed write is not a success";
     t->Stop();
-    dlclose(library);
 }

@@ -46,15 +46,17 @@ protected:
     }
     void TearDown() override {
         if (server) {
-            NamespaceGuard in(lab, true);
+            LAB_ENTER(in, lab, true);
             server.reset();
         }
         nodes.clear();
     }
 
     SimulatedLedNode& addNode(SimulatedLedNode::Config config) {
+        // A failed switch leaves the thread in an empty namespace: the node made
+        // there reaches nothing, and the test is marked failed.
         NamespaceGuard in(lab, false);
-        EXPECT_TRUE(in.ok());
+        EXPECT_TRUE(in.ok()) << "the thread is not in the lab namespace";
         if (config.rawDevice.empty()) config.address = lab.nodeAddress(0);
         nodes.push_back(std::make_unique<SimulatedLedNode>(config));
         std::string why;
@@ -63,7 +65,7 @@ protected:
     }
 
     void startServer() {
-        NamespaceGuard in(lab, true);
+        LAB_ENTER(in, lab, true);
         server = std::make_unique<TrellServer>("");
         ASSERT_EQ(1, server->socketsReady());
         server->setMappingGlobals({32, 8, 0});
@@ -110,7 +112,7 @@ TEST_F(TrellNetNodes, APlainNodeIsInTheOutputTableWithinTwoCycles) {
     config.height = 3;
     addNode(config);
     startServer();
-    NamespaceGuard in(lab, true);
+    LAB_ENTER(in, lab, true);
     for (int c = 0; c < 2 && server->getNumOutputs() == 0; ++c) cycle();
     ASSERT_EQ(1, server->getNumOutputs()) << log.text();
     int w = 0, h = 0;
@@ -135,7 +137,7 @@ TEST_F(TrellNetNodes, ANodeWithoutAddressGetsTheFirstFreeHostNumberAndIsThenStre
     SimulatedLedNode& node = addNode(config);
     startServer();
     {
-        NamespaceGuard in(lab, true);
+        LAB_ENTER(in, lab, true);
         for (int c = 0; c < 6 && node.assignedAddresses().empty(); ++c) cycle();
         ASSERT_FALSE(node.assignedAddresses().empty()) << log.text();
         EXPECT_EQ("10.77.0.40", node.assignedAddresses().front());
@@ -144,10 +146,10 @@ TEST_F(TrellNetNodes, ANodeWithoutAddressGetsTheFirstFreeHostNumberAndIsThenStre
     std::string why;
     ASSERT_TRUE(lab.addNodeAddress("10.77.0.40", &why)) << why;
     {
-        NamespaceGuard in(lab, false);
+        LAB_ENTER(in, lab, false);
         ASSERT_TRUE(node.adoptAddress("10.77.0.40", &why)) << why;
     }
-    NamespaceGuard in(lab, true);
+    LAB_ENTER(in, lab, true);
     for (int c = 0; c < 6 && node.pixelMessageCount() == 0; ++c) cycle(20);
     EXPECT_GT(node.pixelMessageCount(), 0u) << log.text();
     EXPECT_STREQ("10.77.0.40", server->getOutputSourceAddress(0));
@@ -164,7 +166,7 @@ TEST_F(TrellNetNodes, AMultiOutputNodeGetsOneSegmentPerOutputWithTheLittleEndian
     config.records.insert(config.records.end(), formats.begin(), formats.end());
     SimulatedLedNode& node = addNode(config);
     startServer();
-    NamespaceGuard in(lab, true);
+    LAB_ENTER(in, lab, true);
     for (int c = 0; c < 3 && server->getNumInterfaces() == 0; ++c) cycle();
     ASSERT_EQ(1, server->getNumInterfaces()) << log.text();
     ASSERT_EQ(3, server->getNumOutputs());
@@ -221,7 +223,7 @@ SimulatedLedNode::Config trellForceNode(uint32_t deviceId, uint8_t revision) {
 TEST_F(TrellNetNodes, AnOlderNodeReceivesTheWholePackageOnceAndACurrentOneNothing) {
     SimulatedLedNode& node = addNode(trellForceNode(7004, 23));
     startServer();
-    NamespaceGuard in(lab, true);
+    LAB_ENTER(in, lab, true);
     runUntilFirmwareChecked(*server, [this](int frames) { cycle(frames); });
     ASSERT_TRUE(server->device(0) && server->device(0)->firmware_checked_) << log.text();
     // A few more cycles: the node reconnects and is streamed, but never offered the package again.
@@ -257,7 +259,7 @@ TEST_F(TrellNetNodes, AnOlderNodeReceivesTheWholePackageOnceAndACurrentOneNothin
 TEST_F(TrellNetNodes, ACurrentNodeIsSentNoFirmware) {
     SimulatedLedNode& node = addNode(trellForceNode(7005, 24));
     startServer();
-    NamespaceGuard in(lab, true);
+    LAB_ENTER(in, lab, true);
     runUntilFirmwareChecked(*server, [this](int frames) { cycle(frames); });
     ASSERT_TRUE(server->device(0) && server->device(0)->firmware_checked_) << log.text();
     EXPECT_TRUE(node.firmwareChunks().empty());
@@ -269,7 +271,7 @@ TEST_F(TrellNetNodes, ASilentNodeIsNotAliveAtTheThirdSilentCycle) {
     config.deviceId = 7006;
     SimulatedLedNode& node = addNode(config);
     startServer();
-    NamespaceGuard in(lab, true);
+    LAB_ENTER(in, lab, true);
     for (int c = 0; c < 3 && server->getNumOutputs() == 0; ++c) cycle();
     ASSERT_EQ(1, server->getNumOutputs());
     cycle();
@@ -290,7 +292,7 @@ TEST_F(TrellNetNodes, TheServersOwnAddressIsNeverHandedOut) {
     config.rawDevice = NetworkLab::nodeDevice();
     SimulatedLedNode& node = addNode(config);
     startServer();
-    NamespaceGuard in(lab, true);
+    LAB_ENTER(in, lab, true);
     for (int c = 0; c < 6 && node.assignedAddresses().empty(); ++c) cycle();
     ASSERT_FALSE(node.assignedAddresses().empty()) << log.text();
     EXPECT_EQ("10.77.0.41", node.assignedAddresses().front());

@@ -46,8 +46,7 @@ TEST(TrellServerAlone, NoLocalInterfaceMeansNoDiscovery) {
     if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
     NetworkLab lab;
     ASSERT_TRUE(lab.createIsolated(&why)) << why;
-    NamespaceGuard guard(lab, true);
-    ASSERT_TRUE(guard.ok());
+    LAB_ENTER(guard, lab, true);
     LogCapture log;
     TrellServer server("");
     EXPECT_EQ(0, server.socketsReady());

@@ -130,8 +130,7 @@ TEST(TrellNetTwoServers, ShareOneNetworkWithOneAddressServerAndOneStreamer) {
 
     std::unique_ptr<SimulatedLedNode> node;
     {
-        NamespaceGuard in(lab, false);
-        ASSERT_TRUE(in.ok());
+        LAB_ENTER(in, lab, false);
         SimulatedLedNode::Config c;
         c.deviceId = 9100;
         c.address = lab.nodeAddress(0);
@@ -141,7 +140,7 @@ TEST(TrellNetTwoServers, ShareOneNetworkWithOneAddressServerAndOneStreamer) {
     // Listens to the servers' requests beside them.
     int sniffer = -1;
     {
-        NamespaceGuard in(lab, true);
+        LAB_ENTER(in, lab, true);
         sniffer = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
         const int one = 1;
         setsockopt(sniffer, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
