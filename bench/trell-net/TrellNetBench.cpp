@@ -1,6 +1,8 @@
-// Sampler speed in LEDs per second, and the frame time of the whole streaming
-// cycle (read node messages, sample, send, "present") for 1, 10 and 50 nodes of
-// 19,200 LEDs against the 25 ms frame budget of 40 frames per second.
+// Sampler speed in LEDs per second, the frame time of the whole streaming cycle
+// (read node messages, sample, send, "present") for 1, 10 and 50 nodes of 19,200
+// LEDs against the 25 ms frame budget of 40 frames per second, and the real
+// plug-in's frame call (p50, p99, max) while other servers are slow or out of
+// reach.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include "NetworkLab.h"
+#include "PeerServerStandIn.h"
+#include "TempHome.h"
+#include "TrellNetPluginLoader.h"
 #include "Server/TrellNetSampler.h"
 #include "Server/TrellNetServer.h"
 #include "SimulatedLedNode.h"
@@ -223,6 +234,104 @@ void BM_StreamingCycle(benchmark::State& state) {
     state.counters["delivered"] = (double)farm.fewestFrames() / frames;
 }
 BENCHMARK(BM_StreamingCycle)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// The plug-in's own log lines go to its standard output as well; they are kept
+// out of the report while an object of this class lives.
+class QuietStandardOutput {
+public:
+    QuietStandardOutput() {
+        fflush(stdout);
+        saved_ = dup(1);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, 1);
+            close(null);
+        }
+    }
+    ~QuietStandardOutput() {
+        fflush(stdout);
+        if (saved_ >= 0) {
+            dup2(saved_, 1);
+            close(saved_);
+        }
+    }
+
+private:
+    int saved_ = -1;
+};
+
+// The table's SendBitMapToPanels, one node of 19,200 LEDs, while three other
+// servers keep announcing themselves: one elsewhere and one on this machine that
+// take connections and never answer, and one whose address nobody holds. Link
+// messages go out every 300 ms cycle. Reported in milliseconds per call.
+void BM_FrameCallWithSlowPeers(benchmark::State& state) {
+    std::string why;
+    if (!NetworkLab::available(&why)) {
+        state.SkipWithError(("skipped: " + why).c_str());
+        return;
+    }
+    TempHome home;
+    NetworkLab lab;
+    if (!lab.create(2, &why)) {
+        state.SkipWithError(("skipped: " + why).c_str());
+        return;
+    }
+    setenv("LUMIVANE_TRELLNET_CYCLE_MS", "300", 1);
+    NodeFarm farm(lab, 1);
+    std::vector<std::unique_ptr<PeerServerStandIn>> peers;
+    {
+        NamespaceGuard in(lab, false);
+        if (in.ok()) {
+            peers.push_back(std::make_unique<PeerServerStandIn>(PeerServerStandIn::Kind::Silent, lab.nodeAddress(1), ~0ull - 1));
+            peers.push_back(
+                std::make_unique<PeerServerStandIn>(PeerServerStandIn::Kind::Unreachable, "10.77.0.99", ~0ull - 2));
+            for (auto& p : peers)
+                if (!p->start(&why)) peers.clear();
+        }
+    }
+    NamespaceGuard in(lab, true);
+    TrellNetPluginLoader plugin(LUMIVANE_TRELLNET_PLUGIN);
+    TrellNetService* table = plugin.table();
+    if (!in.ok() || !farm.ok() || !table || peers.size() != 2) {
+        state.SkipWithError("skipped: the lab, the node or the plug-in could not be set up");
+        return;
+    }
+    peers.push_back(
+        std::make_unique<PeerServerStandIn>(PeerServerStandIn::Kind::Silent, NetworkLab::serverAddress(), ~0ull - 3));
+    if (!peers.back()->start(&why)) {
+        state.SkipWithError(("skipped: stand-in server: " + why).c_str());
+        return;
+    }
+    Frame frame(kFrameW, kFrameH);
+    std::vector<double> times;
+    {
+        QuietStandardOutput quiet;
+        table->Start();
+        int k = 0;
+        for (auto _ : state) {
+            if (k++ % 8 == 0)
+                for (auto& p : peers) p->announce(NetworkLab::serverAddress());
+            const auto start = std::chrono::steady_clock::now();
+            table->SendBitMapToPanels(&frame.map);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            times.push_back(ms);
+            state.SetIterationTime(ms / 1000.0);
+            for (auto& p : peers) p->poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(25) - std::chrono::duration<double, std::milli>(ms));
+        }
+        table->Stop();
+    }
+    unsetenv("LUMIVANE_TRELLNET_CYCLE_MS");
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times.empty() ? 0.0 : times[(size_t)(q * (double)(times.size() - 1))]; };
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = times.empty() ? 0.0 : times.back();
+    state.counters["target_max_ms"] = 5.0;
+    state.counters["delivered"] = (double)farm.fewestFrames() / (double)std::max<size_t>(1, times.size());
+}
+BENCHMARK(BM_FrameCallWithSlowPeers)->UseManualTime()->Iterations(240)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

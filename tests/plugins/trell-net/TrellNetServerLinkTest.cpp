@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "NetworkLab.h"
+#include "PeerServerStandIn.h"
 #include "Server/TrellNetServer.h"
 #include "SimulatedLedNode.h"
 #include "TrellNetTestHelpers.h"
@@ -81,28 +82,27 @@ protected:
         std::string why;
         if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
         ASSERT_TRUE(lab.create(2, &why)) << why;
-        NamespaceGuard in(lab, true);
-        ASSERT_TRUE(in.ok());
+        LAB_ENTER(in, lab, true);
         server = std::make_unique<TrellServer>("");
     }
     void TearDown() override {
         if (server) {
-            NamespaceGuard in(lab, true);
+            LAB_ENTER(in, lab, true);
             server.reset();
         }
     }
     void feed(const std::vector<uint8_t>& bytes, const char* address) {
-        NamespaceGuard in(lab, true);
+        LAB_ENTER(in, lab, true);
         server->processDatagram(0, from(address), bytes.data(), (int)bytes.size());
     }
     void cycle() {
-        NamespaceGuard in(lab, true);
+        LAB_ENTER(in, lab, true);
         server->sendDiscoveryMessage();
         server->idleInterServerCommunications();
     }
     // A TCP connection from a node-side address to the server's link.
     int connectFrom(const char* address) {
-        NamespaceGuard in(lab, false);
+        LAB_ENTER_OR_RETURN(in, lab, false, -1);
         const int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in local = from(address, 0);
         if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) return -1;
@@ -119,7 +119,7 @@ protected:
         *closed = false;
         for (int round = 0; round < kRounds && !*closed; ++round) {
             {
-                NamespaceGuard in(lab, true);
+                LAB_ENTER_OR_RETURN(in, lab, true, answer);
                 server->idleInterServerCommunications();
             }
             pollfd p{s, POLLIN, 0};
@@ -150,7 +150,7 @@ TEST_F(TrellNetServerLink, ListensOnItsPrivateAddressAndAnnouncesThePort) {
     EXPECT_EQ(1, server->synchronizer().listeningSockets()) << "only the one private address of the namespace";
     EXPECT_TRUE(log.contains("Server is listening to connection on port 3100")) << log.text();
     // A second server beside it takes the next lower port.
-    NamespaceGuard in(lab, true);
+    LAB_ENTER(in, lab, true);
     TrellServer second("");
     EXPECT_EQ(3099, second.synchronizer().listenPort());
 }
@@ -199,7 +199,7 @@ TEST_F(TrellNetServerLink, TheLowestBootIdAssignsAddressesAndStreams) {
     };
     for (const Case& c : cases) {
         {
-            NamespaceGuard in(lab, true);
+            LAB_ENTER(in, lab, true);
             server.reset();
             server = std::make_unique<TrellServer>("");
         }
@@ -213,7 +213,7 @@ TEST_F(TrellNetServerLink, TheLowestBootIdAssignsAddressesAndStreams) {
 }
 
 TEST_F(TrellNetServerLink, BootIdsKeepTheSecondsHighAndDifferInTheLowHalf) {
-    NamespaceGuard in(lab, true);
+    LAB_ENTER(in, lab, true);
     TrellServer other("");
     const uint64_t now = (uint64_t)time(nullptr);
     EXPECT_LE((server->bootId() >> 32), now);
@@ -229,7 +229,7 @@ TEST_F(TrellNetServerLink, ForwardedRepliesAreCheckedLikeDirectOnes) {
                                     {"10.77.0.31", "10.77.0.1"},
                                     {"10.77.0.32", "172.16.0.1"}});
     {
-        NamespaceGuard in(lab, true);
+        LAB_ENTER(in, lab, true);
         server->parseDiscoveryPostProcessFromAnotherServer(message.data(), (uint32_t)message.size());
     }
     ASSERT_EQ(2, server->getNumPhysicalDevices()) << log.text();
@@ -241,7 +241,7 @@ TEST_F(TrellNetServerLink, ForwardedRepliesAreCheckedLikeDirectOnes) {
     // Sizes that do not add up: nothing at all is taken.
     auto broken = discoveryUpdate({nodeReply(700)}, {{"10.77.0.33", "10.77.0.1"}});
     writeU32(&broken[16], 100000);
-    NamespaceGuard in(lab, true);
+    LAB_ENTER(in, lab, true);
     server->parseDiscoveryPostProcessFromAnotherServer(broken.data(), (uint32_t)broken.size());
     EXPECT_EQ(2, server->getNumPhysicalDevices());
 }
@@ -312,7 +312,7 @@ TEST_F(TrellNetServerLink, HostilePeersAreDisconnectedAndTheLinkGoesOn) {
     sendAll(s, std::vector<uint8_t>(state.begin(), state.begin() + 12));
     bool closed = false;
     for (int round = 0; round < 5; ++round) {
-        NamespaceGuard in(lab, true);
+        LAB_ENTER(in, lab, true);
         server->idleInterServerCommunications();
     }
     EXPECT_EQ(1, server->streamingAllowed()) << "nothing happens before the whole message is in";
@@ -357,4 +357,53 @@ TEST_F(TrellNetServerLink, AMappingFromAnotherServerReplacesPlacementsAndTemplat
     TrellDeviceSetUp back{};
     ASSERT_EQ(0, server->setDeviceOutputPosition(0, back));
     EXPECT_EQ(0x300, back.center_x);
+}
+
+TEST_F(TrellNetServerLink, MessagesToOtherServersAreQueuedAndKeepTheirOrder) {
+    std::string why;
+    std::unique_ptr<PeerServerStandIn> reader, unreachable;
+    {
+        LAB_ENTER(in, lab, false);
+        reader = std::make_unique<PeerServerStandIn>(PeerServerStandIn::Kind::Reader, "10.77.0.11", 100);
+        unreachable = std::make_unique<PeerServerStandIn>(PeerServerStandIn::Kind::Unreachable, "10.77.0.99", 101);
+        ASSERT_TRUE(reader->start(&why)) << why;
+        ASSERT_TRUE(unreachable->start(&why)) << why;
+    }
+    // Known from their first requests; the name message goes with the second.
+    for (int k = 0; k < 2; ++k) {
+        feed(reader->request(), "10.77.0.11");
+        feed(unreachable->request(), "10.77.0.99");
+    }
+    TrellServerPool& pool = server->getServerPool();
+    ASSERT_EQ(2, numServers());
+    EXPECT_FALSE(log.contains("TIMED OUT")) << "the request was handled without waiting for the connection";
+    {
+        LAB_ENTER(in, lab, true);
+        EXPECT_EQ(0, pool.sendStreamingState(pool.findByBootId(100), 0));
+        EXPECT_EQ(0, pool.sendMapping(pool.findByBootId(100)));
+    }
+    EXPECT_TRUE(server->synchronizer().hasOutgoing());
+    // Bounded: the unreachable server is given up after its connection time-out.
+    for (int round = 0; round < kRounds && server->synchronizer().hasOutgoing(); ++round) {
+        {
+            LAB_ENTER(in, lab, true);
+            server->idleInterServerCommunications();
+        }
+        reader->poll();
+        usleep(10000);
+    }
+    reader->poll();
+    EXPECT_FALSE(server->synchronizer().hasOutgoing());
+    EXPECT_EQ((std::vector<uint32_t>{1006, 1004, 1005}), reader->messages()) << "one connection each, in order";
+    EXPECT_TRUE(log.contains("connectWithTimeout to 10.77.0.99 TIMED OUT")) << log.text();
+    EXPECT_TRUE(log.contains("Could not send message 1006 - message_server_set_server_name, error -3")) << log.text();
+    EXPECT_EQ(1, pool.getServer(pool.findByBootId(101))->pending_messages & 1) << "due again with its next request";
+    EXPECT_EQ(0, pool.getServer(pool.findByBootId(100))->pending_messages & 1);
+
+    // A server's queue is bounded; messages beyond it are refused.
+    LAB_ENTER(in, lab, true);
+    int refused = 0;
+    for (int k = 0; k < kServerMaxQueued + 2; ++k) refused += pool.sendStreamingState(pool.findByBootId(101), 0) == -2;
+    EXPECT_GE(refused, 1);
+    EXPECT_LE(server->synchronizer().queuedMessages(), kServerMaxQueued);
 }

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -35,15 +36,13 @@ int32_t readI32(const uint8_t* p) { return (int32_t)readU32(p); }
 
 }  // namespace
 
-TrellInterServerSynchronizer::TrellInterServerSynchronizer() {
-    accepted_.buffer.resize(8);
-    outgoing_.buffer.resize(8);
-}
+TrellInterServerSynchronizer::TrellInterServerSynchronizer() { accepted_.buffer.resize(8); }
 
 TrellInterServerSynchronizer::~TrellInterServerSynchronizer() {
     closeListening();
     if (accepted_.socket) close(accepted_.socket);
-    if (outgoing_.socket) close(outgoing_.socket);
+    for (Channel& c : channels_)
+        if (c.connection.socket) close(c.connection.socket);
 }
 
 void TrellInterServerSynchronizer::closeListening() {
@@ -95,86 +94,238 @@ void TrellInterServerSynchronizer::initSocket(TrellServer* server) {
     TrellNetError("synchonizer initSocket bind");
 }
 
-int TrellInterServerSynchronizer::openConnection(const TrellNetServer& other) {
-    if (outgoing_.socket) return 1;
-    if (other.address_count < 1 || other.link_port == 0 || other.link_port > 65535) return -1;
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    if (s == 0) {
-        const int moved = fcntl(s, F_DUPFD_CLOEXEC, 1);
-        close(s);
-        s = moved;
+void TrellInterServerSynchronizer::endExchange(Channel& c) {
+    if (c.connection.socket) {
+        TrellNetLog("Closing Server Connection %d\n", c.connection.socket);
+        close(c.connection.socket);
     }
-    if (s < 0) return -1;
-    const int one = 1;
-    const timeval five{5, 0};
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    setsockopt(s, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
-    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &five, sizeof five);
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &five, sizeof five);
-    TrellServer::SetSocketNonBlocking(s);
-    sockaddr_in to = other.addresses[0];
-    to.sin_family = AF_INET;
-    to.sin_port = htons((uint16_t)other.link_port);
-    char text[INET_ADDRSTRLEN];
-    TrellNetLog("synchonizer Open Connection %d with %s port %d\n", s, addressText(to.sin_addr.s_addr, text, sizeof text),
-                (int)other.link_port);
-    const int r = server_ ? server_->ConnectWithTimeout(s, reinterpret_cast<sockaddr*>(&to), sizeof to) : -1;
-    if (r != 0) {
-        close(s);
-        return r < 0 ? r : -1;
-    }
-    outgoing_ = Connection();
-    outgoing_.buffer.resize(8);
-    outgoing_.socket = s;
-    return 1;
+    c.connection.socket = 0;
+    c.connection.header_read = false;
+    c.stage = Stage::Idle;
 }
 
 void TrellInterServerSynchronizer::closeServerConnection() {
-    if (!outgoing_.socket) return;
-    TrellNetLog("Closing Server Connection %d\n", outgoing_.socket);
-    close(outgoing_.socket);
-    outgoing_.socket = 0;
-    outgoing_.header_read = false;
+    for (Channel& c : channels_) endExchange(c);
 }
 
+bool TrellInterServerSynchronizer::isServerConnectionOpen() const {
+    for (const Channel& c : channels_)
+        if (c.connection.socket) return true;
+    return false;
+}
+
+int TrellInterServerSynchronizer::queuedMessages() const {
+    int n = 0;
+    for (const Channel& c : channels_) n += (int)c.queue.size();
+    return n;
+}
+
+namespace {
+
+// Messages the receiver answers with its status (1001); the others end with the send.
+bool expectsAnswer(uint32_t id) { return id != kMsgServerClosing && id != kMsgServerStatus; }
+
+}  // namespace
+
 int TrellInterServerSynchronizer::sendMessage(const TrellNetServer& other, const uint8_t* data, int length) {
-    const int id = length >= 9 ? (int)readU32(data + 4) : 0;
+    const uint32_t id = length >= 9 ? readU32(data + 4) : 0;
     if (other.closed) return 0;
-    if (outgoing_.socket) {
-        const int64_t now = SimpleTimer::now();
-        TrellNetLog("TrellInterServerSynchronizer::sendMessage socket already open %d will close soon timeout : %d - "
-                    "time : %d - time to timeout %d\n",
-                    outgoing_.socket, (int)(outgoing_.deadline / 1000000), (int)(now / 1000000),
-                    (int)((outgoing_.deadline - now) / 1000000));
-        TrellNetLog("Error -> Could not send message %d - %s, error %d\n", id, message2text((uint32_t)id), -2);
-        return -2;
-    }
-    if (openConnection(other) != 1) {
-        TrellNetLog("Error -> Could not send message %d - %s, error %d\n", id, message2text((uint32_t)id), -3);
+    if (other.address_count < 1 || other.link_port == 0 || other.link_port > 65535 || !data || length <= 0) {
+        TrellNetLog("Error -> Could not send message %d - %s, error %d\n", (int)id, message2text(id), -3);
         return -3;
     }
-    // The whole message goes out now; a peer that takes nothing for a second is given up.
-    int sent = 0;
-    const int64_t giveUp = SimpleTimer::now() + 1000000;
-    while (sent < length) {
-        const ssize_t n = send(outgoing_.socket, data + sent, (size_t)(length - sent), MSG_NOSIGNAL);
-        if (n > 0) {
-            sent += (int)n;
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) && SimpleTimer::now() < giveUp) {
-            pollfd p{outgoing_.socket, POLLOUT, 0};
-            poll(&p, 1, 10);
-            continue;
-        }
-        const int error = n < 0 ? -errno : -1;
-        TrellNetLog("Error -> Could not send message %d - %s, error %d\n", id, message2text((uint32_t)id), error);
-        closeServerConnection();
-        return error;
+    Channel* channel = nullptr;
+    for (Channel& c : channels_)
+        if (c.boot_id == other.boot_id) channel = &c;
+    if (!channel) {
+        channels_.emplace_back();
+        channel = &channels_.back();
+        channel->boot_id = other.boot_id;
+        channel->connection.buffer.resize(8);
     }
-    outgoing_.deadline = SimpleTimer::now() + kServerMessageTimeoutUs;
-    if (server_ && server_->verbose()) TrellNetLog("Sent message %d - %s\n", id, message2text((uint32_t)id));
+    if ((int)channel->queue.size() >= kServerMaxQueued) {
+        if (queue_full_reported_++ % 100 == 0) {
+            const int64_t now = SimpleTimer::now();
+            TrellNetLog("TrellInterServerSynchronizer::sendMessage socket already open %d will close soon timeout : %d - "
+                        "time : %d - time to timeout %d\n",
+                        channel->connection.socket, (int)(channel->deadline / 1000000), (int)(now / 1000000),
+                        (int)((channel->deadline - now) / 1000000));
+            TrellNetLog("Error -> Could not send message %d - %s, error %d\n", (int)id, message2text(id), -2);
+        }
+        return -2;
+    }
+    Outgoing m;
+    m.to = other.addresses[0];
+    m.to.sin_family = AF_INET;
+    m.to.sin_port = htons((uint16_t)other.link_port);
+    m.id = id;
+    m.bytes.assign(data, data + length);
+    channel->queue.push_back(std::move(m));
+    advanceOutgoing();
     return 0;
+}
+
+void TrellInterServerSynchronizer::advanceOutgoing() {
+    // A message queued while an answer is being handled waits for the next step.
+    if (advancing_) return;
+    advancing_ = true;
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        // Bounded: a long queue costs a few system calls a frame.
+        for (int exchanges = 0; exchanges < 4; ++exchanges) {
+            Channel& c = channels_[i];
+            if (c.stage == Stage::Idle && !startExchange(c)) break;
+            if (!stepExchange(channels_[i])) break;
+        }
+    }
+    channels_.erase(std::remove_if(channels_.begin(), channels_.end(),
+                                   [](const Channel& c) { return c.stage == Stage::Idle && c.queue.empty(); }),
+                    channels_.end());
+    advancing_ = false;
+}
+
+bool TrellInterServerSynchronizer::startExchange(Channel& c) {
+    while (!c.queue.empty()) {
+        c.current = std::move(c.queue.front());
+        c.queue.pop_front();
+        // A server that closed (or went silent) since the message was queued gets nothing.
+        if (server_) {
+            const TrellServerPool& pool = server_->getServerPool();
+            const TrellNetServer* other = pool.getServer(pool.findByBootId(c.boot_id));
+            if (!other || other->closed) continue;
+        }
+        int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (s == 0) {
+            // 0 stands for "no connection".
+            const int moved = fcntl(s, F_DUPFD_CLOEXEC, 1);
+            close(s);
+            s = moved;
+            if (s >= 0) TrellServer::SetSocketNonBlocking(s);
+        }
+        if (s < 0) {
+            TrellNetError("synchonizer socket");
+            failExchange(c, -3);
+            continue;
+        }
+        const int one = 1;
+        const timeval five{5, 0};
+        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        setsockopt(s, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+        setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &five, sizeof five);
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &five, sizeof five);
+        char text[INET_ADDRSTRLEN];
+        TrellNetLog("synchonizer Open Connection %d with %s port %d\n", s,
+                    addressText(c.current.to.sin_addr.s_addr, text, sizeof text), (int)ntohs(c.current.to.sin_port));
+        c.connection.socket = s;
+        c.connection.header_read = false;
+        c.sent = 0;
+        if (connect(s, reinterpret_cast<const sockaddr*>(&c.current.to), sizeof c.current.to) != 0 &&
+            errno != EINPROGRESS) {
+            const int error = errno;
+            TrellNetLog("connectWithTimeout to %s failed %d %d\n", text, -1, error);
+            TrellNetError("connectWithTimeout", error);
+            failExchange(c, -3);
+            continue;
+        }
+        c.stage = Stage::Connecting;
+        c.deadline = SimpleTimer::now() + kServerConnectTimeoutUs;
+        return true;
+    }
+    return false;
+}
+
+bool TrellInterServerSynchronizer::stepExchange(Channel& c) {
+    char text[INET_ADDRSTRLEN];
+    addressText(c.current.to.sin_addr.s_addr, text, sizeof text);
+    const int64_t now = SimpleTimer::now();
+    Connection& link = c.connection;
+    if (c.stage == Stage::Connecting) {
+        pollfd p{link.socket, POLLOUT, 0};
+        const int ready = poll(&p, 1, 0);
+        const double ms = (double)(now - (c.deadline - kServerConnectTimeoutUs)) / 1000.0;
+        if (ready <= 0) {
+            if (now < c.deadline) return false;
+            TrellNetLog("connectWithTimeout to %s TIMED OUT after %09.3f ms <====\n", text, ms);
+            failExchange(c, -3);
+            return true;
+        }
+        int soError = -1;
+        socklen_t size = sizeof soError;
+        if (getsockopt(link.socket, SOL_SOCKET, SO_ERROR, &soError, &size) != 0 || soError != 0) {
+            TrellNetLog("connectWithTimeout to %s FAILED after %09.3f ms <====\n", text, ms);
+            failExchange(c, -3);
+            return true;
+        }
+        TrellNetLog("connectWithTimeout to %s suceed after %09.3f ms\n", text, ms);
+        c.stage = Stage::Sending;
+        c.deadline = now + kServerSendTimeoutUs;
+    }
+    if (c.stage == Stage::Sending) {
+        const std::vector<uint8_t>& bytes = c.current.bytes;
+        while (c.sent < bytes.size()) {
+            const ssize_t n = send(link.socket, bytes.data() + c.sent, bytes.size() - c.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                c.sent += (size_t)n;
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+                if (SimpleTimer::now() < c.deadline) return false;
+                failExchange(c, -EAGAIN);
+                return true;
+            }
+            failExchange(c, n < 0 ? -errno : -1);
+            return true;
+        }
+        if (server_ && server_->verbose())
+            TrellNetLog("Sent message %d - %s\n", (int)c.current.id, message2text(c.current.id));
+        if (!expectsAnswer(c.current.id)) {
+            endExchange(c);
+            return true;
+        }
+        c.stage = Stage::Answer;
+        link.deadline = c.deadline = SimpleTimer::now() + kServerMessageTimeoutUs;
+        return false;
+    }
+    // Waiting for the answer.
+    if (SimpleTimer::now() > link.deadline) {
+        TrellNetLog("Closing connection %d on timeout\n", link.socket);
+        endExchange(c);
+        return true;
+    }
+    const int r = readStep(link, "answer");
+    if (r == 0) return false;
+    const char* why = "broken answer";
+    const uint32_t length = link.length;
+    link.header_read = false;
+    if (r < 0 || !checkMessage(link.buffer.data(), length, &why)) {
+        dropConnection(link, why);
+        c.stage = Stage::Idle;
+        return true;
+    }
+    const std::vector<uint8_t> answer(link.buffer.begin(), link.buffer.begin() + length);
+    endExchange(c);
+    processMessage(answer.data(), length, readU32(answer.data() + 4));
+    return true;
+}
+
+void TrellInterServerSynchronizer::failExchange(Channel& c, int error) {
+    TrellNetLog("Error -> Could not send message %d - %s, error %d\n", (int)c.current.id, message2text(c.current.id),
+                error);
+    endExchange(c);
+    // A name message that did not get through is sent again with the server's next request.
+    if (c.current.id == kMsgServerSetName && server_) server_->getServerPool().nameNotDelivered(c.boot_id);
+}
+
+void TrellInterServerSynchronizer::dropOutgoing() {
+    closeServerConnection();
+    channels_.clear();
+}
+
+void TrellInterServerSynchronizer::drainMessages(int64_t maxUs) {
+    const int64_t end = SimpleTimer::now() + maxUs;
+    while (hasOutgoing() && SimpleTimer::now() < end) {
+        idleMessages();
+        if (hasOutgoing()) TrellNetMillisecSleep(10);
+    }
 }
 
 int TrellInterServerSynchronizer::sendGetMessage(const TrellNetServer& other, uint32_t id) {
@@ -315,30 +466,7 @@ void TrellInterServerSynchronizer::idleMessages() {
     idleListeningSockets();
 }
 
-void TrellInterServerSynchronizer::idleConnectedSockets() {
-    if (!outgoing_.socket) return;
-    if (SimpleTimer::now() > outgoing_.deadline) {
-        TrellNetLog("Closing connection %d on timeout\n", outgoing_.socket);
-        closeServerConnection();
-        return;
-    }
-    const int r = readStep(outgoing_, "answer");
-    if (r < 0) {
-        dropConnection(outgoing_, "broken answer");
-        return;
-    }
-    if (r == 0) return;
-    const char* why = "";
-    const uint32_t length = outgoing_.length;
-    outgoing_.header_read = false;
-    if (checkMessage(outgoing_.buffer.data(), length, &why)) {
-        const std::vector<uint8_t> answer(outgoing_.buffer.begin(), outgoing_.buffer.begin() + length);
-        closeServerConnection();
-        processMessage(answer.data(), length, readU32(answer.data() + 4));
-    } else {
-        dropConnection(outgoing_, why);
-    }
-}
+void TrellInterServerSynchronizer::idleConnectedSockets() { advanceOutgoing(); }
 
 bool TrellInterServerSynchronizer::acceptFrom(const sockaddr_in& peer) const {
     if (!server_) return false;

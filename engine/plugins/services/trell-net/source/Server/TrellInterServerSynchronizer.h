@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "Server/TrellNetTypes.h"
@@ -37,6 +38,12 @@ constexpr uint16_t kServerLinkPort = 3100;
 constexpr uint32_t kServerMaxMessage = 4u * 1024 * 1024;
 // A connection that has not delivered its whole message by then is dropped.
 constexpr int64_t kServerMessageTimeoutUs = 3000000;
+// An outgoing connection not made within this time, or a message the peer does
+// not take within this time, is given up.
+constexpr int64_t kServerConnectTimeoutUs = 1000000;
+constexpr int64_t kServerSendTimeoutUs = 1000000;
+// Messages waiting for one server; more are refused.
+constexpr int kServerMaxQueued = 32;
 
 struct TrellNotificationHeader;
 typedef void (*TrellNotificationCallback)(TrellNotificationHeader* header);
@@ -52,8 +59,11 @@ struct TrellNotificationHeader {
 };
 
 // The link between servers: listening sockets that take one message per
-// connection and answer it, and one outgoing exchange at a time. Single-threaded,
-// polled from the per-frame call; nothing here blocks a frame for long.
+// connection and answer it, and outgoing exchanges (connect, send one message,
+// read the answer). Single-threaded, polled from the per-frame call, and never
+// waiting there: messages are queued per server and go out in the order they
+// were given, one exchange at a time for each server, each exchange moving on a
+// step at every poll. A slow or unreachable server holds up only its own.
 class TrellInterServerSynchronizer {
 public:
     TrellInterServerSynchronizer();
@@ -67,16 +77,26 @@ public:
     int listenPort() const { return listening_ ? listen_port_ : 0; }
     int listeningSockets() const { return num_listen_; }
 
-    int openConnection(const TrellNetServer& other);
+    // Ends every exchange under way (their messages are not retried).
     void closeServerConnection();
-    bool isServerConnectionOpen() const { return outgoing_.socket != 0; }
-    // 0 sent, -2 an exchange is still open, -3 no connection, else the send error.
+    bool isServerConnectionOpen() const;
+    // Queues a message for another server. 0 queued (or dropped without a word
+    // for a server marked closed), -2 that server's queue is full, -3 the server
+    // has no address to connect to. Failures met later are logged when they happen.
     int sendMessage(const TrellNetServer& other, const uint8_t* data, int length);
     int sendGetMessage(const TrellNetServer& other, uint32_t id);
     int sendSetStateMessage(const TrellNetServer& other, uint32_t state);
     int sendMapping(const TrellNetServer& other);
     // Message 1005 of the server's current mapping.
     std::vector<uint8_t> encodeMapping() const;
+    // Whether a message is still queued or being exchanged.
+    bool hasOutgoing() const { return !channels_.empty(); }
+    int queuedMessages() const;
+    // Polls the link until every queued exchange is over or the time is up (the
+    // plug-in's stop, so that its closing message reaches the others).
+    void drainMessages(int64_t maxUs);
+    // Forgets every queued message and ends the exchange under way.
+    void dropOutgoing();
 
     void idleMessages();
     void addNotification(TrellNotificationCallback callback, const TrellNotificationHeader& header);
@@ -101,11 +121,35 @@ private:
         int64_t deadline = 0;
         std::vector<uint8_t> buffer;
     };
+    // One message for another server, kept until its exchange is over.
+    struct Outgoing {
+        sockaddr_in to{};
+        uint32_t id = 0;
+        std::vector<uint8_t> bytes;
+    };
+    enum class Stage { Idle, Connecting, Sending, Answer };
+    // The messages for one server and the exchange under way with it.
+    struct Channel {
+        uint64_t boot_id = 0;
+        std::deque<Outgoing> queue;
+        Outgoing current;
+        Stage stage = Stage::Idle;
+        size_t sent = 0;
+        int64_t deadline = 0;
+        Connection connection;
+    };
     // 1 a whole message is in, 0 waiting, -1 the connection must go.
     int readStep(Connection& c, const char* side);
     void dropConnection(Connection& c, const char* why);
     void idleConnectedSockets();
     void idleListeningSockets();
+    // Moves the outgoing exchanges on as far as they go without waiting.
+    void advanceOutgoing();
+    // One step of a channel's exchange; true when it is over (done or failed).
+    bool stepExchange(Channel& c);
+    bool startExchange(Channel& c);
+    void failExchange(Channel& c, int error);
+    void endExchange(Channel& c);
     bool acceptFrom(const sockaddr_in& peer) const;
     void processMessage(const uint8_t* message, uint32_t length, uint32_t id);
     void setMapping(const uint8_t* message, uint32_t length);
@@ -118,7 +162,9 @@ private:
     bool listening_ = false;
     int listen_port_ = kServerLinkPort;
     Connection accepted_;
-    Connection outgoing_;
+    std::vector<Channel> channels_;
+    bool advancing_ = false;
+    int queue_full_reported_ = 0;
     std::vector<TrellNotificationHeader> notifications_;
     int refused_connections_ = 0;
     int dropped_messages_ = 0;

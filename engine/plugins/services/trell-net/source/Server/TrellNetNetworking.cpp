@@ -168,47 +168,6 @@ int TrellServer::continueConnection(int node) {
     return -1;
 }
 
-int TrellServer::ConnectWithTimeout(int s, const sockaddr* address, unsigned length) {
-    char text[INET_ADDRSTRLEN];
-    addressText(*reinterpret_cast<const sockaddr_in*>(address), text, sizeof text);
-    int r = connect(s, address, length);
-    if (r == 0) return 0;
-    const int error = errno;
-    if (error != EINPROGRESS) {
-        TrellNetLog("connectWithTimeout to %s failed %d %d\n", text, r, error);
-        TrellNetError("connectWithTimeout", error);
-        return r;
-    }
-    const int64_t start = SimpleTimer::now();
-    pollfd p{s, POLLIN | POLLOUT | POLLPRI, 0};
-    int ready;
-    for (;;) {
-        const int64_t elapsedMs = (SimpleTimer::now() - start) / 1000;
-        const int remaining = elapsedMs >= kConnectTimeoutMs ? 0 : (int)(kConnectTimeoutMs - elapsedMs);
-        ready = poll(&p, 1, remaining);
-        if (ready < 0 && errno == EINTR) continue;
-        break;
-    }
-    const double ms = (double)(SimpleTimer::now() - start) / 1000.0;
-    if (ready < 0) {
-        TrellNetError("connectWithTimeout select failed");
-        return ready;
-    }
-    if (ready == 0) {
-        TrellNetLog("connectWithTimeout to %s TIMED OUT after %09.3f ms <====\n", text, ms);
-        return -1;
-    }
-    int soError = -1;
-    socklen_t size = sizeof soError;
-    if ((p.revents & (POLLIN | POLLOUT)) && getsockopt(s, SOL_SOCKET, SO_ERROR, &soError, &size) == 0 &&
-        soError == 0) {
-        TrellNetLog("connectWithTimeout to %s suceed after %09.3f ms\n", text, ms);
-        return 0;
-    }
-    TrellNetLog("connectWithTimeout to %s FAILED after %09.3f ms <====\n", text, ms);
-    return -1;
-}
-
 void TrellServer::closeConnection(int node) {
     TrellDevice* d = device(node);
     if (d && d->connecting_socket_ != 0) {

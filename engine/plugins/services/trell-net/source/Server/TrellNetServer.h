@@ -61,6 +61,13 @@ public:
     void setMappingGlobals(const TrellMappingGlobals& globals);
     void initSamplingWindow(int node, int window, int count);
     void calcOutputWindowFromXMLDatas(int node, int window);
+    // Orders the outputs by unique id (ascending); getSortIndex(k) is then the
+    // output index of the k-th output in that order, -1 beyond it.
+    void sortDevices();
+    int getSortIndex(int k) const;
+    // Places the output on grid cell (row, column) of rows x columns cells laid
+    // over the whole mapping space: its window and its placement record.
+    void setOutputWindow(int output, int row, int rows, int column, int columns);
 
     // Discovery.
     void sendDiscoveryMessage();
@@ -94,7 +101,6 @@ public:
     static int SetSocketNonBlocking(int socket);
     int broadcastMessage(const uint8_t* data, int length, int type);
     int openConnection(int node);
-    int ConnectWithTimeout(int socket, const sockaddr* address, unsigned length);
     // Completes a connection started without waiting; 1 connected, 0 still
     // waiting, -1 failed (the attempt is dropped).
     int continueConnection(int node);
@@ -254,6 +260,7 @@ private:
     TrellServerPool server_pool_;
     TrellInterServerSynchronizer synchronizer_;
     std::vector<TrellTemplateSetUp> templates_;
+    std::vector<int> sort_order_;
     int64_t discovery_forward_delay_ = 1500000;
     TrellSampler sampler_;
     int selection_mode_ = 0;

@@ -122,12 +122,12 @@ bool TrellServerPool::isKnownAddress(uint32_t address) const {
 void TrellServerPool::sendPendingMessages(int index) {
     if (index < 0 || index >= getNumServers()) return;
     if ((servers_[(size_t)index].pending_messages & 1) == 0) return;
-    const uint64_t bootId = servers_[(size_t)index].boot_id;
-    if (sendServerNameMessage(index) == 0) {
-        // Waiting for the answer may have dropped entries: look the server up again.
-        const int now = findByBootId(bootId);
-        if (now >= 0) --servers_[(size_t)now].pending_messages;
-    }
+    if (sendServerNameMessage(index) == 0) --servers_[(size_t)index].pending_messages;
+}
+
+void TrellServerPool::nameNotDelivered(uint64_t bootId) {
+    const int index = findByBootId(bootId);
+    if (index >= 0 && (servers_[(size_t)index].pending_messages & 1) == 0) ++servers_[(size_t)index].pending_messages;
 }
 
 int TrellServerPool::sendServerNameMessage(int index) {
@@ -139,10 +139,7 @@ int TrellServerPool::sendServerNameMessage(int index) {
     writeU64(m + 8, owner_->bootId());
     memcpy(m + 16, owner_->serverName(), strnlen(owner_->serverName(), 31));
     memcpy(m + 48, owner_->hostName(), strnlen(owner_->hostName(), 255));
-    const TrellNetServer copy = servers_[(size_t)index];
-    const int r = synchronizer_->sendMessage(copy, m, sizeof m);
-    if (r == 0) waitForAnswer();
-    return r;
+    return synchronizer_->sendMessage(servers_[(size_t)index], m, sizeof m);
 }
 
 void TrellServerPool::removeClosedServers() {
@@ -232,15 +229,6 @@ bool TrellServerPool::areOtherServersStreaming() const {
     return false;
 }
 
-void TrellServerPool::waitForAnswer() {
-    if (!synchronizer_) return;
-    for (int round = 0; round < 10; ++round) {
-        synchronizer_->idleMessages();
-        if (!synchronizer_->isServerConnectionOpen()) return;
-        TrellNetMillisecSleep(10);
-    }
-}
-
 int TrellServerPool::sendStreamingState(int state) {
     int sum = 0;
     for (int i = 0; i < getNumServers(); ++i) sum += sendStreamingState(i, state);
@@ -249,21 +237,14 @@ int TrellServerPool::sendStreamingState(int state) {
 
 int TrellServerPool::sendStreamingState(int index, int state) {
     if (!synchronizer_ || index < 0 || index >= getNumServers()) return 0;
-    const TrellNetServer copy = servers_[(size_t)index];
-    const int r = synchronizer_->sendSetStateMessage(copy, (uint32_t)state);
-    waitForAnswer();
-    return r;
+    return synchronizer_->sendSetStateMessage(servers_[(size_t)index], (uint32_t)state);
 }
 
 int TrellServerPool::sendDiscoveryReplies(const uint8_t* message, int length) {
     if (!synchronizer_) return 0;
     int sum = 0;
-    for (int i = 0; i < getNumServers(); ++i) {
-        if (!servers_[(size_t)i].same_system) continue;
-        const TrellNetServer copy = servers_[(size_t)i];
-        sum += synchronizer_->sendMessage(copy, message, length);
-        waitForAnswer();
-    }
+    for (const TrellNetServer& s : servers_)
+        if (s.same_system) sum += synchronizer_->sendMessage(s, message, length);
     return sum;
 }
 
@@ -274,30 +255,25 @@ int TrellServerPool::sendQuitMessage() {
     writeU32(m, kServerClosingSize);
     writeU32(m + 4, kMsgServerClosing);
     writeU64(m + 8, owner_->bootId());
+    // What was still to go (and any answer awaited) no longer matters: this server is going.
+    synchronizer_->dropOutgoing();
     int sum = 0;
-    const std::vector<TrellNetServer> copies = servers_;
-    for (const TrellNetServer& s : copies) {
-        sum += synchronizer_->sendMessage(s, m, sizeof m);
-        waitForAnswer();
-    }
+    for (const TrellNetServer& s : servers_) sum += synchronizer_->sendMessage(s, m, sizeof m);
+    // The servers are reached side by side; one out of reach costs a connection time-out.
+    synchronizer_->drainMessages(kServerConnectTimeoutUs + 500000);
     return sum;
 }
 
 int TrellServerPool::askServersStatus() {
     if (!synchronizer_) return 0;
     int sum = 0;
-    const std::vector<TrellNetServer> copies = servers_;
-    for (const TrellNetServer& s : copies) {
-        sum += synchronizer_->sendGetMessage(s, kMsgServerGetStatus);
-        waitForAnswer();
-    }
+    for (const TrellNetServer& s : servers_) sum += synchronizer_->sendGetMessage(s, kMsgServerGetStatus);
     return sum;
 }
 
 int TrellServerPool::sendMapping(int index) {
     if (!synchronizer_ || index < 0 || index >= getNumServers()) return 0;
-    const TrellNetServer copy = servers_[(size_t)index];
-    return synchronizer_->sendMapping(copy);
+    return synchronizer_->sendMapping(servers_[(size_t)index]);
 }
 
 void TrellServerPool::addNotification(TrellNotificationCallback callback, const TrellNotificationHeader& header) {

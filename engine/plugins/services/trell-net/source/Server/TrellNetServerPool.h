@@ -40,7 +40,8 @@ struct TrellNetServer {
 };
 
 // The other servers on the network and the decisions made on them: who assigns
-// addresses, who streams, who gets the link's messages.
+// addresses, who streams, who gets the link's messages. Messages are handed to
+// the link's queue; nothing here waits for another server.
 class TrellServerPool {
 public:
     void setOwner(TrellServer* server, TrellInterServerSynchronizer* synchronizer) {
@@ -61,10 +62,13 @@ public:
     // Whether another live server that may stream comes before this one: the
     // lowest boot id among those streams, so exactly one does.
     bool areOtherServersStreaming() const;
-    void waitForAnswer();
+    // A name message queued for this server did not get through: it is due again.
+    void nameNotDelivered(uint64_t bootId);
     int sendStreamingState(int state);
     int sendStreamingState(int index, int state);
     int sendDiscoveryReplies(const uint8_t* message, int length);
+    // Queues the closing message for every server and gives the link a bounded
+    // time to deliver them (the plug-in is stopping; no frame waits on it).
     int sendQuitMessage();
     int sendServerNameMessage(int index);
     int askServersStatus();
