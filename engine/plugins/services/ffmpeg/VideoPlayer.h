@@ -14,7 +14,8 @@ struct SwsContext;
 // frame earlier than the one it holds is asked for, or for a long jump forward
 // past a key frame. Frames are delivered as
 // 32-bit bitmaps (B, G, R, A in memory) from the host allocator, scaled to the
-// frame size asked for. One owner at a time; no lock.
+// frame size asked for. Times are milliseconds from the video's first frame,
+// whatever clock the stream itself carries. One owner at a time; no lock.
 class VideoPlayer {
 public:
     // A player, or null when the file cannot be opened as video.
