@@ -13,7 +13,7 @@ void SignalLog::attach() {
         // The engines' own traffic would drown what the controllers say.
         if (signal == EnterState || signal == ExitState || signal == EngineTick || signal == EngineLate || signal == DeckOutputFrame ||
             signal == PerformanceOutputFrame || signal == DeckPreviewFrame || signal == FramesPerSecond ||
-            signal == PlaybackFinished || signal == MappingOutputFrame || signal == CpuUsage)
+            signal == PlaybackFinished || signal == MappingOutputFrame)
             continue;
         signals.push_back(signal);
     }
