@@ -26,13 +26,27 @@ public:
     typedef std::vector<std::unique_ptr<T>> List;
     OwnedListPEvent(Signal signal, List copies) : GenericListPEvent<T>(signal, pointers(copies)), owned(std::move(copies)) {}
 
-private:
     static std::vector<T*> pointers(const List& list) {
         std::vector<T*> result;
         result.reserve(list.size());
         for (const auto& item : list) result.push_back(item.get());
         return result;
     }
+
+private:
+    List owned;
+};
+
+// A GenericEvent of a list of pointers to the event's own objects. A receiver
+// that keeps any of them takes a copy.
+template <typename T>
+class OwnedListEvent : public GenericEvent<std::vector<T*>> {
+public:
+    typedef std::vector<std::unique_ptr<T>> List;
+    OwnedListEvent(Signal signal, List items)
+        : GenericEvent<std::vector<T*>>(signal, OwnedListPEvent<T>::pointers(items)), owned(std::move(items)) {}
+
+private:
     List owned;
 };
 
