@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "LiveWorld.h"
+#include "controllers/ControllerEvents.h"
 #include "controllers/DeckController.h"
 #include "controllers/InputController.h"
 #include "controllers/PerformanceController.h"
+#include "core/EventBus.h"
 #include "core/EventListener.h"
 #include "model/ControlMapping.h"
 #include "model/MappingDmx.h"
