@@ -205,6 +205,15 @@ void CKaleido2Base::fillVertically(int rows) {
 void CKaleido2Base::fillHorizontally() {
     const int cx = centreX();
     long x = cx + tileWidth;
+    // A block cut at the picture's half leaves the last column of an odd
+    // width: it repeats the one beside it.
+    if (tileWidth > cx && dstWidth % 2 == 1 && dstWidth >= 3) {
+        for (int y = 0; y < dstHeight; ++y) {
+            uint8_t* row = rowOf(dstBitMap, y);
+            std::memcpy(row + static_cast<ptrdiff_t>(dstWidth - 1) * bytesPerPixel,
+                        row + static_cast<ptrdiff_t>(dstWidth - 2) * bytesPerPixel, bytesPerPixel);
+        }
+    }
     if (x <= dstWidth) {
         long n = tileWidth;
         while (x <= dstWidth) {

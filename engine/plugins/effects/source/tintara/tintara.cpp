@@ -4,24 +4,7 @@
 
 #include "Pixels.h"
 #include "filter_services/filter_services.h"
-
-bool tintara_effect_datas::SetDefaultValuesIfNeeded(CEffectBase*) {
-    if (defaultsSet == 1) return true;
-    defaultsSet = 1;
-    channelFilter = 0;
-    filterMode = 1;
-    useParameter = 1;
-    fixedIntensity = 100;
-    parameterIndex = 7;
-    for (int c = 0; c < 3; ++c) {
-        channelSource[c] = static_cast<int8_t>(c + 1);
-        quantizeBits[c] = 0;
-        channelIntensity[c] = 100;
-        invertChannel[c] = 0;
-    }
-    smoothOutput = 0;
-    return true;
-}
+#include "mixerlib.h"
 
 Tintara::Tintara(CEffectBase* context, const tintara_effect_datas* datas) : CRenderInterface(context) {
     // Channels that are never quantised map through the identity.
@@ -111,4 +94,12 @@ void Tintara::Render() {
         static const float kNoKernel[9] = {};
         ZandrelFilterBitmap(dstBitMap, dstBitMap, 2, kNoKernel, 0, 1.0f, 1.0f);
     }
+}
+
+PRISMATICA_EXPORT void* Lib_StartTintaraEffect(const tintara_effect_datas* record, CBitMap* source,
+                                               CBitMap* destination) {
+    if (!record) return nullptr;
+    gEffectCom.source = source;
+    gEffectCom.destination = destination ? destination : source;
+    return new (std::nothrow) Tintara(&gEffectCom, record);
 }

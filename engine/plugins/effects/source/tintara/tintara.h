@@ -2,26 +2,9 @@
 
 #include <cstdint>
 
+#include "PluginExport.h"
 #include "RenderInterface.h"
-
-// The parameter record of the Tintara colour filter.
-struct tintara_effect_datas {
-    uint8_t header[8];
-    uint8_t defaultsSet;
-    uint8_t channelFilter;
-    int8_t filterMode;
-    uint8_t useParameter;
-    int8_t fixedIntensity;
-    uint8_t parameterIndex;
-    int8_t channelSource[3];
-    int8_t quantizeBits[3];
-    int32_t channelIntensity[3];
-    uint8_t invertChannel[3];
-    uint8_t smoothOutput;
-
-    // Gives a record that never had them every default; always true.
-    bool SetDefaultValuesIfNeeded(CEffectBase* context);
-};
+#include "tintara_effect_datas.h"
 
 // The channel-filter entry points: a family per red source (the digit), and
 // letters telling which channel tables are quantised. All eight members of a
@@ -63,3 +46,8 @@ private:
     // Every pixel's channels through the tone table of the picture's depth.
     void mapThroughToneTable();
 };
+
+// Starts the colour filter with a record of the caller's: the channel filter
+// is reached only this way, since no effect name selects it.
+PRISMATICA_EXPORT void* Lib_StartTintaraEffect(const tintara_effect_datas* record, CBitMap* source,
+                                               CBitMap* destination);
