@@ -101,7 +101,7 @@ public:
     // What the active preview players do alike: their transport, project
     // closing and loading, and cue settings, full-layer and frame-rate
     // changes. False for any other event.
-    bool handlePreviewEvent(const std::shared_ptr<Event>& event, const PreviewTransportSignals& signals);
+    bool handlePreviewEvent(const std::shared_ptr<Event>& event, const PreviewTransportSignals& transport);
 
     void cueVisualSettingsChanged(CueSettingsEvent& event);
     void cueMixingSettingsChanged(CueSettingsEvent& event);
@@ -129,7 +129,7 @@ protected:
 
 private:
     // Handles an event of one of the transport signals; false for any other.
-    bool handlePreviewTransport(const std::shared_ptr<Event>& event, const PreviewTransportSignals& signals);
+    bool handlePreviewTransport(const std::shared_ptr<Event>& event, const PreviewTransportSignals& transport);
 
     std::vector<std::shared_ptr<PlaybackEngineThread>> stoppedEngines;
 };

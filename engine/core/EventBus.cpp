@@ -7,7 +7,7 @@ EventBus::EventBus() = default;
 EventBus::~EventBus() = default;
 
 EventBus::ListenerSnapshot EventBus::snapshot(int signal) {
-    SignalSlot& slot = slots[static_cast<size_t>(signal)];
+    SignalSlot& slot = signalSlots[static_cast<size_t>(signal)];
     std::lock_guard<std::mutex> guard(slot.mutex);
     return slot.listeners;
 }
@@ -48,7 +48,7 @@ void EventBus::append(int signal, const std::weak_ptr<EventListener>& listener) 
     // so that lists do not grow with listener churn.
     auto updated = liveCopy(snapshot(signal));
     updated->push_back(listener);
-    SignalSlot& slot = slots[static_cast<size_t>(signal)];
+    SignalSlot& slot = signalSlots[static_cast<size_t>(signal)];
     std::lock_guard<std::mutex> guard(slot.mutex);
     slot.listeners = std::move(updated);
 }
@@ -71,7 +71,7 @@ void EventBus::removeOne(int signal, const std::weak_ptr<EventListener>& listene
         auto updated = std::make_shared<ListenerList>(*old);
         updated->erase(updated->begin() + static_cast<std::ptrdiff_t>(i));
         updated = liveCopy(updated);
-        SignalSlot& slot = slots[static_cast<size_t>(signal)];
+        SignalSlot& slot = signalSlots[static_cast<size_t>(signal)];
         std::lock_guard<std::mutex> guard(slot.mutex);
         slot.listeners = std::move(updated);
         return;
@@ -143,7 +143,7 @@ size_t EventBus::entryCount(Signal signal) {
 
 void EventBus::reset() {
     std::lock_guard<std::mutex> writer(writeMutex);
-    for (SignalSlot& slot : slots) {
+    for (SignalSlot& slot : signalSlots) {
         ListenerSnapshot dropped;
         {
             std::lock_guard<std::mutex> guard(slot.mutex);

@@ -35,10 +35,10 @@ public:
     void postSignal(Signal signal);
 
     void addListener(std::weak_ptr<EventListener> listener);
-    void addListener(std::weak_ptr<EventListener> listener, int count, Signal* signals);
+    void addListener(std::weak_ptr<EventListener> listener, int count, Signal* signalList);
     // Each call removes one registration per signal.
     void removeListener(std::weak_ptr<EventListener> listener);
-    void removeListener(std::weak_ptr<EventListener> listener, int count, Signal* signals);
+    void removeListener(std::weak_ptr<EventListener> listener, int count, Signal* signalList);
     // Subscribes to every signal, then delivers one EnterState to the listener.
     void addListenerSubscribeAll(std::weak_ptr<EventListener> listener);
 
@@ -65,7 +65,7 @@ private:
     void append(int signal, const std::weak_ptr<EventListener>& listener);
     void removeOne(int signal, const std::weak_ptr<EventListener>& listener);
 
-    std::array<SignalSlot, kSignalListCount> slots;
+    std::array<SignalSlot, kSignalListCount> signalSlots;
     // Serialises changes so that no two writers copy the same snapshot.
     std::mutex writeMutex;
 };
