@@ -54,6 +54,13 @@ std::vector<Signal> SignalLog::sequence(const std::vector<Signal>& only) {
     return out;
 }
 
+std::vector<int> SignalLog::valuesOf(Signal signal) {
+    std::vector<int> out;
+    for (auto& event : of(signal))
+        if (auto e = std::dynamic_pointer_cast<GenericEvent<int>>(event)) out.push_back(e->getData());
+    return out;
+}
+
 void SignalLog::clear() {
     std::lock_guard<std::mutex> guard(mutex);
     received.clear();

@@ -34,6 +34,8 @@ public:
     // The signals received, in order, keeping only those listed.
     std::vector<Signal> sequence(const std::vector<Signal>& only);
     void clear();
+    // The int data of the GenericEvent<int> events of a signal.
+    std::vector<int> valuesOf(Signal signal);
 
     template <typename T>
     std::shared_ptr<T> last(Signal signal) {

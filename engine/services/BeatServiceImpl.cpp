@@ -1,0 +1,43 @@
+#include "services/BeatServiceImpl.h"
+
+BeatServiceImpl::BeatServiceImpl(BeatService* table) : table(table) {}
+
+bool BeatServiceImpl::init(int sampleRate) { return table && table->Init && table->Init(sampleRate); }
+
+bool BeatServiceImpl::analyze(short* samples, int frames) {
+    return table && table->Analyze && samples && frames > 0 && table->Analyze(samples, frames);
+}
+
+void BeatServiceImpl::close() {
+    if (table && table->Close) table->Close();
+}
+
+int BeatServiceImpl::getBeatTime(int now) { return table && table->GetBeatTime ? table->GetBeatTime(now) : 0; }
+
+void BeatServiceImpl::setBeatTime(int beats, int time) {
+    if (table && table->SetBeatTime) table->SetBeatTime(beats, time);
+}
+
+int BeatServiceImpl::getBeatsPerMinutes() {
+    return table && table->GetBeatsPerMinutes ? table->GetBeatsPerMinutes() : -1;
+}
+
+void BeatServiceImpl::getResonatorInfo(int* count, double** values, int* selected) {
+    if (table && table->getResonatorInfo) {
+        table->getResonatorInfo(count, values, selected);
+        return;
+    }
+    if (count) *count = 0;
+    if (values) *values = nullptr;
+    if (selected) *selected = -1;
+}
+
+void BeatServiceImpl::getBeatInfo(int* size, double** ring, int* index) {
+    if (table && table->GetBeatInfo) {
+        table->GetBeatInfo(size, ring, index);
+        return;
+    }
+    if (size) *size = 0;
+    if (ring) *ring = nullptr;
+    if (index) *index = -1;
+}
