@@ -9,6 +9,8 @@
 #include "core/LoggerServiceImpl.h"
 #include "core/Trace.h"
 #include "ArtNetServices.h"
+#include "AudioInputServices.h"
+#include "BeatServices.h"
 #include "BlitterServices.h"
 #include "EffectsServices.h"
 #include "FFmpegServices.h"
@@ -23,6 +25,8 @@
 #include "services.h"
 #include "services/ApplicationServiceImpl.h"
 #include "services/ArtNetServiceImpl.h"
+#include "services/AudioInputServiceImpl.h"
+#include "services/BeatServiceImpl.h"
 #include "services/BlitterServiceImpl.h"
 #include "services/DeckServiceImpl.h"
 #include "services/EffectServiceImpl.h"
@@ -138,11 +142,17 @@ int ServiceManager::initImageService() {
 }
 
 int ServiceManager::initBeatService() {
-    return bind(kServiceBeat, "Beat detection service failed to load.") ? 0 : 0x40;
+    void* table = bind(kServiceBeat, "Beat detection service failed to load.");
+    if (!table) return 0x40;
+    beatService = std::make_shared<BeatServiceImpl>(static_cast<BeatService*>(table));
+    return 0;
 }
 
 int ServiceManager::initAudioInputService() {
-    return bind(kServiceAudioInput, "Audio input service failed to load.") ? 0 : 0x80;
+    void* table = bind(kServiceAudioInput, "Audio input service failed to load.");
+    if (!table) return 0x80;
+    audioInputService = std::make_shared<AudioInputServiceImpl>(static_cast<AudioInputService*>(table));
+    return 0;
 }
 
 int ServiceManager::initEffectService() {
