@@ -1,7 +1,62 @@
-#include <QApplication>
+#include <cstdlib>
+#include <memory>
 
-int main(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    return 0;
+#include <QSplashScreen>
+#include <QTranslator>
+
+#include "QuillamapInterface.h"
+#include "common/LumivaneApplication.h"
+#include "common/ProgramShutdown.h"
+#include "common/ProgramStartup.h"
+#include "common/TerminationSignalWatcher.h"
+#include "core/ServiceManager.h"
+#include "core/Trace.h"
+#include "model/Application.h"
+#include "BuildInfo.h"
+
+int main(int argc, char* argv[]) {
+    // First, so that a stop asked for at any time ends in an orderly shutdown.
+    TerminationSignalWatcher::install();
+    registerResources();
+    LumivaneApplication application(argc, argv);
+    setApplicationIdentity(application);
+    bool translated = false;
+    QTranslator* translator = installTranslator(translated);
+
+    auto model = std::make_shared<Application>(argc > 0 ? argv[0] : "");
+    initServicesAndPlugins(model);
+    logStartupLines(kBuildRevision, kBuildDate);
+    if (!translated)
+        T_StaticSingleton<Trace>::Instance().UserLog("The translation catalogue quillamap_en is missing; texts stay in English");
+
+    TerminationSignalWatcher signalWatcher;
+    if (!checkScreenResolution()) {
+        T_StaticSingleton<ServiceManager>::Instance().stop();
+        delete translator;
+        return EXIT_FAILURE;
+    }
+    setupTextCodecs();
+
+    ProgramShutdown shutdown;
+    shutdown.setTranslator(translator);
+    shutdown.setApplication(model);
+    model.reset();
+    shutdown.setMainWindow(std::make_unique<QuillamapInterface>());
+    QWidget* window = shutdown.getMainWindow();
+    signalWatcher.watch(window);
+
+    int exitCode = 0;
+    {
+        QSplashScreen splash(createSplashPixmap());
+        splash.show();
+        loadStyleSheets(window);
+        application.installEventFilter(window);
+        postApplicationGeometryRequest(window);
+        window->show();
+        splash.close();
+        exitCode = application.exec();
+    }
+    application.removeEventFilter(window);
+    shutdown.shutDown();
+    return exitCode;
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/Event.h"
+
+class QUndoCommand;
+
+// An undo command on its way to the main window's undo stack
+// (PushUndoCommand). The event does not own the command: the stack does once
+// it is pushed.
+class CommandEvent : public Event {
+public:
+    explicit CommandEvent(QUndoCommand* command) : Event(PushUndoCommand), command(command) {}
+
+    QUndoCommand* getCommand() const { return command; }
+
+private:
+    QUndoCommand* command;
+};

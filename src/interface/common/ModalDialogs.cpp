@@ -1,0 +1,50 @@
+#include "common/ModalDialogs.h"
+
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+
+namespace {
+ModalDialogs::Responder* installed = nullptr;
+}
+
+void ModalDialogs::setResponder(Responder* responder) { installed = responder; }
+
+ModalDialogs::Responder* ModalDialogs::responder() { return installed; }
+
+int ModalDialogs::exec(QDialog* dialog) {
+    if (!dialog) return QDialog::Rejected;
+    if (installed) return installed->answerDialog(dialog);
+    return dialog->exec();
+}
+
+QMessageBox::StandardButton ModalDialogs::message(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                                  const QString& text, QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton defaultButton) {
+    if (installed) return installed->answerMessage(icon, title, text, buttons);
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+QMessageBox::StandardButton ModalDialogs::information(QWidget* parent, const QString& title, const QString& text) {
+    return message(QMessageBox::Information, parent, title, text);
+}
+
+QMessageBox::StandardButton ModalDialogs::critical(QWidget* parent, const QString& title, const QString& text) {
+    return message(QMessageBox::Critical, parent, title, text);
+}
+
+bool ModalDialogs::confirm(QWidget* parent, const QString& title, const QString& text) {
+    return message(QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool ModalDialogs::getText(QWidget* parent, const QString& title, const QString& label, QString& text) {
+    if (installed) return installed->answerText(title, label, text);
+    bool confirmed = false;
+    QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &confirmed);
+    if (confirmed) text = answer;
+    return confirmed;
+}

@@ -1,0 +1,167 @@
+#include "common/ProgramStartup.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <langinfo.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QObject>
+#include <QPainter>
+#include <QScreen>
+#include <QTranslator>
+#include <QWidget>
+
+#include "common/ModalDialogs.h"
+#include "common/StyleSheetFile.h"
+#include "controllers/LoadApplicationGeometryEvent.h"
+#include "core/EventBus.h"
+#include "core/ServiceManager.h"
+#include "core/Trace.h"
+#include "model/Application.h"
+
+// Outside any namespace, as the resource initialiser requires.
+static void initLumivaneResources() { Q_INIT_RESOURCE(lumivane); }
+
+namespace {
+
+Trace& trace() { return T_StaticSingleton<Trace>::Instance(); }
+
+// Firmware names are short; anything longer is not a model name.
+const size_t kMaxModelBytes = 256;
+const size_t kMaxWideTextBytes = 16384;
+
+std::string readFirstLine(const char* path) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return std::string();
+    char buffer[kMaxModelBytes + 1] = {0};
+    size_t read = std::fread(buffer, 1, kMaxModelBytes, file);
+    std::fclose(file);
+    std::string text(buffer, strnlen(buffer, read));
+    size_t end = text.find_first_of("\r\n");
+    if (end != std::string::npos) text.resize(end);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+void registerResources() { initLumivaneResources(); }
+
+void setApplicationIdentity(QCoreApplication& application) {
+    application.setOrganizationDomain(kOrganisationDomain);
+    application.setOrganizationName(kOrganisationName);
+    application.setApplicationName(kApplicationName);
+    application.setApplicationVersion(kApplicationVersion);
+}
+
+QTranslator* installTranslator(bool& loaded) {
+    auto* translator = new QTranslator();
+    loaded = translator->load("quillamap_en", ":/QuillamapInterface/quillamap");
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
+
+int initServicesAndPlugins(const std::shared_ptr<Application>& application) {
+    ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
+    services.initServices(application);
+    return services.initPluginRegistry();
+}
+
+void logStartupLines(const char* revision, const char* buildDate) {
+    std::wstring model = getMachineModel();
+    trace().UserLog("Machine model: %ls", model.c_str());
+    trace().UserLog("---------------------------------------------------");
+    trace().UserLog("Application with git revision: %s", revision ? revision : "");
+    trace().UserLog("build date: %s", buildDate ? buildDate : "");
+    trace().UserLog("version: %s %s %s \n", kOrganisationName, kApplicationName, kApplicationVersion);
+}
+
+std::wstring getMachineModel() {
+    // PCs report the product through DMI, boards through the device tree.
+    std::string model = readFirstLine("/sys/devices/virtual/dmi/id/product_name");
+    if (model.empty()) model = readFirstLine("/sys/firmware/devicetree/base/model");
+    return toWideString(model);
+}
+
+std::wstring toWideString(const std::string& utf8) {
+    size_t length = std::min(utf8.size(), kMaxWideTextBytes);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(length)).toStdWString();
+}
+
+bool hasLargeEnoughScreen(const QList<QRect>& screens) {
+    for (const QRect& screen : screens)
+        if (screen.width() >= kMinimumScreenWidth && screen.height() >= kMinimumScreenHeight) return true;
+    return false;
+}
+
+bool checkScreenResolution() {
+    QList<QRect> geometries;
+    for (QScreen* screen : QGuiApplication::screens()) geometries.append(screen->geometry());
+    if (hasLargeEnoughScreen(geometries)) return true;
+    trace().UserError("Application failed to start because the screen resolution is less then the required 1280x768.");
+    ModalDialogs::critical(nullptr, QObject::tr("Resoulution too small"),
+                           QObject::tr("Display resolution required is 1280x768 or above"));
+    return false;
+}
+
+void setupTextCodecs() {
+    // Qt reads and writes UTF-8 already; the C library's wide-character
+    // conversions of the log lines follow the locale, so it must speak UTF-8 too.
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset && std::strcmp(codeset, "UTF-8") == 0) return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        trace().UserError("The UTF-8 locale is not available; log lines keep the locale's '%s'", codeset ? codeset : "");
+}
+
+QPixmap createSplashPixmap() {
+    QImage image(kSplashImage);
+    if (image.isNull()) {
+        trace().UserError("The splash picture %s is missing; a plain one is shown", kSplashImage);
+        image = QImage(480, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(36, 36, 36));
+    }
+    QPainter painter(&image);
+    painter.setPen(QColor(255, 255, 255, 255));
+    QFont font = painter.font();
+    font.setPointSize(8);
+    painter.setFont(font);
+    painter.drawText(10, image.height() - 30, QObject::tr("Starting application..."));
+    painter.drawText(10, image.height() - 10, QString("%1 %2").arg(kApplicationName, kApplicationVersion));
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QString joinStyleSheets(const QString& mainSheet, const QString& platformSheet) {
+    QString main;
+    if (!StyleSheetFile::read(mainSheet, main)) {
+        trace().UserError("\n\n\n\n\n ***************** ERROR: Couldn't open stylesheet file!!!! **************** \n\n\n\n");
+        return QString();
+    }
+    QString platform;
+    if (StyleSheetFile::read(platformSheet, platform))
+        main += platform;
+    else
+        trace().UserError(
+            "\n\n\n\n\n ***************** ERROR: Couldn't open platform specific stylesheet file!!!! "
+            "**************** \n\n\n\n");
+    return main;
+}
+
+void loadStyleSheets(QWidget* window) {
+    if (!window) return;
+    QString sheet = joinStyleSheets(kMainStyleSheet, kPlatformStyleSheet);
+    if (!sheet.isEmpty()) window->setStyleSheet(sheet);
+}
+
+void postApplicationGeometryRequest(QWidget* window) {
+    if (!window) return;
+    QRect available;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) available = screen->availableGeometry();
+    QSize minimum = window->minimumSize();
+    T_StaticSingleton<EventBus>::Instance().postEvent(new LoadApplicationGeometryEvent(
+        LoadApplicationGeometry, available.width(), available.height(), minimum.width(), minimum.height()));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QSocketNotifier;
+class QWidget;
+
+// Turns SIGINT, SIGTERM and SIGHUP into closing the main window, so that a
+// program stopped from a terminal or by the session shuts down like one closed
+// by the user. The handler only writes the signal number to a pipe; the work
+// is done on the GUI thread.
+class TerminationSignalWatcher : public QObject {
+    Q_OBJECT
+public:
+    // Installs the handlers; call first in main, before anything can be stopped.
+    static bool install();
+
+    explicit TerminationSignalWatcher(QObject* parent = nullptr);
+    ~TerminationSignalWatcher() override;
+
+    // The window to close on a signal; without one the event loop just ends.
+    void watch(QWidget* window);
+
+    // The signal that arrived last, 0 when none.
+    int lastSignal() const { return received; }
+
+private slots:
+    void readSignal();
+
+private:
+    QSocketNotifier* notifier = nullptr;
+    QPointer<QWidget> window;
+    int received = 0;
+};
