@@ -9,16 +9,11 @@
 #include "common/FontAdjust.h"
 #include "common/ModalDialogs.h"
 #include "common/ProgramStartup.h"
-#include "controllers/BpmController.h"
 #include "controllers/FileSystemController.h"
-#include "controllers/InputController.h"
-#include "controllers/KeyMappingsController.h"
-#include "controllers/MappingController.h"
 #include "controllers/MappingPlaybackController.h"
 #include "controllers/OutputPlaybackController.h"
 #include "controllers/ProjectController.h"
 #include "controllers/SelectedVisualPlaybackController.h"
-#include "controllers/StartupController.h"
 #include "controllers/TrellNetController.h"
 #include "core/EventBus.h"
 #include "core/ServiceManager.h"
@@ -26,7 +21,6 @@
 #include "model/Application.h"
 #include "model/ApplicationGeometry.h"
 #include "model/Message.h"
-#include "services/AudioInputServiceWrapper.h"
 #include "services/TrellNetServiceWrapper.h"
 
 namespace {
@@ -59,28 +53,20 @@ QuillamapInterface::QuillamapInterface(QWidget* parent) : QMainWindow(parent) {
 
     eventListener = std::make_shared<QuillamapInterfaceEventListener>(this);
 
-    addController<BpmController>();
     addController<OutputPlaybackController>(300, 200);
     addController<SelectedVisualPlaybackController>(280, 180);
     registerListener(eventListener);
 
-    addController<StartupController>();
-    addController<InputController>();
-    addController<MappingController>();
     addController<TrellNetController>();
     addController<ProjectController>();
     addController<FileSystemController>();
-    addController<KeyMappingsController>();
     initMappingMode();
 
     // The start-up controller does the engine's start-up work here.
     bus().start();
-
-    if (auto audio = services().getAudioInputService()) audio->start();
 }
 
 QuillamapInterface::~QuillamapInterface() {
-    if (auto audio = services().getAudioInputService()) audio->stop();
     QObject::disconnect(this, nullptr, nullptr, nullptr);
     // Controllers go in the reverse order of their construction.
     while (!controllers.empty()) controllers.pop_back();
