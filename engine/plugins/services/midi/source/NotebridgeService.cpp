@@ -44,10 +44,12 @@ void stop() {
 struct UnloadGuard {
     ~UnloadGuard() {
         std::lock_guard<std::mutex> guard(gEntryMutex);
-        if (!gInstance) return;
-        CloseMidi(gInstance);
-        ReleaseMidi(gInstance);
-        setInstance(nullptr);
+        if (gInstance) {
+            CloseMidi(gInstance);
+            ReleaseMidi(gInstance);
+            setInstance(nullptr);
+        }
+        releaseLoopback();
     }
 } gUnloadGuard;
 

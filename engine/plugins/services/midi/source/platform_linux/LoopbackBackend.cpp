@@ -41,10 +41,15 @@ struct Loopback {
     LoopbackBackend* reader = nullptr;
 };
 
-// Never destroyed: a reader may still be stopping while the library unloads.
+// Made on first use and freed by releaseLoopback when the library unloads,
+// after MIDI is closed: a static object could be destroyed before a reader
+// that still uses it has stopped.
+Loopback* gLoopback = nullptr;
+std::once_flag gLoopbackMade;
+
 Loopback& loopback() {
-    static Loopback* state = new Loopback;
-    return *state;
+    std::call_once(gLoopbackMade, [] { gLoopback = new Loopback; });
+    return *gLoopback;
 }
 
 class LoopbackBackend : public MidiBackend {
@@ -243,6 +248,11 @@ MidiLoopbackControl gControl = {kMidiLoopbackVersion, &SetDevices, &Use, &Inject
 }  // namespace
 
 std::unique_ptr<MidiBackend> createLoopbackBackend() { return std::make_unique<LoopbackBackend>(); }
+
+void releaseLoopback() {
+    delete gLoopback;
+    gLoopback = nullptr;
+}
 
 bool loopbackInUse() {
     Loopback& l = loopback();

@@ -46,3 +46,5 @@ std::unique_ptr<MidiBackend> createMidiBackend(EffectCommunicator* communicator)
 std::unique_ptr<MidiBackend> createAlsaBackend(EffectCommunicator* communicator);
 std::unique_ptr<MidiBackend> createLoopbackBackend();
 bool loopbackInUse();
+// At unload, once no backend is left.
+void releaseLoopback();
