@@ -144,6 +144,13 @@ Picture::Picture(int width, int height, int bitsPerPixel, int pixelFormat, int r
 
 Picture::Picture(const Picture& other) : bytes(other.bytes), bitmap(other.bitmap) { bitmap.data = bytes.data(); }
 
+Picture& Picture::operator=(const Picture& other) {
+    bytes = other.bytes;
+    bitmap = other.bitmap;
+    bitmap.data = bytes.data();
+    return *this;
+}
+
 uint32_t Picture::get32(int x, int y) const {
     uint32_t v;
     std::memcpy(&v, row(y) + x * 4, 4);

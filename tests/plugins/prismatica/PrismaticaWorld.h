@@ -83,7 +83,7 @@ class Picture {
 public:
     Picture(int width, int height, int bitsPerPixel = 32, int pixelFormat = 0, int rowBytes = 0);
     Picture(const Picture& other);
-    Picture& operator=(const Picture&) = delete;
+    Picture& operator=(const Picture& other);
 
     CBitMap* bm() { return &bitmap; }
     int width() const { return bitmap.bounds.right; }
@@ -170,9 +170,9 @@ public:
     static BlitterServices* blitterTable;
     static int lookups;
     static std::vector<std::string> lines;
+    Installation installation;
 
 private:
-    Installation installation;
     void* library = nullptr;
     PluginMainFunc entry = nullptr;
 };

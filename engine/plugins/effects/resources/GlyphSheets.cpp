@@ -139,7 +139,7 @@ uint32_t hueByColumnSixteen(int row, int column) {
 uint32_t hueByColumnTen(int row, int column) {
     return hsv(column * 36.0, 1.0 - 0.09 * row, 1.0 - 0.05 * (row % 3));
 }
-uint32_t primaryRows(int row, int) { return row == 0 ? 0xFF3030 : row == 1 ? 0x30FF30 : 0x3060FF; }
+uint32_t paleRows(int row, int) { return row == 0 ? 0xFFFFFF : row == 1 ? 0xFFF0A0 : 0xA0F0FF; }
 uint32_t secondaryRows(int row, int) { return row == 0 ? 0x30FFFF : row == 1 ? 0xFF30FF : 0xFFFF30; }
 
 bool writeSheet(const std::string& folder, const Sheet& sheet) {
@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string shades = "\x01\x02\x03\x04";
+    const std::string ramp = std::string(" .:-=+*#") + "\x02\x04";
     const Sheet sheets[] = {
         {128, 14, 6, printable(' ', 's'), nullptr},
         {129, 16, 6, printable(' ', '~') + "\x04", &hueByColumnSixteen},
@@ -201,7 +202,8 @@ int main(int argc, char** argv) {
         {132, 5, 2, " .oO@-=+*#", nullptr},
         {133, 10, 1, " .:-=+*#%@", nullptr},
         {134, 10, 1, "0123456789", nullptr},
-        {135, 10, 3, " .:-=+*#%@ .:-=+*#%@ .:-=+*#%@", &primaryRows},
+        // A ramp up to the full block, so the art spans every brightness.
+        {135, 10, 3, ramp + ramp + ramp, &paleRows},
         {136, 10, 1, " .,:;ox%#@", nullptr},
         {137, 10, 3, "012345678901234567890123456789", &secondaryRows},
         {138, 10, 1, " " + shades + ".oO0@", nullptr},
