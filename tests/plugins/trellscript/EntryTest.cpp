@@ -24,7 +24,7 @@ struct FreshCopy {
         folder = mkdtemp(pattern.data());
         std::string path = folder + "/trellscript.so";
         std::filesystem::copy_file(TRELLSCRIPT_PLUGIN_FILE, path);
-        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (handle) entry = reinterpret_cast<PluginMainFunc>(dlsym(handle, "plugin_main"));
         com.hostData = &host;
     }

@@ -57,11 +57,12 @@ TEST_F(ErrorTest, BrokenScriptsShowTheirLinesAndTheNextOneRuns) {
         start(context);
         const CBitMap* b = frame(context, 1);
         ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_GT(ink(b, 0, 0, 200, 20), 10) << c.name << ": no error line on the bitmap";
+        // The next frame runs (or shows the lines) again without trouble. A
+        // slow build may time out before the stack overflows: both frames count.
+        frame(context, 2);
         std::string logged = ScriptWorld::get().logFrom(before);
         EXPECT_NE(logged.find(c.logged), std::string::npos) << c.name << ": the log lacks \"" << c.logged << "\":\n" << logged;
-        EXPECT_GT(ink(b, 0, 0, 200, 20), 10) << c.name << ": no error line on the bitmap";
-        // The next frame runs (or shows the lines) again without trouble.
-        frame(context, 2);
         release(context);
         expectNextScriptRuns(c.name);
     }

@@ -79,11 +79,15 @@ AudioInputService& FakeAudio::table() {
             static int handle;
             return &handle;
         };
-        s.Start = [](void*) { ++starts; };
+        s.Start = [](void*) {
+            ++starts;
+            return 0;
+        };
         s.Close = [](void*) { ++closes; };
         s.SetCallback = [](void*, AudioInputCallback c, void* u) {
             callback = c;
             user = u;
+            return 0;
         };
         return s;
     }();

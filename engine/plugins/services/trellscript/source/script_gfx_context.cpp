@@ -55,6 +55,11 @@ int ClampPortSide(int value) { return std::clamp(value, 1, kMaxPortSide); }
 gfx_context* NewGfxContext(int width, int height) {
     auto* context = new (std::nothrow) GFXWrapper();
     if (!context) return nullptr;
+    context->memory = NewScriptMemoryBudget();
+    if (!context->memory) {
+        delete context;
+        return nullptr;
+    }
     context->init(width, height);
     return context;
 }
@@ -62,6 +67,7 @@ gfx_context* NewGfxContext(int width, int height) {
 void DeleteGfxContext(gfx_context* context) {
     if (!context) return;
     context->magic = 0;
+    ReleaseScriptMemoryBudget(context->memory);
     delete static_cast<GFXWrapper*>(context);
 }
 

@@ -119,7 +119,7 @@ struct gfx_context {
     int initLogLines;
     int errorFlag;
     int logging;
-    ScriptMemoryBudget memory;
+    ScriptMemoryBudget* memory;
 
     // Audio and beat.
     const AudioInputService* audioInput;

@@ -32,21 +32,29 @@ void* budgetAlloc(size_t size) {
         if (budget) budget->used.fetch_sub(size, std::memory_order_relaxed);
         return nullptr;
     }
+    if (budget) budget->references.fetch_add(1, std::memory_order_relaxed);
     header->size = size;
     header->budget = budget;
     return header + 1;
 }
 
-// Blocks charged to a budget are all freed before their script's context is,
-// since releasing the script's engine frees everything it made.
 void budgetFree(void* memory) {
     if (!memory) return;
     BlockHeader* header = static_cast<BlockHeader*>(memory) - 1;
-    if (header->budget) header->budget->used.fetch_sub(header->size, std::memory_order_relaxed);
+    if (header->budget) {
+        header->budget->used.fetch_sub(header->size, std::memory_order_relaxed);
+        ReleaseScriptMemoryBudget(header->budget);
+    }
     std::free(header);
 }
 
 }  // namespace
+
+ScriptMemoryBudget* NewScriptMemoryBudget() { return new (std::nothrow) ScriptMemoryBudget(); }
+
+void ReleaseScriptMemoryBudget(ScriptMemoryBudget* budget) {
+    if (budget && budget->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete budget;
+}
 
 void InstallScriptMemory() { AngelScript::asSetGlobalMemoryFunctions(budgetAlloc, budgetFree); }
 

@@ -9,9 +9,17 @@
 
 constexpr size_t kScriptMemoryCap = 64u * 1024u * 1024u;
 
+// Shared by a script's context and every block charged to it: the script
+// library keeps some blocks (per-thread buffers) past the script's end, so a
+// budget lives until the last of them is freed.
 struct ScriptMemoryBudget {
-    std::atomic<size_t> used;
+    std::atomic<size_t> used{0};
+    std::atomic<long> references{1};
 };
+
+// A budget held by the caller; null when there is no memory.
+ScriptMemoryBudget* NewScriptMemoryBudget();
+void ReleaseScriptMemoryBudget(ScriptMemoryBudget* budget);
 
 // Routes the script library's allocations through the budgets; once per process,
 // before the first engine is made.

@@ -140,7 +140,7 @@ void ScriptTestResult(gfx_context* context, asIScriptContext* execution, int res
 // Runs one entry point under the time limit and the script's memory budget.
 int runEntry(gfx_context* context, asIScriptFunction* function, const char* prepareError) {
     asIScriptContext* execution = context->execution;
-    ScriptMemoryScope memory(&context->memory);
+    ScriptMemoryScope memory(context->memory);
     if (execution->Prepare(function) < 0) {
         ScriptDumpLogMessage(nullptr, "%s", prepareError);
         return -1;
@@ -227,7 +227,7 @@ void* LoadScript(const char* path, int width, int height) {
 
     bool compiled;
     {
-        ScriptMemoryScope memory(&context->memory);
+        ScriptMemoryScope memory(context->memory);
         compiled = ScriptCompile(engine, path) == 0;
     }
     if (!compiled) {
@@ -390,7 +390,7 @@ void ScriptRelease(void* handle) {
     }
     context->releaseAudio();
     {
-        ScriptMemoryScope memory(&context->memory);
+        ScriptMemoryScope memory(context->memory);
         if (context->execution) context->execution->Release();
         if (context->engine) context->engine->ShutDownAndRelease();
     }

@@ -25,7 +25,9 @@ public:
 
     explicit TrellScriptHost(const std::string& pluginPath) {
         instance() = this;
-        handle = ::dlopen(pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Kept mapped after dlclose: what the plug-in holds for the life of the
+        // process (font list, the script library's per-thread data) stays reachable.
+        handle = ::dlopen(pluginPath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!handle) {
             error = ::dlerror();
             return;
