@@ -99,91 +99,122 @@ int GetMIDIDeviceState(const midi_instance* instance, const char* name) {
     return state;
 }
 
+namespace {
+
+// What tells inputs from outputs, for the code they share.
+struct InputSide {
+    using Record = midi_input;
+    static Record* records(midi_instance* instance) { return instance->inputs; }
+    static int count(const midi_instance* instance) { return instance->inputCount; }
+    static bool endpointName(MidiBackend& client, int index, std::string& name) { return client.sourceName(index, name); }
+    static int openPort(MidiBackend& client, Record& record, int index) {
+        record.parser.reset();
+        return client.openInput(index, record.portName, index);
+    }
+    static void closePort(MidiBackend& client, int index) { client.closeInput(index); }
+    static void forget(Record& record) { record.parser.reset(); }
+    static void open(midi_instance* instance, int index, const char* name, int on) {
+        OpenOSXMidiInput(instance, index, name, on);
+    }
+    static void close(midi_instance* instance, int index) { CloseOSXMidiInput(instance, index); }
+};
+
+struct OutputSide {
+    using Record = midi_output;
+    static Record* records(midi_instance* instance) { return instance->outputs; }
+    static int count(const midi_instance* instance) { return instance->outputCount; }
+    static bool endpointName(MidiBackend& client, int index, std::string& name) {
+        return client.destinationName(index, name);
+    }
+    static int openPort(MidiBackend& client, Record& record, int index) {
+        return client.openOutput(index, record.portName, index);
+    }
+    static void closePort(MidiBackend& client, int index) { client.closeOutput(index); }
+    static void forget(Record&) {}
+    static void open(midi_instance* instance, int index, const char* name, int on) {
+        OpenOSXMidiOutput(instance, index, name, on);
+    }
+    static void close(midi_instance* instance, int index) { CloseOSXMidiOutput(instance, index); }
+};
+
+// Finds the endpoint and its name again and, when the device is switched on,
+// creates its port.
+template <class Side>
+void openRecord(midi_instance* instance, int index, const char* name, int on) {
+    typename Side::Record& record = Side::records(instance)[index];
+    record.status = 0;
+    std::string deviceName;
+    if (!Side::endpointName(*instance->client, index, deviceName)) {
+        record.endpoint = -1;
+        record.status = -1;
+        return;
+    }
+    record.endpoint = index;
+    storeName(record.name, deviceName);
+    if (name && sameName(record.name, name)) record.enabled = on ? 1 : 0;
+    if (!record.enabled || record.port) return;
+    makePortName(record.portName, record.name);
+    record.status = Side::openPort(*instance->client, record, index);
+    if (record.status == 0) record.port = 1;
+}
+
+// Closes the port and forgets the endpoint; the name and the switch stay, so
+// the device can be switched on again by name.
+template <class Side>
+void closeRecord(midi_instance* instance, int index) {
+    typename Side::Record& record = Side::records(instance)[index];
+    if (record.port && instance->client) Side::closePort(*instance->client, index);
+    record.port = 0;
+    record.portName[0] = '\0';
+    record.endpoint = -1;
+    record.status = 0;
+    Side::forget(record);
+}
+
+template <class Side>
+void switchRecords(midi_instance* instance, const char* name, int on) {
+    const int enabled = on ? 1 : 0;
+    for (int i = 0; i < Side::count(instance); ++i) {
+        typename Side::Record& record = Side::records(instance)[i];
+        if (!sameName(record.name, name) || record.enabled == enabled) continue;
+        if (record.enabled) {
+            Side::close(instance, i);
+            record.enabled = enabled;
+        } else {
+            Side::open(instance, i, name, on);
+        }
+    }
+}
+
+bool validRecord(const midi_instance* instance, int index) { return instance && index >= 0 && index < kMidiPorts; }
+
+}  // namespace
+
 void SetMIDIDeviceState(midi_instance* instance, const char* name, int on) {
     if (!instance || !name) return;
-    const int enabled = on ? 1 : 0;
-    for (int i = 0; i < instance->inputCount; ++i) {
-        midi_input& input = instance->inputs[i];
-        if (!sameName(input.name, name) || input.enabled == enabled) continue;
-        if (input.enabled) {
-            CloseOSXMidiInput(instance, i);
-            input.enabled = enabled;
-        } else {
-            OpenOSXMidiInput(instance, i, name, on);
-        }
-    }
-    for (int i = 0; i < instance->outputCount; ++i) {
-        midi_output& output = instance->outputs[i];
-        if (!sameName(output.name, name) || output.enabled == enabled) continue;
-        if (output.enabled) {
-            CloseOSXMidiOutput(instance, i);
-            output.enabled = enabled;
-        } else {
-            OpenOSXMidiOutput(instance, i, name, on);
-        }
-    }
+    switchRecords<InputSide>(instance, name, on);
+    switchRecords<OutputSide>(instance, name, on);
 }
 
 void OpenOSXMidiInput(midi_instance* instance, int index, const char* name, int on) {
-    if (!instance || !instance->client || index < 0 || index >= kMidiPorts) return;
+    if (!validRecord(instance, index) || !instance->client) return;
     std::lock_guard<std::mutex> guard(instance->delivery);
-    midi_input& input = instance->inputs[index];
-    input.status = 0;
-    std::string deviceName;
-    if (!instance->client->sourceName(index, deviceName)) {
-        input.endpoint = -1;
-        input.status = -1;
-        return;
-    }
-    input.endpoint = index;
-    storeName(input.name, deviceName);
-    if (name && sameName(input.name, name)) input.enabled = on ? 1 : 0;
-    if (!input.enabled || input.port) return;
-    makePortName(input.portName, input.name);
-    input.parser.reset();
-    input.status = instance->client->openInput(index, input.portName, index);
-    if (input.status == 0) input.port = 1;
+    openRecord<InputSide>(instance, index, name, on);
 }
 
 void OpenOSXMidiOutput(midi_instance* instance, int index, const char* name, int on) {
-    if (!instance || !instance->client || index < 0 || index >= kMidiPorts) return;
-    midi_output& output = instance->outputs[index];
-    output.status = 0;
-    std::string deviceName;
-    if (!instance->client->destinationName(index, deviceName)) {
-        output.endpoint = -1;
-        output.status = -1;
-        return;
-    }
-    output.endpoint = index;
-    storeName(output.name, deviceName);
-    if (name && sameName(output.name, name)) output.enabled = on ? 1 : 0;
-    if (!output.enabled || output.port) return;
-    makePortName(output.portName, output.name);
-    output.status = instance->client->openOutput(index, output.portName, index);
-    if (output.status == 0) output.port = 1;
+    if (!validRecord(instance, index) || !instance->client) return;
+    openRecord<OutputSide>(instance, index, name, on);
 }
 
 void CloseOSXMidiInput(midi_instance* instance, int index) {
-    if (!instance || index < 0 || index >= kMidiPorts) return;
+    if (!validRecord(instance, index)) return;
     std::lock_guard<std::mutex> guard(instance->delivery);
-    midi_input& input = instance->inputs[index];
-    if (input.port && instance->client) instance->client->closeInput(index);
-    input.port = 0;
-    input.portName[0] = '\0';
-    input.endpoint = -1;
-    input.parser.reset();
-    input.status = 0;
+    closeRecord<InputSide>(instance, index);
 }
 
 void CloseOSXMidiOutput(midi_instance* instance, int index) {
-    if (!instance || index < 0 || index >= kMidiPorts) return;
-    midi_output& output = instance->outputs[index];
-    if (output.port && instance->client) instance->client->closeOutput(index);
-    output.port = 0;
-    output.portName[0] = '\0';
-    output.endpoint = -1;
-    output.status = 0;
+    if (validRecord(instance, index)) closeRecord<OutputSide>(instance, index);
 }
 
 void OSXMidiOutput_Send(midi_instance* instance, int index, uint8_t status, uint8_t data1, uint8_t data2) {

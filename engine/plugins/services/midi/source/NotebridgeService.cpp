@@ -57,14 +57,19 @@ bool inRange(int32_t value) { return value >= 0 && value <= 2; }
 
 // ---- table entries ----
 
-void StartMIDIGlue() {
+// Runs an entry on the open instance (opened first when there is none), in turn with the others.
+template <class Entry>
+auto withInstance(Entry entry) {
     std::lock_guard<std::mutex> guard(gEntryMutex);
-    open();
+    return entry(open());
+}
+
+void StartMIDIGlue() {
+    withInstance([](midi_instance*) {});
 }
 
 void SetEventManagerGlue(EventsService* service) {
-    std::lock_guard<std::mutex> guard(gEntryMutex);
-    SetEventService(open(), service);
+    withInstance([service](midi_instance* instance) { SetEventService(instance, service); });
 }
 
 void StopMIDIGlue() {
@@ -72,24 +77,16 @@ void StopMIDIGlue() {
     stop();
 }
 
-int GetNumberOfMIDIDevicesGlue() {
-    std::lock_guard<std::mutex> guard(gEntryMutex);
-    return GetNumberOfMIDIInputDevices(open());
-}
+int GetNumberOfMIDIDevicesGlue() { return withInstance(&GetNumberOfMIDIInputDevices); }
+
+int GetNumberOfMIDIOutputDevicesGlue() { return withInstance(&GetNumberOfMIDIOutputDevices); }
 
 const char* GetMIDIDEviceInputNameGlue(int index) {
-    std::lock_guard<std::mutex> guard(gEntryMutex);
-    return GetDeviceName(open(), index, true);
-}
-
-int GetNumberOfMIDIOutputDevicesGlue() {
-    std::lock_guard<std::mutex> guard(gEntryMutex);
-    return GetNumberOfMIDIOutputDevices(open());
+    return withInstance([index](midi_instance* instance) { return GetDeviceName(instance, index, true); });
 }
 
 const char* GetMIDIDEviceOutputNameGlue(int index) {
-    std::lock_guard<std::mutex> guard(gEntryMutex);
-    return GetDeviceName(open(), index, false);
+    return withInstance([index](midi_instance* instance) { return GetDeviceName(instance, index, false); });
 }
 
 int SetMIDIDeviceStateGlue(const char* name, int on) {
@@ -126,15 +123,12 @@ void UpdateCellStateGlue(controller_event event, CellState state, CellPlayState 
     UpdateCellState(instance->cells, event, state, playState, content, contentType);
 }
 
-void UpdateFeedbackGlue() {
-    std::lock_guard<std::mutex> guard(gEntryMutex);
-    MIDIUpdateFeedback(open());
-}
+void UpdateFeedbackGlue() { withInstance(&MIDIUpdateFeedback); }
 
 void LoadFeedbackDefinitionFileGlue(const char* path) {
-    std::lock_guard<std::mutex> guard(gEntryMutex);
-    midi_instance* instance = open();
-    if (instance) LoadMIDIFeedbackDefinitionFile(instance->feedback, path, instance->communicator);
+    withInstance([path](midi_instance* instance) {
+        if (instance) LoadMIDIFeedbackDefinitionFile(instance->feedback, path, instance->communicator);
+    });
 }
 
 int initNotebridge(EffectCommunicator*) {

@@ -64,58 +64,13 @@ public:
     bool destinationName(int i, std::string& name) override { return nameOf(destinations, i, name); }
 
     int openInput(int source, const char* portName, int input) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        if (source < 0 || source >= sourceCount() || input < 0 || input >= kMaxPorts || inputPorts[input] >= 0)
-            return -EINVAL;
-        const int port = snd_seq_create_simple_port(seq, portName, SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                                    SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-        if (port < 0) return port;
-        const int connected = snd_seq_connect_from(seq, port, sources[source].client, sources[source].port);
-        if (connected < 0) {
-            snd_seq_delete_simple_port(seq, port);
-            return connected;
-        }
-        inputPorts[input] = port;
-        inputSources[input] = source;
-        return 0;
+        return open(sources, source, portName, input, inputPorts, inputSources, true);
     }
-
-    void closeInput(int input) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        if (input < 0 || input >= kMaxPorts || inputPorts[input] < 0) return;
-        const Endpoint& source = sources[inputSources[input]];
-        snd_seq_disconnect_from(seq, inputPorts[input], source.client, source.port);
-        snd_seq_delete_simple_port(seq, inputPorts[input]);
-        inputPorts[input] = -1;
-    }
-
+    void closeInput(int input) override { close(sources, input, inputPorts, inputSources, true); }
     int openOutput(int destination, const char* portName, int output) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        if (destination < 0 || destination >= destinationCount() || output < 0 || output >= kMaxPorts ||
-            outputPorts[output] >= 0)
-            return -EINVAL;
-        const int port = snd_seq_create_simple_port(seq, portName, SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                                    SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-        if (port < 0) return port;
-        const int connected =
-            snd_seq_connect_to(seq, port, destinations[destination].client, destinations[destination].port);
-        if (connected < 0) {
-            snd_seq_delete_simple_port(seq, port);
-            return connected;
-        }
-        outputPorts[output] = port;
-        outputDestinations[output] = destination;
-        return 0;
+        return open(destinations, destination, portName, output, outputPorts, outputDestinations, false);
     }
-
-    void closeOutput(int output) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        if (output < 0 || output >= kMaxPorts || outputPorts[output] < 0) return;
-        const Endpoint& destination = destinations[outputDestinations[output]];
-        snd_seq_disconnect_to(seq, outputPorts[output], destination.client, destination.port);
-        snd_seq_delete_simple_port(seq, outputPorts[output]);
-        outputPorts[output] = -1;
-    }
+    void closeOutput(int output) override { close(destinations, output, outputPorts, outputDestinations, false); }
 
     int send(int output, const uint8_t* bytes, int length) override {
         std::lock_guard<std::mutex> guard(mutex);
@@ -161,6 +116,43 @@ public:
     }
 
 private:
+    // Creates a port of our client named portName, connected from the endpoint
+    // (an input) or to it (an output), as port number index of its kind.
+    int open(const std::vector<Endpoint>& endpoints, int endpoint, const char* portName, int index, int* ports,
+             int* endpointOf, bool input) {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (endpoint < 0 || endpoint >= static_cast<int>(endpoints.size()) || index < 0 || index >= kMaxPorts ||
+            ports[index] >= 0)
+            return -EINVAL;
+        const unsigned caps = input ? SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE
+                                    : SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
+        const int port = snd_seq_create_simple_port(seq, portName, caps,
+                                                    SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+        if (port < 0) return port;
+        const Endpoint& e = endpoints[endpoint];
+        const int connected = input ? snd_seq_connect_from(seq, port, e.client, e.port)
+                                    : snd_seq_connect_to(seq, port, e.client, e.port);
+        if (connected < 0) {
+            snd_seq_delete_simple_port(seq, port);
+            return connected;
+        }
+        ports[index] = port;
+        endpointOf[index] = endpoint;
+        return 0;
+    }
+
+    void close(const std::vector<Endpoint>& endpoints, int index, int* ports, const int* endpointOf, bool input) {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (index < 0 || index >= kMaxPorts || ports[index] < 0) return;
+        const Endpoint& e = endpoints[endpointOf[index]];
+        if (input)
+            snd_seq_disconnect_from(seq, ports[index], e.client, e.port);
+        else
+            snd_seq_disconnect_to(seq, ports[index], e.client, e.port);
+        snd_seq_delete_simple_port(seq, ports[index]);
+        ports[index] = -1;
+    }
+
     static bool nameOf(const std::vector<Endpoint>& list, int i, std::string& name) {
         if (i < 0 || i >= static_cast<int>(list.size())) return false;
         name = list[i].name;
