@@ -1,5 +1,7 @@
 #include "controllers/ProgrammingModeController.h"
 
+#include <algorithm>
+
 #include "controllers/ControllerEvents.h"
 #include "core/EventBus.h"
 #include "core/FileNameGuard.h"
@@ -510,6 +512,15 @@ void ProgrammingModeController::ActiveState::toggleEnabledLayer(const GenericEve
 
 // ---------------------------------------------------------------- settings
 
+// The cues a settings event is for: the selection when the event's cue is in
+// it (a panel edits every selected cue), else the event's cue alone (an undo
+// after the selection moved on still reaches the cue it was made for).
+std::vector<long long> ProgrammingModeController::ActiveState::settingsTargets(const CueSettingsEvent& event) {
+    const std::vector<long long>& selected = owner->selectedCueIds;
+    if (std::find(selected.begin(), selected.end(), event.getElementId()) != selected.end()) return selected;
+    return {event.getElementId()};
+}
+
 void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEvent* event) {
     ProgrammingModeController* controller = owner;
     Sequence* sequence = programmingSequence();
@@ -517,7 +528,7 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
     if (!event || !sequence) return;
     const VisualSettingsDto& wanted = event->getVisualSettings();
     const int length = sequence->getDurationInCells();
-    for (long long id : controller->selectedCueIds) {
+    for (long long id : settingsTargets(*event)) {
         VisualPositionElement* cue = sequence->getElement(id);
         if (!cue) continue;
         VisualSettings& settings = cue->getVisualSettings();
@@ -571,7 +582,7 @@ void ProgrammingModeController::ActiveState::setCueMixingSettings(CueSettingsEve
     Sequence* sequence = programmingSequence();
     if (!event || !sequence) return;
     const MixingSettingsDto& wanted = event->getMixingSettings();
-    for (long long id : owner->selectedCueIds) {
+    for (long long id : settingsTargets(*event)) {
         VisualPositionElement* cue = sequence->getElement(id);
         if (!cue) continue;
         MixingSettings& settings = cue->getMixingSettings();
@@ -594,9 +605,9 @@ void ProgrammingModeController::ActiveState::setCueMixingSettings(CueSettingsEve
 
 void ProgrammingModeController::ActiveState::setCueEffectSettings(CueSettingsEvent* event) {
     Sequence* sequence = programmingSequence();
-    if (!event || !sequence || owner->selectedCueIds.empty()) return;
+    if (!event || !sequence) return;
     const std::shared_ptr<VisualEffect>& effect = event->getEffectSettings().getEffect();
-    for (long long id : owner->selectedCueIds) {
+    for (long long id : settingsTargets(*event)) {
         VisualPositionElement* cue = sequence->getElement(id);
         if (!cue) continue;
         cue->setEffect(effect);

@@ -92,6 +92,7 @@ public:
         void insertCues(const std::vector<VisualPositionElement*>& cues);
         void clearSelection();
         StateResult startResize();
+        std::vector<long long> settingsTargets(const CueSettingsEvent& event);
     };
 
     class AddingState : public State<ProgrammingModeController> {

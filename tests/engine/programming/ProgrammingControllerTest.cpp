@@ -249,7 +249,7 @@ TEST_F(ProgrammingControllerTest, FullLayerCuesLastAsLongAsTheLongestLayer) {
     PatternFile* shared = placeCue(2, 0, 8);
     placeCue(2, 8, 8);
     placeCue(1, 0, 40);
-    CueSettingsEvent full(SetCueVisualSettings, 0);
+    CueSettingsEvent full(SetCueVisualSettings, alone->getId());
     full.getVisualSettings().setLayerOccupied(true);
 
     selectCues({alone->getId()});
@@ -261,7 +261,9 @@ TEST_F(ProgrammingControllerTest, FullLayerCuesLastAsLongAsTheLongestLayer) {
     EXPECT_EQ(1, recorder->count(CueVisualSettingsChanged));
 
     selectCues({shared->getId()});
-    post(new CueSettingsEvent(full));
+    CueSettingsEvent fullShared(SetCueVisualSettings, shared->getId());
+    fullShared.getVisualSettings().setLayerOccupied(true);
+    post(new CueSettingsEvent(fullShared));
     EXPECT_FALSE(shared->getVisualSettings().isLayerOccupied()) << "a cue that shares its layer";
     EXPECT_EQ(8, shared->getDurationInCells());
 

@@ -1,0 +1,151 @@
+// Undo commands against the programming and mapping controllers: undo and
+// redo change the model as the edit did, any number of times, and an undo
+// after the selection moved on still reaches the cue that was edited.
+
+#include <QUndoStack>
+
+#include "FakeTrellNet.h"
+#include "ProgrammingFixture.h"
+#include "common/AddDeviceCommand.h"
+#include "common/AddVisualCommand.h"
+#include "common/ChangeEffectSettingsCommand.h"
+#include "common/ChangeMixingSettingsCommand.h"
+#include "common/ChangeVisualSettingsCommand.h"
+#include "common/DeleteSequenceCommand.h"
+#include "common/DeleteVisualCommand.h"
+#include "common/MoveMappingItemCommand.h"
+#include "common/ReplaceVisualCommand.h"
+#include "controllers/MappingController.h"
+#include "model/Layer.h"
+#include "services/TrellNetServiceImpl.h"
+
+namespace {
+
+class CommandEffectTest : public ProgrammingFixture {
+protected:
+    void SetUp() override {
+        ProgrammingFixture::SetUp();
+        FakeTrellNet::instance().reset();
+        table = FakeTrellNet::table();
+        T_StaticSingleton<ServiceManager>::Instance().setTrellNetService(std::make_shared<TrellNetServiceImpl>(&table));
+        mapping = std::make_unique<Registered<MappingController>>();
+    }
+    void TearDown() override {
+        stack.clear();
+        mapping.reset();
+        ProgrammingFixture::TearDown();
+    }
+
+    TrellNetService table{};
+    std::unique_ptr<Registered<MappingController>> mapping;
+    QUndoStack stack;
+};
+
+TEST_F(CommandEffectTest, SettingsUndoneAfterTheSelectionMovedOnReachTheEditedCue) {
+    PatternFile* a = placeCue(1, 0, 8);
+    PatternFile* b = placeCue(2, 0, 8);
+    a->getMixingSettings().setTransparency(255);
+    b->getMixingSettings().setTransparency(255);
+    a->getVisualSettings().setPlayTimes(1);
+    b->getVisualSettings().setPlayTimes(1);
+    auto before = std::make_shared<VisualEffect>("Before", 1);
+    a->setEffect(before);
+    b->setEffect(before);
+    selectCues({a->getId()});
+
+    MixingSettings oldMixing = a->getMixingSettings(), newMixing = oldMixing;
+    newMixing.setTransparency(100);
+    stack.push(new ChangeMixingSettingsCommand(a->getId(), oldMixing, newMixing));
+    EffectSettings oldEffect, newEffect;
+    oldEffect.setEffect(before);
+    newEffect.setEffect(std::make_shared<VisualEffect>("After", 1));
+    stack.push(new ChangeEffectSettingsCommand(a->getId(), oldEffect, newEffect));
+    VisualSettings oldVisual = a->getVisualSettings(), newVisual = oldVisual;
+    newVisual.setPlayTimes(4);
+    stack.push(new ChangeVisualSettingsCommand(a->getId(), oldVisual, newVisual, a->getPatternSettings(),
+                                               a->getPatternSettings()));
+    EXPECT_EQ(100, a->getMixingSettings().getTransparency());
+    EXPECT_EQ("After", a->getEffect()->getName());
+    EXPECT_EQ(4, a->getVisualSettings().getPlayTimes());
+
+    selectCues({b->getId()});
+    stack.undo();
+    stack.undo();
+    stack.undo();
+    EXPECT_EQ(1, a->getVisualSettings().getPlayTimes());
+    EXPECT_EQ("Before", a->getEffect()->getName());
+    EXPECT_EQ(255, a->getMixingSettings().getTransparency());
+    EXPECT_EQ(1, b->getVisualSettings().getPlayTimes()) << "the cue selected now is left alone";
+    EXPECT_EQ(before, b->getEffect());
+    EXPECT_EQ(255, b->getMixingSettings().getTransparency());
+
+    selectCues({b->getId()});
+    stack.redo();
+    EXPECT_EQ(100, a->getMixingSettings().getTransparency());
+    EXPECT_EQ(255, b->getMixingSettings().getTransparency());
+}
+
+TEST_F(CommandEffectTest, ReplacingAddingAndDeletingCuesCycleWithTheSameIds) {
+    PatternFile* old = placeCue(1, 0, 8);
+    const long long oldId = old->getId();
+    PatternFile dropped("long.pat");
+    dropped.setId(900);
+    dropped.setLayerIndex(1);
+    dropped.setDurationInCells(8);
+    stack.push(new ReplaceVisualCommand(old, &dropped));
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        EXPECT_EQ(nullptr, sequence->getElement(oldId));
+        ASSERT_NE(nullptr, sequence->getElement(900));
+        EXPECT_EQ("long.pat", sequence->getElement(900)->getName());
+        EXPECT_EQ(std::vector<long long>{900}, pmc()->getSelectedCueIds());
+        stack.undo();
+        EXPECT_EQ(nullptr, sequence->getElement(900));
+        ASSERT_NE(nullptr, sequence->getElement(oldId));
+        EXPECT_EQ(std::vector<long long>{oldId}, pmc()->getSelectedCueIds());
+        stack.redo();
+    }
+
+    PatternFile added("p.pat");
+    added.setId(901);
+    added.setLayerIndex(4);
+    added.setStartCell(8);
+    added.setDurationInCells(8);
+    stack.push(new AddVisualCommand(added));
+    ASSERT_NE(nullptr, sequence->getElement(901));
+    EXPECT_EQ(sequence->getLayer(4), sequence->getElement(901)->getLayer());
+    stack.push(new DeleteVisualCommand({sequence->getElement(901), sequence->getElement(900)}));
+    EXPECT_EQ(nullptr, sequence->getElement(901));
+    EXPECT_EQ(nullptr, sequence->getElement(900));
+    stack.undo();
+    EXPECT_NE(nullptr, sequence->getElement(901));
+    EXPECT_NE(nullptr, sequence->getElement(900));
+    stack.undo();
+    EXPECT_EQ(nullptr, sequence->getElement(901));
+}
+
+TEST_F(CommandEffectTest, AnUndoneDeletionBringsTheSequenceBackSelected) {
+    PatternFile* kept = placeCue(2, 4, 8);
+    const long long cueId = kept->getId();
+    addSequence("Outro");
+    post(new GenericEvent<std::string>(SelectSequence, "Intro"));
+    stack.push(new DeleteSequenceCommand());
+    EXPECT_EQ(nullptr, application->getSequenceByName("Intro"));
+    recorder->clear();
+    stack.undo();
+    Sequence* restored = application->getSequenceByName("Intro");
+    ASSERT_NE(nullptr, restored);
+    EXPECT_EQ(restored, application->getProgrammingCue());
+    EXPECT_NE(nullptr, restored->getElement(cueId));
+    EXPECT_EQ(1, recorder->count(SequenceSelected));
+    EXPECT_TRUE(std::filesystem::exists(sequencesFolder() + "Intro.sxml") || recorder->count(SaveSequence) == 1);
+
+    // Redone, it copies the programming sequence of that moment.
+    post(new GenericEvent<std::string>(SelectSequence, "Outro"));
+    stack.redo();
+    EXPECT_EQ(nullptr, application->getSequenceByName("Outro"));
+    stack.undo();
+    EXPECT_NE(nullptr, application->getSequenceByName("Outro"));
+}
+
+}  // namespace
