@@ -15,12 +15,16 @@
 #include "controllers/ProjectController.h"
 #include "controllers/SelectedVisualPlaybackController.h"
 #include "controllers/TrellNetController.h"
+#include "controllers/ApplicationPreferencesEvent.h"
 #include "core/EventBus.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
 #include "model/Application.h"
 #include "model/ApplicationGeometry.h"
 #include "model/Message.h"
+#include "dialog/Preferences.h"
+#include "dialog/ProjectsDialog.h"
+#include "services/NotebridgeWrapper.h"
 #include "services/TrellNetServiceWrapper.h"
 
 namespace {
@@ -52,10 +56,14 @@ QuillamapInterface::QuillamapInterface(QWidget* parent) : QMainWindow(parent) {
     T_StaticSingleton<FontAdjust>::Instance().adjust(this);
 
     eventListener = std::make_shared<QuillamapInterfaceEventListener>(this);
+    projectsDialog = std::make_shared<ProjectsDialog>(this);
+    preferences = std::make_shared<Preferences>(this);
 
     addController<OutputPlaybackController>(300, 200);
     addController<SelectedVisualPlaybackController>(280, 180);
     registerListener(eventListener);
+    registerListener(preferences);
+    registerListener(projectsDialog);
 
     addController<TrellNetController>();
     addController<ProjectController>();
@@ -167,6 +175,12 @@ void QuillamapInterface::receiveEvent(std::shared_ptr<Event> event) {
     case ShowMessage:
         showMessage(event);
         break;
+    case PreferencesLoaded:
+        showPreferences(event);
+        break;
+    case CurrentProjectName:
+        showProjectsDialog(event);
+        break;
     case ProjectLoaded:
         if (auto loaded = as<GenericEvent<std::string>>(event)) {
             projectName = loaded->getData();
@@ -187,4 +201,32 @@ void QuillamapInterface::receiveEvent(std::shared_ptr<Event> event) {
     default:
         break;
     }
+}
+
+void QuillamapInterface::showPreferences(std::shared_ptr<Event> event) {
+    auto loaded = as<ApplicationPreferencesEvent>(event);
+    auto application = services().getApplication();
+    if (!loaded || !application) return;
+    preferences->setHideTooltipsChecked(loaded->getHideTooltips());
+    if (preferences->isActiveWindow()) return;
+    auto* shown = new ApplicationPreferencesEvent(ShowPreferences);
+    shown->setHideTooltips(preferences->isHideTooltipsChecked());
+    shown->setMidiDisabledDevices(application->getDisabledDevices());
+    shown->setMidiChannel(application->isMidiChannel(), application->getMidiChannelValue());
+    if (auto midi = services().getNotebridge()) shown->setMidiDevices(midi->getMIDIDeviceNames());
+    shown->setUniverse(application->getUniverse());
+    shown->setSubnet(application->getSubnet());
+    shown->setFramerate(application->getOutputFPS());
+    bus().postEvent(shown);
+    ModalDialogs::exec(preferences.get());
+}
+
+void QuillamapInterface::showProjectsDialog(std::shared_ptr<Event> event) {
+    auto current = as<GenericEvent<std::string>>(event);
+    if (!current) return;
+    bus().postEvent(new GenericEvent<std::string>(ProjectsDialogSelection, current->getData()));
+    projectsDialog->blockSignals(false);
+    if (projectsDialog->isActiveWindow()) return;
+    if (ModalDialogs::exec(projectsDialog.get()) == QDialog::Accepted)
+        bus().postEvent(new GenericEvent<std::string>(OpenProject, projectsDialog->getSelectedProject()));
 }

@@ -11,6 +11,8 @@
 
 class QuillamapInterfaceEventListener;
 class ApplicationGeometry;
+class Preferences;
+class ProjectsDialog;
 
 // The program's one main window, where the interface is bound to the engine:
 // it builds the engine controllers, registers them and the window's own
@@ -47,8 +49,12 @@ private:
     void initMappingMode();
     void updateTitle();
     void showMessage(std::shared_ptr<Event> event);
+    void showPreferences(std::shared_ptr<Event> event);
+    void showProjectsDialog(std::shared_ptr<Event> event);
 
     std::shared_ptr<QuillamapInterfaceEventListener> eventListener;
+    std::shared_ptr<ProjectsDialog> projectsDialog;
+    std::shared_ptr<Preferences> preferences;
     // The engine controllers, in the order they were built and registered.
     std::vector<std::shared_ptr<EventListener>> controllers;
     std::string projectName;
