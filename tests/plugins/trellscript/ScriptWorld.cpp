@@ -15,6 +15,10 @@ std::string makeTempFolder(const char* name) {
     return std::string(mkdtemp(pattern.data())) + "/";
 }
 
+// cairo 1.16 keeps no reference to a font pattern it duplicates when it makes
+// a face by family name; sanitizer builds report that as a leak of fontconfig's.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 // The world is made before any test, so the plug-in's log goes to its folder
 // whatever a test later does with the environment.
 class WorldEnvironment : public ::testing::Environment {
