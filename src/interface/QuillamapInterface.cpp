@@ -9,6 +9,7 @@
 #include "common/FontAdjust.h"
 #include "common/ModalDialogs.h"
 #include "common/ProgramStartup.h"
+#include "common/StyleSheetLoader.h"
 #include "controllers/FileSystemController.h"
 #include "controllers/MappingPlaybackController.h"
 #include "controllers/OutputPlaybackController.h"
@@ -72,6 +73,7 @@ QuillamapInterface::QuillamapInterface(QWidget* parent) : QMainWindow(parent) {
 
     // The start-up controller does the engine's start-up work here.
     bus().start();
+    StyleSheetLoader(this).loadStyleSheets();
 }
 
 QuillamapInterface::~QuillamapInterface() {
