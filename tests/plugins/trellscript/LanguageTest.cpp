@@ -133,34 +133,31 @@ TEST_F(LanguageTest, ThreeZeroTimesSwitchToTheOwnClockFromTheTimeReached) {
     EXPECT_LT(at, 1000u) << "the host's 5000 is ignored and the own clock starts where the host's stood";
 }
 
-TEST_F(LanguageTest, WithoutTheServicesAudioAndBeatReadZero) {
-    run("Print(\"bpm=\" + GetBeatsPerMinute()); Print(\"resonators=\" + GetNumResonators());"
-        "Print(\"selected=\" + GetSelectedResonator()); Print(\"value=\" + GetResonatorValue(0));"
-        "Print(\"fft=\" + AudioGetFFT(0, 513)); Print(\"wave=\" + AudioGetWave(3, 10));"
-        "Print(\"average=\" + AudioGetFFTAverage(0, 10, 513));",
-        "SupportAudioInput(); SupportAudioInput();");
-    EXPECT_EQ(printed("bpm"), "1200");
-    EXPECT_EQ(printed("resonators"), "0");
-    EXPECT_EQ(printed("selected"), "0");
-    EXPECT_EQ(printed("value"), "0");
-    EXPECT_EQ(printed("fft"), "0");
-    EXPECT_EQ(printed("wave"), "0");
-    EXPECT_EQ(printed("average"), "0");
-}
-
-TEST_F(LanguageTest, BeatTrackerValuesComeFromItsTable) {
-    ScriptWorld::get().host.setLookup([](int code) -> void* {
-        return code == kServiceBeat ? static_cast<void*>(&FakeBeat::table()) : nullptr;
-    });
-    run("Print(\"bpm=\" + GetBeatsPerMinute()); Print(\"resonators=\" + GetNumResonators());"
-        "Print(\"selected=\" + GetSelectedResonator()); Print(\"value1=\" + GetResonatorValue(1));"
-        "Print(\"value3=\" + GetResonatorValue(3)); Print(\"value-1=\" + GetResonatorValue(-1));");
-    EXPECT_EQ(printed("bpm"), "1300");
-    EXPECT_EQ(printed("resonators"), "3");
-    EXPECT_EQ(printed("selected"), "2");
-    EXPECT_EQ(printed("value1"), "0.5");
-    EXPECT_EQ(printed("value3"), "0");
-    EXPECT_EQ(printed("value-1"), "0");
+TEST_F(LanguageTest, BeatAndAudioValuesComeFromTheServicesOrAreZeroWithout) {
+    struct Case {
+        const char* name;
+        void* beatTable;
+        std::vector<std::pair<const char*, const char*>> expected;
+    } cases[] = {
+        {"no services", nullptr,
+         {{"bpm", "1200"}, {"resonators", "0"}, {"selected", "0"}, {"value1", "0"}, {"fft", "0"}, {"wave", "0"},
+          {"average", "0"}}},
+        {"beat tracker", &FakeBeat::table(),
+         {{"bpm", "1300"}, {"resonators", "3"}, {"selected", "2"}, {"value1", "0.5"}, {"value3", "0"},
+          {"value-1", "0"}}},
+    };
+    for (const Case& c : cases) {
+        void* table = c.beatTable;
+        ScriptWorld::get().host.setLookup([table](int code) { return code == kServiceBeat ? table : nullptr; });
+        logStart = ScriptWorld::get().logSize();
+        run("Print(\"bpm=\" + GetBeatsPerMinute()); Print(\"resonators=\" + GetNumResonators());"
+            "Print(\"selected=\" + GetSelectedResonator()); Print(\"value1=\" + GetResonatorValue(1));"
+            "Print(\"value3=\" + GetResonatorValue(3)); Print(\"value-1=\" + GetResonatorValue(-1));"
+            "Print(\"fft=\" + AudioGetFFT(0, 513)); Print(\"wave=\" + AudioGetWave(3, 10));"
+            "Print(\"average=\" + AudioGetFFTAverage(0, 10, 513));",
+            "SupportAudioInput(); SupportAudioInput();");
+        for (const auto& [key, value] : c.expected) EXPECT_EQ(printed(key), value) << c.name << ": " << key;
+    }
 }
 
 TEST_F(LanguageTest, AudioBlocksReachTheWaveAndTheSpectrum) {

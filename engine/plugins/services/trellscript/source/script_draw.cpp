@@ -191,12 +191,7 @@ void gfx_context::setPattern(int p, int x0, int y0, uint32_t c0, int x1, int y1,
     if (!port()) return;
     logMessage("setPattern %d %d %d %x %d %d %x", p, x0, y0, c0, x1, y1, c1);
     if (!patternSlot(p, "Error, wrong pattern %d")) return;
-    gfx_pattern* slot = makeSlot(p, 2, x0, y0, 0, x1, y1, 0);
-    if (!slot) return;
-    slot->colors.append(kFirstStop, c0);
-    slot->colors.append(kLastStop, c1);
-    addStop(slot->pattern, 0.0, c0);
-    addStop(slot->pattern, 1.0, c1);
+    twoColourSlot(makeSlot(p, 2, x0, y0, 0, x1, y1, 0), c0, c1);
 }
 
 void gfx_context::setPatternWithConstantIntensity(int p, int x0, int y0, uint32_t c0, int x1, int y1, uint32_t c1) {
@@ -205,6 +200,7 @@ void gfx_context::setPatternWithConstantIntensity(int p, int x0, int y0, uint32_
     if (!patternSlot(p, "Error, wrong pattern %d")) return;
     gfx_pattern* slot = makeSlot(p, 2, x0, y0, 0, x1, y1, 0);
     if (!slot) return;
+    // The stored table keeps the two colours; the gradient gets the even steps between them.
     slot->colors.append(kFirstStop, c0);
     slot->colors.append(kLastStop, c1);
     gfx_pattern_colors even{};
@@ -219,32 +215,36 @@ void gfx_context::setLinearPattern(int p, int x0, int y0, int x1, int y1) {
     makeSlot(p, 2, x0, y0, 0, x1, y1, 0);
 }
 
+gfx_pattern* gfx_context::twoColourSlot(gfx_pattern* slot, uint32_t c0, uint32_t c1) {
+    if (!slot) return nullptr;
+    slot->colors.append(kFirstStop, c0);
+    slot->colors.append(kLastStop, c1);
+    addStop(slot->pattern, 0.0, c0);
+    addStop(slot->pattern, 1.0, c1);
+    return slot;
+}
+
+gfx_pattern* gfx_context::radialSlot(int p, int cx0, int cy0, int r0, int cx1, int cy1, int r1) {
+    if (!patternSlot(p, "Error, wrong pattern %d")) return nullptr;
+    // A negative radius would put the port in error when the gradient is painted.
+    if (r0 < 0 || r1 < 0) {
+        argumentError("SetRadialPattern: radii %d and %d cannot be below 0", r0, r1);
+        return nullptr;
+    }
+    return makeSlot(p, 3, cx0, cy0, r0, cx1, cy1, r1);
+}
+
 void gfx_context::setRadialPattern(int p, int cx0, int cy0, int r0, int cx1, int cy1, int r1) {
     if (!port()) return;
     logMessage("set radial pattern %d %d %d %d %d %d %d", p, cx0, cy0, r0, cx1, cy1, r1);
-    if (!patternSlot(p, "Error, wrong pattern %d")) return;
-    if (r0 < 0 || r1 < 0) {
-        argumentError("SetRadialPattern: radii %d and %d cannot be below 0", r0, r1);
-        return;
-    }
-    makeSlot(p, 3, cx0, cy0, r0, cx1, cy1, r1);
+    radialSlot(p, cx0, cy0, r0, cx1, cy1, r1);
 }
 
 void gfx_context::setRadialPattern(int p, int cx0, int cy0, int r0, uint32_t c0, int cx1, int cy1, int r1,
                                    uint32_t c1) {
     if (!port()) return;
     logMessage("set radial pattern %d %d %d %d %x %d %d %d %x", p, cx0, cy0, r0, c0, cx1, cy1, r1, c1);
-    if (!patternSlot(p, "Error, wrong pattern %d")) return;
-    if (r0 < 0 || r1 < 0) {
-        argumentError("SetRadialPattern: radii %d and %d cannot be below 0", r0, r1);
-        return;
-    }
-    gfx_pattern* slot = makeSlot(p, 3, cx0, cy0, r0, cx1, cy1, r1);
-    if (!slot) return;
-    slot->colors.append(kFirstStop, c0);
-    slot->colors.append(kLastStop, c1);
-    addStop(slot->pattern, 0.0, c0);
-    addStop(slot->pattern, 1.0, c1);
+    twoColourSlot(radialSlot(p, cx0, cy0, r0, cx1, cy1, r1), c0, c1);
 }
 
 void gfx_context::setPatternColor(int p, int i, uint32_t c) {

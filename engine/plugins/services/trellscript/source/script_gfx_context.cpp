@@ -265,52 +265,36 @@ void gfx_context::drawRect(int cx, int cy, int w, int h) {
     reportStatus(p);
 }
 
-void gfx_context::setForegroundColor(uint32_t c) {
+// Every colour setter: the trace line, then the colour becomes the paint of
+// that side and a gradient slot chosen before gives way to it.
+template <typename... Values>
+void gfx_context::setPaintColour(bool foreground, uint32_t colour, const char* trace, Values... values) {
     cairo_port* p = port();
     if (!p) return;
-    logMessage("set foreground color %x", c);
-    p->foregroundColor = c;
-    p->foregroundPattern = -1;
+    logMessage(trace, values...);
+    (foreground ? p->foregroundColor : p->backgroundColor) = colour;
+    (foreground ? p->foregroundPattern : p->backgroundPattern) = -1;
 }
 
-void gfx_context::setBackgroundColor(uint32_t c) {
-    cairo_port* p = port();
-    if (!p) return;
-    logMessage("set background color %x", c);
-    p->backgroundColor = c;
-    p->backgroundPattern = -1;
-}
+void gfx_context::setForegroundColor(uint32_t c) { setPaintColour(true, c, "set foreground color %x", c); }
+void gfx_context::setBackgroundColor(uint32_t c) { setPaintColour(false, c, "set background color %x", c); }
 
 void gfx_context::setForegroundColorF(double r, double g, double b, double a) {
-    cairo_port* p = port();
-    if (!p) return;
-    logMessage("set foreground color %f %f %f %f", r, g, b, a);
-    p->foregroundColor = packColour(fractionToByte(r), fractionToByte(g), fractionToByte(b), fractionToByte(a));
-    p->foregroundPattern = -1;
+    setPaintColour(true, packColour(fractionToByte(r), fractionToByte(g), fractionToByte(b), fractionToByte(a)),
+                   "set foreground color %f %f %f %f", r, g, b, a);
 }
 
 void gfx_context::setBackgroundColorF(double r, double g, double b, double a) {
-    cairo_port* p = port();
-    if (!p) return;
-    logMessage("set background color %f %f %f %f", r, g, b, a);
-    p->backgroundColor = packColour(fractionToByte(r), fractionToByte(g), fractionToByte(b), fractionToByte(a));
-    p->backgroundPattern = -1;
+    setPaintColour(false, packColour(fractionToByte(r), fractionToByte(g), fractionToByte(b), fractionToByte(a)),
+                   "set background color %f %f %f %f", r, g, b, a);
 }
 
 void gfx_context::setForegroundColorInt(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    cairo_port* p = port();
-    if (!p) return;
-    logMessage("set foreground int color %d %d %d %d", r, g, b, a);
-    p->foregroundColor = packColour(r, g, b, a);
-    p->foregroundPattern = -1;
+    setPaintColour(true, packColour(r, g, b, a), "set foreground int color %d %d %d %d", r, g, b, a);
 }
 
 void gfx_context::setBackgroundColorInt(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    cairo_port* p = port();
-    if (!p) return;
-    logMessage("set background int color %d %d %d %d", r, g, b, a);
-    p->backgroundColor = packColour(r, g, b, a);
-    p->backgroundPattern = -1;
+    setPaintColour(false, packColour(r, g, b, a), "set background int color %d %d %d %d", r, g, b, a);
 }
 
 void gfx_context::setPortSource(int n, bool foreground) {

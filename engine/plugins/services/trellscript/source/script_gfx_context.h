@@ -241,6 +241,10 @@ struct gfx_context {
 
 private:
     void setSource(cairo_port* p, bool foreground);
+    template <typename... Values>
+    void setPaintColour(bool foreground, uint32_t colour, const char* trace, Values... values);
+    gfx_pattern* twoColourSlot(gfx_pattern* slot, uint32_t c0, uint32_t c1);
+    gfx_pattern* radialSlot(int p, int cx0, int cy0, int r0, int cx1, int cy1, int r1);
     void reportStatus(cairo_port* p);
     bool makePort(int n);
     void setPortSource(int n, bool foreground);
