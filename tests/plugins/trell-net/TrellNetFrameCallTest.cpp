@@ -136,7 +136,7 @@ TEST(TrellNetFrameCall, NodesKeepStreamingWhileOtherServersAreSlowOrUnreachable)
         for (auto& p : peers)
             EXPECT_TRUE(p->address() == "10.77.0.99" || p->connectionsTaken() > 0) << p->address() << " was never reached";
         // Every frame from the first reached the node, and none was held up for
-        // ten frame periods (a connection time-out alone is forty).
+        // ten frame periods (one connection time-out is eighty).
         const auto& got = node->pixelMessages();
         ASSERT_GT(got.size(), 40u) << log;
         for (size_t i = 1; i < got.size(); ++i) ASSERT_EQ(got[i - 1].frame + 1, got[i].frame) << "message " << i;

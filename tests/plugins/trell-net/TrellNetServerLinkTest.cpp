@@ -394,7 +394,7 @@ TEST_F(TrellNetServerLink, MessagesToOtherServersAreQueuedAndKeepTheirOrder) {
     }
     reader->poll();
     EXPECT_FALSE(server->synchronizer().hasOutgoing());
-    EXPECT_EQ((std::vector<uint32_t>{1006, 1004, 1005}), reader->messages()) << "one connection each, in order";
+    EXPECT_EQ((std::vector<uint32_t>{1006, 1004, 1005}), reader->messages()) << "one connection each, in order\n" << log.text();
     EXPECT_TRUE(log.contains("connectWithTimeout to 10.77.0.99 TIMED OUT")) << log.text();
     EXPECT_TRUE(log.contains("Could not send message 1006 - message_server_set_server_name, error -3")) << log.text();
     EXPECT_EQ(1, pool.getServer(pool.findByBootId(101))->pending_messages & 1) << "due again with its next request";

@@ -38,10 +38,13 @@ constexpr uint16_t kServerLinkPort = 3100;
 constexpr uint32_t kServerMaxMessage = 4u * 1024 * 1024;
 // A connection that has not delivered its whole message by then is dropped.
 constexpr int64_t kServerMessageTimeoutUs = 3000000;
-// An outgoing connection not made within this time, or a message the peer does
-// not take within this time, is given up.
-constexpr int64_t kServerConnectTimeoutUs = 1000000;
+// An outgoing connection not made within this time (long enough for the first
+// repeat of a lost connection request), or a message the peer does not take
+// within this time, is given up. No frame waits for either.
+constexpr int64_t kServerConnectTimeoutUs = 2000000;
 constexpr int64_t kServerSendTimeoutUs = 1000000;
+// How long the plug-in's stop lets the closing messages go out.
+constexpr int64_t kServerClosingTimeUs = 1500000;
 // Messages waiting for one server; more are refused.
 constexpr int kServerMaxQueued = 32;
 

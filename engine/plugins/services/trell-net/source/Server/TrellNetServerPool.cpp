@@ -259,8 +259,8 @@ int TrellServerPool::sendQuitMessage() {
     synchronizer_->dropOutgoing();
     int sum = 0;
     for (const TrellNetServer& s : servers_) sum += synchronizer_->sendMessage(s, m, sizeof m);
-    // The servers are reached side by side; one out of reach costs a connection time-out.
-    synchronizer_->drainMessages(kServerConnectTimeoutUs + 500000);
+    // The servers are reached side by side; one out of reach is not waited for.
+    synchronizer_->drainMessages(kServerClosingTimeUs);
     return sum;
 }
 
