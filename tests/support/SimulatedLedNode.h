@@ -84,6 +84,10 @@ public:
     int brokenStreams() const { return brokenStreams_; }
     const std::vector<PixelMessage>& pixelMessages() const { return pixels_; }
     const std::vector<uint32_t>& presents() const { return presents_; }
+    // In the order the node read them: within one poll its streams come before its
+    // datagrams, so when several frames wait at once a "present" is recorded after
+    // pixels that reached the node later. The order on the wire is for a packet
+    // tap to tell (the Trell-Net tests' WireRecorder).
     const std::vector<Event>& events() const { return events_; }
     void clearRecords();
     void setRecords(std::vector<uint8_t> records) { config_.records = std::move(records); }

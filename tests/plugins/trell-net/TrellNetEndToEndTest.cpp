@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "LabServerTest.h"
 #include "NetworkLab.h"
 #include "Server/TrellNetServer.h"
 #include "SimulatedLedNode.h"
 #include "TrellNetTestHelpers.h"
+#include "WireRecorder.h"
 
 using namespace trellnet;
 
@@ -192,7 +194,7 @@ TEST_F(TrellNetEndToEnd, AClosedConnectionWaitsForTheNextReply) {
     EXPECT_EQ(2u, node->pixelMessages()[1].frame);
 }
 
-TEST_F(TrellNetEndToEnd, ASlowNodeSkipsFramesButItsStreamStaysWhole) {
+TEST_F(TrellNetEndToEnd, ASlowNodeHoldsTheFramesBackAndItsStreamStaysWhole) {
     SimulatedLedNode::Config config;
     config.deviceId = 79;
     config.width = 160;
@@ -203,39 +205,114 @@ TEST_F(TrellNetEndToEnd, ASlowNodeSkipsFramesButItsStreamStaysWhole) {
     TrellServer server("");
     ASSERT_TRUE(discover(server, *node, 160, 120));
     const Frame frame(160, 120);
-    // The node stops reading: the socket fills, a send ends part way, and later
-    // frames find it full.
+    // The node stops reading: its first frame cannot leave, so its "present" is
+    // owed and the frame calls after it send nothing new.
     for (int i = 0; i < 8; ++i) {
         server.readDevicesMessages();
         server.updateDevices(&frame.map);
     }
-    const uint32_t sentFrames = server.frameCount();
-    // It reads again; the server finishes the partial frame before any other, and
-    // from then on every frame arrives (at most 100 more frames).
+    EXPECT_EQ(0u, server.frameCount()) << "no present before the frame is on the wire";
+    EXPECT_TRUE(server.presentDue());
+    EXPECT_EQ(7, server.device(0)->skipped_frames_) << "frames held back";
+    // It reads again: from then on every frame arrives (at most 100 more calls).
     for (int i = 0; i < 100; ++i) {
         server.readDevicesMessages();
         server.updateDevices(&frame.map);
         for (int round = 0; round < 5; ++round) node->poll(10);
         const auto& got = node->pixelMessages();
-        if (i >= 9 && !got.empty() && got.back().frame + 1 == server.frameCount()) break;
+        if (got.size() >= 10 && got.back().frame + 1 >= server.frameCount()) break;
     }
     const auto& messages = node->pixelMessages();
-    ASSERT_FALSE(messages.empty());
+    ASSERT_GE(messages.size(), 10u);
     EXPECT_EQ(0, node->brokenStreams());
-    EXPECT_EQ(1, node->connectionsAccepted()) << "a full socket does not close the connection";
+    EXPECT_EQ(1, node->connectionsAccepted()) << "a slow node keeps its connection";
     EXPECT_NE(0, server.device(0)->socket_);
-    EXPECT_LT(messages.size(), (size_t)server.frameCount()) << "some frames were skipped";
     for (size_t i = 0; i < messages.size(); ++i) {
         ASSERT_EQ(24u + 160 * 120 * 3, messages[i].bytes.size()) << "message " << i;
         EXPECT_EQ(trellnet::readU32(messages[i].bytes.data()), messages[i].bytes.size());
-        if (i) {
-            EXPECT_LT(messages[i - 1].frame, messages[i].frame) << "message " << i;
-        }
+        EXPECT_EQ((uint32_t)i, messages[i].frame) << "no frame number is skipped";
     }
-    EXPECT_EQ(server.frameCount() - 1, messages.back().frame) << "the last frame arrives whole";
-    EXPECT_GT(server.frameCount(), sentFrames);
-    EXPECT_GT(server.device(0)->partial_sends_, 0) << "a send ended part way";
-    EXPECT_GT(server.device(0)->skipped_frames_, 0);
+}
+
+TEST_F(TrellNetEndToEnd, EachPresentFollowsItsOwnPixelsWhateverHappensBetweenFrames) {
+    // What arrives at the nodes' side, in the network's own order.
+    std::string why;
+    WireRecorder wire;
+    {
+        LAB_ENTER(in, lab, false);
+        ASSERT_TRUE(wire.start(NetworkLab::nodeDevice(), &why)) << why;
+    }
+    // A quick node, and a slow one whose frames stay in the server's socket and
+    // whose sends end part way.
+    auto quick = makeNode(sizedNode(91, 16, 4));
+    SimulatedLedNode::Config slowConfig = sizedNode(92, 60, 40);
+    slowConfig.receiveBufferBytes = 2048;
+    auto slow = makeNode(slowConfig);
+    LAB_ENTER(in, lab, true);
+    TrellServer server("");
+    server.setMappingGlobals({64, 32, 0});
+    const std::vector<SimulatedLedNode*> both = {quick.get(), slow.get()};
+    // One discovery cycle in which both nodes answer (bounded).
+    auto rediscover = [&] {
+        for (int round = 0; round < kWaitRounds; ++round) {
+            if (round % 25 == 0) server.sendDiscoveryMessage();
+            SimulatedLedNode::pollAll(both, 10);
+            while (server.readOneBroadcastReply()) {
+            }
+            int fresh = 0;
+            for (int i = 0; i < server.getNumPhysicalDevices(); ++i)
+                fresh += server.device(i)->last_broadcast_reply_ == server.broadcastCount();
+            if (fresh == 2) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(rediscover()) << log.text();
+    const Frame frame(64, 32);
+    for (int k = 0; k < 60; ++k) {
+        if (k % 5 == 1) {
+            // The quick node's window moves.
+            TrellDeviceSetUp placed{};
+            ASSERT_EQ(0, server.setDeviceOutputPosition(0, placed));
+            placed.width = 16 * 256, placed.height = 4 * 256;
+            placed.center_x = (8 + k % 40) * 256, placed.center_y = 16 * 256;
+            server.getDeviceOutputPosition(0, placed);
+            server.calcOutputWindowFromXMLDatas(0, 0);
+        }
+        if (k % 7 == 3) server.setNumOfOutputs(0, k % 2 ? 2 : 1);  // its buffer split in bands, and back
+        if (k == 20) {
+            // The quick node's connection ends and comes back after its next reply.
+            server.closeConnection(0);
+            ASSERT_TRUE(rediscover());
+        }
+        if (k == 40) {
+            // A reply with another resolution: new buffers, and the connection
+            // ends; the node's own reply brings it back.
+            std::vector<uint8_t> reply = quick->reply();
+            writeU32(&reply[160], 8);
+            server.processDatagram(0, senderAt(lab.nodeAddress(0).c_str()), reply.data(), (int)reply.size());
+        }
+        if (k == 42) {
+            ASSERT_TRUE(rediscover());
+        }
+        server.readDevicesMessages();
+        server.updateDevices(&frame.map);
+        quick->poll(2);
+        if (k % 2 == 0) slow->poll(2);
+        wire.poll();
+    }
+    // Everything still on its way arrives.
+    for (int round = 0; round < 50; ++round) {
+        SimulatedLedNode::pollAll(both, 2);
+        wire.poll();
+    }
+
+    EXPECT_EQ("", wire.firstOrderBreak());
+    EXPECT_GT(wire.pixelMessages(quick->tcpPort()), 20) << log.text();
+    EXPECT_GT(wire.pixelMessages(slow->tcpPort()), 5) << log.text();
+    EXPECT_GT(server.device(1)->skipped_frames_, 0) << "the slow node held frames back";
+    EXPECT_GE(quick->connectionsAccepted(), 3) << "the quick node was connected again twice";
+    EXPECT_EQ(0, quick->brokenStreams());
+    EXPECT_EQ(0, slow->brokenStreams());
 }
 
 TEST_F(TrellNetEndToEnd, ANodeThatStaysBehindIsClosed) {

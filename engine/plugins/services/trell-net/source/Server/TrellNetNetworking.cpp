@@ -3,8 +3,10 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,8 +23,6 @@ using namespace trellnet;
 
 namespace {
 
-// Frames a node may stay behind with an unfinished message before it is closed.
-constexpr int kMaxPendingFrames = 10;
 // A connection not made within this time is given up (and tried again after
 // the node's next discovery reply).
 constexpr int kConnectTimeoutMs = 1000;
@@ -38,6 +38,12 @@ uint32_t nodeDeviceId(const TrellDevice& d) {
 }
 
 bool isWouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+
+// Bytes given to a TCP socket that have not been handed to the network yet.
+int unsentBytes(int socket) {
+    int n = 0;
+    return ioctl(socket, SIOCOUTQNSD, &n) == 0 ? n : 0;
+}
 
 }  // namespace
 
@@ -168,21 +174,34 @@ int TrellServer::continueConnection(int node) {
     return -1;
 }
 
+bool TrellServer::nodeFlushed(int node) const {
+    const TrellDevice* d = device(node);
+    return !d || (d->pending_length_ == 0 && (d->socket_ == 0 || unsentBytes(d->socket_) == 0));
+}
+
 void TrellServer::closeConnection(int node) {
     TrellDevice* d = device(node);
     if (d && d->connecting_socket_ != 0) {
         TrellNetCloseSocket(d->connecting_socket_);
         d->connecting_socket_ = 0;
     }
-    if (d) d->firmware_active_ = 0;
+    if (d) {
+        d->firmware_active_ = 0;
+        d->in_frame_ = 0;
+        d->close_after_present_ = 0;
+    }
     if (d && d->socket_ != 0) {
         TrellNetLog("Closing connection with ID %u\n", nodeDeviceId(*d));
-        // A close message in the middle of an unfinished pixel message would be read
-        // as pixels; the node sees the connection end instead.
-        if (d->pending_length_ == 0) {
+        if (nodeFlushed(node)) {
             uint8_t message[kCloseSize];
             encodeClose(message);
             send(d->socket_, message, sizeof message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        } else {
+            // Part of a frame is still here: the rest must never reach the node
+            // (its "present" may go before it would), nor would a close message
+            // after half a frame be read as one. The connection is reset.
+            const linger reset{1, 0};
+            setsockopt(d->socket_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         }
         TrellNetCloseSocket(d->socket_);
         d->socket_ = 0;
@@ -244,22 +263,13 @@ bool TrellServer::finishPendingSend(int node) {
     if (n > 0) {
         d->pending_data_ += n;
         d->pending_length_ -= (int)n;
-        if (d->pending_length_ == 0) {
-            d->pending_data_ = nullptr;
-            d->pending_frames_ = 0;
-            return true;
-        }
-    } else if (n < 0 && !isWouldBlock(errno)) {
-        const int error = errno;
-        d->pending_length_ = 0;
-        d->pending_data_ = nullptr;
-        recordSendError(node, (int)n, error, true);
-        return false;
+        if (d->pending_length_ == 0) d->pending_data_ = nullptr;
+        return d->pending_length_ == 0;
     }
-    if (++d->pending_frames_ > kMaxPendingFrames) {
-        TrellNetLog("Device id %u did not take a whole frame in %d frames, closing connection\n", nodeDeviceId(*d),
-                    kMaxPendingFrames);
-        closeConnection(node);
+    if (n < 0 && !isWouldBlock(errno)) {
+        const int error = errno;
+        recordSendError(node, (int)n, error, true);
+        return true;
     }
     return false;
 }

@@ -84,8 +84,6 @@ void TrellServer::releasePixelBuffers(int node) {
     // cannot be completed, so the connection goes too.
     if (d->pending_length_ > 0) {
         TrellNetLog("Dropping the unsent part of a frame for device index %d\n", node);
-        d->pending_data_ = nullptr;
-        d->pending_length_ = 0;
         closeConnection(node);
     }
     free(d->segments_block_);
@@ -200,17 +198,25 @@ void TrellServer::endConnection(int node) {
 
 void TrellServer::updateDevices(const CBitMap* frame) {
     if (!streaming_allowed_ || server_pool_.areOtherServersStreaming()) {
-        // The node takes one stream: the server that does not stream lets go of it.
+        // The node takes one stream: the server that does not stream lets go of it,
+        // and a present still owed is not sent.
         if (connections_open_) {
             for (int i = 0; i < num_devices_; ++i) closeConnection(i);
             refreshConnectionsOpen();
         }
+        present_due_ = 0;
         return;
     }
     updateDevices(frame, selection_mode_);
 }
 
 void TrellServer::updateDevices(const CBitMap* frame, int selectionMode) {
+    // Each frame's "present" follows its own pixels and comes before the next
+    // frame's: no new pixels while the previous frame is not all on the wire.
+    if (present_due_ && !finishFrame()) {
+        holdFrame();
+        if (present_due_) return;
+    }
     if (num_devices_ == 0) return;
     for (int i = 0; i < num_devices_; ++i) {
         TrellDevice& d = devices_[i];
@@ -220,13 +226,7 @@ void TrellServer::updateDevices(const CBitMap* frame, int selectionMode) {
         // A firmware update owns the stream until its last chunk is sent.
         if (d.firmware_active_ && continueFirmwareUpdate(i)) continue;
         if (d.socket_ == 0) continue;
-        // The previous frame must be complete on the wire before this one is sampled
-        // into the same buffer; a node that is still behind skips this frame.
-        if (d.pending_length_ > 0 && !finishPendingSend(i)) {
-            ++d.skipped_frames_;
-            if (d.connect_per_frame_) closeConnection(i);
-            continue;
-        }
+        const int sentBefore = d.buffers_sent_;
         if (d.outputs_record_) {
             updateOneTrellForce(i, frame, selectionMode);
         } else {
@@ -249,12 +249,51 @@ void TrellServer::updateDevices(const CBitMap* frame, int selectionMode) {
                 sendBuffer(i, buffer, (int)length);
             }
         }
-        if (d.connect_per_frame_) closeConnection(i);
+        if (d.socket_ != 0 && d.buffers_sent_ != sentBefore) d.in_frame_ = 1;
+        if (d.connect_per_frame_) {
+            // Its pixels go whole before the connection ends, after the present.
+            if (d.in_frame_)
+                d.close_after_present_ = 1;
+            else
+                closeConnection(i);
+        }
     }
+    present_due_ = 1;
+    finishFrame();
+}
+
+bool TrellServer::finishFrame() {
+    if (!present_due_) return true;
+    for (int i = 0; i < num_devices_; ++i)
+        if (devices_[i].in_frame_) finishPendingSend(i);
+    for (int i = 0; i < num_devices_; ++i)
+        if (devices_[i].in_frame_ && !nodeFlushed(i)) return false;
     uint8_t present[kPresentSize];
     encodePresent(frame_count_, present);
     broadcastMessage(present, kPresentSize, kMsgPresent);
     ++frame_count_;
+    present_due_ = 0;
+    for (int i = 0; i < num_devices_; ++i) {
+        TrellDevice& d = devices_[i];
+        d.in_frame_ = 0;
+        d.pending_frames_ = 0;
+        if (d.close_after_present_) closeConnection(i);
+    }
+    return true;
+}
+
+void TrellServer::holdFrame() {
+    for (int i = 0; i < num_devices_; ++i) {
+        TrellDevice& d = devices_[i];
+        if (!d.in_frame_ || nodeFlushed(i)) continue;
+        ++d.skipped_frames_;
+        if (++d.pending_frames_ > kMaxPendingFrames) {
+            TrellNetLog("Device id %u did not take a whole frame in %d frames, closing connection\n", deviceIdOf(i),
+                        kMaxPendingFrames);
+            closeConnection(i);
+        }
+    }
+    finishFrame();
 }
 
 void TrellServer::selectDeviceOutput(int output) {

@@ -104,11 +104,16 @@ public:
     // Completes a connection started without waiting; 1 connected, 0 still
     // waiting, -1 failed (the attempt is dropped).
     int continueConnection(int node);
+    // Ends the node's connection: with the close message when everything sent
+    // on it is on the wire, else with a reset, so that the node never completes
+    // a frame after that frame's "present".
     void closeConnection(int node);
     // Sends a whole message, or remembers its unsent tail (see TrellDevice).
     void sendBuffer(int node, const uint8_t* message, int length);
     // Sends what is left of a partial message. True when nothing is left.
     bool finishPendingSend(int node);
+    // Whether everything given to the node's connection has left this machine.
+    bool nodeFlushed(int node) const;
     void readDeviceMessages(int node);
     void PlatformlistInterfaces();
     static int GetLastSocketError();
@@ -201,6 +206,7 @@ public:
     const TrellInterface& interfaceAt(int i) const { return interfaces_[i]; }
     int socketsReady() const { return sockets_ready_; }
     uint32_t frameCount() const { return frame_count_; }
+    bool presentDue() const { return present_due_ != 0; }
     int broadcastCount() const { return broadcast_count_; }
     uint64_t bootId() const { return boot_id_; }
     int streamingAllowed() const { return streaming_allowed_; }
@@ -229,6 +235,12 @@ private:
     bool ensureDiscoveryBuffer();
     bool ensureReceiveBuffer();
     void refreshConnectionsOpen();
+    // Broadcasts the owed "present" once every node sent pixels of the frame has
+    // all of them on the wire; true when it went (or none was owed).
+    bool finishFrame();
+    // A frame call while the previous frame is not all on the wire: nothing new
+    // goes out; nodes that stay behind too long lose their connection.
+    void holdFrame();
     void recordSendError(int node, int result, int error, bool closeIt);
 
     int broadcast_socket_ = -1;
@@ -264,6 +276,8 @@ private:
     int64_t discovery_forward_delay_ = 1500000;
     TrellSampler sampler_;
     int selection_mode_ = 0;
+    // The "present" of frame_count_ is owed: its pixels are not all on the wire yet.
+    int present_due_ = 0;
     // Receive buffer for node TCP messages (device messages, 2D geometries).
     uint8_t* receive_buffer_ = nullptr;
     char source_address_text_[64] = {};
@@ -272,3 +286,6 @@ private:
 };
 
 constexpr int kDiscoveryBufferSize = 102400;
+// Frame calls a node may hold a "present" back (its frame not yet all on the
+// wire) before its connection is given up.
+constexpr int kMaxPendingFrames = 10;

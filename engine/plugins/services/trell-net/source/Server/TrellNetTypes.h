@@ -176,13 +176,20 @@ struct TrellDevice {
     // Bytes allocated for each pixel buffer, so that no frame writes past one.
     uint32_t pixel_buffer_sizes_[kTrellMaxBuffers];
     // The unsent tail of a pixel message whose send was partial; it is finished
-    // before the node gets another frame, so that the stream keeps its framing.
+    // before the frame's "present" goes and before the node gets another frame,
+    // so that the stream keeps its framing. pending_frames_ counts the frame calls
+    // the node has held the present back.
     const uint8_t* pending_data_;
     int pending_length_;
     int pending_frames_;
-    // Sends that ended part way, and frames skipped because the node was behind.
+    // Sends that ended part way, and frames held back because the node was behind.
     int partial_sends_;
     int skipped_frames_;
+    // The node was sent pixels of the frame whose "present" has not gone yet, and
+    // its connection is to end once that present has gone (a node that takes one
+    // connection per frame).
+    int in_frame_;
+    int close_after_present_;
     // A connection being made without waiting: the socket (0 when none) and when
     // it was started (monotonic microseconds). It becomes socket_ once made.
     int connecting_socket_;
