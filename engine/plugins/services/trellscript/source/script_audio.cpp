@@ -78,6 +78,8 @@ int gfx_context::audioGetWave(int position, int range) {
     }
     int64_t frame = static_cast<int64_t>(position) * 1024 / range;
     int16_t sample;
+    // The input's thread may be copying a block in right now.
+    ScriptLock lock;
     std::memcpy(&sample, audioBuffer + frame * 4, sizeof sample);
     return sample;
 }
