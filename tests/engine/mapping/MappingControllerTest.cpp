@@ -119,9 +119,11 @@ TEST_F(MappingControllerTest, ProjectLoadRebuildsTheDevicesAndSendsTheZonesAndLi
     recorder->clear();
 
     post(new GenericEvent<std::string>(ProjectLoaded, "Show"));
-    EXPECT_EQ((std::vector<int>{CanvasResized, ZonesLoaded, DeviceList, MappedDeviceList}), answers());
+    EXPECT_EQ((std::vector<int>{CanvasResized, MappingViewCanvasResized, ZonesLoaded, DeviceList, MappedDeviceList}),
+              answers());
     auto canvas = recorder->last<GenericIdEvent<SizeF>>(CanvasResized);
     EXPECT_EQ(SizeF(128, 64), canvas->getData());
+    EXPECT_EQ(128, application->getDefaultZone()->getRight()) << "the default zone is the whole canvas";
     EXPECT_EQ(nullptr, application->getMappedDevice(999));
     EXPECT_EQ(3, application->getDeviceMapSize());
     EXPECT_NE(nullptr, application->getMappedDevice(50));

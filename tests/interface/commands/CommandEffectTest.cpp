@@ -148,4 +148,21 @@ TEST_F(CommandEffectTest, AnUndoneDeletionBringsTheSequenceBackSelected) {
     EXPECT_NE(nullptr, application->getSequenceByName("Outro"));
 }
 
+TEST_F(CommandEffectTest, DevicesArePlacedAndMovedAndPutBack) {
+    auto* device = new Device(FakeTrellNet::output(5, 0, 0, 30, 10, false));
+    device->setUniqueId(700);
+    application->addMappedDevice(device);
+    stack.push(new AddDeviceCommand(700, 100, 50));
+    EXPECT_TRUE(device->isMapped());
+    EXPECT_EQ(CoordinateF(115, 55), device->getCenter());
+    stack.push(new MoveMappingItemCommand(700, true, 115, 55, 200, 80));
+    EXPECT_EQ(CoordinateF(200, 80), device->getCenter());
+    stack.undo();
+    EXPECT_EQ(CoordinateF(115, 55), device->getCenter());
+    stack.undo();
+    EXPECT_FALSE(device->isMapped());
+    stack.redo();
+    EXPECT_TRUE(device->isMapped());
+}
+
 }  // namespace

@@ -1,0 +1,323 @@
+// The mapping controller's edits: devices placed, restored, taken off, moved,
+// resized, turned, flipped, renamed and given Art-Net addresses; zones added,
+// removed, renamed, moved and resized; the canvas resized and cropped; the
+// grid switches. Each with what it posts, in order.
+
+#include "MappingFixture.h"
+#include "controllers/CropCanvasToDevicesEvent.h"
+#include "controllers/MappingController.h"
+#include "core/OwnedEvents.h"
+#include "model/FlipDeviceEventStruct.h"
+#include "model/Message.h"
+#include "model/MoveMappingItemData.h"
+#include "model/RectD.h"
+#include "model/ResizeMappingItemData.h"
+#include "model/RotateDeviceEventStruct.h"
+#include "services/DeviceUpdateEvent.h"
+
+namespace {
+
+typedef GenericPairEvent<std::vector<long long>, std::vector<long long>> SelectionEvent;
+
+class MappingEditTest : public MappingFixture {
+protected:
+    void SetUp() override {
+        MappingFixture::SetUp();
+        controller = enlist(std::make_shared<MappingController>());
+        // A 30 x 10 pixel device off the canvas, and one placed.
+        loose = addDevice(1, 5, 0, 30, 10, false, 0);
+        loose->setDeviceName("Bar");
+        placed = addDevice(2, 6, 0, 20, 4, true, 1);
+        placed->setSize(SizeF(20, 4));
+        placed->setCenter(CoordinateF(50, 40));
+        recorder->clear();
+    }
+
+    std::vector<int> answers() {
+        std::vector<int> list = recorder->signals();
+        if (!list.empty()) list.erase(list.begin());
+        return list;
+    }
+
+    Zone* addZone(long long id, const std::string& name, int left, int top, int right, int bottom) {
+        auto* zone = new Zone(name, top, left, bottom, right, true);
+        zone->setId(id);
+        application->getZones().emplace(id, std::unique_ptr<Zone>(zone));
+        return zone;
+    }
+
+    int lastMessage() {
+        auto message = recorder->last<GenericEvent<Message>>(ShowMessage);
+        return message ? message->getData() : 0;
+    }
+
+    std::shared_ptr<MappingController> controller;
+    Device* loose = nullptr;
+    Device* placed = nullptr;
+};
+
+TEST_F(MappingEditTest, MappingADevicePlacesItAtItsPixelSize) {
+    post(new GenericIdEvent<CoordinateF>(MapDevice, 1, CoordinateF(100, 50)));
+    EXPECT_EQ((std::vector<int>{DeviceMapped, SelectDeviceItem, SelectedDeviceChanged}), answers());
+    EXPECT_TRUE(loose->isMapped());
+    EXPECT_EQ(SizeF(30, 10), loose->getSize());
+    EXPECT_EQ(CoordinateF(115, 55), loose->getCenter());
+    recorder->clear();
+    post(new GenericIdEvent<CoordinateF>(MapDevice, 1, CoordinateF(0, 0)));
+    post(new GenericIdEvent<CoordinateF>(AddDeviceAt, 1, CoordinateF(0, 0)));
+    EXPECT_EQ(2u, recorder->signals().size()) << "a placed device is neither mapped nor added again";
+    EXPECT_EQ(CoordinateF(115, 55), loose->getCenter());
+}
+
+TEST_F(MappingEditTest, ADropAsksForTheAddCommandAndHidesTheHint) {
+    post(new GenericIdEvent<CoordinateF>(AddDeviceAt, 1, CoordinateF(7, 8)));
+    EXPECT_EQ((std::vector<int>{CreateAddDeviceCommand, ShowDragHint}), answers());
+    EXPECT_EQ(CoordinateF(7, 8), recorder->last<GenericIdEvent<CoordinateF>>(CreateAddDeviceCommand)->getData());
+    EXPECT_FALSE(recorder->last<GenericIdEvent<bool>>(ShowDragHint)->getData());
+    EXPECT_FALSE(loose->isMapped());
+}
+
+TEST_F(MappingEditTest, UnmappingAndRestoringAPlacedDeviceKeepsItsPlacement) {
+    placed->setRotation(90);
+    placed->setFlipVertical(1);
+    Device saved = *placed;
+    post(new IdEvent(UnmapDevice, 2));
+    EXPECT_EQ((std::vector<int>{DeviceUnmapped}), answers());
+    EXPECT_FALSE(placed->isMapped());
+    EXPECT_EQ(0, placed->getRotation());
+    recorder->clear();
+    post(new GenericPEvent<Device>(RestoreDevice, &saved));
+    EXPECT_EQ((std::vector<int>{DeviceMapped, SelectDeviceItem}), answers());
+    EXPECT_TRUE(placed->isMapped());
+    EXPECT_EQ(CoordinateF(50, 40), placed->getCenter());
+    EXPECT_EQ(90, placed->getRotation());
+    EXPECT_EQ(1, placed->getFlipVertical());
+}
+
+TEST_F(MappingEditTest, MovesResizesTurnsAndFlipsPostPerItemAndStopAtAnUnknownDevice) {
+    struct Case {
+        const char* what;
+        std::function<Event*()> event;
+        std::vector<int> posts;
+    };
+    const Case cases[] = {
+        {"one move, properties", [] { return new GenericListEvent<MoveMappingItemData>(MoveDevices, {{2, 60, 41, false, true}}); },
+         {DeviceMoved, SelectedDeviceChanged}},
+        {"one change, no properties", [] { return new GenericListEvent<MoveMappingItemData>(MoveDevices, {{2, 60, 41, true, false}}); },
+         {DeviceChanged}},
+        {"two moves", [] { return new GenericListEvent<MoveMappingItemData>(MoveDevices, {{2, 1, 1, false, true}, {1, 2, 2, true, true}}); },
+         {DeviceMoved, DeviceChanged}},
+        {"a move stopped by an unknown device",
+         [] { return new GenericListEvent<MoveMappingItemData>(MoveDevices, {{2, 3, 3, false, true}, {9, 2, 2, false, true}, {1, 5, 5, false, true}}); },
+         {DeviceMoved}},
+        {"resize skipping a width of 0",
+         [] { return new GenericListEvent<ResizeMappingItemData>(ResizeDevices, {{2, 0, 5, false}, {1, 8, 9, true}}); },
+         {DeviceResized}},
+        {"turn one", [] { return new GenericEvent<std::vector<RotateDeviceEventStruct>>(RotateDevices, {{2, 45.7}}); },
+         {DevicesRotated, SelectedDeviceChanged}},
+        {"turn with an unknown second device",
+         [] { return new GenericEvent<std::vector<RotateDeviceEventStruct>>(RotateDevices, {{1, 30}, {9, 60}}); }, {}},
+        {"flip one", [] { return new GenericEvent<std::vector<FlipDeviceEventStruct>>(FlipDevices, {{2, 1, 0}}); },
+         {DevicesFlipped, SelectedDeviceChanged}},
+        {"flip two", [] { return new GenericEvent<std::vector<FlipDeviceEventStruct>>(FlipDevices, {{2, 0, 1}, {1, 1, 1}}); },
+         {DevicesFlipped, DevicesFlipped}},
+        {"flip nothing", [] { return new GenericEvent<std::vector<FlipDeviceEventStruct>>(FlipDevices, {}); }, {}},
+    };
+    for (const Case& c : cases) {
+        recorder->clear();
+        post(c.event());
+        EXPECT_EQ(c.posts, answers()) << c.what;
+    }
+    EXPECT_EQ(CoordinateF(2, 2), loose->getCenter()) << "nothing after the unknown device is moved";
+    EXPECT_EQ(SizeF(8, 9), loose->getSize());
+    EXPECT_EQ(45, placed->getRotation()) << "truncated";
+    EXPECT_EQ(30, loose->getRotation()) << "the earlier item keeps its turn";
+    EXPECT_EQ(1, loose->getFlipVertical());
+    EXPECT_EQ(1, placed->getFlipHorizontal());
+}
+
+TEST_F(MappingEditTest, GeometryPositionsAndAddressFieldsOfThePropertiesPanel) {
+    post(new SelectionEvent(SetMappingSelection, {2}, {}));
+    recorder->clear();
+    post(new GenericIdPairEvent<SizeF, CoordinateF>(DeviceGeometryEdited, 2, SizeF(0, 0), CoordinateF(70, 0)));
+    EXPECT_EQ((std::vector<int>{DeviceGeometryChanged, SelectedDeviceChanged}), answers());
+    EXPECT_EQ(SizeF(20, 4), placed->getSize()) << "a zero size is not taken";
+    EXPECT_EQ(CoordinateF(70, 0), placed->getCenter());
+
+    // The device's left edge is 60 and its top edge -2.
+    recorder->clear();
+    post(new GenericIdEvent<double>(DevicePositionXEdited, 2, 60));
+    EXPECT_TRUE(answers().empty()) << "the current edge";
+    post(new GenericIdEvent<double>(DevicePositionXEdited, 2, 65));
+    EXPECT_EQ(CoordinateF(75, 0), recorder->last<GenericIdEvent<CoordinateF>>(MoveDeviceTo)->getData());
+    post(new GenericIdEvent<double>(DevicePositionYEdited, 2, 3));
+    EXPECT_EQ(CoordinateF(70, 5), recorder->last<GenericIdEvent<CoordinateF>>(MoveDeviceTo)->getData());
+
+    struct Case {
+        Signal signal;
+        double value;
+        int (Device::*read)() const;
+        int expected;
+    };
+    const Case fields[] = {{SetDeviceSubnet, 3.9, &Device::getSubnet, 3},
+                           {SetDeviceUniverse, 7, &Device::getUniverse, 7},
+                           {SetDeviceChannel, 12.2, &Device::getChannel, 12}};
+    for (const Case& c : fields) {
+        recorder->clear();
+        post(new GenericIdEvent<double>(c.signal, 2, c.value));
+        EXPECT_EQ((std::vector<int>{SelectedDeviceChanged, SaveProject}), answers()) << c.signal;
+        EXPECT_EQ(c.expected, (placed->*c.read)()) << c.signal;
+    }
+    recorder->clear();
+    post(new GenericIdEvent<int>(SetDeviceDivisor, 2, 0));
+    EXPECT_EQ(1, placed->getDivisor()) << "a divisor of 0 is 1";
+    EXPECT_EQ((std::vector<int>{DeviceDivisorChanged}), answers());
+}
+
+TEST_F(MappingEditTest, RenamingKeepsOnlyNamesThatDifferFromTheModelName) {
+    struct Case {
+        const char* name;
+        std::string custom;
+        bool stored;
+    };
+    const Case cases[] = {{"Left bar", "Left bar", true}, {"", "Bar", false}, {"Bar", "Bar", false}};
+    for (const Case& c : cases) {
+        recorder->clear();
+        post(new GenericIdEvent<std::string>(RenameDevice, 1, c.name));
+        EXPECT_EQ((std::vector<int>{SelectedDeviceChanged, ApplyDeviceUpdate, DevicesUpdated, SaveProject}), answers())
+            << c.name;
+        EXPECT_EQ(c.custom, application->getMappedDevice(1)->getDeviceCustomName()) << c.name;
+        EXPECT_EQ(c.stored ? 1u : 0u, application->getCustomNames().count(1)) << c.name;
+    }
+}
+
+TEST_F(MappingEditTest, ZonesAreAddedRenamedAndRemoved) {
+    addZone(30, "Zone 001", 0, 0, 10, 10);
+    addZone(31, "Zone 003", 0, 0, 10, 10);
+    post(new GenericEvent<RectD>(NewZoneRect, RectD(1, 2, 3, 4)));
+    EXPECT_EQ("Zone 002", (recorder->last<GenericPairEvent<std::string, RectD>>(CreateZoneCommand)->getFirst()));
+
+    auto* zone = new Zone("Zone 002", 2, 1, 4, 3, true);
+    const long long id = zone->getId();
+    recorder->clear();
+    post(new GenericPEvent<Zone>(AddZone, zone));
+    EXPECT_EQ((std::vector<int>{ZoneAdded, SaveProject}), answers());
+    EXPECT_EQ(1u, application->getZones().count(id));
+
+    post(new IdEvent(EditZoneName, id));
+    struct Case {
+        const char* what;
+        std::string name;
+        bool renamed;
+    };
+    const Case names[] = {{"another zone's name", "Zone 001", false},
+                          {"empty", "", false},
+                          {"its own name", "Zone 002", true},
+                          {"a new name", "Stage", true}};
+    for (const Case& c : names) {
+        recorder->clear();
+        post(new GenericEvent<std::string>(RenameZone, c.name));
+        const std::vector<int> expected =
+            c.renamed ? std::vector<int>{ZoneNameChanged, SaveSequence, SaveProject} : std::vector<int>();
+        EXPECT_EQ(expected, answers()) << c.what;
+    }
+    EXPECT_EQ("Stage", application->getZones()[id]->getName());
+
+    recorder->clear();
+    post(new IdEvent(ToggleZoneVisibility, id));
+    EXPECT_EQ((std::vector<int>{ZoneVisibilityChanged, SaveProject}), answers());
+    EXPECT_FALSE(application->getZones()[id]->isVisible());
+
+    recorder->clear();
+    post(new IdEvent(RemoveZone, id));
+    EXPECT_EQ((std::vector<int>{SaveProject, ZoneRemoved}), answers());
+    EXPECT_EQ(0u, application->getZones().count(id));
+    recorder->clear();
+    post(new IdEvent(RemoveZone, application->getDefaultZone()->getId()));
+    EXPECT_TRUE(answers().empty()) << "the default zone stays";
+}
+
+TEST_F(MappingEditTest, ZonesMoveAndResizeByWholePixels) {
+    Zone* zone = addZone(30, "Stage", 10, 20, 40, 60);
+    post(new GenericIdEvent<double>(ZonePositionXEdited, 30, 10.4));
+    EXPECT_EQ(0, recorder->count(MoveZoneTo)) << "rounds to the current edge";
+    post(new GenericIdEvent<double>(ZonePositionXEdited, 30, 10.5));
+    EXPECT_EQ(CoordinateF(11, 20), recorder->last<GenericIdEvent<CoordinateF>>(MoveZoneTo)->getData());
+
+    post(new SelectionEvent(SetMappingSelection, {}, {30}));
+    recorder->clear();
+    post(new GenericListEvent<MoveMappingItemData>(MoveZones, {{30, 12.7, 22.2, false, false}}));
+    EXPECT_EQ((std::vector<int>{ZoneMoved, SaveProject, ZoneProperties}), answers());
+    EXPECT_EQ(12, zone->getLeft());
+    EXPECT_EQ(42, zone->getRight());
+    EXPECT_EQ(CoordinateF(12.7, 22.2), recorder->last<GenericIdEvent<CoordinateF>>(ZoneMoved)->getData());
+
+    post(new SelectionEvent(SetMappingSelection, {2}, {30}));
+    recorder->clear();
+    post(new GenericListEvent<MoveMappingItemData>(MoveZones, {{30, 0, 0, false, false}}));
+    EXPECT_EQ((std::vector<int>{ZoneMoved, SaveProject}), answers()) << "a device is selected too";
+    recorder->clear();
+    post(new GenericListEvent<MoveMappingItemData>(MoveZones, {{99, 0, 0, false, false}}));
+    EXPECT_TRUE(answers().empty()) << "an unknown zone: not even saved";
+
+    recorder->clear();
+    post(new GenericListEvent<ResizeMappingItemData>(ResizeZones, {{30, -1, 5, false}, {30, 15.9, 7.5, false}}));
+    EXPECT_EQ((std::vector<int>{ZoneResized, SaveProject}), answers());
+    EXPECT_EQ(15, zone->getWidth());
+    EXPECT_EQ(7, zone->getHeight());
+}
+
+TEST_F(MappingEditTest, CanvasSizesAreRoundedAndLimited) {
+    struct Case {
+        double width, height;
+        int message;
+        SizeF size;
+    };
+    const Case cases[] = {{13, 16, 0, {16, 16}},      {12, 16, 10, {}},     {16, 15.9, 10, {}},
+                          {12, 2000, 10, {}},          {1024, 1024, 0, {1024, 1024}},
+                          {1022, 100, 0, {1024, 100}}, {1025, 100, 11, {}}, {100, 1024.5, 11, {}},
+                          {100.5, 200.25, 0, {100, 200.25}}};
+    for (const Case& c : cases) {
+        recorder->clear();
+        post(new GenericIdEvent<SizeF>(ResizeCanvas, 0, SizeF(c.width, c.height)));
+        const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_EQ(c.message, lastMessage()) << what;
+        auto resized = recorder->last<GenericIdEvent<SizeF>>(CanvasResized);
+        if (c.message) {
+            EXPECT_FALSE(resized) << what;
+        } else {
+            ASSERT_TRUE(resized) << what;
+            EXPECT_EQ(c.size, resized->getData()) << what;
+        }
+    }
+    recorder->clear();
+    post(new GenericIdEvent<SizeF>(CanvasResized, 0, SizeF(320.7, 240.2)));
+    EXPECT_EQ((std::vector<int>{MappingViewCanvasResized}), answers());
+    EXPECT_EQ(SizeF(320.7, 240.2), recorder->last<GenericIdEvent<SizeF>>(MappingViewCanvasResized)->getData());
+    EXPECT_EQ(320, application->getDefaultZone()->getRight());
+    EXPECT_EQ(240, application->getDefaultZone()->getBottom());
+}
+
+TEST_F(MappingEditTest, CroppingTakesThePlacedDevicesAndTheGridSwitchesToggle) {
+    post(new GenericEvent<RectD>(CropCanvasToRect, RectD(5, 65, 10, 110)));
+    auto crop = recorder->last<CropCanvasToDevicesEvent>(CropCanvasToDevices);
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(CoordinateF(10, 5), crop->getTranslate());
+    EXPECT_EQ(SizeF(100, 60), crop->getNewSize());
+    ASSERT_EQ(1u, crop->getDevices().size());
+    EXPECT_EQ(2, crop->getDevices().front().getUniqueId());
+
+    for (int round = 0; round < 2; ++round) {
+        const bool shown = application->getShowGrid();
+        recorder->clear();
+        post(ToggleShowGrid);
+        EXPECT_EQ((std::vector<int>{ShowGridChanged, RefreshToolbar, SaveApplication}), answers());
+        EXPECT_EQ(shown ? 0 : 1, recorder->last<GenericEvent<int>>(ShowGridChanged)->getData());
+    }
+    recorder->clear();
+    post(ToggleSnapToGrid);
+    EXPECT_EQ((std::vector<int>{SnapToGridChanged, RefreshToolbar, SaveApplication}), answers());
+    EXPECT_TRUE(application->getSnapToGrid());
+}
+
+}  // namespace
