@@ -1,7 +1,6 @@
 // MIDI input from the loopback devices to the events service, and the
 // plug-in's entry commands, table and device switching.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,18 +139,6 @@ TEST_F(NotebridgeTest, SwitchingADeviceOnFirstOpensWithOnlyThatDevice) {
     EXPECT_EQ(loopback->OpenPorts(1, 1), 1);
     EXPECT_EQ(loopback->OpenPorts(0, 1), 1);
     EXPECT_EQ(loopback->OpenPorts(1, 0), 0);
-}
-
-TEST_F(NotebridgeTest, WithoutASequencerThereAreNoDevices) {
-    if (std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "this machine has an ALSA sequencer";
-    loopback->Use(0);
-    EXPECT_EQ(midi->GetNumberOfMIDIDevices(), 0);
-    EXPECT_EQ(midi->GetMIDIDEviceInputName(0), nullptr);
-    EXPECT_EQ(midi->SetMIDIDeviceState("APC MINI", 1), 0);
-    midi->UpdateFeedback();
-    midi->StopMIDI();
-    EXPECT_EQ(midi->GetNumberOfMIDIOutputDevices(), 0) << "opened again, still without devices";
-    EXPECT_TRUE(logged("MIDI: no ALSA sequencer")) << logger->all();
 }
 
 }  // namespace

@@ -231,6 +231,7 @@ int TakeSent(int destination, uint8_t* out, int capacity) {
     if (destination < 0 || destination >= static_cast<int>(l.sent.size()) || !out || capacity <= 0) return 0;
     std::vector<uint8_t>& sent = l.sent[destination];
     const int count = static_cast<int>(std::min<size_t>(sent.size(), static_cast<size_t>(capacity)));
+    if (count == 0) return 0;
     std::memcpy(out, sent.data(), count);
     sent.erase(sent.begin(), sent.begin() + count);
     return count;
