@@ -24,7 +24,7 @@ void StyleSheetLoader::loadStyleSheets() {
         auto* widget = window->findChild<QWidget*>(panel.widget);
         if (!widget) continue;
         // The deck widget puts the sheet on its bank tabs, not on itself.
-        if (panel.banks &&
+        if (panel.banks && widget->metaObject()->indexOfMethod("setBanksStyleSheet(QString)") >= 0 &&
             QMetaObject::invokeMethod(widget, "setBanksStyleSheet", Qt::DirectConnection, Q_ARG(QString, sheet)))
             continue;
         widget->setStyleSheet(sheet);

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include "AnsweringUser.h"
+#include "InterfaceWorld.h"
+#include "QuillamapInterface.h"
+#include "controllers/ApplicationPreferencesEvent.h"
+#include "model/ApplicationGeometry.h"
+#include "model/Message.h"
+#include "services/TrellNetServiceWrapper.h"
+
+namespace {
+
+class SizedTrellNet : public TrellNetServiceWrapper {
+public:
+    int getMappingWidth() override { return 300; }
+    int getMappingHeight() override { return 200; }
+    void stop() override {}
+    void sendBitmap(CBitMap*) override {}
+    int loadTrellNetMapping(const std::string&) override { return 0; }
+    int saveTrellNetMapping() override { return 0; }
+};
+
+class MainWindowTest : public InterfaceWorld {
+protected:
+    void SetUp() override {
+        InterfaceWorld::SetUp();
+        projects = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService()->getProjectsPathStr();
+        for (const char* name : {"Show", "Tour"}) std::filesystem::create_directories(projects + name);
+        application->setCurrentProjectName("Show");
+    }
+    void TearDown() override {
+        window.reset();
+        InterfaceWorld::TearDown();
+    }
+    void build() { window = std::make_unique<QuillamapInterface>(); }
+    std::string title() { return window->windowTitle().toStdString(); }
+
+    std::string projects;
+    std::unique_ptr<QuillamapInterface> window;
+};
+
+TEST_F(MainWindowTest, ConstructionStartsTheEngineAndOpensTheProject) {
+    build();
+    EXPECT_EQ(recorder->count(ApplicationStarted), 1);
+    auto loaded = recorder->last<GenericEvent<std::string>>(ProjectLoaded);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->getData(), "Show");
+    EXPECT_EQ(title(), "Lumivane 1.2 - Show");
+    EXPECT_TRUE(logger->logged("QuillamapInterface::initMappingMode: TrellNetService is not loaded."));
+    EXPECT_GE(window->minimumWidth(), 1280);
+}
+
+TEST_F(MainWindowTest, TrellNetServiceGivesTheMappingSize) {
+    T_StaticSingleton<ServiceManager>::Instance().setTrellNetService(std::make_shared<SizedTrellNet>());
+    build();
+    EXPECT_FALSE(logger->logged("TrellNetService is not loaded")) << logger->all();
+}
+
+TEST_F(MainWindowTest, KeysBecomeEnginePressesWithoutRepeats) {
+    build();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QString(), true);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier);
+    QApplication::sendEvent(window.get(), &press);
+    QApplication::sendEvent(window.get(), &repeat);
+    QApplication::sendEvent(window.get(), &release);
+    ASSERT_EQ(recorder->count(KeyPressed), 1);
+    ASSERT_EQ(recorder->count(KeyReleased), 1);
+    auto pressed = recorder->last<GenericPairEvent<int, int>>(KeyPressed);
+    EXPECT_EQ(pressed->getFirst(), Qt::Key_A);
+    EXPECT_EQ(pressed->getSecond(), static_cast<int>(Qt::ShiftModifier));
+}
+
+TEST_F(MainWindowTest, TitleStatusBarAndMessages) {
+    build();
+    AnsweringUser user;
+    post(new GenericEvent<std::string>(ProjectLoaded, "Demo"));
+    EXPECT_EQ(title(), "Lumivane 1.2 - Demo");
+    post(new GenericEvent<std::string>(ProjectLoaded, ""));
+    EXPECT_EQ(title(), "Lumivane 1.2");
+
+    post(new GenericEvent<std::string>(ShowHelpText, "Snap to grid"));
+    EXPECT_EQ(window->statusBar()->currentMessage().toStdString(), "Snap to grid");
+    post(new GenericEvent<std::string>(ShowHelpText, ""));
+    EXPECT_TRUE(window->statusBar()->currentMessage().isEmpty());
+
+    post(new GenericEvent<Message>(ShowMessage, MESSAGE_PROJECT_NAME_EXISTS));
+    post(new GenericEvent<std::string>(ShowMessage, "a text key"));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].title.toStdString(), "Zandrel Lumivane");
+    EXPECT_EQ(user.messages[0].text.toStdString(), "Project with that name already exists.");
+}
+
+TEST_F(MainWindowTest, EventsFromOtherThreadsReachTheWindowOnItsOwn) {
+    build();
+    std::thread engine([this] { post(new GenericEvent<std::string>(ProjectLoaded, "Tour")); });
+    engine.join();
+    EXPECT_EQ(title(), "Lumivane 1.2 - Show") << "a widget was touched off the GUI thread";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(title(), "Lumivane 1.2 - Tour");
+}
+
+TEST_F(MainWindowTest, GeometryIsAppliedAndStoredOnceOnClose) {
+    build();
+    post(new GenericEvent<ApplicationGeometry>(ApplyApplicationGeometry, ApplicationGeometry(10, 20, 1300, 700)));
+    EXPECT_EQ(window->geometry(), QRect(10, 20, 1300, 700));
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isAlive());
+    window->show();
+    window->close();
+    ASSERT_EQ(recorder->count(StoreApplicationGeometry), 1) << "a second close stored again";
+    auto stored = recorder->last<GenericEvent<ApplicationGeometry>>(StoreApplicationGeometry);
+    EXPECT_EQ(stored->getData().getWidth(), window->geometry().width());
+    // Closed, it no longer reacts.
+    post(new GenericEvent<std::string>(ProjectLoaded, "Tour"));
+    EXPECT_EQ(title(), "Lumivane 1.2 - Show");
+}
+
+TEST_F(MainWindowTest, PreferencesOpenFromTheModelAndApply) {
+    build();
+    application->setOutputFPS(60);
+    application->setHideAllTooltips(true);
+    AnsweringUser user;
+    user.onDialog([](QDialog* dialog) {
+        auto* rates = dialog->findChild<QComboBox*>("outputFrequencyComboBox");
+        EXPECT_EQ(rates->currentText().toStdString(), "60");
+        EXPECT_TRUE(dialog->findChild<QCheckBox*>("hideToolTipsCheckBox")->isChecked());
+        rates->setCurrentText("80");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("preferencesOkButton"), Qt::LeftButton);
+        return dialog->result();
+    });
+    post(RequestPreferences);
+    EXPECT_EQ(user.dialogsRun, 1);
+    EXPECT_EQ(recorder->count(ShowPreferences), 1);
+    auto applied = recorder->last<ApplicationPreferencesEvent>(ApplyPreferences);
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(applied->getFramerate(), 80);
+    EXPECT_EQ(application->getOutputFPS(), 80);
+}
+
+TEST_F(MainWindowTest, ProjectsDialogOpensTheChosenProject) {
+    build();
+    AnsweringUser user;
+    user.onDialog([](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("projectList");
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentItem()->text().toStdString(), "Show") << "the open project is highlighted";
+        list->setCurrentItem(list->findItems("Tour", Qt::MatchExactly).first());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("preferencesOkButton"), Qt::LeftButton);
+        return dialog->result();
+    });
+    post(ShowProjectsDialog);
+    EXPECT_EQ(user.dialogsRun, 1);
+    auto opened = recorder->last<GenericEvent<std::string>>(OpenProject);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->getData(), "Tour");
+    EXPECT_EQ(application->getCurrentProjectName(), "Tour");
+    EXPECT_EQ(title(), "Lumivane 1.2 - Tour");
+}
+
+TEST_F(MainWindowTest, HiddenTooltipsAreSwallowed) {
+    build();
+    QWidget other;
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    application->setHideAllTooltips(true);
+    EXPECT_TRUE(window->eventFilter(&other, &tip));
+    application->setHideAllTooltips(false);
+    EXPECT_FALSE(window->eventFilter(&other, &tip));
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+// Stands in for the user at every modal dialog, message box and text question
+// while it lives: each answer is taken from its queue in turn, and what was
+// asked is kept.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "common/ModalDialogs.h"
+
+class AnsweringUser : public ModalDialogs::Responder {
+public:
+    struct Message {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+    };
+    // Works the dialog as a user would (it is shown meanwhile) and returns its result.
+    typedef std::function<int(QDialog*)> DialogAnswer;
+
+    AnsweringUser() { ModalDialogs::setResponder(this); }
+    ~AnsweringUser() override { ModalDialogs::setResponder(nullptr); }
+
+    void onDialog(DialogAnswer answer) { dialogAnswers.push_back(std::move(answer)); }
+    void onMessage(QMessageBox::StandardButton button) { messageAnswers.push_back(button); }
+    // An empty optional text cancels the question.
+    void typeText(const QString& text) { textAnswers.push_back({true, text}); }
+    void cancelText() { textAnswers.push_back({false, QString()}); }
+
+    int answerDialog(QDialog* dialog) override {
+        ++dialogsRun;
+        if (dialogAnswers.empty()) return QDialog::Rejected;
+        DialogAnswer answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        dialog->setResult(QDialog::Rejected);
+        dialog->show();
+        int result = answer(dialog);
+        dialog->hide();
+        return result;
+    }
+    QMessageBox::StandardButton answerMessage(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                              QMessageBox::StandardButtons buttons) override {
+        messages.push_back({icon, title, text});
+        if (messageAnswers.empty()) return (buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+        QMessageBox::StandardButton button = messageAnswers.front();
+        messageAnswers.pop_front();
+        return button;
+    }
+    bool answerText(const QString& title, const QString& label, QString& text) override {
+        questions.push_back(title + ": " + label + " [" + text + "]");
+        if (textAnswers.empty()) return false;
+        auto answer = textAnswers.front();
+        textAnswers.pop_front();
+        if (answer.first) text = answer.second;
+        return answer.first;
+    }
+
+    int dialogsRun = 0;
+    std::vector<Message> messages;
+    std::vector<QString> questions;
+
+private:
+    std::deque<DialogAnswer> dialogAnswers;
+    std::deque<QMessageBox::StandardButton> messageAnswers;
+    std::deque<std::pair<bool, QString>> textAnswers;
+};
