@@ -63,17 +63,22 @@ bool PeerServerStandIn::start(std::string* why) {
     return true;
 }
 
-std::vector<uint8_t> PeerServerStandIn::request() const {
+std::vector<uint8_t> PeerServerStandIn::requestBytes(const std::string& name, uint64_t bootId, uint32_t flags,
+                                                     uint32_t linkPort, uint32_t version) {
     DiscoveryRequest r{};
-    snprintf(r.serverName, sizeof r.serverName, "stand-in %s", address_.c_str());
-    r.bootId = bootId_;
-    r.flags = flags_;
-    r.version = kProtocolVersion;
-    r.serverPort = linkPort_;
+    snprintf(r.serverName, sizeof r.serverName, "%s", name.c_str());
+    r.bootId = bootId;
+    r.flags = flags;
+    r.version = version;
+    r.serverPort = linkPort;
     r.cycle = 1;
     std::vector<uint8_t> bytes(kDiscoveryRequestSize);
     encodeDiscoveryRequest(r, bytes.data());
     return bytes;
+}
+
+std::vector<uint8_t> PeerServerStandIn::request() const {
+    return requestBytes("stand-in " + address_, bootId_, flags_, linkPort_, kProtocolVersion);
 }
 
 void PeerServerStandIn::announce(const std::string& to) {

@@ -27,6 +27,9 @@ public:
     void announce(const std::string& to);
     // The request it announces (for feeding a server directly).
     std::vector<uint8_t> request() const;
+    // A discovery request of any server.
+    static std::vector<uint8_t> requestBytes(const std::string& name, uint64_t bootId, uint32_t flags,
+                                             uint32_t linkPort, uint32_t version);
     // Takes waiting connections and, for a reader, what arrived on them.
     void poll();
 

@@ -47,12 +47,7 @@ std::string streamWithPeers(NetworkLab& lab, SimulatedLedNode& node, const std::
         return "";
     }
     LAB_ENTER_OR_RETURN(in, lab, true, "");
-    std::vector<uint8_t> pixels(8 * 4 * 4, 0x30);
-    CBitMap frame{};
-    frame.data = pixels.data();
-    frame.bitsPerPixel = 32;
-    frame.bounds = {0, 0, 4, 8};
-    frame.rowBytes = 8 * 4;
+    PlainFrame frame(8, 4, 0x30);
     t->Start();
     // Bounded by count and by time.
     const auto start = Clock::now();
@@ -64,7 +59,7 @@ std::string streamWithPeers(NetworkLab& lab, SimulatedLedNode& node, const std::
         // Straight to the server: the node counts only the plug-in's requests.
         if (k % 8 == 0)
             for (PeerServerStandIn* peer : peers) peer->announce(NetworkLab::serverAddress());
-        t->SendBitMapToPanels(&frame);
+        t->SendBitMapToPanels(&frame.map);
         for (PeerServerStandIn* peer : peers) peer->poll();
         next += std::chrono::milliseconds(25);
         while (Clock::now() < next) {

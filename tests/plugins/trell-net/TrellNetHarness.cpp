@@ -35,12 +35,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s\n", plugin.error().c_str());
         return 1;
     }
-    std::vector<uint8_t> pixels(16 * 8 * 4, 0x40);
-    CBitMap frame{};
-    frame.data = pixels.data();
-    frame.bitsPerPixel = 32;
-    frame.bounds = {0, 0, 8, 16};
-    frame.rowBytes = 16 * 4;
+    PlainFrame frame(16, 8, 0x40);
 
     table->Start();
     const auto start = std::chrono::steady_clock::now();
@@ -50,7 +45,7 @@ int main(int argc, char** argv) {
                                  std::chrono::steady_clock::now() - start)
                                  .count();
         if (elapsed >= runMs) break;
-        table->SendBitMapToPanels(&frame);
+        table->SendBitMapToPanels(&frame.map);
         if (elapsed >= nextReport) {
             fprintf(stderr, "state %ld %d %d\n", elapsed, table->TrellNetServerState(), table->GetNumOutputs());
             nextReport += 100;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "TrellNetServices.h"
 #include "com.h"
@@ -50,4 +51,16 @@ private:
     void* library_ = nullptr;
     TrellNetService* table_ = nullptr;
     std::string error_;
+};
+
+// A frame of one grey the way the host hands frames to the plug-in: 32 bits a pixel.
+struct PlainFrame {
+    std::vector<uint8_t> pixels;
+    CBitMap map{};
+    PlainFrame(int width, int height, uint8_t grey) : pixels((size_t)width * height * 4, grey) {
+        map.data = pixels.data();
+        map.bitsPerPixel = 32;
+        map.bounds = {0, 0, (int16_t)height, (int16_t)width};
+        map.rowBytes = width * 4;
+    }
 };

@@ -31,16 +31,9 @@ sockaddr_in from(const char* address, uint16_t port = 3101) {
 
 std::vector<uint8_t> request(uint64_t bootId, uint32_t flags, uint32_t linkPort = 4000,
                              uint32_t version = kProtocolVersion) {
-    DiscoveryRequest r{};
-    snprintf(r.serverName, sizeof r.serverName, "peer %llx", (unsigned long long)bootId);
-    r.bootId = bootId;
-    r.flags = flags;
-    r.version = version;
-    r.serverPort = linkPort;
-    r.cycle = 1;
-    std::vector<uint8_t> b(kDiscoveryRequestSize);
-    encodeDiscoveryRequest(r, b.data());
-    return b;
+    char name[32];
+    snprintf(name, sizeof name, "peer %llx", (unsigned long long)bootId);
+    return PeerServerStandIn::requestBytes(name, bootId, flags, linkPort, version);
 }
 
 std::vector<uint8_t> nodeReply(uint32_t device) {
