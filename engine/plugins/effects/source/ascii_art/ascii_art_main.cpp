@@ -289,16 +289,25 @@ int AsciiArt::ComputeFrameToRender(CBitMap* source, int row) {
     const int bits = source->bitsPerPixel, format = source->pixelFormat;
     if (bits != 32 && format != 1 && format != 2) return -1;
     std::memset(cellSums, 0, sizeof(cellSums[0]) * columns);
-    for (uint32_t y = 0; y < cellHeight; ++y) {
-        const uint8_t* line = rowOf(source, static_cast<int>(row * cellHeight + y));
+    const uint32_t cells = columns, across = cellWidth, down = cellHeight;
+    for (uint32_t y = 0; y < down; ++y) {
+        const uint8_t* line = rowOf(source, static_cast<int>(row * down + y));
         int x = 0;
-        for (uint32_t k = 0; k < columns; ++k) {
-            uint32_t* sums = cellSums[k];
-            for (uint32_t i = 0; i < cellWidth; ++i, ++x) {
-                uint32_t r, g, b;
-                channels(line, x, bits, format, r, g, b);
-                sums[0] += r, sums[1] += g, sums[2] += b;
+        for (uint32_t k = 0; k < cells; ++k) {
+            // Each cell's sums are kept in registers across its pixels.
+            uint32_t r = 0, g = 0, b = 0;
+            if (bits == 32) {
+                const uint8_t* p = line + static_cast<ptrdiff_t>(x) * 4;
+                for (uint32_t i = 0; i < across; ++i, p += 4) b += p[0], g += p[1], r += p[2];
+                x += static_cast<int>(across);
+            } else {
+                for (uint32_t i = 0; i < across; ++i, ++x) {
+                    uint32_t pr, pg, pb;
+                    channels(line, x, bits, format, pr, pg, pb);
+                    r += pr, g += pg, b += pb;
+                }
             }
+            cellSums[k][0] += r, cellSums[k][1] += g, cellSums[k][2] += b;
         }
     }
     const uint64_t f = 65535 / (cellWidth * cellHeight);

@@ -9,15 +9,27 @@ constexpr int32_t kSetupVersion = 0x900;
 // The record of "Brightness Contrast", which a record that was never filled in gets.
 constexpr color_control_setup_datas kDefaults{kSetupVersion, 0, 0, 1, 2, 1, 0, 1, false};
 
-template <typename Map>
-void mapPixels(CBitMap* source, CBitMap* destination, int width, int height, bool invert, Map map) {
-    const uint32_t flip = invert ? 0xFFFFFFFFu : 0u;
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* in = reinterpret_cast<const uint32_t*>(rowOf(source, y));
-        uint32_t* out = reinterpret_cast<uint32_t*>(rowOf(destination, y));
-        for (int x = 0; x < width; ++x) out[x] = map(in[x]) ^ flip;
+FX_PIXEL_LOOP void gainRow(const uint32_t* in, uint32_t* out, int width, uint32_t gr, uint32_t gg, uint32_t gb,
+                           uint32_t flip) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = in[x];
+        const uint32_t r = (gr * ((p >> 16) & 0xFF)) >> 8, g = (gg * ((p >> 8) & 0xFF)) >> 8, b = (gb * (p & 0xFF)) >> 8;
+        out[x] = (((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF)) ^ flip;
     }
 }
+
+FX_PIXEL_LOOP void curveRow(const uint32_t* in, uint32_t* out, int width, const uint8_t* __restrict table,
+                            uint32_t flip) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = in[x];
+        out[x] = ((static_cast<uint32_t>(table[(p >> 16) & 0xFF]) << 16) |
+                  (static_cast<uint32_t>(table[(p >> 8) & 0xFF]) << 8) | table[p & 0xFF]) ^
+                 flip;
+    }
+}
+
+const uint32_t* inRow(CBitMap* b, int y) { return reinterpret_cast<const uint32_t*>(rowOf(b, y)); }
+uint32_t* outRow(CBitMap* b, int y) { return reinterpret_cast<uint32_t*>(rowOf(b, y)); }
 
 }  // namespace
 
@@ -34,14 +46,12 @@ void ColorControlEffect::Render() {
     copyToWorkBitMapIfNecessary();
     if (dstBitMap->bitsPerPixel != 32) return;
     const int width = walkWidth(), height = walkHeight();
+    const uint32_t flip = setup.invert ? 0xFFFFFFFFu : 0u;
     if (setup.gainEnabled) {
         const uint32_t gr = static_cast<uint16_t>(com->parameter(setup.redSlot));
         const uint32_t gg = static_cast<uint16_t>(com->parameter(setup.greenSlot));
         const uint32_t gb = static_cast<uint16_t>(com->parameter(setup.blueSlot));
-        mapPixels(srcBitMap, dstBitMap, width, height, setup.invert, [=](uint32_t p) {
-            const uint32_t r = (gr * ((p >> 16) & 0xFF)) >> 8, g = (gg * ((p >> 8) & 0xFF)) >> 8, b = (gb * (p & 0xFF)) >> 8;
-            return ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
-        });
+        for (int y = 0; y < height; ++y) gainRow(inRow(srcBitMap, y), outRow(dstBitMap, y), width, gr, gg, gb, flip);
     } else if (setup.contrastEnabled) {
         const int brightness = com->parameter(setup.brightnessSlot) - 128;
         // Parameters reach the effect in 0..255, so the divisor never reaches 0.
@@ -51,9 +61,6 @@ void ColorControlEffect::Render() {
         for (int v = 0; v < 256; ++v)
             table[v] = static_cast<uint8_t>(
                 clampTo<int>(static_cast<int>((v - 128) * factor + 128) + brightness, 0, 255));
-        mapPixels(srcBitMap, dstBitMap, width, height, setup.invert, [&](uint32_t p) {
-            return (static_cast<uint32_t>(table[(p >> 16) & 0xFF]) << 16) |
-                   (static_cast<uint32_t>(table[(p >> 8) & 0xFF]) << 8) | table[p & 0xFF];
-        });
+        for (int y = 0; y < height; ++y) curveRow(inRow(srcBitMap, y), outRow(dstBitMap, y), width, table, flip);
     }
 }

@@ -42,6 +42,29 @@ uint16_t levelsPixel(unsigned p, const contrast_setup_datas& setup, const uint8_
     return Layout::pack(r >> 3, g >> 3, b >> 3);
 }
 
+FX_PIXEL_LOOP void lumaRow(const uint32_t* in, uint32_t* out, int width, const int32_t* __restrict delta,
+                            uint32_t flip) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = in[x];
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        const int d = delta[r + g + (g >> 1) + (b >> 1)];
+        out[x] = Rgb32::pack(clampTo(r + d, 0, 255), clampTo(g + d, 0, 255), clampTo(b + d, 0, 255)) ^ flip;
+    }
+}
+
+FX_PIXEL_LOOP void channelRow(const uint32_t* in, uint32_t* out, int width, const uint8_t* __restrict table,
+                               uint32_t flip) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = in[x];
+        out[x] = Rgb32::pack(table[(p >> 16) & 0xFF], table[(p >> 8) & 0xFF], table[p & 0xFF]) ^ flip;
+    }
+}
+
+FX_PIXEL_LOOP void pixelRow(const uint16_t* in, uint16_t* out, int width, const uint16_t* __restrict table,
+                             uint16_t flip) {
+    for (int x = 0; x < width; ++x) out[x] = table[in[x]] ^ flip;
+}
+
 }  // namespace
 
 ContrastEffect::ContrastEffect(CEffectBase* context, const contrast_setup_datas* record) : CRenderInterface(context) {
@@ -54,7 +77,7 @@ ContrastEffect::ContrastEffect(CEffectBase* context, const contrast_setup_datas*
         setup = kDefaults;
     }
     if (dstBitMap->bitsPerPixel == 32) {
-        if (setup.luminance && !(lumaDeltaTable = fxAllocArray<int16_t>(766))) return;
+        if (setup.luminance && !(lumaDeltaTable = fxAllocArray<int32_t>(766))) return;
     } else if (dstBitMap->bitsPerPixel == 16) {
         if (!(pixelTable = fxAllocArray<uint16_t>(65536))) return;
     } else {
@@ -83,7 +106,7 @@ void ContrastEffect::ComputeTables() {
         for (int v = 0; v < 256; ++v)
             channelTable[v] = static_cast<uint8_t>(v == 0 ? 0 : transfer(v, low, mid, high, 127.5, 0, 255));
     if (pixelFormat == kFormat32 && setup.luminance && lumaDeltaTable) {
-        for (int i = 0; i < 766; ++i) lumaDeltaTable[i] = static_cast<int16_t>(lumaDelta(i, low, mid, high));
+        for (int i = 0; i < 766; ++i) lumaDeltaTable[i] = lumaDelta(i, low, mid, high);
     } else if ((pixelFormat == kFormat555 || pixelFormat == kFormat565) && pixelTable) {
         for (unsigned p = 0; p < 65536; ++p)
             pixelTable[p] = pixelFormat == kFormat555
@@ -111,29 +134,19 @@ void ContrastEffect::Render() {
     }
     const int width = walkWidth(), height = walkHeight();
     if (deep) {
-        if (!setup.luminance && !(setup.perChannel && channelTable)) return;
         const uint32_t flip = setup.invert ? 0xFFFFFFFFu : 0u;
         for (int y = 0; y < height; ++y) {
             const uint32_t* in = reinterpret_cast<const uint32_t*>(rowOf(srcBitMap, y));
             uint32_t* out = reinterpret_cast<uint32_t*>(rowOf(dstBitMap, y));
-            for (int x = 0; x < width; ++x) {
-                const uint32_t p = in[x];
-                int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
-                if (setup.luminance) {
-                    const int d = lumaDeltaTable[r + g + (g >> 1) + (bl >> 1)];
-                    r = clampTo(r + d, 0, 255), g = clampTo(g + d, 0, 255), bl = clampTo(bl + d, 0, 255);
-                } else {
-                    r = channelTable[r], g = channelTable[g], bl = channelTable[bl];
-                }
-                out[x] = Rgb32::pack(r, g, bl) ^ flip;
-            }
+            if (setup.luminance)
+                lumaRow(in, out, width, lumaDeltaTable, flip);
+            else if (setup.perChannel && channelTable)
+                channelRow(in, out, width, channelTable, flip);
         }
     } else if (dstBitMap->bitsPerPixel == 16 && pixelTable) {
         const uint16_t flip = setup.invert ? 0xFFFF : 0;
-        for (int y = 0; y < height; ++y) {
-            const uint16_t* in = reinterpret_cast<const uint16_t*>(rowOf(srcBitMap, y));
-            uint16_t* out = reinterpret_cast<uint16_t*>(rowOf(dstBitMap, y));
-            for (int x = 0; x < width; ++x) out[x] = pixelTable[in[x]] ^ flip;
-        }
+        for (int y = 0; y < height; ++y)
+            pixelRow(reinterpret_cast<const uint16_t*>(rowOf(srcBitMap, y)), reinterpret_cast<uint16_t*>(rowOf(dstBitMap, y)),
+                     width, pixelTable, flip);
     }
 }

@@ -37,7 +37,7 @@ public:
     bool ready = false;
     contrast_setup_datas setup{};
     uint16_t* pixelTable = nullptr;
-    int16_t* lumaDeltaTable = nullptr;
+    int32_t* lumaDeltaTable = nullptr;
     uint8_t* channelTable = nullptr;
     int32_t currentLow = -1, currentMid = -1, currentHigh = -1;
 };

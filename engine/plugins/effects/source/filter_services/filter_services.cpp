@@ -44,17 +44,45 @@ inline uint8_t storeChannel(int32_t sum, int32_t limit, int limitValue) {
     return static_cast<uint8_t>(sum >> 16);
 }
 
+// The box over one row, a chunk of bytes at a time: the sums of each byte's
+// column come first, so every output byte costs three reads of them. The
+// fourth byte of every pixel stays as it was, through a mask of the chunk.
 template <bool Clamp>
-void boxRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int width, int centre,
-            int neighbour, int limit, int limitValue) {
+FX_PIXEL_LOOP void boxRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int width,
+                          int centre, int neighbour, int limit, int limitValue) {
+    constexpr int kChunk = 512;
+    static const struct FourthBytes {
+        uint8_t mask[kChunk];
+        FourthBytes() {
+            for (int i = 0; i < kChunk; ++i) mask[i] = (i & 3) == 3 ? 0xFF : 0;
+        }
+    } fourth;
+    uint16_t columns[kChunk + 8];
     const int end = (width - 1) * 4;
     const uint32_t c = static_cast<uint32_t>(centre), k = static_cast<uint32_t>(neighbour);
-    for (int i = 4; i < end; ++i) {
-        const uint32_t around = above[i - 4] + above[i] + above[i + 4] + row[i - 4] + row[i + 4] + below[i - 4] +
-                                below[i] + below[i + 4];
-        const uint8_t value = storeChannel<Clamp>(fixedSum(c * row[i], k * around), limit, limitValue);
-        // The fourth byte of every pixel stays as it was.
-        out[i] = (i & 3) == 3 ? out[i] : value;
+    // The one smoothing the effects use: the mean of the eight neighbours.
+    const bool meanOfEight = !Clamp && centre == 0 && neighbour == 8192;
+    for (int from = 4; from < end; from += kChunk) {
+        const int to = std::min(end, from + kChunk);
+        const int base = from - 4;
+        for (int i = base; i < to + 4; ++i) columns[i - base] = static_cast<uint16_t>(above[i] + row[i] + below[i]);
+        const uint16_t* sums = columns + 4;
+        const uint8_t* keep = fourth.mask;
+        uint8_t* o = out + from;
+        const uint8_t* centreBytes = row + from;
+        const int n = to - from;
+        if (meanOfEight) {
+            for (int j = 0; j < n; ++j) {
+                const uint8_t value = static_cast<uint8_t>((sums[j - 4] + sums[j] + sums[j + 4] - centreBytes[j]) >> 3);
+                o[j] = static_cast<uint8_t>((value & ~keep[j]) | (o[j] & keep[j]));
+            }
+        } else {
+            for (int j = 0; j < n; ++j) {
+                const uint32_t around = static_cast<uint32_t>(sums[j - 4] + sums[j] + sums[j + 4] - centreBytes[j]);
+                const uint8_t value = storeChannel<Clamp>(fixedSum(c * centreBytes[j], k * around), limit, limitValue);
+                o[j] = static_cast<uint8_t>((value & ~keep[j]) | (o[j] & keep[j]));
+            }
+        }
     }
 }
 
@@ -184,28 +212,31 @@ PRISMATICA_EXPORT int ZandrelFilterBitmap(CBitMap* source, CBitMap* destination,
         uint8_t* row = lines[y % 3];
         uint8_t* below = lines[(y + 1) % 3];
         unpack(rowOf(source, y + 1), below, width, format);
-        // Computed pixels keep the fourth byte of the pixel they replace.
-        std::memcpy(output, row, static_cast<size_t>(width) * 4);
+        // 32-bit rows are computed in place: the window holds the source rows
+        // the filter reads. Computed pixels keep the fourth byte of the
+        // pixel they replace.
+        uint8_t* target = sixteen ? output : rowOf(destination, y);
+        if (sixteen || source != destination) std::memcpy(target, row, static_cast<size_t>(width) * 4);
         if (mode == 1) {
             for (int i = 0; i < width * 4; ++i) {
                 if ((i & 3) == 3) continue;
                 const uint32_t product = static_cast<uint32_t>(k.centre) * row[i];
-                output[i] = clamp ? (product > static_cast<uint32_t>(limit) ? max : product >> 16)
+                target[i] = clamp ? (product > static_cast<uint32_t>(limit) ? max : product >> 16)
                                   : static_cast<uint8_t>(product >> 16);
             }
-        } else if (mode == 2) {
-            FilterBox(above, row, below, output, width, k.centre, k.neighbour, limit, max, clamp);
         } else if (width < 3) {
-            zeroPixels(output, width);
+            zeroPixels(target, width);
+        } else if (mode == 2) {
+            FilterBox(above, row, below, target, width, k.centre, k.neighbour, limit, max, clamp);
         } else {
             if (clamp)
-                reliefRow<true>(mode, k, above, row, below, output, width, limit, max);
+                reliefRow<true>(mode, k, above, row, below, target, width, limit, max);
             else
-                reliefRow<false>(mode, k, above, row, below, output, width, limit, max);
-            zeroPixels(output, 1);
-            zeroPixels(output + (width - 1) * 4, 1);
+                reliefRow<false>(mode, k, above, row, below, target, width, limit, max);
+            zeroPixels(target, 1);
+            zeroPixels(target + (width - 1) * 4, 1);
         }
-        pack(output, rowOf(destination, y), width, format);
+        if (sixteen) pack(output, rowOf(destination, y), width, format);
     }
     if (height >= 2) blackRow(height - 1);
     fxFree(window);

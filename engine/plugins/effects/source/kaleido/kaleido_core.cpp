@@ -322,10 +322,20 @@ void CKaleido2Base::copyPixel(int row, int column, int sourceRow, int sourceColu
 
 namespace {
 
+// The halves never overlap: `count` pixels on one side of a column copied,
+// mirrored, to the other side.
 template <typename Pixel>
-void reverseCopy(uint8_t* row, int to, int from, int count, int direction) {
-    Pixel* p = reinterpret_cast<Pixel*>(row);
-    for (int j = 0; j < count; ++j) p[to + direction * j] = p[from - direction * j];
+FX_PIXEL_LOOP void mirrorRight(Pixel* p, int column, int count) {
+    const Pixel* left = p + column - count;
+    Pixel* __restrict right = p + column;
+    for (int j = 0; j < count; ++j) right[j] = left[count - 1 - j];
+}
+
+template <typename Pixel>
+FX_PIXEL_LOOP void mirrorLeft(Pixel* p, int column, int count) {
+    const Pixel* right = p + column;
+    Pixel* __restrict left = p + column - count;
+    for (int j = 0; j < count; ++j) left[count - 1 - j] = right[j];
 }
 
 }  // namespace
@@ -335,9 +345,9 @@ void CKaleido2Base::MirrorToRight(int column, long count) {
     if (count <= 0) return;
     for (int y = 0; y < dstHeight; ++y) {
         if (bytesPerPixel == 4)
-            reverseCopy<uint32_t>(rowOf(dstBitMap, y), column, column - 1, static_cast<int>(count), 1);
+            mirrorRight(reinterpret_cast<uint32_t*>(rowOf(dstBitMap, y)), column, static_cast<int>(count));
         else
-            reverseCopy<uint16_t>(rowOf(dstBitMap, y), column, column - 1, static_cast<int>(count), 1);
+            mirrorRight(reinterpret_cast<uint16_t*>(rowOf(dstBitMap, y)), column, static_cast<int>(count));
     }
 }
 
@@ -346,9 +356,9 @@ void CKaleido2Base::MirrorToLeft(int column, long count) {
     if (count <= 0) return;
     for (int y = 0; y < dstHeight; ++y) {
         if (bytesPerPixel == 4)
-            reverseCopy<uint32_t>(rowOf(dstBitMap, y), column - 1, column, static_cast<int>(count), -1);
+            mirrorLeft(reinterpret_cast<uint32_t*>(rowOf(dstBitMap, y)), column, static_cast<int>(count));
         else
-            reverseCopy<uint16_t>(rowOf(dstBitMap, y), column - 1, column, static_cast<int>(count), -1);
+            mirrorLeft(reinterpret_cast<uint16_t*>(rowOf(dstBitMap, y)), column, static_cast<int>(count));
     }
 }
 

@@ -8,8 +8,28 @@
 #include "mixerlib.h"
 
 namespace {
+
 constexpr int32_t kSetupVersion = 2302;
+
+// The two outer channels of a pixel are weighted and summed in one masked
+// operation, the middle one in another.
+template <typename Pixel, uint32_t PairMask, uint32_t SingleMask, bool Strong>
+FX_PIXEL_LOOP void blendRow(const Pixel* in, Pixel* acc, int width) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t a = acc[x], s = in[x];
+        uint32_t pair, single;
+        if (Strong) {
+            pair = ((3 * (a & PairMask) + (s & PairMask)) >> 2) & PairMask;
+            single = ((3 * (a & SingleMask) + (s & SingleMask)) >> 2) & SingleMask;
+        } else {
+            pair = (((a & PairMask) + (s & PairMask)) >> 1) & PairMask;
+            single = (((a & SingleMask) + (s & SingleMask)) >> 1) & SingleMask;
+        }
+        acc[x] = static_cast<Pixel>(pair | single);
+    }
 }
+
+}  // namespace
 
 void motion_blur_effect_datas::SetDefaultValuesIfNeeded() {
     if (setupRevision <= 1) {
@@ -115,22 +135,9 @@ void MotionBlurEffect::blend() {
         return;
     const int height = std::min(bitmapHeight(*srcBitMap), bitmapHeight(*accumulation));
     const int width = std::min(bitmapWidth(*srcBitMap), bitmapWidth(*accumulation));
-    for (int y = 0; y < height; ++y) {
-        const Pixel* in = reinterpret_cast<const Pixel*>(rowOf(srcBitMap, y));
-        Pixel* acc = reinterpret_cast<Pixel*>(rowOf(accumulation, y));
-        for (int x = 0; x < width; ++x) {
-            const uint32_t a = acc[x], s = in[x];
-            uint32_t pair, single;
-            if (Strong) {
-                pair = ((3 * (a & PairMask) + (s & PairMask)) >> 2) & PairMask;
-                single = ((3 * (a & SingleMask) + (s & SingleMask)) >> 2) & SingleMask;
-            } else {
-                pair = (((a & PairMask) + (s & PairMask)) >> 1) & PairMask;
-                single = (((a & SingleMask) + (s & SingleMask)) >> 1) & SingleMask;
-            }
-            acc[x] = static_cast<Pixel>(pair | single);
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        blendRow<Pixel, PairMask, SingleMask, Strong>(reinterpret_cast<const Pixel*>(rowOf(srcBitMap, y)),
+                                                      reinterpret_cast<Pixel*>(rowOf(accumulation, y)), width);
 }
 
 void MotionBlurEffect::FilterSweet555(CEffectBase*) { blend<uint16_t, 0x7C1F, 0x03E0, false>(); }

@@ -1,5 +1,6 @@
 #include "OldMovieEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,8 +27,24 @@ void loadDefaults(old_movie_effect_datas& d) {
 
 // A signed number from `bits` bits of v starting at `low`.
 inline int signedField(uint32_t v, int low, int bits) {
-    const int field = static_cast<int>((v >> low) & ((1u << bits) - 1));
-    return field >= (1 << (bits - 1)) ? field - (1 << bits) : field;
+    return static_cast<int32_t>(v << (32 - low - bits)) >> (32 - bits);
+}
+
+// Luminance plus its noise, through the grey table.
+template <typename Pixel, int Mask, bool Is565>
+FX_PIXEL_LOOP void greyRow(const Pixel* in, Pixel* out, int n, const int16_t* __restrict offsets,
+                           const Pixel* __restrict table) {
+    for (int x = 0; x < n; ++x) {
+        const uint32_t p = in[x];
+        int luminance;
+        if constexpr (sizeof(Pixel) == 4)
+            luminance = static_cast<int>((p & 0xFF) + 2 * ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) >> 1;
+        else if constexpr (Is565)
+            luminance = static_cast<int>(((p >> 11) & 31) + ((p >> 5) & 63) + (p & 31));
+        else
+            luminance = static_cast<int>(((p >> 10) & 31) + 2 * ((p >> 5) & 31) + (p & 31));
+        out[x] = table[(luminance + offsets[x]) & Mask];
+    }
 }
 
 }  // namespace
@@ -151,24 +168,29 @@ void OldMovieEffect::makeGrey() {
     if (!greyTable.table || height <= 0) return;
     const int frameOffset = setup.flicker ? static_cast<int32_t>(s) >> Shift : 0;
     const Pixel* table = static_cast<const Pixel*>(greyTable.table);
+    FastRandom::Cursor noise = grainRandom.cursor();
     const bool grain = setup.grain == 1;
+    // The noise of a stretch of pixels is drawn first (its draws form one
+    // chain), then the stretch is looked up in one pass.
+    constexpr int kStretch = 1024;
+    int16_t offsets[kStretch];
+    uint32_t draws[kStretch];
     for (int y = 0; y < height; ++y) {
         const Pixel* in = reinterpret_cast<const Pixel*>(rowOf(srcBitMap, y));
         Pixel* out = reinterpret_cast<Pixel*>(rowOf(dstBitMap, y));
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = in[x];
-            int luminance;
-            if constexpr (sizeof(Pixel) == 4)
-                luminance = static_cast<int>((p & 0xFF) + 2 * ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) >> 1;
-            else if constexpr (Is565)
-                luminance = static_cast<int>(((p >> 11) & 31) + ((p >> 5) & 63) + (p & 31));
-            else
-                luminance = static_cast<int>(((p >> 10) & 31) + 2 * ((p >> 5) & 31) + (p & 31));
-            luminance += frameOffset;
-            if (grain) luminance += signedField(grainRandom.draw(), 16 - GrainBits, GrainBits);
-            out[x] = table[luminance & Mask];
+        for (int from = 0; from < width; from += kStretch) {
+            const int n = std::min(kStretch, width - from);
+            if (grain) {
+                noise.drawMany(draws, n);
+                for (int i = 0; i < n; ++i)
+                    offsets[i] = static_cast<int16_t>(frameOffset + signedField(draws[i], 16 - GrainBits, GrainBits));
+            } else {
+                for (int i = 0; i < n; ++i) offsets[i] = static_cast<int16_t>(frameOffset);
+            }
+            greyRow<Pixel, Mask, Is565>(in + from, out + from, n, offsets, table);
         }
     }
+    grainRandom.resume(noise);
 }
 
 void OldMovieEffect::MakeBW16_555(CEffectBase*) { makeGrey<uint16_t, 27, 4, 0xFF, false>(); }

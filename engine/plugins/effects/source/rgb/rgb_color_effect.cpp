@@ -18,7 +18,7 @@ inline int cycleChannel(int c, int f) {
     if constexpr (Mode == 1) {
         return Bits == 8 ? (c + 2 * f) & 255 : (c + (f >> 2)) & 31;
     } else if constexpr (Mode == 2) {
-        return Bits == 8 ? ColorCycling::mul_table_[f][c >> 3] << 3 : ColorCycling::mul_table_[f][c];
+        return Bits == 8 ? std::min((f * (c >> 3)) >> 5, 31) << 3 : std::min((f * c) >> 5, 31);
     } else {
         if (Bits == 8) {
             const int s = (c + f) & 511;
@@ -29,34 +29,48 @@ inline int cycleChannel(int c, int f) {
     }
 }
 
-template <int Mode, typename Layout>
+template <int Mode, typename Layout, bool SameWidth>
+FX_PIXEL_LOOP void cycleRow(const typename Layout::Pixel* in, typename Layout::Pixel* out, int width, int64_t xStep,
+                            int fr, int fg, int fb) {
+    constexpr int bits = Layout::kBits;
+    int64_t xOffset = 0;
+    for (int c = 0; c < width; ++c, xOffset += xStep) {
+        // The step keeps every column inside the source: no test per pixel.
+        const typename Layout::Pixel p = SameWidth ? in[c] : in[xOffset >> 16];
+        out[c] = Layout::pack(cycleChannel<Mode, bits>(Layout::red(p), fr), cycleChannel<Mode, bits>(Layout::green(p), fg),
+                              cycleChannel<Mode, bits>(Layout::blue(p), fb));
+    }
+}
+
+template <int Mode, typename Layout, bool SameWidth>
 void cyclePixels(CBitMap* source, CBitMap* destination, int width, int height, int64_t xStep, int64_t yStep,
                  int fr, int fg, int fb) {
     using Pixel = typename Layout::Pixel;
-    constexpr int bits = Layout::kBits;
     const int sourceHeight = bitmapHeight(*source);
     int64_t yOffset = 0;
     for (int r = 0; r < height; ++r, yOffset += yStep) {
-        const Pixel* in = reinterpret_cast<const Pixel*>(rowOf(source, clampTo<int>(static_cast<int>(yOffset >> 16), 0, sourceHeight - 1)));
-        Pixel* out = reinterpret_cast<Pixel*>(rowOf(destination, r));
-        int64_t xOffset = 0;
-        for (int c = 0; c < width; ++c, xOffset += xStep) {
-            // The step keeps every column inside the source: no test per pixel.
-            const Pixel p = in[xOffset >> 16];
-            out[c] = Layout::pack(cycleChannel<Mode, bits>(Layout::red(p), fr),
-                                  cycleChannel<Mode, bits>(Layout::green(p), fg),
-                                  cycleChannel<Mode, bits>(Layout::blue(p), fb));
-        }
+        const int sourceRow = clampTo<int>(static_cast<int>(yOffset >> 16), 0, sourceHeight - 1);
+        cycleRow<Mode, Layout, SameWidth>(reinterpret_cast<const Pixel*>(rowOf(source, sourceRow)),
+                                          reinterpret_cast<Pixel*>(rowOf(destination, r)), width, xStep, fr, fg, fb);
     }
+}
+
+template <int Mode, typename Layout>
+void cycleWidth(CBitMap* source, CBitMap* destination, int width, int height, int64_t xStep, int64_t yStep, int fr,
+                int fg, int fb) {
+    if (xStep == 65536)
+        cyclePixels<Mode, Layout, true>(source, destination, width, height, xStep, yStep, fr, fg, fb);
+    else
+        cyclePixels<Mode, Layout, false>(source, destination, width, height, xStep, yStep, fr, fg, fb);
 }
 
 template <typename Layout>
 void cycleByMode(int mode, CBitMap* source, CBitMap* destination, int width, int height, int64_t xStep,
                  int64_t yStep, int fr, int fg, int fb) {
     switch (mode) {
-    case 2: cyclePixels<2, Layout>(source, destination, width, height, xStep, yStep, fr, fg, fb); break;
-    case 3: cyclePixels<3, Layout>(source, destination, width, height, xStep, yStep, fr, fg, fb); break;
-    default: cyclePixels<1, Layout>(source, destination, width, height, xStep, yStep, fr, fg, fb); break;
+    case 2: cycleWidth<2, Layout>(source, destination, width, height, xStep, yStep, fr, fg, fb); break;
+    case 3: cycleWidth<3, Layout>(source, destination, width, height, xStep, yStep, fr, fg, fb); break;
+    default: cycleWidth<1, Layout>(source, destination, width, height, xStep, yStep, fr, fg, fb); break;
     }
 }
 

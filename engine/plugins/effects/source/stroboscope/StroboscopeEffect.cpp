@@ -7,8 +7,22 @@
 #include "mixerlib.h"
 
 namespace {
+
 constexpr stroboscope_setup_datas kDefaults{0x900, 0, 1, 2};
+
+// Each channel fades towards the flash colour by `level`: (C L + v (255 - L)) >> 8.
+FX_PIXEL_LOOP void flashRow(const uint32_t* in, uint32_t* out, int width, uint32_t r, uint32_t g, uint32_t b,
+                            uint32_t level) {
+    const uint32_t keep = 255 - level;
+    const uint32_t fr = r * level, fg = g * level, fb = b * level;
+    for (int x = 0; x < width; ++x) {
+        const uint32_t p = in[x];
+        out[x] = (((fr + ((p >> 16) & 0xFF) * keep) >> 8) << 16) | (((fg + ((p >> 8) & 0xFF) * keep) >> 8) << 8) |
+                 ((fb + (p & 0xFF) * keep) >> 8);
+    }
 }
+
+}  // namespace
 
 void stroboscopeColor(int hue, int& red, int& green, int& blue) {
     if (hue == 0) {
@@ -35,20 +49,12 @@ void StroboscopeEffect::Render() {
     const int64_t phase = ((k + 1) * getElapsedTime()) % 1000;
     const int64_t softness = com->parameter(setup.softnessSlot) & ~1;
     const int level = static_cast<int>(clampTo<int64_t>(((phase - 500) * softness) / 100, 0, 255));
-    uint8_t tables[3][256];
-    for (int c = 0; c < 3; ++c)
-        for (int v = 0; v < 256; ++v) tables[c][v] = static_cast<uint8_t>((flash[c] * level + v * (255 - level)) >> 8);
     if (dstBitMap->bitsPerPixel != 32) return;
     const int width = walkWidth(), height = walkHeight();
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* in = reinterpret_cast<const uint32_t*>(rowOf(srcBitMap, y));
-        uint32_t* out = reinterpret_cast<uint32_t*>(rowOf(dstBitMap, y));
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = in[x];
-            out[x] = (static_cast<uint32_t>(tables[0][(p >> 16) & 0xFF]) << 16) |
-                     (static_cast<uint32_t>(tables[1][(p >> 8) & 0xFF]) << 8) | tables[2][p & 0xFF];
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        flashRow(reinterpret_cast<const uint32_t*>(rowOf(srcBitMap, y)), reinterpret_cast<uint32_t*>(rowOf(dstBitMap, y)),
+                 width, static_cast<uint32_t>(flash[0]), static_cast<uint32_t>(flash[1]), static_cast<uint32_t>(flash[2]),
+                 static_cast<uint32_t>(level));
 }
 
 PRISMATICA_EXPORT void Lib_GetStroboscopeColor(int hue, int& red, int& green, int& blue) {

@@ -24,6 +24,8 @@ Tintara::Tintara(CEffectBase* context, const tintara_effect_datas* datas) : CRen
     setupFailed = 1;
 }
 
+Tintara::~Tintara() { fxFree(foldedTable); }
+
 bool Tintara::parameterStrength(int& value) const {
     if (filterDatas.parameterIndex > 15) {
         value = 0;
@@ -36,16 +38,20 @@ bool Tintara::parameterStrength(int& value) const {
 namespace {
 
 template <typename Layout>
+FX_PIXEL_LOOP void toneRow(const typename Layout::Pixel* in, typename Layout::Pixel* out, int width,
+                           const uint8_t* __restrict curve) {
+    for (int x = 0; x < width; ++x) {
+        const typename Layout::Pixel p = in[x];
+        out[x] = Layout::pack(curve[Layout::red(p)], curve[Layout::green(p)], curve[Layout::blue(p)]);
+    }
+}
+
+template <typename Layout>
 void mapTone(CBitMap* source, CBitMap* destination, int width, int height, const uint8_t* curve) {
     using Pixel = typename Layout::Pixel;
-    for (int y = 0; y < height; ++y) {
-        const Pixel* in = reinterpret_cast<const Pixel*>(rowOf(source, y));
-        Pixel* out = reinterpret_cast<Pixel*>(rowOf(destination, y));
-        for (int x = 0; x < width; ++x) {
-            const Pixel p = in[x];
-            out[x] = Layout::pack(curve[Layout::red(p)], curve[Layout::green(p)], curve[Layout::blue(p)]);
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        toneRow<Layout>(reinterpret_cast<const Pixel*>(rowOf(source, y)), reinterpret_cast<Pixel*>(rowOf(destination, y)),
+                        width, curve);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 class Tintara : public CRenderInterface {
 public:
     Tintara(CEffectBase* com, const tintara_effect_datas* datas);
+    ~Tintara() override;
     void Render() override;
 
     int Solarize();
@@ -36,6 +37,9 @@ public:
     uint8_t channelTables[256][3];
     uint8_t toneTable32[256];
     uint8_t toneTable16[32];
+    // The hue modes' two table reads folded into one per frame; made on
+    // their first render.
+    uint32_t* foldedTable = nullptr;
 
 private:
     template <int RedSource>

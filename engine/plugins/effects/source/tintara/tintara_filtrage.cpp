@@ -23,30 +23,37 @@ inline uint32_t sourceValue(uint32_t r, uint32_t g, uint32_t b) {
     return ((r + g + (b >> 1) + (g >> 1)) * 85) >> 8;
 }
 
-inline uint8_t channelValue(const FilterSetup& f, int c, uint32_t source) {
-    uint32_t index = (static_cast<uint32_t>(f.factor[c]) * source) >> 8;
+inline uint8_t channelValue(const uint8_t (*__restrict tables)[3], int32_t factor, uint8_t flip, int c,
+                            uint32_t source) {
+    uint32_t index = (static_cast<uint32_t>(factor) * source) >> 8;
     if (index > 255) index = 255;
-    return f.tables[index][c] ^ f.flip[c];
+    return tables[index][c] ^ flip;
+}
+
+template <int R, int G, int B, typename Layout>
+FX_PIXEL_LOOP void filterRow(const typename Layout::Pixel* in, typename Layout::Pixel* out, int width,
+                             const uint8_t (*__restrict tables)[3], int32_t kr, int32_t kg, int32_t kb, uint8_t fr,
+                             uint8_t fg, uint8_t fb) {
+    constexpr int widen = 8 - Layout::kBits;
+    for (int x = 0; x < width; ++x) {
+        const typename Layout::Pixel p = in[x];
+        const uint32_t r = static_cast<uint32_t>(Layout::red(p)) << widen;
+        const uint32_t g = static_cast<uint32_t>(Layout::green(p)) << widen;
+        const uint32_t b = static_cast<uint32_t>(Layout::blue(p)) << widen;
+        const int vr = channelValue(tables, kr, fr, 0, sourceValue<R>(r, g, b));
+        const int vg = channelValue(tables, kg, fg, 1, sourceValue<G>(r, g, b));
+        const int vb = channelValue(tables, kb, fb, 2, sourceValue<B>(r, g, b));
+        out[x] = Layout::pack(vr >> widen, vg >> widen, vb >> widen);
+    }
 }
 
 template <int R, int G, int B, typename Layout>
 void filterLoop(CBitMap* source, CBitMap* destination, int width, int height, const FilterSetup& f) {
     using Pixel = typename Layout::Pixel;
-    constexpr int widen = 8 - Layout::kBits;
-    for (int y = 0; y < height; ++y) {
-        const Pixel* in = reinterpret_cast<const Pixel*>(rowOf(source, y));
-        Pixel* out = reinterpret_cast<Pixel*>(rowOf(destination, y));
-        for (int x = 0; x < width; ++x) {
-            const Pixel p = in[x];
-            const uint32_t r = static_cast<uint32_t>(Layout::red(p)) << widen;
-            const uint32_t g = static_cast<uint32_t>(Layout::green(p)) << widen;
-            const uint32_t b = static_cast<uint32_t>(Layout::blue(p)) << widen;
-            const int vr = channelValue(f, 0, sourceValue<R>(r, g, b));
-            const int vg = channelValue(f, 1, sourceValue<G>(r, g, b));
-            const int vb = channelValue(f, 2, sourceValue<B>(r, g, b));
-            out[x] = Layout::pack(vr >> widen, vg >> widen, vb >> widen);
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        filterRow<R, G, B, Layout>(reinterpret_cast<const Pixel*>(rowOf(source, y)),
+                                   reinterpret_cast<Pixel*>(rowOf(destination, y)), width, f.tables, f.factor[0],
+                                   f.factor[1], f.factor[2], f.flip[0], f.flip[1], f.flip[2]);
 }
 
 using FilterLoop = void (*)(CBitMap*, CBitMap*, int, int, const FilterSetup&);

@@ -18,30 +18,31 @@ struct HsvIndex565 {
     static uint32_t of(Pixel p) { return p; }
 };
 
-template <typename Index, bool ValueToHue>
-void mapHsv(CBitMap* source, CBitMap* destination, int width, int height, const uint32_t* toHsv,
-            const uint32_t* toRgb, const uint8_t* curve) {
-    using Pixel = typename Index::Pixel;
-    for (int y = 0; y < height; ++y) {
-        const Pixel* in = reinterpret_cast<const Pixel*>(rowOf(source, y));
-        Pixel* out = reinterpret_cast<Pixel*>(rowOf(destination, y));
-        for (int x = 0; x < width; ++x) {
-            const uint32_t code = toHsv[Index::of(in[x])];
-            const uint32_t h = (code >> 10) & 31, s = (code >> 5) & 31, v = code & 31;
-            const uint32_t next = ValueToHue ? (uint32_t(curve[v]) << 10) | (uint32_t(curve[s]) << 5) | curve[v]
-                                             : (uint32_t(curve[h]) << 10) | (s << 5) | v;
-            out[x] = static_cast<Pixel>(toRgb[next]);
-        }
+// The two table reads of a pixel folded into one table for the frame: entry
+// i is the colour the HSV tables give for RGB index i after the curve.
+template <bool ValueToHue>
+void foldTables(uint32_t* folded, uint32_t count, const uint32_t* toHsv, const uint32_t* toRgb, const uint8_t* curve) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t code = toHsv[i];
+        const uint32_t h = (code >> 10) & 31, s = (code >> 5) & 31, v = code & 31;
+        const uint32_t next = ValueToHue ? (uint32_t(curve[v]) << 10) | (uint32_t(curve[s]) << 5) | curve[v]
+                                         : (uint32_t(curve[h]) << 10) | (s << 5) | v;
+        folded[i] = toRgb[next];
     }
 }
 
 template <typename Index>
-void mapHsvMode(bool valueToHue, CBitMap* source, CBitMap* destination, int width, int height,
-                const uint32_t* toHsv, const uint32_t* toRgb, const uint8_t* curve) {
-    if (valueToHue)
-        mapHsv<Index, true>(source, destination, width, height, toHsv, toRgb, curve);
-    else
-        mapHsv<Index, false>(source, destination, width, height, toHsv, toRgb, curve);
+FX_PIXEL_LOOP void foldedRow(const typename Index::Pixel* in, typename Index::Pixel* out, int width,
+                             const uint32_t* __restrict folded) {
+    for (int x = 0; x < width; ++x) out[x] = static_cast<typename Index::Pixel>(folded[Index::of(in[x])]);
+}
+
+template <typename Index>
+void mapFolded(CBitMap* source, CBitMap* destination, int width, int height, const uint32_t* folded) {
+    using Pixel = typename Index::Pixel;
+    for (int y = 0; y < height; ++y)
+        foldedRow<Index>(reinterpret_cast<const Pixel*>(rowOf(source, y)), reinterpret_cast<Pixel*>(rowOf(destination, y)),
+                         width, folded);
 }
 
 }  // namespace
@@ -81,12 +82,22 @@ int Tintara::HSVEffects() {
         copyBlit();
         return 0;
     }
+    const uint32_t count = hsvKind == 5 ? 65536 : 32768;
+    if (!foldedTable) foldedTable = fxAllocArray<uint32_t>(65536);
+    if (!foldedTable) {
+        copyBlit();
+        return 0;
+    }
+    if (valueToHue)
+        foldTables<true>(foldedTable, count, toHsv, toRgb, toneTable16);
+    else
+        foldTables<false>(foldedTable, count, toHsv, toRgb, toneTable16);
     const int width = walkWidth(), height = walkHeight();
     if (deep && pixelFormat == kFormat32)
-        mapHsvMode<HsvIndex32>(valueToHue, srcBitMap, dstBitMap, width, height, toHsv, toRgb, toneTable16);
+        mapFolded<HsvIndex32>(srcBitMap, dstBitMap, width, height, foldedTable);
     else if (!deep && dstBitMap->bitsPerPixel == 16 && pixelFormat == kFormat555)
-        mapHsvMode<HsvIndex555>(valueToHue, srcBitMap, dstBitMap, width, height, toHsv, toRgb, toneTable16);
+        mapFolded<HsvIndex555>(srcBitMap, dstBitMap, width, height, foldedTable);
     else if (!deep && dstBitMap->bitsPerPixel == 16 && pixelFormat == kFormat565)
-        mapHsvMode<HsvIndex565>(valueToHue, srcBitMap, dstBitMap, width, height, toHsv, toRgb, toneTable16);
+        mapFolded<HsvIndex565>(srcBitMap, dstBitMap, width, height, foldedTable);
     return 0;
 }

@@ -64,13 +64,18 @@ void mapQuad(CBitMap* source, CBitMap* destination, const double qx[4], const do
     // Source pixel k covers [k, k + 1) of the face's width: a face at rest
     // shows the source pixel for pixel.
     const double su = sw * 65536.0, sv = sh * 65536.0;
+    // Source positions in 16.16, kept inside the source at the ends of every
+    // stretch, so the steps in between stay inside too.
+    const int64_t lastX = (static_cast<int64_t>(sw) << 16) - 1, lastY = (static_cast<int64_t>(sh) << 16) - 1;
     auto project = [&](double x, double y, int64_t& fx, int64_t& fy) {
         const double w = m[2][0] * x + m[2][1] * y + m[2][2];
         const double u = std::clamp((m[0][0] * x + m[0][1] * y + m[0][2]) / w, 0.0, 1.0);
         const double v = std::clamp((m[1][0] * x + m[1][1] * y + m[1][2]) / w, 0.0, 1.0);
-        fx = static_cast<int64_t>(u * su);
-        fy = static_cast<int64_t>(v * sv);
+        fx = std::min(static_cast<int64_t>(u * su), lastX);
+        fy = std::min(static_cast<int64_t>(v * sv), lastY);
     };
+    const uint8_t* const pixels = static_cast<const uint8_t*>(source->data);
+    const ptrdiff_t stride = source->rowBytes;
     for (int y = y0; y < y1; ++y) {
         const double cy = y + 0.5;
         double left = 1e30, right = -1e30;
@@ -92,11 +97,8 @@ void mapQuad(CBitMap* source, CBitMap* destination, const double qx[4], const do
             project(x + 0.5, cy, fx, fy);
             project(x + n - 0.5, cy, gx, gy);
             const int64_t dx = n > 1 ? (gx - fx) / (n - 1) : 0, dy = n > 1 ? (gy - fy) / (n - 1) : 0;
-            for (int i = 0; i < n; ++i, fx += dx, fy += dy) {
-                const int sx = std::clamp(static_cast<int>(fx >> 16), 0, sw - 1);
-                const int sy = std::clamp(static_cast<int>(fy >> 16), 0, sh - 1);
-                out[x + i] = reinterpret_cast<const Pixel*>(rowOf(source, sy))[sx];
-            }
+            for (int i = 0; i < n; ++i, fx += dx, fy += dy)
+                out[x + i] = reinterpret_cast<const Pixel*>(pixels + (fy >> 16) * stride)[fx >> 16];
             x += n;
         }
     }
