@@ -271,11 +271,17 @@ StateResult DeckController::ActiveState::processEvent(std::shared_ptr<Event> eve
                                                      cell->getCellNumber()));
             return kStay;
         case SetDeckPlayMode: {
-            auto mode = as<GenericEvent<DeckPlayMode>>(event);
             auto model = application();
-            if (!mode || !model) return kStay;
-            model->getDeck(deck->deckId).setDeckPlayMode(mode->getData());
-            return StateResult(ActionTransition, deck->getPlayModeState(mode->getData()));
+            DeckPlayMode mode = DECK_PLAY_MODE_MANUAL;
+            if (auto typed = as<GenericEvent<DeckPlayMode>>(event))
+                mode = typed->getData();
+            else if (auto number = as<GenericEvent<int>>(event))
+                mode = static_cast<DeckPlayMode>(number->getData());
+            else
+                return kStay;
+            if (!model) return kStay;
+            model->getDeck(deck->deckId).setDeckPlayMode(mode);
+            return StateResult(ActionTransition, deck->getPlayModeState(mode));
         }
         default:
             break;
