@@ -338,24 +338,12 @@ void DeckController::SequentialPlayingState::findNextSequence() {
     deck->postCell(DeckCellTriggered, deck->deckId, deck->currentCell);
 }
 
-StateResult DeckController::SequentialPlayingState::processEvent(std::shared_ptr<Event> event) {
-    switch (event->getSignal()) {
-    case EnterState:
-        if (owner->currentCell >= 0)
-            owner->postCell(DeckCellTriggered, owner->deckId, owner->currentCell);
-        else
-            findNextSequence();
-        return kStay;
-    case ExitState:
-        return kStay;
-    default:
-        if (owner->triggerByControl(event)) return kStay;
-        if (event->getSignal() == DeckClipFinished && event->getComponentId() == owner->deckId) {
-            findNextSequence();
-            return kStay;
-        }
-        return kToActive;
-    }
+void DeckController::SequentialPlayingState::enter() {
+    // A current cell plays again; without one, the first mapped cell of the bank.
+    if (owner->currentCell >= 0)
+        owner->postCell(DeckCellTriggered, owner->deckId, owner->currentCell);
+    else
+        findNextSequence();
 }
 
 void DeckController::RandomPlayingState::findNextSequence() {
@@ -369,10 +357,10 @@ void DeckController::RandomPlayingState::findNextSequence() {
     deck->postCell(DeckCellTriggered, deck->deckId, deck->currentCell);
 }
 
-StateResult DeckController::RandomPlayingState::processEvent(std::shared_ptr<Event> event) {
+StateResult DeckController::AutoPlayingState::processEvent(std::shared_ptr<Event> event) {
     switch (event->getSignal()) {
     case EnterState:
-        findNextSequence();
+        enter();
         return kStay;
     case ExitState:
         return kStay;

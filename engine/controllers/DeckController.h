@@ -73,18 +73,35 @@ public:
         void findNextSequence() {}
     };
 
-    class SequentialPlayingState : public State<DeckController> {
+    // Sequential and random play: a clip end moves the deck on by itself.
+    class AutoPlayingState : public State<DeckController> {
     public:
-        explicit SequentialPlayingState(DeckController* owner) : State<DeckController>(owner) {}
+        explicit AutoPlayingState(DeckController* owner) : State<DeckController>(owner) {}
         StateResult processEvent(std::shared_ptr<Event> event) override;
-        void findNextSequence();
+        // Chooses the next cell and triggers it.
+        virtual void findNextSequence() = 0;
+
+    protected:
+        // What entering the state plays.
+        virtual void enter() = 0;
     };
 
-    class RandomPlayingState : public State<DeckController> {
+    class SequentialPlayingState : public AutoPlayingState {
     public:
-        explicit RandomPlayingState(DeckController* owner) : State<DeckController>(owner) {}
-        StateResult processEvent(std::shared_ptr<Event> event) override;
-        void findNextSequence();
+        explicit SequentialPlayingState(DeckController* owner) : AutoPlayingState(owner) {}
+        void findNextSequence() override;
+
+    protected:
+        void enter() override;
+    };
+
+    class RandomPlayingState : public AutoPlayingState {
+    public:
+        explicit RandomPlayingState(DeckController* owner) : AutoPlayingState(owner) {}
+        void findNextSequence() override;
+
+    protected:
+        void enter() override { findNextSequence(); }
     };
 
     class MappingState : public State<DeckController> {

@@ -30,6 +30,24 @@ bool isShiftKey(const std::shared_ptr<Event>& event) {
     return ControllerEvents::pairOf(event, key, modifiers) && key == MappingKey::KeyShift;
 }
 
+// The signals a MIDI or DMX input is passed on under.
+struct ControlSignals {
+    Signal pressed, released, latchedPressed, latchedReleased;
+};
+
+// A copy of the part under its signal; while learning, consumed.
+template <typename Part>
+bool forwardPart(const std::shared_ptr<Event>& event, bool learning, bool latched, Signal pressedInput,
+                 ControlSignals signals) {
+    auto part = as<GenericEvent<Part>>(event);
+    if (learning || !part) return true;
+    bool pressed = event->getSignal() == pressedInput;
+    Signal signal = latched ? (pressed ? signals.latchedPressed : signals.latchedReleased)
+                            : (pressed ? signals.pressed : signals.released);
+    post(std::make_shared<GenericEvent<Part>>(signal, part->getData()));
+    return true;
+}
+
 const StateResult kStay(ActionNone);
 const StateResult kHandOn(ActionDelegate, InputController::ACTIVE_STATE);
 
@@ -64,23 +82,15 @@ bool InputController::forward(const std::shared_ptr<Event>& event, bool latched)
         return true;
     }
     case MidiPressed:
-    case MidiReleased: {
-        auto midi = as<GenericEvent<MappingMidi>>(event);
-        if (midiLearn || !midi) return true;
-        Signal signal = event->getSignal() == MidiPressed ? (latched ? LatchedMidiControlPressed : MidiControlPressed)
-                                                          : (latched ? LatchedMidiControlReleased : MidiControlReleased);
-        post(std::make_shared<GenericEvent<MappingMidi>>(signal, midi->getData()));
-        return true;
-    }
+    case MidiReleased:
+        return forwardPart<MappingMidi>(event, midiLearn, latched, MidiPressed,
+                                        {MidiControlPressed, MidiControlReleased, LatchedMidiControlPressed,
+                                         LatchedMidiControlReleased});
     case DmxPressed:
-    case DmxReleased: {
-        auto dmx = as<GenericEvent<MappingDmx>>(event);
-        if (dmxLearn || !dmx) return true;
-        Signal signal = event->getSignal() == DmxPressed ? (latched ? LatchedDmxControlPressed : DmxControlPressed)
-                                                         : (latched ? LatchedDmxControlReleased : DmxControlReleased);
-        post(std::make_shared<GenericEvent<MappingDmx>>(signal, dmx->getData()));
-        return true;
-    }
+    case DmxReleased:
+        return forwardPart<MappingDmx>(event, dmxLearn, latched, DmxPressed,
+                                       {DmxControlPressed, DmxControlReleased, LatchedDmxControlPressed,
+                                        LatchedDmxControlReleased});
     default:
         return false;
     }

@@ -155,13 +155,7 @@ void KeyMappingsController::refreshMappings() {
     auto cellsB = mappedEntries(CellControlMappings, DECK_B, *model->getDeckB().getDeckCellControlMappings());
     auto banksA = mappedEntries(BankControlMappings, DECK_A, *model->getDeckA().getDeckBankControlMappings());
     auto banksB = mappedEntries(BankControlMappings, DECK_B, *model->getDeckB().getDeckBankControlMappings());
-    auto components = std::make_shared<ControlMappingEvent>(ComponentControlMappings);
-    ControlMappableComponentMappings& mappings = model->getControlMappableComponentMappings();
-    for (int c = CMC_DECK_A_STOP; c <= CMC_DECK_B_ACTIVATE; ++c) {
-        if (!isListedComponent(*model, c)) continue;
-        auto component = static_cast<ControlMappableComponent>(c);
-        components->addControlMapping(component, mappings.getControlMapping(component));
-    }
+    auto components = componentEntries(*model, model->getControlMappableComponentMappings());
     post(cellsA);
     post(cellsB);
     post(banksA);
@@ -427,13 +421,7 @@ void KeyMappingsController::ActiveState::loadTemplate(const std::string& name) {
     }
     model->getControlMappableComponentMappings().clearControlMappings();
     model->setControlMappableComponentMappings(chosen->getControlMappableComponentMappings());
-    auto components = std::make_shared<ControlMappingEvent>(ComponentControlMappings);
-    ControlMappableComponentMappings& fromTemplate = chosen->getControlMappableComponentMappings();
-    for (int c = CMC_DECK_A_STOP; c <= CMC_DECK_B_ACTIVATE; ++c) {
-        if (!isListedComponent(*model, c)) continue;
-        auto component = static_cast<ControlMappableComponent>(c);
-        components->addControlMapping(component, fromTemplate.getControlMapping(component));
-    }
+    auto components = componentEntries(*model, chosen->getControlMappableComponentMappings());
     post(cellsA);
     post(cellsB);
     post(banksA);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/Application.h"
+#include "model/ControlMappingEvent.h"
 #include "model/DeckCellControlMappingEvent.h"
 #include "services/HardwareEventsServiceWrapper.h"
 #include "services/PersistanceService.h"
@@ -41,6 +42,17 @@ bool isListedComponent(const Application& application, int component) {
     if (component < CMC_DECK_A_STOP || component > CMC_DECK_B_ACTIVATE) return false;
     const std::vector<int>& ignored = application.getPerformanceIgnoreList();
     return std::find(ignored.begin(), ignored.end(), component) == ignored.end();
+}
+
+std::shared_ptr<ControlMappingEvent> componentEntries(const Application& application,
+                                                     ControlMappableComponentMappings& mappings) {
+    auto event = std::make_shared<ControlMappingEvent>(ComponentControlMappings);
+    for (int c = CMC_DECK_A_STOP; c <= CMC_DECK_B_ACTIVATE; ++c) {
+        if (!isListedComponent(application, c)) continue;
+        auto component = static_cast<ControlMappableComponent>(c);
+        event->addControlMapping(component, mappings.getControlMapping(component));
+    }
+    return event;
 }
 
 bool controlMappingModeOf(const std::shared_ptr<Event>& event, ControlMappingMode& mode) {

@@ -17,6 +17,8 @@
 #include "model/DeckID.h"
 
 class Application;
+class ControlMappableComponentMappings;
+class ControlMappingEvent;
 class ControlMappingsGroup;
 class DeckCellControlMappingEvent;
 class MappingControl;
@@ -56,6 +58,11 @@ std::shared_ptr<DeckCellControlMappingEvent> mappedEntries(Signal signal, DeckID
 
 // The components 2..51 that have an entry of their own, ascending.
 bool isListedComponent(const Application& application, int component);
+
+// ComponentControlMappings with a copy of every listed component's assignment
+// in the given set, mapped or not (missing ones are created unmapped there).
+std::shared_ptr<ControlMappingEvent> componentEntries(const Application& application,
+                                                     ControlMappableComponentMappings& mappings);
 
 // A control mapping mode however the sender typed it.
 bool controlMappingModeOf(const std::shared_ptr<Event>& event, ControlMappingMode& mode);

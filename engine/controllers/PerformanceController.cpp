@@ -151,15 +151,7 @@ std::shared_ptr<ControlMappingIdGroup> PerformanceController::getSelectedTarget(
 
 void PerformanceController::mapControls() {
     auto model = application();
-    if (!model) return;
-    auto event = std::make_shared<ControlMappingEvent>(ComponentControlMappings);
-    ControlMappableComponentMappings& mappings = model->getControlMappableComponentMappings();
-    for (int component = CMC_DECK_A_STOP; component <= CMC_DECK_B_ACTIVATE; ++component) {
-        if (!isListedComponent(*model, component)) continue;
-        auto c = static_cast<ControlMappableComponent>(component);
-        event->addControlMapping(c, mappings.getControlMapping(c));
-    }
-    post(event);
+    if (model) post(componentEntries(*model, model->getControlMappableComponentMappings()));
 }
 
 void PerformanceController::mapControlToCells() {

@@ -22,22 +22,27 @@ int BeatServiceImpl::getBeatsPerMinutes() {
     return table && table->GetBeatsPerMinutes ? table->GetBeatsPerMinutes() : -1;
 }
 
-void BeatServiceImpl::getResonatorInfo(int* count, double** values, int* selected) {
-    if (table && table->getResonatorInfo) {
-        table->getResonatorInfo(count, values, selected);
-        return;
-    }
+namespace {
+
+// What a table without the entry answers: nothing to read.
+void answerNothing(int* count, double** values, int* index) {
     if (count) *count = 0;
     if (values) *values = nullptr;
-    if (selected) *selected = -1;
+    if (index) *index = -1;
+}
+
+}  // namespace
+
+void BeatServiceImpl::getResonatorInfo(int* count, double** values, int* selected) {
+    if (table && table->getResonatorInfo)
+        table->getResonatorInfo(count, values, selected);
+    else
+        answerNothing(count, values, selected);
 }
 
 void BeatServiceImpl::getBeatInfo(int* size, double** ring, int* index) {
-    if (table && table->GetBeatInfo) {
+    if (table && table->GetBeatInfo)
         table->GetBeatInfo(size, ring, index);
-        return;
-    }
-    if (size) *size = 0;
-    if (ring) *ring = nullptr;
-    if (index) *index = -1;
+    else
+        answerNothing(size, ring, index);
 }
