@@ -60,6 +60,7 @@ void TerminationSignalWatcher::readSignal() {
     if (!any) return;
     T_StaticSingleton<Trace>::Instance().UserLog("Closing on signal %d", received);
     if (window) window->close();
-    // Ends modal loops too, should a dialog be open.
-    QCoreApplication::quit();
+    // Ends every running event loop, a dialog's included, also before the
+    // main loop has started.
+    QCoreApplication::exit(0);
 }
