@@ -13,22 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "EffectNames.h"
 #include "EffectsServices.h"
 #include "core/CEffectRegistry.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kNames[] = {
-    "RGBControl", "Brightness Contrast", "RGBControl Inverse", "Brightness Contrast Inverse", "Stroboscope",
-    "Triangle Kaleido", "Cyclic Triangle Kaleido", "Square Kaleido", "Square Kaleido Cyclic", "Hexagon Kaleido",
-    "Hexagon Kaleido Cyclic", "Lozenge Kaleido", "Lozenge Kaleido Cyclic", "AsciiArt1", "AsciiArt2", "Cube3D",
-    "Cube3DConstant", "RGB Cycling Slow", "RGB Cycling Fast", "MotionBlur", "Solarize", "Solarize Smooth",
-    "Inverse Solarize", "Inverse Solarize Smooth", "Posterize", "Posterize Smooth", "Saturate Quantize",
-    "Saturate Quantize Smooth", "Posterize Hue", "Posterize Hue Smooth", "Vivra Special FX",
-    "Vivra Special FX Smooth", "OldMovieClean", "OldMovieDirty", "Brightness Contrast XT", "CONTRAST_BRIGHTNESS old",
-    "Contrast_Bright_Invert old", "Contrast Brightness XT Inverse"};
 
 EffectsService* loadEffects() {
     static EffectsService* table = [] {
@@ -52,22 +43,13 @@ EffectsService* loadEffects() {
     return table;
 }
 
-// A 32-bit frame of smooth gradients with a little noise.
+// A 32-bit frame of noise: no effect finds it easier than a picture.
 struct Frame {
     std::vector<uint32_t> pixels;
     CBitMap bm{};
     Frame(int w, int h, uint32_t seed) : pixels(static_cast<size_t>(w) * h) {
-        uint32_t s = seed | 1;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                s ^= s << 13;
-                s ^= s >> 17;
-                s ^= s << 5;
-                const uint32_t noise = s & 0x0F;
-                const uint32_t r = (x * 255 / w + noise) & 0xFF, g = (y * 255 / h + noise) & 0xFF;
-                const uint32_t b = ((x + y) * 255 / (w + h)) & 0xFF;
-                pixels[static_cast<size_t>(y) * w + x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-            }
+        uint64_t s = seed * 0x9E3779B97F4A7C15ull;
+        for (uint32_t& p : pixels) p = static_cast<uint32_t>((s = s * 6364136223846793005ull + 1442695040888963407ull) >> 32);
         bm.data = pixels.data();
         bm.bitsPerPixel = 32;
         bm.bounds = CRect{0, 0, static_cast<int16_t>(h), static_cast<int16_t>(w)};
@@ -123,7 +105,7 @@ void BM_Memcpy(benchmark::State& state) {
 
 int registerAll() {
     benchmark::RegisterBenchmark("memcpy", &BM_Memcpy)->Args({400, 200})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
-    for (const char* name : kNames)
+    for (const char* name : kAllEffectNames)
         benchmark::RegisterBenchmark(name, &BM_Effect, name)
             ->Args({400, 200})
             ->Args({1920, 1080})

@@ -131,6 +131,14 @@ PrismaticaWorld::PrismaticaWorld() {
     }
 }
 
+PrismaticaWorld::~PrismaticaWorld() {
+    // The program never ends its services; a test does, so that what the
+    // plug-ins built at initialisation is freed before they are unloaded.
+    if (registry)
+        for (CServiceProvider* provider : registry->getServiceProviders()) provider->sendCommand(ComApplicationEnd);
+    registry.reset();
+}
+
 Picture::Picture(int width, int height, int bitsPerPixel, int pixelFormat, int rowBytes) {
     if (rowBytes == 0) rowBytes = width * bitsPerPixel / 8;
     if (pixelFormat == 0) pixelFormat = bitsPerPixel == 32 ? 3 : 1;

@@ -59,6 +59,7 @@ struct Exports {
 class PrismaticaWorld {
 public:
     static PrismaticaWorld& get();
+    ~PrismaticaWorld();
 
     EffectsService* effects = nullptr;
     BlitterServices* blitter = nullptr;

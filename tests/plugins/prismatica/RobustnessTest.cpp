@@ -5,19 +5,10 @@
 
 #include <climits>
 
+#include "EffectNames.h"
 #include "PrismaticaWorld.h"
 
 namespace {
-
-const char* const kAllNames[] = {
-    "RGBControl", "Brightness Contrast", "RGBControl Inverse", "Brightness Contrast Inverse", "Stroboscope",
-    "Triangle Kaleido", "Cyclic Triangle Kaleido", "Square Kaleido", "Square Kaleido Cyclic", "Hexagon Kaleido",
-    "Hexagon Kaleido Cyclic", "Lozenge Kaleido", "Lozenge Kaleido Cyclic", "AsciiArt1", "AsciiArt2", "Cube3D",
-    "Cube3DConstant", "RGB Cycling Slow", "RGB Cycling Fast", "MotionBlur", "Solarize", "Solarize Smooth",
-    "Inverse Solarize", "Inverse Solarize Smooth", "Posterize", "Posterize Smooth", "Saturate Quantize",
-    "Saturate Quantize Smooth", "Posterize Hue", "Posterize Hue Smooth", "Vivra Special FX",
-    "Vivra Special FX Smooth", "OldMovieClean", "OldMovieDirty", "Brightness Contrast XT", "CONTRAST_BRIGHTNESS old",
-    "Contrast_Bright_Invert old", "Contrast Brightness XT Inverse"};
 
 struct Layout {
     int bits, format;
@@ -52,7 +43,7 @@ TEST(PrismaticaRobustness, EveryEffectOnStripsMatricesAndOddPictures) {
             Picture source(s.sw, s.sh, layout.bits, layout.format);
             Picture destination(s.dw, s.dh, layout.bits, layout.format);
             source.randomize(static_cast<uint32_t>(s.sw * 7 + s.sh));
-            for (const char* name : kAllNames) {
+            for (const char* name : kAllEffectNames) {
                 SCOPED_TRACE(std::string(name) + " " + std::to_string(s.dw) + "x" + std::to_string(s.dh) + " at " +
                              std::to_string(layout.bits));
                 exercise(name, source, destination);
@@ -63,7 +54,7 @@ TEST(PrismaticaRobustness, EveryEffectOnStripsMatricesAndOddPictures) {
     Picture padded(9, 5, 32, 3, 64), plain(9, 5);
     padded.randomize(1);
     Picture shallow(9, 5, 16, 1);
-    for (const char* name : kAllNames) {
+    for (const char* name : kAllEffectNames) {
         exercise(name, padded, plain);
         exercise(name, shallow, plain);
     }
@@ -72,7 +63,7 @@ TEST(PrismaticaRobustness, EveryEffectOnStripsMatricesAndOddPictures) {
 TEST(PrismaticaRobustness, EveryAllocationOfEveryEffectMayFail) {
     Exports& lib = fxExports();
     for (const Layout& layout : {kLayouts[0], kLayouts[2]}) {
-        for (const char* name : kAllNames) {
+        for (const char* name : kAllEffectNames) {
             Picture source(40, 30, layout.bits, layout.format), destination(52, 22, layout.bits, layout.format);
             source.randomize(77);
             int failures = 0;
@@ -132,7 +123,7 @@ TEST(PrismaticaRobustness, TheBlitterIsHandedThirtyTwoBitPicturesOnly) {
         for (auto [sw, sh, dw, dh] : {std::array{20, 16, 20, 16}, std::array{30, 20, 16, 12}, std::array{8, 6, 24, 18}}) {
             Picture source(sw, sh, layout.bits, layout.format), destination(dw, dh, layout.bits, layout.format);
             source.randomize(5);
-            for (const char* name : kAllNames) {
+            for (const char* name : kAllEffectNames) {
                 void* handle = table->StartEffect(name, source.bm(), destination.bm());
                 EffectParameters p = params(100, 200, 50, 128);
                 for (long time : {0L, 500L, 2500L}) table->RenderEffect(handle, p, source.bm(), time);

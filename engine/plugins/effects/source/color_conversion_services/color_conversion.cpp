@@ -1,6 +1,7 @@
 #include "color_conversion.h"
 
 #include "FxMemory.h"
+#include "ascii_art/ascii_art_color_conversion_services.h"
 
 namespace {
 
@@ -168,3 +169,15 @@ PRISMATICA_EXPORT void freeColorsConversionService() {
     freeTables(HSV_RGB_table);
     freeTables(RGB_HSV_table);
 }
+
+namespace {
+
+// The tables of both sets live as long as the library: they go with it.
+struct ReleaseTablesAtUnload {
+    ~ReleaseTablesAtUnload() {
+        freeColorsConversionService();
+        freeAsciiArtColorsConversionService();
+    }
+} gReleaseTablesAtUnload;
+
+}  // namespace
