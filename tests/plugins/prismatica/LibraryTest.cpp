@@ -237,3 +237,23 @@ TEST(PrismaticaLibrary, NewBitmapsArePaddedToSixteenBytesWithZeros) {
         std::free(bitmap);
     }
 }
+
+TEST(PrismaticaLibrary, PicturesOfDifferentDepthsAreNotProcessedTogether) {
+    Picture source(4, 4, 16, 1), destination(4, 4);
+    destination.fill(0x0A0B0C0D);
+    Running effect("RGBControl", source.bm(), destination.bm());
+    ASSERT_TRUE(effect) << "the object is handed out all the same";
+    effect.render(params(10, 20, 30), source.bm(), 0);
+    EXPECT_EQ(destination.get32(2, 2), 0x0A0B0C0Du);
+}
+
+TEST(PrismaticaLibrary, ALargerSourceIsReadScaledToTheDestinationFromEveryNewInput) {
+    Picture first(8, 6), second(8, 6), destination(4, 3);
+    first.fill(rgb(200, 100, 50));
+    second.fill(rgb(20, 40, 60));
+    Running effect("RGBControl", first.bm(), destination.bm());
+    effect.render(params(255, 255, 255), first.bm(), 0);
+    EXPECT_EQ(hex(destination.get32(3, 2)), hex(rgb(199, 99, 49)));
+    effect.render(params(255, 255, 255), second.bm(), 40);
+    EXPECT_EQ(hex(destination.get32(0, 0)), hex(rgb(19, 39, 59)));
+}
