@@ -13,6 +13,13 @@ struct Case {
     const char* text;
 };
 
+template <typename Enum, size_t N>
+void expectTexts(const Case (&cases)[N], QString (EnumTranslator::*translate)(Enum) const, const char* what) {
+    EnumTranslator translator;
+    for (const Case& c : cases)
+        EXPECT_EQ((translator.*translate)(static_cast<Enum>(c.value)).toStdString(), c.text) << what << " " << c.value;
+}
+
 TEST(EnumTranslatorTest, MessagesByCode) {
     const Case cases[] = {{1, "File with invalid format or folder selected."},
                           {2, "No file selected."},
@@ -29,10 +36,7 @@ TEST(EnumTranslatorTest, MessagesByCode) {
                           {9, "No specified message."},
                           {31, "No specified message."},
                           {-1, "No specified message."}};
-    EnumTranslator translator;
-    for (const Case& c : cases)
-        EXPECT_EQ(translator.translateMessage(static_cast<Message>(c.value)).toStdString(), c.text)
-            << "message " << c.value;
+    expectTexts(cases, &EnumTranslator::translateMessage, "message");
 }
 
 TEST(EnumTranslatorTest, FeedbackMessages) {
@@ -40,10 +44,7 @@ TEST(EnumTranslatorTest, FeedbackMessages) {
                           {1, "Control already taken"},
                           {2, "No specified message."},
                           {-3, "No specified message."}};
-    EnumTranslator translator;
-    for (const Case& c : cases)
-        EXPECT_EQ(translator.translateFeedbackMessage(static_cast<FeedbackMessage>(c.value)).toStdString(), c.text)
-            << "feedback " << c.value;
+    expectTexts(cases, &EnumTranslator::translateFeedbackMessage, "feedback");
 }
 
 TEST(EnumTranslatorTest, ControlNames) {
@@ -57,10 +58,8 @@ TEST(EnumTranslatorTest, ControlNames) {
                           {51, "Deck B activate"},
                           {52, "Component not specified"},
                           {-1, "Component not specified"}};
+    expectTexts(cases, &EnumTranslator::translateComponent, "component");
     EnumTranslator translator;
-    for (const Case& c : cases)
-        EXPECT_EQ(translator.translateComponent(static_cast<ControlMappableComponent>(c.value)).toStdString(), c.text)
-            << "component " << c.value;
     // Every control has a name of its own.
     for (int value = 1; value <= 51; ++value)
         EXPECT_NE(translator.translateComponent(static_cast<ControlMappableComponent>(value)).toStdString(),
