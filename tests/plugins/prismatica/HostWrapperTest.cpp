@@ -110,12 +110,16 @@ protected:
         home.reset();
     }
 
-    // One layer holding one pattern cue over the whole canvas.
-    PatternFile* playOne(Sequence& sequence, const std::string& pattern) {
+    // One layer holding one pattern cue over the whole canvas, with the
+    // colour gains given.
+    PatternFile* playOne(Sequence& sequence, const std::string& pattern, int red = 255, int green = 255, int blue = 255) {
         auto* cue = new PatternFile(pattern);
         cue->setStartCell(0);
         cue->setDurationInCells(64);
         cue->getMixingSettings().setCopyMode(TRANSFERT_COPY);
+        cue->getMixingSettings().setEffectR(red);
+        cue->getMixingSettings().setEffectG(green);
+        cue->getMixingSettings().setEffectB(blue);
         auto* layer = new Layer(0);
         layer->addElement(cue);
         sequence.addLayer(layer);
@@ -135,18 +139,7 @@ protected:
 
 TEST_F(PrismaticaHostTest, TheColourGainsOfACueShowInTheMixedFrame) {
     Sequence sequence;
-    auto* cue = new PatternFile("solid-C86432.pat");
-    cue->setStartCell(0);
-    cue->setDurationInCells(64);
-    cue->getMixingSettings().setCopyMode(TRANSFERT_COPY);
-    cue->getMixingSettings().setEffectG(0);
-    cue->getMixingSettings().setEffectB(128);
-    auto* layer = new Layer(0);
-    layer->addElement(cue);
-    sequence.addLayer(layer);
-    PlaybackFactory factory(attributes, std::make_shared<ZoneDestinationRectangleCalculator>(attributes), false);
-    sequence.acceptVisit(&factory);
-    tree.reset(factory.getConstructedPlayback());
+    playOne(sequence, "solid-C86432.pat", 255, 0, 128);
     ASSERT_NE(tree, nullptr);
     for (double ms : {0.0, 100.0, 800.0}) {
         tree->jumpTo(ms);

@@ -162,6 +162,12 @@ void reliefRow(int mode, const Coefficients& k, const uint8_t* a, const uint8_t*
 
 void zeroPixels(uint8_t* out, int count) { std::memset(out, 0, static_cast<size_t>(count) * 4); }
 
+// The first and the last pixel of an output row.
+void zeroEnds(uint8_t* out, int width) {
+    zeroPixels(out, 1);
+    zeroPixels(out + (width - 1) * 4, 1);
+}
+
 }  // namespace
 
 PRISMATICA_EXPORT void FilterBox(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out,
@@ -174,8 +180,7 @@ PRISMATICA_EXPORT void FilterBox(const uint8_t* above, const uint8_t* row, const
         boxRow<true>(above, row, below, out, width, centre, neighbour, limit, limitValue);
     else
         boxRow<false>(above, row, below, out, width, centre, neighbour, limit, limitValue);
-    zeroPixels(out, 1);
-    zeroPixels(out + (width - 1) * 4, 1);
+    zeroEnds(out, width);
 }
 
 PRISMATICA_EXPORT int ZandrelFilterBitmap(CBitMap* source, CBitMap* destination, int mode, const float* kernel,
@@ -233,8 +238,7 @@ PRISMATICA_EXPORT int ZandrelFilterBitmap(CBitMap* source, CBitMap* destination,
                 reliefRow<true>(mode, k, above, row, below, target, width, limit, max);
             else
                 reliefRow<false>(mode, k, above, row, below, target, width, limit, max);
-            zeroPixels(target, 1);
-            zeroPixels(target + (width - 1) * 4, 1);
+            zeroEnds(target, width);
         }
         if (sixteen) pack(output, rowOf(destination, y), width, format);
     }
