@@ -27,7 +27,11 @@ enum ControlMappingMode : int {
     CONTROL_MAPPING_MODE_KEYBOARD = 1,
     CONTROL_MAPPING_MODE_MIDI = 2,
     CONTROL_MAPPING_MODE_DMX = 3,
-    CONTROL_MAPPING_MODE_OSC = 4
+    CONTROL_MAPPING_MODE_OSC = 4,
+    // A learn dialog opened from a control's overlay is running.
+    CONTROL_MAPPING_MODE_KEYBOARD_DIALOG = 5,
+    CONTROL_MAPPING_MODE_MIDI_DIALOG = 6,
+    CONTROL_MAPPING_MODE_DMX_DIALOG = 7
 };
 
 // The mappable controls of the performance page; the numbers are stored in files.

@@ -1,8 +1,10 @@
 #include "common/ModalDialogs.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace {
 ModalDialogs::Responder* installed = nullptr;
@@ -47,4 +49,22 @@ bool ModalDialogs::getText(QWidget* parent, const QString& title, const QString&
     QString answer = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &confirmed);
     if (confirmed) text = answer;
     return confirmed;
+}
+
+QAction* ModalDialogs::execMenu(QMenu* menu, const QPoint& position) {
+    if (!menu) return nullptr;
+    if (installed) return installed->answerMenu(menu);
+    return menu->exec(position);
+}
+
+QString ModalDialogs::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                      const QString& filter) {
+    if (installed) return installed->answerFileName(caption, filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString ModalDialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                      const QString& filter) {
+    if (installed) return installed->answerFileName(caption, filter);
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }

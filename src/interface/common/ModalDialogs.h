@@ -3,7 +3,10 @@
 #include <QMessageBox>
 #include <QString>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 // Every modal run of a dialog, message box or text question goes through here,
@@ -21,6 +24,14 @@ public:
                                                           QMessageBox::StandardButtons buttons) = 0;
         // Fills text and returns true to confirm, false to cancel.
         virtual bool answerText(const QString& title, const QString& label, QString& text) = 0;
+        // The entry chosen in a pop-up menu; null closes it without a choice.
+        virtual QAction* answerMenu(QMenu*) { return nullptr; }
+        // The file chosen in a file dialog; empty cancels it.
+        virtual QString answerFileName(const QString& caption, const QString& filter) {
+            (void)caption;
+            (void)filter;
+            return QString();
+        }
     };
 
     // QDialog::exec, or the responder's answer.
@@ -38,6 +49,15 @@ public:
     // A one-line text question; text holds the start text and, when the user
     // confirms, the answer.
     static bool getText(QWidget* parent, const QString& title, const QString& label, QString& text);
+
+    // QMenu::exec at the position, or the responder's choice.
+    static QAction* execMenu(QMenu* menu, const QPoint& position);
+
+    // The platform's file dialogs; an empty path when cancelled.
+    static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter);
+    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter);
 
     // Null gives the questions back to the user.
     static void setResponder(Responder* responder);

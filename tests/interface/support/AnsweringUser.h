@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 
 #include "common/ModalDialogs.h"
 
@@ -31,6 +33,10 @@ public:
     // An empty optional text cancels the question.
     void typeText(const QString& text) { textAnswers.push_back({true, text}); }
     void cancelText() { textAnswers.push_back({false, QString()}); }
+    // The entry of that text (searched in submenus too); an empty text closes the menu.
+    void chooseMenuEntry(const QString& text) { menuAnswers.push_back(text); }
+    // An empty path cancels the file dialog.
+    void chooseFile(const QString& path) { fileAnswers.push_back(path); }
 
     int answerDialog(QDialog* dialog) override {
         ++dialogsRun;
@@ -60,12 +66,45 @@ public:
         return answer.first;
     }
 
+    QAction* answerMenu(QMenu* menu) override {
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible())
+                entries << action->text() + (action->isEnabled() ? "" : " (disabled)");
+        menus.push_back(entries);
+        if (menuAnswers.empty()) return nullptr;
+        QString text = menuAnswers.front();
+        menuAnswers.pop_front();
+        return text.isEmpty() ? nullptr : findEntry(menu, text);
+    }
+    QString answerFileName(const QString& caption, const QString&) override {
+        fileDialogs.push_back(caption);
+        if (fileAnswers.empty()) return QString();
+        QString path = fileAnswers.front();
+        fileAnswers.pop_front();
+        return path;
+    }
+
     int dialogsRun = 0;
+    // The entries of every menu shown, in order.
+    std::vector<QStringList> menus;
+    std::vector<QString> fileDialogs;
     std::vector<Message> messages;
     std::vector<QString> questions;
 
 private:
+    static QAction* findEntry(QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text && action->isEnabled() && action->isVisible()) return action;
+            if (action->menu())
+                if (QAction* inner = findEntry(action->menu(), text)) return inner;
+        }
+        return nullptr;
+    }
+
     std::deque<DialogAnswer> dialogAnswers;
+    std::deque<QString> menuAnswers;
+    std::deque<QString> fileAnswers;
     std::deque<QMessageBox::StandardButton> messageAnswers;
     std::deque<std::pair<bool, QString>> textAnswers;
 };
