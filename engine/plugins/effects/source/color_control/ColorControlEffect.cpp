@@ -1,5 +1,6 @@
 #include "ColorControlEffect.h"
 
+#include "ByteCurve.h"
 #include "Pixels.h"
 
 namespace {
@@ -15,16 +16,6 @@ FX_PIXEL_LOOP void gainRow(const uint32_t* in, uint32_t* out, int width, uint32_
         const uint32_t p = in[x];
         const uint32_t r = (gr * ((p >> 16) & 0xFF)) >> 8, g = (gg * ((p >> 8) & 0xFF)) >> 8, b = (gb * (p & 0xFF)) >> 8;
         out[x] = (((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF)) ^ flip;
-    }
-}
-
-FX_PIXEL_LOOP void curveRow(const uint32_t* in, uint32_t* out, int width, const uint8_t* __restrict table,
-                            uint32_t flip) {
-    for (int x = 0; x < width; ++x) {
-        const uint32_t p = in[x];
-        out[x] = ((static_cast<uint32_t>(table[(p >> 16) & 0xFF]) << 16) |
-                  (static_cast<uint32_t>(table[(p >> 8) & 0xFF]) << 8) | table[p & 0xFF]) ^
-                 flip;
     }
 }
 
@@ -61,6 +52,6 @@ void ColorControlEffect::Render() {
         for (int v = 0; v < 256; ++v)
             table[v] = static_cast<uint8_t>(
                 clampTo<int>(static_cast<int>((v - 128) * factor + 128) + brightness, 0, 255));
-        for (int y = 0; y < height; ++y) curveRow(inRow(srcBitMap, y), outRow(dstBitMap, y), width, table, flip);
+        for (int y = 0; y < height; ++y) curveRow32(inRow(srcBitMap, y), outRow(dstBitMap, y), width, table, flip);
     }
 }

@@ -8,11 +8,11 @@
 
 #include "bitmap.h"
 
-// Pixel loops are built for AVX2 and for the baseline processor, and the one
+// Pixel loops are built for AVX-512, AVX2 and the baseline processor, and the one
 // the processor runs is picked when the library loads. The tables they read
 // are restrict-qualified so that the compiler may widen their lookups; input
 // and output may be the same picture.
-#define FX_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#define FX_PIXEL_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 
 enum PixelFormatCode : int32_t { kFormat555 = 1, kFormat565 = 2, kFormat32 = 3 };
 

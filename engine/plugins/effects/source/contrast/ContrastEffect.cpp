@@ -1,5 +1,6 @@
 #include "ContrastEffect.h"
 
+#include "ByteCurve.h"
 #include "Pixels.h"
 
 namespace {
@@ -49,14 +50,6 @@ FX_PIXEL_LOOP void lumaRow(const uint32_t* in, uint32_t* out, int width, const i
         const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
         const int d = delta[r + g + (g >> 1) + (b >> 1)];
         out[x] = Rgb32::pack(clampTo(r + d, 0, 255), clampTo(g + d, 0, 255), clampTo(b + d, 0, 255)) ^ flip;
-    }
-}
-
-FX_PIXEL_LOOP void channelRow(const uint32_t* in, uint32_t* out, int width, const uint8_t* __restrict table,
-                               uint32_t flip) {
-    for (int x = 0; x < width; ++x) {
-        const uint32_t p = in[x];
-        out[x] = Rgb32::pack(table[(p >> 16) & 0xFF], table[(p >> 8) & 0xFF], table[p & 0xFF]) ^ flip;
     }
 }
 
@@ -141,7 +134,7 @@ void ContrastEffect::Render() {
             if (setup.luminance)
                 lumaRow(in, out, width, lumaDeltaTable, flip);
             else if (setup.perChannel && channelTable)
-                channelRow(in, out, width, channelTable, flip);
+                curveRow32(in, out, width, channelTable, flip);
         }
     } else if (dstBitMap->bitsPerPixel == 16 && pixelTable) {
         const uint16_t flip = setup.invert ? 0xFFFF : 0;

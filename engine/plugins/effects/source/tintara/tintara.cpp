@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ByteCurve.h"
 #include "Pixels.h"
 #include "filter_services/filter_services.h"
 #include "mixerlib.h"
@@ -58,8 +59,11 @@ void mapTone(CBitMap* source, CBitMap* destination, int width, int height, const
 
 void Tintara::mapThroughToneTable() {
     const int width = walkWidth(), height = walkHeight();
-    if (bitDepth == 32 && dstBitMap->bitsPerPixel == 32 && pixelFormat == kFormat32)
-        mapTone<Rgb32>(srcBitMap, dstBitMap, width, height, toneTable32);
+    if (bitDepth == 32 && dstBitMap->bitsPerPixel == 32 && pixelFormat == kFormat32) {
+        for (int y = 0; y < height; ++y)
+            curveRow32(reinterpret_cast<const uint32_t*>(rowOf(srcBitMap, y)), reinterpret_cast<uint32_t*>(rowOf(dstBitMap, y)),
+                       width, toneTable32, 0);
+    }
     else if (bitDepth == 16 && dstBitMap->bitsPerPixel == 16 && pixelFormat == kFormat565)
         mapTone<Rgb565>(srcBitMap, dstBitMap, width, height, toneTable16);
     else if (bitDepth == 16 && dstBitMap->bitsPerPixel == 16 && pixelFormat == kFormat555)
