@@ -14,6 +14,7 @@
 #include "model/DeckCellSequenceMappingEvent.h"
 #include "model/Message.h"
 #include "model/SequenceCellMappingEvent.h"
+#include "model/VisualEffectCopyEvent.h"
 #include "services/DeckService.h"
 #include "services/EffectServiceWrapper.h"
 
@@ -50,7 +51,7 @@ void postFeedback(FeedbackMessage message) {
 
 // Copies: the page and the output engine read them on other threads.
 void postEffect(Signal signal, const std::shared_ptr<VisualEffect>& effect) {
-    if (effect) post(std::make_shared<GenericEvent<VisualEffect>>(signal, *effect));
+    if (effect) post(std::make_shared<VisualEffectCopyEvent>(signal, *effect));
 }
 
 // Sets a parameter; true when it changed. An unchanged value is not written,

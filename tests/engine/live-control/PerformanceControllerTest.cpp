@@ -243,8 +243,9 @@ TEST_F(PerformanceControllerTest, ALoadedProjectPublishesThePerformanceSettings)
               (std::vector<Signal>{DeckCellSequenceMapping, BrightnessContrastValues, FreezeBlackoutState, StrobeValues,
                                    PerformanceEffectChanged, EffectsActiveState, SetSharedMapping, SaveProject,
                                    SharedMappingChanged}));
-    auto effect = log->last<GenericEvent<VisualEffect>>(StrobeValues);
-    ASSERT_TRUE(effect) << "the effects travel as copies";
+    auto effect = log->last<GenericPEvent<VisualEffect>>(StrobeValues);
+    ASSERT_TRUE(effect);
+    EXPECT_NE(effect->getData(), application->getPerformanceStrobe().get()) << "the effects travel as copies";
 }
 
 TEST_F(PerformanceControllerTest, TheLatchToggleReachesTheInputControllerAfterwards) {
@@ -258,12 +259,14 @@ TEST_F(PerformanceControllerTest, TheLatchToggleReachesTheInputControllerAfterwa
 TEST_F(PerformanceControllerTest, EditedEffectValuesReachTheOutputAsCopies) {
     post(std::make_shared<GenericEvent<int>>(SetBrightness, 77));
     EXPECT_EQ(application->getPerformanceBrightnessContrast()->getParam(0), 77);
-    auto values = log->last<GenericEvent<VisualEffect>>(BrightnessContrastValues);
+    auto values = log->last<GenericPEvent<VisualEffect>>(BrightnessContrastValues);
     ASSERT_TRUE(values);
-    EXPECT_EQ(values->getData().getParam(0), 77);
+    EXPECT_EQ(values->getData()->getParam(0), 77);
     log->clear();
     post(std::make_shared<GenericEvent<int>>(SetBrightness, 77));
     EXPECT_TRUE(log->of(BrightnessContrastValues).empty()) << "an unchanged value is not announced";
+    application->getPerformanceBrightnessContrast()->setParam(0, 10);
+    EXPECT_EQ(values->getData()->getParam(0), 77) << "the event keeps its own copy";
 }
 
 }  // namespace
