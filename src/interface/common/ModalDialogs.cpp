@@ -1,5 +1,6 @@
 #include "common/ModalDialogs.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -53,8 +54,11 @@ bool ModalDialogs::getText(QWidget* parent, const QString& title, const QString&
 
 QAction* ModalDialogs::execMenu(QMenu* menu, const QPoint& position) {
     if (!menu) return nullptr;
-    if (installed) return installed->answerMenu(menu);
-    return menu->exec(position);
+    if (!installed) return menu->exec(position);
+    // As a click on the entry would.
+    QAction* chosen = installed->answerMenu(menu);
+    if (chosen) chosen->trigger();
+    return chosen;
 }
 
 QString ModalDialogs::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,

@@ -50,7 +50,7 @@ public:
     // confirms, the answer.
     static bool getText(QWidget* parent, const QString& title, const QString& label, QString& text);
 
-    // QMenu::exec at the position, or the responder's choice.
+    // QMenu::exec at the position, or the responder's choice, triggered as a click would.
     static QAction* execMenu(QMenu* menu, const QPoint& position);
 
     // The platform's file dialogs; an empty path when cancelled.
