@@ -14,9 +14,13 @@
 #include "model/Application.h"
 #include "BuildInfo.h"
 
-int main(int argc, char* argv[]) {
-    // First, so that a stop asked for at any time ends in an orderly shutdown.
-    TerminationSignalWatcher::install();
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+int runProgram(int argc, char* argv[]) {
     registerResources();
     LumivaneApplication application(argc, argv);
     setApplicationIdentity(application);
@@ -58,5 +62,20 @@ int main(int argc, char* argv[]) {
     }
     application.removeEventFilter(window);
     shutdown.shutDown();
+    return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // First, so that a stop asked for at any time ends in an orderly shutdown.
+    TerminationSignalWatcher::install();
+    int exitCode = runProgram(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    // Leaks are looked for once the program has shut down, while the plug-ins
+    // are still loaded as they were for the whole run: what they keep for the
+    // life of the process would look lost once the registry unloads them at exit.
+    __lsan_do_leak_check();
+#endif
     return exitCode;
 }

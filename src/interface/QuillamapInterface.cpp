@@ -10,11 +10,17 @@
 #include "common/ModalDialogs.h"
 #include "common/ProgramStartup.h"
 #include "common/StyleSheetLoader.h"
+#include "controllers/BpmController.h"
 #include "controllers/FileSystemController.h"
+#include "controllers/InputController.h"
+#include "controllers/KeyMappingsController.h"
+#include "controllers/MappingController.h"
 #include "controllers/MappingPlaybackController.h"
 #include "controllers/OutputPlaybackController.h"
+#include "controllers/ProgrammingModeController.h"
 #include "controllers/ProjectController.h"
 #include "controllers/SelectedVisualPlaybackController.h"
+#include "controllers/StartupController.h"
 #include "controllers/TrellNetController.h"
 #include "controllers/ApplicationPreferencesEvent.h"
 #include "core/EventBus.h"
@@ -25,6 +31,7 @@
 #include "model/Message.h"
 #include "dialog/Preferences.h"
 #include "dialog/ProjectsDialog.h"
+#include "services/AudioInputServiceWrapper.h"
 #include "services/NotebridgeWrapper.h"
 #include "services/TrellNetServiceWrapper.h"
 
@@ -60,23 +67,31 @@ QuillamapInterface::QuillamapInterface(QWidget* parent) : QMainWindow(parent) {
     projectsDialog = std::make_shared<ProjectsDialog>(this);
     preferences = std::make_shared<Preferences>(this);
 
+    addController<BpmController>();
     addController<OutputPlaybackController>(300, 200);
     addController<SelectedVisualPlaybackController>(280, 180);
     registerListener(eventListener);
     registerListener(preferences);
     registerListener(projectsDialog);
 
+    addController<ProgrammingModeController>();
+    addController<StartupController>();
+    addController<InputController>();
+    addController<MappingController>();
     addController<TrellNetController>();
     addController<ProjectController>();
     addController<FileSystemController>();
+    addController<KeyMappingsController>();
     initMappingMode();
 
     // The start-up controller does the engine's start-up work here.
     bus().start();
     StyleSheetLoader(this).loadStyleSheets();
+    if (auto audio = services().getAudioInputService()) audio->start();
 }
 
 QuillamapInterface::~QuillamapInterface() {
+    if (auto audio = services().getAudioInputService()) audio->stop();
     QObject::disconnect(this, nullptr, nullptr, nullptr);
     // Controllers go in the reverse order of their construction.
     while (!controllers.empty()) controllers.pop_back();
@@ -196,6 +211,14 @@ void QuillamapInterface::receiveEvent(std::shared_ptr<Event> event) {
             else
                 statusBar()->showMessage(QString::fromStdString(help->getData()), 0);
         }
+        break;
+    case DeployResources:
+        // Unpacking the archives comes with the resources themselves; until
+        // then the request fails and the next start asks again.
+        T_StaticSingleton<Trace>::Instance().UserError("Application was unable to deploy resources.");
+        break;
+    case DeployControlMappingResources:
+        T_StaticSingleton<Trace>::Instance().UserError("Application was unable to deploy control mapping resources.");
         break;
     case ApplyApplicationGeometry:
         if (auto geometry = as<GenericEvent<ApplicationGeometry>>(event)) applyApplicationGeometry(geometry->getData());
