@@ -1,0 +1,10 @@
+#include "preview/VideoSurfaceArea.h"
+
+#include <QResizeEvent>
+
+VideoSurfaceArea::VideoSurfaceArea(QWidget* parent) : QFrame(parent) {}
+
+void VideoSurfaceArea::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    emit videoSurfaceAreaResized(event->size().width(), event->size().height());
+}
