@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,9 @@ private:
     static Sequence* programmingSequence();
     // The (start cell, layer index) of every selected cue that exists.
     void refillStartPositions();
+    // What the moving and copy states share: the drag steps, the marks on
+    // leaving, and the release, which runs released and ends the drag.
+    StateResult followCueDrag(const std::shared_ptr<Event>& event, const std::function<void()>& released);
 
     std::shared_ptr<TrellScriptServiceWrapper> trellScriptService;
     long long grabbedCueId;

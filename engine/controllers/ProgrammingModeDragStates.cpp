@@ -190,32 +190,35 @@ StateResult ProgrammingModeController::ActiveState::dropNewVisual(VisualSourceEv
 
 // ---------------------------------------------------------------- moving
 
-StateResult ProgrammingModeController::MovingState::processEvent(std::shared_ptr<Event> event) {
-    ProgrammingModeController* controller = owner;
+StateResult ProgrammingModeController::followCueDrag(const std::shared_ptr<Event>& event,
+                                                     const std::function<void()>& released) {
     switch (event->getSignal()) {
-    case EnterState: {
-        controller->refillStartPositions();
-        // The moved cues must not collide with their own old cells.
-        Sequence* sequence = programmingSequence();
-        SequenceService* sequences = sequenceService();
-        for (long long id : controller->selectedCueIds) {
-            VisualPositionElement* cue = sequence ? sequence->getElement(id) : nullptr;
-            if (cue && sequences) sequences->updateBusyCellsMatrixRemove(cue, controller->cellGrid);
-        }
-        return kStay;
-    }
     case ExitState:
-        controller->updateExitCellMatrix();
+        updateExitCellMatrix();
         return kStay;
     case CueDragged:
-        controller->cueMoveGhostElement(as<GenericEvent<Coordinate>>(event).get());
+        cueMoveGhostElement(as<GenericEvent<Coordinate>>(event).get());
         return kStay;
     case CueMoveEnded:
-        moveElementEnded();
+        released();
         return kToActive;
     default:
         return kHandOn;
     }
+}
+
+StateResult ProgrammingModeController::MovingState::processEvent(std::shared_ptr<Event> event) {
+    ProgrammingModeController* controller = owner;
+    if (event->getSignal() != EnterState) return controller->followCueDrag(event, [this] { moveElementEnded(); });
+    controller->refillStartPositions();
+    // The moved cues must not collide with their own old cells.
+    Sequence* sequence = programmingSequence();
+    SequenceService* sequences = sequenceService();
+    for (long long id : controller->selectedCueIds) {
+        VisualPositionElement* cue = sequence ? sequence->getElement(id) : nullptr;
+        if (cue && sequences) sequences->updateBusyCellsMatrixRemove(cue, controller->cellGrid);
+    }
+    return kStay;
 }
 
 void ProgrammingModeController::MovingState::moveElementEnded() {
@@ -237,22 +240,9 @@ void ProgrammingModeController::MovingState::moveElementEnded() {
 
 StateResult ProgrammingModeController::CopyState::processEvent(std::shared_ptr<Event> event) {
     ProgrammingModeController* controller = owner;
-    switch (event->getSignal()) {
-    case EnterState:
-        if (!controller->selectedCueIds.empty()) controller->refillStartPositions();
-        return kStay;
-    case ExitState:
-        controller->updateExitCellMatrix();
-        return kStay;
-    case CueDragged:
-        controller->cueMoveGhostElement(as<GenericEvent<Coordinate>>(event).get());
-        return kStay;
-    case CueMoveEnded:
-        moveCopyElementEnded();
-        return kToActive;
-    default:
-        return kHandOn;
-    }
+    if (event->getSignal() != EnterState) return controller->followCueDrag(event, [this] { moveCopyElementEnded(); });
+    if (!controller->selectedCueIds.empty()) controller->refillStartPositions();
+    return kStay;
 }
 
 void ProgrammingModeController::CopyState::moveCopyElementEnded() {

@@ -253,25 +253,31 @@ void TrellNetController::ActiveState::selectOutputs(const std::vector<int>& inde
     }
 }
 
-void TrellNetController::ActiveState::setGroupProtocol(unsigned nodeId, unsigned group, unsigned format) {
+bool TrellNetController::ActiveState::editNode(unsigned nodeId, const std::function<bool(TrellForceNode&)>& edit) {
     std::shared_ptr<TrellNetServiceWrapper> service = trellNet();
     TrellForceNode node;
-    if (!service || !service->getTrellForceNode(nodeId, node) || !node.getGroup(group)) return;
-    node.setGroupFormatID(group, format);
+    if (!service || !service->getTrellForceNode(nodeId, node) || !edit(node)) return false;
     service->updateTrellForceNode(node);
     saveMappingFile();
     post(new TrellForceNodeUpdateEvent(TrellForceNodeUpdate, node));
+    return true;
+}
+
+void TrellNetController::ActiveState::setGroupProtocol(unsigned nodeId, unsigned group, unsigned format) {
+    editNode(nodeId, [group, format](TrellForceNode& node) {
+        if (!node.getGroup(group)) return false;
+        node.setGroupFormatID(group, format);
+        return true;
+    });
 }
 
 void TrellNetController::ActiveState::setOutputLength(unsigned nodeId, unsigned output, unsigned length) {
-    std::shared_ptr<TrellNetServiceWrapper> service = trellNet();
-    TrellForceNode node;
-    if (!service || !service->getTrellForceNode(nodeId, node) || !node.getTrellForceOutputState(output)) return;
-    node.setOutputWidth(output, length);
-    service->updateTrellForceNode(node);
-    saveMappingFile();
-    post(new TrellForceNodeUpdateEvent(TrellForceNodeUpdate, node));
-    postNodeDeviceUpdate();
+    const bool edited = editNode(nodeId, [output, length](TrellForceNode& node) {
+        if (!node.getTrellForceOutputState(output)) return false;
+        node.setOutputWidth(output, length);
+        return true;
+    });
+    if (edited) postNodeDeviceUpdate();
 }
 
 void TrellNetController::ActiveState::splitDevice(Device* device, int position) {

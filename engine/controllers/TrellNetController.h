@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/State.h"
 
 class Device;
+class TrellForceNode;
 class TrellNetServiceWrapper;
 
 // Keeps the LED network in step with the device mapping: starts the Trell-Net
@@ -42,6 +44,9 @@ public:
         void deviceEdited(Signal signal, Device* device);
         void devicesRotated(const std::vector<Device*>& devices);
         void selectOutputs(const std::vector<int>& indexes);
+        // Reads the node, lets edit change it (false when there is nothing to
+        // change), writes it back, saves the mapping file and announces the node.
+        bool editNode(unsigned nodeId, const std::function<bool(TrellForceNode&)>& edit);
         void setGroupProtocol(unsigned nodeId, unsigned group, unsigned format);
         void setOutputLength(unsigned nodeId, unsigned output, unsigned length);
         void splitDevice(Device* device, int position);
