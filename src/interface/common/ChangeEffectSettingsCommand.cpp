@@ -18,7 +18,8 @@ void ChangeEffectSettingsCommand::redo() {
 }
 
 void ChangeEffectSettingsCommand::apply(const EffectSettings& settings) {
-    EnginePost::post(new GenericEvent<int>(CueSelectionChanged, static_cast<int>(cueId)));
+    // As a list of 64-bit ids: the form the controller selects by.
+    EnginePost::post(new GenericListEvent<long long>(CueSelectionChanged, {cueId}));
     auto event = new CueSettingsEvent(SetCueEffectSettings, cueId);
     event->setEffectSettings(settings);
     EnginePost::post(event);

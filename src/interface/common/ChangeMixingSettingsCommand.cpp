@@ -9,7 +9,8 @@ ChangeMixingSettingsCommand::ChangeMixingSettingsCommand(long long cueId, const 
 
 void ChangeMixingSettingsCommand::undo() {
     EnginePost::log("ChangeMixingSettingsCommand undo");
-    EnginePost::post(new GenericEvent<int>(CueSelectionChanged, static_cast<int>(cueId)));
+    // As a list of 64-bit ids: the form the controller selects by.
+    EnginePost::post(new GenericListEvent<long long>(CueSelectionChanged, {cueId}));
     restore(oldSettings);
 }
 

@@ -82,10 +82,10 @@ void VideoPlayer::receiveEvent(std::shared_ptr<Event> event) {
         auto frame = std::dynamic_pointer_cast<FrameReadyEvent>(event);
         if (!frame) return;
         if (surface) surface->showFrame(frame->getBitMap());
-        if (slider) emit updateSliderSignal(frame->getPosition(), frame->getDuration() - 1);
+        if (slider) Q_EMIT updateSliderSignal(frame->getPosition(), frame->getDuration() - 1);
         if (label) {
             const TimesInBeats& times = frame->getTimesInBeats();
-            emit updateTimeSignal(times.hundredths, times.beat, times.bar);
+            Q_EMIT updateTimeSignal(times.hundredths, times.beat, times.bar);
         }
         return;
     }

@@ -42,11 +42,11 @@ public:
     // GUI thread: checks the button of the state without posting its command.
     void showPlayState(PlayStates state);
 
-signals:
+Q_SIGNALS:
     void updateSliderSignal(int position, int maximum);
     void updateTimeSignal(int hundredths, int beat, int bar);
 
-public slots:
+public Q_SLOTS:
     void loop();
     void play();
     void playToLastFrame();

@@ -39,7 +39,7 @@ void VideoSurface::showFrame(const std::shared_ptr<CBitMap>& frame) {
     QImage image = imageOfFrame(*frame);
     if (image.isNull()) return;
     ++pendingFrames;
-    emit invokeRedraw(image, image.width(), image.height());
+    Q_EMIT invokeRedraw(image, image.width(), image.height());
 }
 
 void VideoSurface::doRedraw(QImage image, int width, int height) {

@@ -34,10 +34,10 @@ public:
     int getFrameHeight() const { return frameHeight; }
     int getPendingFrames() const { return pendingFrames.load(); }
 
-signals:
+Q_SIGNALS:
     void invokeRedraw(QImage image, int width, int height);
 
-public slots:
+public Q_SLOTS:
     void doRedraw(QImage image, int width, int height);
 
 protected:

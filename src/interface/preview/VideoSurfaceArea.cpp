@@ -6,5 +6,5 @@ VideoSurfaceArea::VideoSurfaceArea(QWidget* parent) : QFrame(parent) {}
 
 void VideoSurfaceArea::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    emit videoSurfaceAreaResized(event->size().width(), event->size().height());
+    Q_EMIT videoSurfaceAreaResized(event->size().width(), event->size().height());
 }

@@ -9,7 +9,7 @@ class VideoSurfaceArea : public QFrame {
 public:
     explicit VideoSurfaceArea(QWidget* parent = nullptr);
 
-signals:
+Q_SIGNALS:
     void videoSurfaceAreaResized(int width, int height);
 
 protected:

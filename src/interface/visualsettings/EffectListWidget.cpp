@@ -1,0 +1,141 @@
+#include "visualsettings/EffectListWidget.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOption>
+
+#include "common/EnginePost.h"
+#include "common/HoverHelp.h"
+#include "model/VisualEffect.h"
+#include "ui_EffectListWidget.h"
+#include "visualsettings/EffectListWidgetListener.h"
+
+EffectListWidget::EffectListWidget(QWidget* parent)
+    : QWidget(parent), ui(new Ui::effectListUI), listener(std::make_shared<EffectListWidgetListener>(this)) {
+    ui->setupUi(this);
+    connect(ui->pfEffectUpButton, &QPushButton::clicked, this, &EffectListWidget::upClicked);
+    connect(ui->pfUpperEffect, &QPushButton::clicked, this, &EffectListWidget::upClicked);
+    connect(ui->pfEffectDownButton, &QPushButton::clicked, this, &EffectListWidget::downClicked);
+    connect(ui->pfLowerEffect, &QPushButton::clicked, this, &EffectListWidget::downClicked);
+    connect(ui->pfEffectBrowseButton, &QPushButton::clicked, this, &EffectListWidget::browseClicked);
+    for (QWidget* button : {ui->pfEffectUpButton, ui->pfEffectBrowseButton, ui->pfEffectDownButton})
+        button->installEventFilter(this);
+    QFont font = ui->pfUpperEffect->font();
+    font.setPointSize(11);
+    ui->pfUpperEffect->setFont(font);
+    ui->pfSelectedEffectLabel->setFont(font);
+    ui->pfLowerEffect->setFont(font);
+}
+
+EffectListWidget::~EffectListWidget() {
+    for (QWidget* button : {ui->pfEffectUpButton, ui->pfEffectBrowseButton, ui->pfEffectDownButton})
+        button->removeEventFilter(this);
+}
+
+QPushButton* EffectListWidget::getUpButton() const { return ui->pfEffectUpButton; }
+QPushButton* EffectListWidget::getDownButton() const { return ui->pfEffectDownButton; }
+
+void EffectListWidget::setButtonsEnabled(bool enabled) {
+    ui->pfEffectBrowseButton->setEnabled(enabled);
+    ui->pfEffectDownButton->setEnabled(enabled);
+    ui->pfEffectUpButton->setEnabled(enabled);
+}
+
+void EffectListWidget::receiveEvent(std::shared_ptr<Event> event) {
+    if (!event) return;
+    if (event->getSignal() == EffectListLoaded) {
+        auto names = std::dynamic_pointer_cast<GenericListEvent<std::string>>(event);
+        if (!names) return;
+        effectNames = names->getList();
+        effectsCount = static_cast<int>(effectNames.size());
+        refreshDisplay();
+    } else if (event->getSignal() == listener->getCurrentEffectSignal() && event->getSignal() != NoSignal) {
+        auto current = std::dynamic_pointer_cast<GenericPEvent<VisualEffect>>(event);
+        if (!current) return;
+        currentIndex = 0;
+        const VisualEffect* effect = current->getData();
+        if (effect && effect->isEnabled()) {
+            for (int i = 0; i < effectsCount; ++i)
+                if (effectNames[i] == effect->getName()) {
+                    currentIndex = i + 1;
+                    break;
+                }
+        }
+        refreshDisplay();
+    }
+}
+
+QString EffectListWidget::nameAt(int position) const {
+    if (position == 0) return tr("No effect");
+    if (position < 1 || position > effectsCount) return QString();
+    return QString::fromStdString(effectNames[position - 1]);
+}
+
+void EffectListWidget::refreshDisplay() {
+    ui->pfUpperEffect->setText(currentIndex == 0 ? QString() : nameAt(currentIndex - 1));
+    ui->pfSelectedEffectLabel->setText(nameAt(currentIndex));
+    ui->pfLowerEffect->setText(nameAt(currentIndex + 1));
+}
+
+void EffectListWidget::postSelection(int index) {
+    EnginePost::post(new GenericEvent<int>(selectEffectSignal, index));
+}
+
+void EffectListWidget::upClicked() {
+    if (currentIndex == 0) return;
+    --currentIndex;
+    postSelection(currentIndex - 1);
+}
+
+void EffectListWidget::downClicked() {
+    if (currentIndex >= effectsCount) return;
+    ++currentIndex;
+    postSelection(currentIndex - 1);
+}
+
+void EffectListWidget::browseClicked() {
+    QMenu menu;
+    menu.setStyleSheet("QMenu::item{padding: 5px 25px 5px 25px;}QMenu::item::selected{color: white;background: darkblue;}");
+    QAction* none = menu.addAction(tr("No Effects"));
+    for (int i = 0; i < effectsCount; ++i) {
+        // The names are the effects service's own; a catalogue may carry them.
+        QAction* entry = menu.addAction(QCoreApplication::translate("EffectListWidget", effectNames[i].c_str()));
+        if (i + 1 == currentIndex) {
+            entry->setCheckable(true);
+            entry->setChecked(true);
+        }
+    }
+    const QPoint centre(ui->pfEffectBrowseButton->width() / 2, ui->pfEffectBrowseButton->height() / 2);
+    QAction* chosen = menu.exec(ui->pfEffectBrowseButton->mapToGlobal(centre));
+    if (!chosen) return;
+    if (chosen == none) {
+        postSelection(-1);
+        return;
+    }
+    const std::string text = chosen->text().toStdString();
+    for (int i = 0; i < effectsCount; ++i)
+        if (effectNames[i] == text) {
+            currentIndex = i + 1;
+            postSelection(i);
+            return;
+        }
+}
+
+bool EffectListWidget::eventFilter(QObject* watched, QEvent* event) {
+    QString text;
+    if (watched == ui->pfEffectUpButton)
+        text = tr("Click to move up in the list of available effects.");
+    else if (watched == ui->pfEffectBrowseButton)
+        text = tr("Click to browse the list of available effects.");
+    else if (watched == ui->pfEffectDownButton)
+        text = tr("Click to move down in the list of available effects.");
+    if (!text.isNull()) HoverHelp::follow(event, text);
+    return QWidget::eventFilter(watched, event);
+}
+
+void EffectListWidget::paintEvent(QPaintEvent*) {
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The programming page's tests: the programming controller over the sequence
+// service with stand-ins for the plug-in services (the engine's own fixture),
+// and an undo stack that takes the commands the widgets post, as the main
+// window's does.
+
+#include <memory>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+
+#include "ProgrammingFixture.h"
+#include "common/CommandEvent.h"
+#include "common/ModalDialogs.h"
+
+class UndoDesk : public EventListener {
+public:
+    Signal* getSubscribedSignals() override {
+        static Signal deskSignals[] = {PushUndoCommand, ClearUndoStack};
+        subscribedSignalsCount = 2;
+        return deskSignals;
+    }
+    void receiveEvent(std::shared_ptr<Event> event) override {
+        if (event->getSignal() == ClearUndoStack) {
+            stack.clear();
+            return;
+        }
+        auto command = std::dynamic_pointer_cast<CommandEvent>(event);
+        if (command && command->getCommand()) {
+            ++pushed;
+            stack.push(command->getCommand());
+        }
+    }
+    QUndoStack stack;
+    int pushed = 0;
+};
+
+class ProgrammingWorld : public ProgrammingFixture {
+protected:
+    void SetUp() override {
+        ProgrammingFixture::SetUp();
+        desk = std::make_shared<UndoDesk>();
+        listen(desk);
+    }
+
+    void TearDown() override {
+        desk.reset();
+        ProgrammingFixture::TearDown();
+    }
+
+    static void listen(const std::shared_ptr<EventListener>& listener) {
+        T_StaticSingleton<EventBus>::Instance().addListener(listener);
+    }
+
+    // Chooses the entry of the next popup menu with the given text, or closes
+    // it when there is none, once the menu runs.
+    static void answerMenu(const QString& entry) {
+        QTimer::singleShot(0, [entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == entry) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+        });
+    }
+
+    std::shared_ptr<UndoDesk> desk;
+};
