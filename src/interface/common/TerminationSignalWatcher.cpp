@@ -58,6 +58,8 @@ void TerminationSignalWatcher::readSignal() {
         any = true;
     }
     if (!any) return;
+    // Should the shutdown hang, the next signal ends the program at once.
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) ::signal(number, SIG_DFL);
     T_StaticSingleton<Trace>::Instance().UserLog("Closing on signal %d", received);
     if (window) window->close();
     // Ends every running event loop, a dialog's included, also before the

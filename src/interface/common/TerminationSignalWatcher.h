@@ -9,7 +9,7 @@ class QWidget;
 // Turns SIGINT, SIGTERM and SIGHUP into closing the main window, so that a
 // program stopped from a terminal or by the session shuts down like one closed
 // by the user. The handler only writes the signal number to a pipe; the work
-// is done on the GUI thread.
+// is done on the GUI thread. A second signal ends the program at once.
 class TerminationSignalWatcher : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 
 #include <QApplication>
 #include <QImage>
@@ -9,6 +10,7 @@
 
 #include "AnsweringUser.h"
 #include "InterfaceWorld.h"
+#include "common/LumivaneApplication.h"
 #include "common/ProgramStartup.h"
 #include "controllers/LoadApplicationGeometryEvent.h"
 
@@ -110,6 +112,25 @@ TEST_F(StartupStepsTest, ServicesStartWithoutPluginsAndLogEachMissingOne) {
         if (line.find(" ERR ") != std::string::npos && line.find("failed to load") != std::string::npos) ++missing;
     EXPECT_EQ(missing, 11);
     T_StaticSingleton<Trace>::Instance().setLogger(logger);
+}
+
+}  // namespace
+
+namespace {
+
+class Throwing : public QObject {
+protected:
+    bool event(QEvent*) override { throw std::runtime_error("broken handler"); }
+};
+
+class ApplicationObjectTest : public InterfaceWorld {};
+
+TEST_F(ApplicationObjectTest, AnExceptionFromAHandlerIsLoggedNotPropagated) {
+    ASSERT_TRUE(dynamic_cast<LumivaneApplication*>(QCoreApplication::instance()));
+    Throwing receiver;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &event));
+    EXPECT_TRUE(logger->logged("An event handler failed: broken handler")) << logger->all();
 }
 
 }  // namespace
