@@ -331,13 +331,13 @@ TEST_F(TrellNetMappingFile, OutOfRangeValuesAreClampedOrIgnoredAndTheRestLoads) 
     EXPECT_TRUE(log.contains("output index 40 ignored")) << log.text();
 }
 
-TEST_F(TrellNetMappingFile, UnreadableFilesReturnMinusOneAndADocumentWithoutRootLoadsNothing) {
+TEST_F(TrellNetMappingFile, UnreadableFilesAndADocumentWithoutRootReturnMinusOneAndLoadNothing) {
     Loaded l;
     EXPECT_EQ(-1, loadAll(folder + "/missing.trn", l));
     writeText(path, "<Mapping resolution=\"3,3\">\n\t<Node>\n");
     EXPECT_EQ(-1, loadAll(path, l));
     writeText(path, "<Other/>\n");
-    EXPECT_EQ(0, loadAll(path, l));
+    EXPECT_EQ(-1, loadAll(path, l)) << "a document of something else is not a mapping that was read";
     EXPECT_TRUE(l.globals.empty());
 }
 

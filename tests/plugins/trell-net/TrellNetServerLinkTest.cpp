@@ -162,6 +162,16 @@ TEST_F(TrellNetServerLink, PoolBookkeeping) {
     EXPECT_TRUE(log.contains("server pool full")) << log.text();
 }
 
+TEST_F(TrellNetServerLink, AMessageToAClosedServerIsAFailure) {
+    feed(request(5, 0, 0), "10.77.0.10");
+    ASSERT_EQ(1, numServers());
+    TrellServerPool& pool = server->getServerPool();
+    const_cast<TrellNetServer*>(pool.getServer(0))->closed = 1;
+    EXPECT_EQ(-1, pool.sendStreamingState(0, 1)) << "nothing was sent, and the caller is told so";
+    EXPECT_TRUE(log.contains("Could not send message")) << log.text();
+    EXPECT_EQ(0, pool.sendQuitMessage()) << "closed servers are passed over when all are told";
+}
+
 TEST_F(TrellNetServerLink, ASilentServerIsDroppedAfterMoreThanTwoCycles) {
     for (int c = 0; c < 10; ++c) cycle();
     ASSERT_EQ(10, server->broadcastCount());

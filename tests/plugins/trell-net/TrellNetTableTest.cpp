@@ -141,8 +141,12 @@ TEST_F(TrellNetTable, LedCountsCutTheSegmentsOfAnOutput) {
     feed(reply(601, 3, forceRecords(2)), "10.77.0.20");
     ASSERT_EQ(1, server->getNumInterfaces());
     ASSERT_EQ(0, server->setInterfaceOutputIndexState(0, 0, 100, 1, 0x32383132));
-    server->splitDevice(0, 50);
+    EXPECT_TRUE(server->splitDevice(0, 50));
     const TrellDevice* d = server->device(0);
+    ASSERT_EQ(3, d->num_windows_);
+    // Splits that cannot be made say so and change nothing.
+    for (int at : {0, -3, 100, 5000}) EXPECT_FALSE(server->splitDevice(0, at)) << "at " << at;
+    EXPECT_FALSE(server->splitDevice(99, 10)) << "an unknown output";
     ASSERT_EQ(3, d->num_windows_);
     struct Case {
         uint32_t width;

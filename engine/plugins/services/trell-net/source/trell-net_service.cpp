@@ -320,8 +320,7 @@ int GetInterfaceOutputIndexState(int iface, int output, TrellNetInterfaceOutputS
 
 int SplitDevice(int output, int at) {
     if (!gServer) return -1;
-    gServer->splitDevice(output, at);
-    return 1;
+    return gServer->splitDevice(output, at) ? 1 : -1;
 }
 
 int TrellNetServerState() {

@@ -129,7 +129,11 @@ bool expectsAnswer(uint32_t id) { return id != kMsgServerClosing && id != kMsgSe
 
 int TrellInterServerSynchronizer::sendMessage(const TrellNetServer& other, const uint8_t* data, int length) {
     const uint32_t id = length >= 9 ? readU32(data + 4) : 0;
-    if (other.closed) return 0;
+    if (other.closed) {
+        // Said as a failure: the caller may take a message it believes sent as handled.
+        TrellNetLog("Error -> Could not send message %d - %s, error %d\n", (int)id, message2text(id), -1);
+        return -1;
+    }
     if (other.address_count < 1 || other.link_port == 0 || other.link_port > 65535 || !data || length <= 0) {
         TrellNetLog("Error -> Could not send message %d - %s, error %d\n", (int)id, message2text(id), -3);
         return -3;

@@ -213,7 +213,10 @@ int LoadMapping(TrellMappingGlobalsCallback globals, TrellMappingDeviceCallback 
         return -1;
     }
     const TiXmlElement* root = doc.FirstChildElement("Mapping");
-    if (!root) return 0;
+    if (!root) {
+        TrellNetLog("Mapping file %s has no Mapping root: nothing read\n", path);
+        return -1;
+    }
     TrellMappingGlobals g{0, 0, 0};
     if (const char* r = root->Attribute("resolution")) {
         int w = 0, h = 0;

@@ -246,13 +246,13 @@ void TrellServer::checkWindowsSortOrder(int node) {
     }
 }
 
-void TrellServer::splitDevice(int output, int at) {
+bool TrellServer::splitDevice(int output, int at) {
     int node, w;
-    if (!getDeviceIndex(output, node, w)) return;
+    if (!getDeviceIndex(output, node, w)) return false;
     checkWindowsSortOrder(node);
     TrellDevice& d = devices_[node];
     const int oldPixels = d.windows_[w].setup.pixel_width;
-    if (d.num_windows_ >= kTrellMaxWindows || at <= 0 || oldPixels <= at) return;
+    if (d.num_windows_ >= kTrellMaxWindows || at <= 0 || oldPixels <= at) return false;
     insertSegment(node, w);
     TrellDeviceSetUp& first = d.windows_[w].setup;
     TrellDeviceSetUp& second = d.windows_[w + 1].setup;
@@ -272,4 +272,5 @@ void TrellServer::splitDevice(int output, int at) {
     calcOutputWindowFromXMLDatas(node, w);
     calcOutputWindowFromXMLDatas(node, w + 1);
     checkWindowsSortOrder(node);
+    return true;
 }

@@ -135,7 +135,8 @@ public:
     const char* getOutputSourceAddress(int output);
     int getDeviceOutputPosition(int output, const TrellDeviceSetUp& setup);
     int setDeviceOutputPosition(int output, TrellDeviceSetUp& setup) const;
-    void splitDevice(int output, int at);
+    // False when the output is unknown or cannot be split there.
+    bool splitDevice(int output, int at);
     void insertSegment(int node, int window);
     void deleteSegment(int node, int window);
     void checkWindowsSortOrder(int node);

@@ -244,7 +244,7 @@ int TrellServerPool::sendDiscoveryReplies(const uint8_t* message, int length) {
     if (!synchronizer_) return 0;
     int sum = 0;
     for (const TrellNetServer& s : servers_)
-        if (s.same_system) sum += synchronizer_->sendMessage(s, message, length);
+        if (s.same_system && !s.closed) sum += synchronizer_->sendMessage(s, message, length);
     return sum;
 }
 
@@ -258,7 +258,8 @@ int TrellServerPool::sendQuitMessage() {
     // What was still to go (and any answer awaited) no longer matters: this server is going.
     synchronizer_->dropOutgoing();
     int sum = 0;
-    for (const TrellNetServer& s : servers_) sum += synchronizer_->sendMessage(s, m, sizeof m);
+    for (const TrellNetServer& s : servers_)
+        if (!s.closed) sum += synchronizer_->sendMessage(s, m, sizeof m);
     // The servers are reached side by side; one out of reach is not waited for.
     synchronizer_->drainMessages(kServerClosingTimeUs);
     return sum;
