@@ -13,7 +13,7 @@ Signal preferencesSignals[] = {ShowPreferences};
 
 const int kFramerates[] = {40, 50, 60, 70, 80};
 const int kListedFramerates = sizeof(kFramerates) / sizeof(kFramerates[0]);
-const int kLabelPointSize = 12;
+const int kLabelPixelSize = 12;
 
 }  // namespace
 
@@ -22,8 +22,9 @@ Preferences::Preferences(QWidget* parent) : QDialog(parent, Qt::WindowTitleHint)
     T_StaticSingleton<FontAdjust>::Instance().adjust(this);
     ui->omniChannelLabel->move(ui->omniChannelLabel->pos() + QPoint(0, 5));
     ui->channelsLabel->move(ui->channelsLabel->pos() + QPoint(0, 5));
+    // Sized for the form's fixed boxes, whose sizes count a point as a pixel.
     QFont labels = ui->keyboardBanks->font();
-    labels.setPointSize(kLabelPointSize);
+    labels.setPixelSize(kLabelPixelSize);
     ui->keyboardBanks->setFont(labels);
     ui->omniChannelLabel->setFont(labels);
     ui->channelsLabel->setFont(labels);
