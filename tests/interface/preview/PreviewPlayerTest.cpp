@@ -11,6 +11,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -262,14 +263,15 @@ TEST_F(PreviewPlayerTest, TransportButtonsPostTheirStatesAndFeedbackChecksWithou
 }
 
 TEST_F(PreviewPlayerTest, TransportButtonsExplainThemselves) {
-    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QEvent leave(QEvent::Leave);
     QApplication::sendEvent(controls->getPauseButton(), &enter);
     auto help = recorder->last<GenericEvent<std::string>>(ShowHelpText);
     ASSERT_TRUE(help);
     EXPECT_EQ("Pause the selected visual or sequence.", help->getData());
     QApplication::sendEvent(controls->getPauseButton(), &leave);
     EXPECT_EQ("", recorder->last<GenericEvent<std::string>>(ShowHelpText)->getData());
-    QEvent hover(QEvent::HoverEnter);
+    QHoverEvent hover(QEvent::HoverEnter, QPointF(1, 1), QPointF(1, 1), QPointF(-1, -1));
     QApplication::sendEvent(controls->getLoopButton(), &hover);
     EXPECT_EQ("Play the selected visual or sequence in the loop.",
               recorder->last<GenericEvent<std::string>>(ShowHelpText)->getData());

@@ -44,6 +44,9 @@ class ProgrammingWorld : public ProgrammingFixture {
 protected:
     void SetUp() override {
         ProgrammingFixture::SetUp();
+        // The cue handed out for adding is the grid's to free, not the recorder's.
+        Signal handedOut[] = {CreateAddVisualCommand};
+        T_StaticSingleton<EventBus>::Instance().removeListener(recorder, 1, handedOut);
         desk = std::make_shared<UndoDesk>();
         listen(desk);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -109,7 +110,8 @@ TEST_F(EffectSelectorTest, TheMenuChoosesANameOrNoEffect) {
 }
 
 TEST_F(EffectSelectorTest, ArrowButtonsExplainThemselves) {
-    QEvent enter(QEvent::HoverEnter), leave(QEvent::Leave);
+    QHoverEvent enter(QEvent::HoverEnter, QPointF(1, 1), QPointF(1, 1), QPointF(-1, -1));
+    QEvent leave(QEvent::Leave);
     QApplication::sendEvent(selector->getDownButton(), &enter);
     auto help = recorder->last<GenericEvent<std::string>>(ShowHelpText);
     ASSERT_TRUE(help);

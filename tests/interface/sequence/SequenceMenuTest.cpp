@@ -1,0 +1,175 @@
+// The sequence menu over the programming controller: the list of sequences
+// with thumbnails, new, rename, duplicate and delete, and the grid
+// resolution chosen by hand or stored with the project.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QEnterEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "AnsweringUser.h"
+#include "GridWorld.h"
+#include "sequence/SequenceMenu.h"
+#include "sequence/SequenceMenuEventListener.h"
+#include "common/DeleteVisualCommand.h"
+
+namespace {
+
+class SequenceMenuTest : public GridWorld {
+protected:
+    void SetUp() override {
+        GridWorld::SetUp();
+        menu = new SequenceMenu(window.get());
+        window->layout()->addWidget(menu);
+        menu->show();
+        listen(menu->getEventListener());
+        showSequence();
+        recorder->clear();
+    }
+
+    template <typename T>
+    T* child(const char* name) {
+        return menu->findChild<T*>(name);
+    }
+    QComboBox* sequences() { return child<QComboBox>("cueCombo"); }
+    QComboBox* resolution() { return child<QComboBox>("pmBeatCombo"); }
+
+    std::vector<std::string> names() {
+        std::vector<std::string> list;
+        for (int i = 0; i < sequences()->count(); ++i) list.push_back(sequences()->itemText(i).toStdString());
+        return list;
+    }
+
+    SequenceMenu* menu = nullptr;
+};
+
+TEST_F(SequenceMenuTest, ANewSequenceIsNamedInTheEditorAndConfirmedOnce) {
+    child<QPushButton>("pushButtonAddSeq")->click();
+    QLineEdit* editor = child<QLineEdit>("newSeqLineEdit");
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->text().isEmpty()) << "the controller's proposal";
+    editor->setText("Chorus");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(1, recorder->count(CreateSequence));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ("Chorus", application->getProgrammingCue()->getName());
+    EXPECT_EQ((std::vector<std::string>{"Intro", "Chorus"}), names());
+    EXPECT_EQ("Chorus", sequences()->currentText().toStdString());
+
+    child<QPushButton>("pushButtonAddSeq")->click();
+    editor->setText("Bridge");
+    QTest::keyClick(editor, Qt::Key_Enter);
+    EXPECT_EQ(2, recorder->count(CreateSequence)) << "the keypad's Enter confirms once too";
+}
+
+TEST_F(SequenceMenuTest, ChoosingASequenceSelectsItAndRefillingDoesNot) {
+    post(new GenericEvent<std::string>(CreateSequence, "Outro"));
+    recorder->clear();
+    post(new GenericListEvent<std::string>(SequenceNames, {"Intro", "Outro"}));
+    post(new GenericEvent<int>(CurrentSequenceIndex, 1));
+    EXPECT_EQ(0, recorder->count(SelectSequence));
+    EXPECT_EQ("Outro", sequences()->currentText().toStdString());
+    sequences()->setCurrentIndex(0);
+    EXPECT_EQ(1, recorder->count(SelectSequence));
+    EXPECT_EQ("Intro", application->getProgrammingCue()->getName());
+}
+
+TEST_F(SequenceMenuTest, RenamingAndEscape) {
+    child<QPushButton>("pushButtonRenameSeq")->click();
+    QLineEdit* editor = child<QLineEdit>("renameSeqLineEdit");
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ("Intro", editor->text().toStdString());
+
+    sequences()->setFocus();
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(editor->isVisible()) << "Escape elsewhere leaves the editor open";
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+
+    child<QPushButton>("pushButtonRenameSeq")->click();
+    editor->setText("Verse");
+    child<QPushButton>("pushButtonOkRenameSeq")->click();
+    EXPECT_EQ("Verse", application->getProgrammingCue()->getName());
+    EXPECT_EQ((std::vector<std::string>{"Verse"}), names());
+}
+
+TEST_F(SequenceMenuTest, DeletingAsksFirstAndCannotBeHalfUndone) {
+    post(new GenericEvent<std::string>(CreateSequence, "Outro"));
+    placeCue(0, 0, 8);
+    ASSERT_EQ("Intro", application->getProgrammingCue()->getName());
+    AnsweringUser user;
+    user.onMessage(QMessageBox::No);
+    child<QPushButton>("pushButtonRemoveSeq")->click();
+    ASSERT_EQ(1u, user.messages.size());
+    EXPECT_EQ("Do you really want to delete this sequence?", user.messages[0].text.toStdString());
+    EXPECT_EQ(1, recorder->count(DeleteSequenceCancelled));
+    EXPECT_EQ(2u, application->getSequences().size());
+
+    post(DeleteSequenceConfirmed);
+    EXPECT_EQ(2u, application->getSequences().size()) << "a confirmation the menu did not ask for";
+
+    desk->stack.push(new DeleteVisualCommand({}));
+    user.onMessage(QMessageBox::Yes);
+    child<QPushButton>("pushButtonRemoveSeq")->click();
+    EXPECT_EQ(1u, application->getSequences().size());
+    EXPECT_EQ(0, desk->stack.count()) << "nothing left to undo";
+    EXPECT_EQ((std::vector<std::string>{"Outro"}), names());
+    EXPECT_EQ("Outro", application->getProgrammingCue()->getName());
+}
+
+TEST_F(SequenceMenuTest, TheResolutionChosenOrStoredIsTheGrids) {
+    SequenceGridSize& size = T_StaticSingleton<SequenceGridSize>::Instance();
+    post(new GenericEvent<int>(CellsPerBeatIndex, 2));
+    EXPECT_EQ("4 cells/beat", resolution()->currentText().toStdString());
+    EXPECT_EQ(2, size.getCellsPerBeatIndex()) << "the project's resolution is applied";
+    EXPECT_EQ(0, recorder->count(SetCellsPerBeat));
+    QCoreApplication::processEvents();
+    auto dimensions = recorder->last<GenericEvent<VisualDimension>>(SequenceGridDimensions);
+    ASSERT_TRUE(dimensions);
+    EXPECT_EQ(30, dimensions->getData().getCellWidth());
+    EXPECT_EQ(2, dimensions->getData().getCellNumberDivider());
+
+    post(new GenericEvent<int>(CellsPerBeatIndex, 9));
+    EXPECT_EQ(2, size.getCellsPerBeatIndex()) << "an index outside the list changes nothing";
+
+    recorder->clear();
+    placeCue(0, 0, 8);
+    resolution()->setCurrentIndex(3);
+    Q_EMIT resolution()->activated(3);
+    EXPECT_EQ(3, size.getCellsPerBeatIndex());
+    EXPECT_EQ(3, recorder->last<GenericEvent<int>>(SetCellsPerBeat)->getData());
+    EXPECT_EQ(20, recorder->last<GenericEvent<VisualDimension>>(SequenceGridDimensions)->getData().getCellWidth());
+    EXPECT_EQ(3, application->getCellsPerBeatIndex());
+    auto* cue = grid->cueItems().at(0);
+    EXPECT_EQ(QRectF(20, 0, 160, 20), cue->getBox()) << "the grid is drawn anew at 8 columns per beat";
+}
+
+TEST_F(SequenceMenuTest, EntriesShowTheirThumbnails) {
+    auto persistence = T_StaticSingleton<ServiceManager>::Instance().getPersistanceService();
+    const std::string folder = persistence->createAndGetCurrentSequenceFolder();
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int x = 0; x < 16; ++x) picture.setPixel(x, 0, qRgb(0, 0, 255));
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder + "Intro.tmb"), "PNG"));
+    post(new GenericListEvent<std::string>(SequenceNames, {"Intro", "Missing"}));
+    const QIcon shown = sequences()->itemIcon(0);
+    ASSERT_FALSE(shown.isNull());
+    const QImage image = shown.pixmap(16, 8).toImage();
+    EXPECT_EQ(qRgb(0, 0, 255), image.pixel(3, 7) | 0xFF000000) << "turned the right way up";
+    EXPECT_TRUE(sequences()->itemIcon(1).isNull());
+}
+
+TEST_F(SequenceMenuTest, ControlsExplainThemselves) {
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(1, 1));
+    QApplication::sendEvent(resolution(), &enter);
+    EXPECT_EQ("Select the resolution for the sequence grid in beats.",
+              recorder->last<GenericEvent<std::string>>(ShowHelpText)->getData());
+    QApplication::sendEvent(resolution(), &leave);
+    EXPECT_EQ("", recorder->last<GenericEvent<std::string>>(ShowHelpText)->getData());
+}
+
+}  // namespace
