@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -405,4 +406,30 @@ TEST_F(TrellNetMappingFile, ThePluginTableReadsAndWritesTheFile) {
     EXPECT_EQ(kGolden, readText(copy));
     EXPECT_EQ(-1, t->SaveMapping((folder + "/missing/Saved.trn").c_str())) << "a failed write is not a success";
     t->Stop();
+}
+
+TEST_F(TrellNetMappingFile, PlacementCornersBeyondTheIntRangeArePinned) {
+    // A placement from a file or another server may put a corner past the int
+    // range; it ends at the range's end instead of wrapping to the other side.
+    struct Case {
+        const char* name;
+        TrellDeviceSetUp setup;
+        std::vector<int> corners;  // x0, y0, x1, y1, x2, y2, x3, y3
+    } cases[] = {
+        {"right edge past INT_MAX", placement(1, 7, 0, INT_MAX - 10, 0, 1000, 0),
+         {INT_MAX - 510, 0, INT_MAX, 0, INT_MAX, 0, INT_MAX - 510, 0}},
+        {"top edge past INT_MIN", placement(2, 7, 0, 0, INT_MIN + 10, 0, 1000),
+         {0, INT_MIN, 0, INT_MIN, 0, INT_MIN + 510, 0, INT_MIN + 510}},
+        {"widest placement at the far corner", placement(3, 7, 0, INT_MAX, INT_MAX, INT_MAX, INT_MAX),
+         {INT_MAX / 2 + 1, INT_MAX / 2 + 1, INT_MAX, INT_MAX / 2 + 1, INT_MAX, INT_MAX, INT_MAX / 2 + 1, INT_MAX}},
+    };
+    TrellServer server("");
+    server.setMappingGlobals({320, 240, 0});
+    for (const Case& c : cases) server.addDeviceFromXML(c.setup);
+    ASSERT_EQ(3, server.getNumOutputs());
+    for (int k = 0; k < 3; ++k) {
+        const TrellSamplingWindow& w = server.device(k)->windows_[0];
+        EXPECT_EQ(cases[k].corners, (std::vector<int>{w.x0, w.y0, w.x1, w.y1, w.x2, w.y2, w.x3, w.y3}))
+            << cases[k].name;
+    }
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -85,9 +86,14 @@ void TrellServer::calcOutputWindowFromXMLDatas(int node, int k) {
     const double c = cos(a), s = sin(a);
     const int cx[4] = {-hw, hw, hw, -hw}, cy[4] = {-hh, -hh, hh, hh};
     int* out[4][2] = {{&w.x0, &w.y0}, {&w.x1, &w.y1}, {&w.x2, &w.y2}, {&w.x3, &w.y3}};
+    // Placements come from files and other servers: a corner beyond the int
+    // range is pinned to its end rather than wrapped.
+    auto corner = [](double v) {
+        return v <= (double)INT_MIN ? INT_MIN : v >= (double)INT_MAX ? INT_MAX : (int)v;
+    };
     for (int i = 0; i < 4; ++i) {
-        *out[i][0] = (int)floor(c * cx[i] - s * cy[i] + 0.5) + w.setup.center_x;
-        *out[i][1] = (int)floor(s * cx[i] + c * cy[i] + 0.5) + w.setup.center_y;
+        *out[i][0] = corner(floor(c * cx[i] - s * cy[i] + 0.5) + w.setup.center_x);
+        *out[i][1] = corner(floor(s * cx[i] + c * cy[i] + 0.5) + w.setup.center_y);
     }
 }
 

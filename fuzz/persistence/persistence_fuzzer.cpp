@@ -1,0 +1,76 @@
+// The user's files as the persistence service reads them: the settings file,
+// a project's "Project.xml" and "localSettings.xml", a sequence file and a
+// key-mapping template. One program per file kind (FUZZ_FILE_KIND), each over
+// a fresh model in a home folder of its own.
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "FuzzInput.h"
+#include "core/FileSystemServiceImpl.h"
+#include "core/ServiceManager.h"
+#include "model/Application.h"
+#include "model/Sequence.h"
+#include "persistence/PersistanceServiceImpl.h"
+#include "services/ZoneServiceImpl.h"
+
+#define FUZZ_SETTINGS 1
+#define FUZZ_PROJECT 2
+#define FUZZ_LOCAL_SETTINGS 3
+#define FUZZ_SEQUENCE 4
+#define FUZZ_TEMPLATE 5
+
+namespace {
+
+std::shared_ptr<FileSystemServiceImpl> fileSystem;
+
+void setUpHome() {
+    const std::string home = fuzz::scratchFolder();
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    FileSystemServiceImpl::setAppPathForTesting(home + "/bin/Lumivane");
+    fileSystem = std::make_shared<FileSystemServiceImpl>();
+    T_StaticSingleton<ServiceManager>::Instance().setFileSystemService(fileSystem);
+}
+
+void place(const std::string& path, const uint8_t* data, size_t size) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    fuzz::writeFile(path, data, size);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = (setUpHome(), true);
+    (void)ready;
+    ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
+    auto application = std::make_shared<Application>("/bin/Lumivane");
+    services.setZoneService(std::make_shared<ZoneServiceImpl>(application));
+    PersistanceServiceImpl service(application);
+
+#if FUZZ_FILE_KIND == FUZZ_SETTINGS
+    place(fileSystem->getSettingsPathStr() + "Settings.xml", data, size);
+    service.loadApplication();
+#elif FUZZ_FILE_KIND == FUZZ_PROJECT || FUZZ_FILE_KIND == FUZZ_LOCAL_SETTINGS
+    const std::string project = fileSystem->getProjectsPathStr() + application->getCurrentProjectName() + "/";
+    std::filesystem::remove_all(project);
+    place(project + (FUZZ_FILE_KIND == FUZZ_PROJECT ? "Project.xml" : "localSettings.xml"), data, size);
+    service.loadCurrentProject();
+#elif FUZZ_FILE_KIND == FUZZ_SEQUENCE
+    const std::string folder = fuzz::scratchFolder() + "/Sequences/";
+    place(folder + "Fuzz.sxml", data, size);
+    std::unique_ptr<Sequence> sequence(service.loadSequence(folder, "Fuzz.sxml"));
+#elif FUZZ_FILE_KIND == FUZZ_TEMPLATE
+    place(fileSystem->getKeyMappingsPathStr() + "Fuzz.xml", data, size);
+    service.loadKeyMappingTemplates();
+#else
+#error "FUZZ_FILE_KIND names no file kind"
+#endif
+    services.setZoneService(nullptr);
+    return 0;
+}
