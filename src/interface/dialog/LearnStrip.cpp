@@ -1,0 +1,26 @@
+#include "dialog/LearnStrip.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+const int kLabelHeight = 20;
+}  // namespace
+
+QFrame* makeLearnStrip(QWidget* dialog, const QString& text, const QRect& geometry, int labelTop, bool bold) {
+    auto* frame = new QFrame(dialog);
+    frame->setStyleSheet("background-color:lightgray;");
+    frame->setGeometry(geometry);
+    auto* label = new QLabel(frame);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    label->setText(text);
+    int textWidth = QFontMetrics(label->font()).boundingRect(text).width();
+    label->setGeometry((geometry.width() - textWidth) / 2, labelTop, geometry.width(), kLabelHeight);
+    frame->hide();
+    return frame;
+}
