@@ -1,0 +1,28 @@
+#include "mapping/DeviceTreeWidgetItem.h"
+
+#include <QBrush>
+
+#include "mapping/DeviceColors.h"
+
+DeviceTreeWidgetItem::DeviceTreeWidgetItem(const Device& device)
+    : QTreeWidgetItem(0), uniqueId(device.getUniqueId()), type(device.getType()), mapped(device.isMapped()) {
+    writeCells(device);
+}
+
+void DeviceTreeWidgetItem::updateDevice(const Device& device) {
+    mapped = device.isMapped();
+    writeCells(device);
+}
+
+void DeviceTreeWidgetItem::writeCells(const Device& device) {
+    const std::string& custom = device.getDeviceCustomName();
+    setText(0, QString::asprintf("%05lld", device.getUniqueId()));
+    setText(1, QString::fromStdString(custom.empty() ? device.getDeviceName() : custom));
+    setText(2, QString::asprintf("%dx%d", device.getDeviceWidth(), device.getDeviceHeight()));
+    setText(3, QString::fromStdString(device.getDeviceIP()));
+    const QBrush brush(deviceColor(device.getColor()));
+    for (int column = 0; column < 4; ++column) {
+        setTextAlignment(column, Qt::AlignCenter);
+        setForeground(column, brush);
+    }
+}

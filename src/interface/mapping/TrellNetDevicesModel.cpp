@@ -1,0 +1,151 @@
+#include "mapping/TrellNetDevicesModel.h"
+
+#include <QStringList>
+
+#include "common/EnginePost.h"
+#include "mapping/DeviceColors.h"
+#include "mapping/TrellNetDeviceItem.h"
+#include "mapping/TrellNetDevicesModelEventListener.h"
+#include "model/Device.h"
+#include "services/DeviceUpdateEvent.h"
+
+namespace {
+
+const int kDeviceColumn = 4;
+
+QString nameText(const Device& device) {
+    const QString name = QString::fromStdString(device.getDeviceName());
+    if (device.getDeviceCustomName().empty()) return name;
+    return QString::fromStdString(device.getDeviceCustomName()) + " - " + name;
+}
+
+QString sizeText(const Device& device) {
+    return QString("%1x%2").arg(device.getDeviceWidth()).arg(device.getDeviceHeight());
+}
+
+qlonglong sizeKey(const Device& device) {
+    return (static_cast<qlonglong>(device.getDeviceWidth()) << 32) + static_cast<uint32_t>(device.getDeviceHeight());
+}
+
+// An IPv4 address sorts by its number; anything else after every address.
+qlonglong addressKey(const Device& device) {
+    const QStringList parts = QString::fromStdString(device.getDeviceIP()).split('.');
+    qlonglong number = 0;
+    for (const QString& part : parts) {
+        bool valid = false;
+        const int value = part.toInt(&valid);
+        if (parts.size() != 4 || !valid || value < 0 || value > 255) return 1LL << 40;
+        number = number * 256 + value;
+    }
+    return number;
+}
+
+QStandardItem* cell(const QString& text, const QVariant& sortKey) {
+    auto* item = new QStandardItem(text);
+    item->setData(sortKey, TrellNetDeviceItem::SortKeyRole);
+    return item;
+}
+
+void setCell(QStandardItem* item, const QString& text, const QVariant& sortKey) {
+    if (!item) return;
+    item->setText(text);
+    item->setData(sortKey, TrellNetDeviceItem::SortKeyRole);
+}
+
+}  // namespace
+
+TrellNetDevicesModel::TrellNetDevicesModel() : QStandardItemModel(nullptr) {
+    setHorizontalHeaderLabels({"Name", "Size", "ID", "IP", "Device"});
+    listener = std::make_shared<TrellNetDevicesModelEventListener>(this);
+    qRegisterMetaType<std::shared_ptr<DeviceUpdateEvent>>("std::shared_ptr<DeviceUpdateEvent>");
+    connect(this, &TrellNetDevicesModel::invokeUpdateDevices, this, &TrellNetDevicesModel::updateDevices);
+}
+
+TrellNetDevicesModel::~TrellNetDevicesModel() { listener->detach(); }
+
+void TrellNetDevicesModel::receiveEvent(std::shared_ptr<Event> event) {
+    if (!event) return;
+    switch (event->getSignal()) {
+    case ProjectClosing:
+        setRowCount(0);
+        break;
+    case DeviceList:
+        if (auto list = std::dynamic_pointer_cast<GenericListEvent<Device>>(event))
+            for (const Device& device : list->getList()) upsert(device);
+        break;
+    case DevicesUpdated:
+    case NodeDevicesUpdated:
+        if (auto update = std::dynamic_pointer_cast<DeviceUpdateEvent>(event)) emit invokeUpdateDevices(update);
+        break;
+    default:
+        break;
+    }
+}
+
+QVariant TrellNetDevicesModel::data(const QModelIndex& index, int role) const {
+    if (index.isValid()) {
+        if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignCenter);
+        if (role == Qt::ForegroundRole)
+            if (auto* device = dynamic_cast<TrellNetDeviceItem*>(item(index.row(), kDeviceColumn)))
+                return deviceColor(device->getDevice().getColor());
+    }
+    return QStandardItemModel::data(index, role);
+}
+
+void TrellNetDevicesModel::insertDeviceRow(const Device& device, int row) {
+    QList<QStandardItem*> cells;
+    cells << cell(nameText(device), nameText(device)) << cell(sizeText(device), sizeKey(device))
+          << cell(QString::number(device.getOutputId()), static_cast<qlonglong>(device.getOutputId()))
+          << cell(QString::fromStdString(device.getDeviceIP()), addressKey(device)) << new TrellNetDeviceItem(device);
+    insertRow(row, cells);
+}
+
+int TrellNetDevicesModel::rowOf(long long uniqueId) const {
+    for (int row = 0; row < rowCount(); ++row) {
+        const QStandardItem* device = item(row, kDeviceColumn);
+        if (device && device->data(TrellNetDeviceItem::UniqueIdRole).toLongLong() == uniqueId) return row;
+    }
+    return -1;
+}
+
+void TrellNetDevicesModel::updateRow(int row, const Device& device) {
+    auto* deviceItem = dynamic_cast<TrellNetDeviceItem*>(item(row, kDeviceColumn));
+    if (!deviceItem) return;
+    deviceItem->setDevice(device);
+    setCell(item(row, 0), nameText(device), nameText(device));
+    setCell(item(row, 1), sizeText(device), sizeKey(device));
+    setCell(item(row, 3), QString::fromStdString(device.getDeviceIP()), addressKey(device));
+    // The colour comes from the Device cell: the whole row repaints.
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+void TrellNetDevicesModel::upsert(const Device& device) {
+    const int row = rowOf(device.getUniqueId());
+    if (row >= 0)
+        updateRow(row, device);
+    else
+        insertDeviceRow(device, rowCount());
+}
+
+void TrellNetDevicesModel::updateDevices(std::shared_ptr<DeviceUpdateEvent> event) {
+    if (!event) return;
+    for (const auto& device : event->getDevicesToAdd()) {
+        if (rowOf(device->getUniqueId()) >= 0) {
+            upsert(*device);
+            continue;
+        }
+        // An output of a divided unit goes just above its parent's row.
+        const int parent = device->isDivided() ? rowOf(device->getParentTrellNetUniqueId()) : -1;
+        insertDeviceRow(*device, parent >= 0 ? parent : rowCount());
+    }
+    for (const auto& device : event->getDevicesToDelete()) {
+        const int row = rowOf(device->getUniqueId());
+        if (row >= 0) removeRow(row);
+    }
+    for (const auto& device : event->getDevicesToUpdate()) {
+        const int row = rowOf(device->getUniqueId());
+        if (row >= 0) updateRow(row, *device);
+    }
+    EnginePost::post(new GenericPairEvent<NetworkColor, int>(TrellNetStatus, event->getNetworkColor(),
+                                                             event->getTrellNetServerStatus()));
+}
