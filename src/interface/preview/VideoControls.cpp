@@ -5,11 +5,11 @@
 #include <QStyleOption>
 
 #include "common/HoverHelp.h"
-#include "preview/PreviewResources.h"
+#include "preview/PanelResources.h"
 #include "ui_VideoControls.h"
 
 VideoControls::VideoControls(QWidget* parent) : QWidget(parent), group(new QButtonGroup()) {
-    PreviewResources::init();
+    PanelResources::init();
     ui.reset(new Ui::VideoControls);
     ui->setupUi(this);
     group->setExclusive(true);

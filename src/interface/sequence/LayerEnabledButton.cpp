@@ -7,7 +7,7 @@
 #include "common/EnginePost.h"
 #include "common/HoverHelp.h"
 #include "sequence/SequenceGridSize.h"
-#include "sequence/SequenceResources.h"
+#include "preview/PanelResources.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void iconSpan(int cell, int& offset, int& side) {
 
 LayerEnabledButton::LayerEnabledButton(int number, int row, bool enabled)
     : layerIndex(row), number(number), enabled(enabled) {
-    SequenceResources::init();
+    PanelResources::init();
     setAcceptHoverEvents(true);
     const int w = grid().getCellWidth();
     const int h = grid().getCellHeight();

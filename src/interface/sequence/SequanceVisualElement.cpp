@@ -19,7 +19,7 @@
 #include "model/SizeI.h"
 #include "model/VisualPositionElement.h"
 #include "sequence/SequenceGridSize.h"
-#include "sequence/SequenceResources.h"
+#include "preview/PanelResources.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ QPen pen(const QColor& color, int width) { return QPen(QBrush(color), width, Qt:
 }  // namespace
 
 SequanceVisualElement::SequanceVisualElement(VisualPositionElement* element)
-    : ownCursor((SequenceResources::init(), QPixmap(":/Icons/Icons/Common/cursor-sizeall.png"))),
+    : ownCursor((PanelResources::init(), QPixmap(":/Icons/Icons/Common/cursor-sizeall.png"))),
       tint(&kNormalTint),
       element(element),
       fillColor(kDefaultFill) {
