@@ -29,7 +29,7 @@ TrellForceLEDGroupWidget::TrellForceLEDGroupWidget(QWidget* parent, unsigned int
         form->LEDProtocol->setStyle(style);
     }
     form->LEDProtocol->setStyleSheet(
-        "color : rgba(170, 170, 170);background-color : #3C3C3B;selection-background-color : gray;margin-top: "
+        "color : rgb(170, 170, 170);background-color : #3C3C3B;selection-background-color : gray;margin-top: "
         "0px;margin-bottom: 0px;border: 1px solid black;font: 11px;padding-left: 5px;padding-right: 5px;");
     if (formats)
         for (const TrellForceNodeFormat& format : *formats) addFormat(format);

@@ -66,7 +66,7 @@ void ZoneListItemWidget::cancelZoneNameEdit() {
 void ZoneListItemWidget::setHighlighted(bool highlighted) {
     setStyleSheet(highlighted ? "QWidget#zoneItem{background: rgba(99, 184, 1, 255);}"
                               : "QWidget#zoneItem{background: transparent;}");
-    form->zoneLabel->setStyleSheet(highlighted ? "color: rgba(255, 255, 255, 255);" : "color: rgba(170, 170, 170);");
+    form->zoneLabel->setStyleSheet(highlighted ? "color: rgba(255, 255, 255, 255);" : "color: rgb(170, 170, 170);");
 }
 
 void ZoneListItemWidget::deleteZone() {

@@ -45,7 +45,10 @@ protected:
         return list;
     }
     QPoint centreOf(MappingGraphicsItem* item) { return viewPoint(item->mapToScene(QPointF(0, 0))); }
-    void rightClick(const QPoint& point) { press(point, Qt::RightButton); }
+    void rightClick(const QPoint& point) {
+        press(point, Qt::RightButton);
+        release(point, Qt::RightButton);
+    }
 
     AnsweringUser user;
 };
