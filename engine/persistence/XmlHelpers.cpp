@@ -211,7 +211,11 @@ bool loadXmlDocument(TiXmlDocument& document, const std::string& path) {
         T_StaticSingleton<Trace>::Instance().UserError("File '%s' is too large to be read", path.c_str());
         return false;
     }
-    std::vector<char> text(static_cast<size_t>(status.st_size) + 1, 0);
+    // TinyXML steps over a UTF-8 character by the length its lead byte gives,
+    // so a lead byte at the very end would carry it past one terminator: the
+    // zeros after the text leave it room to stop.
+    const size_t kTerminators = 8;
+    std::vector<char> text(static_cast<size_t>(status.st_size) + kTerminators, 0);
     size_t read = fread(text.data(), 1, static_cast<size_t>(status.st_size), file);
     fclose(file);
     text[read] = 0;

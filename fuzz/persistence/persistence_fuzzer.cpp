@@ -59,7 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #elif FUZZ_FILE_KIND == FUZZ_PROJECT || FUZZ_FILE_KIND == FUZZ_LOCAL_SETTINGS
     const std::string project = fileSystem->getProjectsPathStr() + application->getCurrentProjectName() + "/";
     std::filesystem::remove_all(project);
-    place(project + (FUZZ_FILE_KIND == FUZZ_PROJECT ? "Project.xml" : "localSettings.xml"), data, size);
+#if FUZZ_FILE_KIND == FUZZ_PROJECT
+    place(project + "Project.xml", data, size);
+#else
+    // The device settings are read only beside a project file.
+    static const char bare[] = "<?xml version=\"1.0\" ?>\n<project>\n</project>\n";
+    place(project + "Project.xml", reinterpret_cast<const uint8_t*>(bare), sizeof bare - 1);
+    place(project + "localSettings.xml", data, size);
+#endif
     service.loadCurrentProject();
 #elif FUZZ_FILE_KIND == FUZZ_SEQUENCE
     const std::string folder = fuzz::scratchFolder() + "/Sequences/";

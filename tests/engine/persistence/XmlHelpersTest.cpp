@@ -210,3 +210,26 @@ TEST_F(AtomicWriteTest, DeeplyNestedOrMissingFilesAreRefused) {
     EXPECT_FALSE(loadXmlDocument(document, home.path() + "/none.xml"));
     EXPECT_FALSE(loadXmlDocument(document, home.path()));
 }
+
+TEST_F(AtomicWriteTest, FilesEndingInsideAMultiByteCharacterAreReadWithinTheirBytes) {
+    // A UTF-8 document is read a character at a time, each as long as its lead
+    // byte says; a lead byte as the file's last byte must not take the parser
+    // past the end of the text into whatever memory follows (the sanitizer
+    // build shows such a read).
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"unknown entity then two-byte lead", "<a>\n    <b>\n        &\xda"},
+        {"text then four-byte lead", "<a>x\xf4"},
+        {"text then three-byte lead", "<a><b>text\xe2"},
+    };
+    std::string path = home.path() + "/cut.xml";
+    for (const Case& c : cases) {
+        writeFile(path, "<?xml version=\"1.0\" ?>\n" + c.text);
+        for (int round = 0; round < 50; ++round) {
+            TiXmlDocument document;
+            ASSERT_FALSE(loadXmlDocument(document, path)) << c.name << ": an unfinished document is refused";
+        }
+    }
+}

@@ -11,8 +11,11 @@
 // Pixel loops are built for AVX-512, AVX2 and the baseline processor, and the one
 // the processor runs is picked when the library loads. The tables they read
 // are restrict-qualified so that the compiler may widen their lookups; input
-// and output may be the same picture.
+// and output may be the same picture. A build whose compiler cannot clone
+// templates (clang, for the fuzz build) defines it empty.
+#ifndef FX_PIXEL_LOOP
 #define FX_PIXEL_LOOP __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
 
 enum PixelFormatCode : int32_t { kFormat555 = 1, kFormat565 = 2, kFormat32 = 3 };
 
