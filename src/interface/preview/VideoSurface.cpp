@@ -1,37 +1,16 @@
 #include "preview/VideoSurface.h"
 
-#include <cstring>
-
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace {
-
-const int kPixelFormat32 = 3;
-const int kBitsPerPixel32 = 32;
-
-}  // namespace
+#include "preview/BitmapImage.h"
 
 VideoSurface::VideoSurface(QWidget* parent) : QWidget(parent) {
     connect(this, &VideoSurface::invokeRedraw, this, &VideoSurface::doRedraw);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QImage VideoSurface::imageOfFrame(const CBitMap& frame) {
-    if (frame.pixelFormat != kPixelFormat32 || frame.bitsPerPixel != kBitsPerPixel32 || !frame.data) return QImage();
-    const int width = bitmapWidth(frame);
-    const int height = bitmapHeight(frame);
-    if (width <= 0 || height <= 0) return QImage();
-    const qsizetype rowLength = static_cast<qsizetype>(frame.bitsPerPixel / 8) * width;
-    // Rows closer together than a row's length would read into each other.
-    if (frame.rowBytes < rowLength) return QImage();
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull() || image.bytesPerLine() < rowLength) return QImage();
-    const auto* source = static_cast<const unsigned char*>(frame.data);
-    for (int row = 0; row < height; ++row)
-        std::memcpy(image.scanLine(row), source + static_cast<qsizetype>(row) * frame.rowBytes, rowLength);
-    return image;
-}
+QImage VideoSurface::imageOfFrame(const CBitMap& frame) { return BitmapImage::copy(frame); }
 
 void VideoSurface::showFrame(const std::shared_ptr<CBitMap>& frame) {
     if (!frame || !visible.load()) return;
