@@ -1,12 +1,11 @@
 #include "preview/VideoControls.h"
 
 #include <QButtonGroup>
-#include <QPainter>
-#include <QStyleOption>
 
 #include "common/HoverHelp.h"
 #include "preview/PanelResources.h"
 #include "ui_VideoControls.h"
+#include "preview/StyledBackground.h"
 
 VideoControls::VideoControls(QWidget* parent) : QWidget(parent), group(new QButtonGroup()) {
     PanelResources::init();
@@ -49,9 +48,4 @@ bool VideoControls::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void VideoControls::paintEvent(QPaintEvent*) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-}
+void VideoControls::paintEvent(QPaintEvent*) { StyledBackground::paint(this); }

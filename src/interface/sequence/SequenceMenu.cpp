@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyleOption>
 
 #include "common/DeleteSequenceCommand.h"
 #include "common/EnginePost.h"
@@ -18,6 +16,7 @@
 #include "sequence/SequenceMenuEventListener.h"
 #include "services/PersistanceService.h"
 #include "ui_SequenceMenu.h"
+#include "preview/StyledBackground.h"
 
 namespace {
 
@@ -296,9 +295,4 @@ void SequenceMenu::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void SequenceMenu::paintEvent(QPaintEvent*) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-}
+void SequenceMenu::paintEvent(QPaintEvent*) { StyledBackground::paint(this); }

@@ -1,5 +1,11 @@
 #include "visuallistwidget/VisualSources.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QMimeData>
@@ -16,6 +22,17 @@ namespace {
 std::string withSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
+}
+
+// Paths and names beyond the file system's limits are not read.
+const size_t kMaxPath = 4096;
+const size_t kMaxName = 256;
+
+bool endsInAnyCase(const std::string& name, const std::string& suffix) {
+    if (suffix.size() > name.size()) return false;
+    return std::equal(suffix.rbegin(), suffix.rend(), name.rbegin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
 const char* const kOriginKey = "progamming/origin";
@@ -42,6 +59,26 @@ std::string videosFolder() {
 std::string patternsFolder() {
     auto service = files();
     return service ? withSeparator(service->getPatternsPathStr()) : std::string();
+}
+
+std::vector<std::string> filesIn(const std::string& folder, const std::string& suffix) {
+    std::vector<std::string> names;
+    if (folder.empty() || folder.size() >= kMaxPath) return names;
+    DIR* directory = opendir(folder.c_str());
+    if (!directory) return names;
+    const std::string base = withSeparator(folder);
+    while (const dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.size() >= kMaxName || name[0] == '.') continue;
+        const std::string path = base + name;
+        if (path.size() >= kMaxPath) continue;
+        struct stat status;
+        if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        if (!suffix.empty() && !endsInAnyCase(name, suffix)) continue;
+        names.push_back(name);
+    }
+    closedir(directory);
+    return names;
 }
 
 bool isNameInFolder(const std::string& name, const std::string& folder) {

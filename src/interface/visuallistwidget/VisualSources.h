@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QMimeData;
 class QString;
@@ -17,6 +18,10 @@ std::string patternsFolder();
 
 // A file name without any folder part that names a regular file in the folder.
 bool isNameInFolder(const std::string& name, const std::string& folder);
+// The regular files of a folder, in the folder's own order, whose names end
+// in the suffix (any case; an empty suffix takes every name). Hidden files
+// and unreadable entries are left out; a missing folder lists nothing.
+std::vector<std::string> filesIn(const std::string& folder, const std::string& suffix);
 // A regular file the program may read.
 bool isReadableFile(const QString& path);
 

@@ -1,14 +1,13 @@
 #include "visualsettings/EffectListWidget.h"
 
 #include <QMenu>
-#include <QPainter>
-#include <QStyleOption>
 
 #include "common/EnginePost.h"
 #include "common/HoverHelp.h"
 #include "model/VisualEffect.h"
 #include "ui_EffectListWidget.h"
 #include "visualsettings/EffectListWidgetListener.h"
+#include "preview/StyledBackground.h"
 
 EffectListWidget::EffectListWidget(QWidget* parent)
     : QWidget(parent), ui(new Ui::effectListUI), listener(std::make_shared<EffectListWidgetListener>(this)) {
@@ -133,9 +132,4 @@ bool EffectListWidget::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void EffectListWidget::paintEvent(QPaintEvent*) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-}
+void EffectListWidget::paintEvent(QPaintEvent*) { StyledBackground::paint(this); }

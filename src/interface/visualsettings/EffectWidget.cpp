@@ -1,7 +1,5 @@
 #include "visualsettings/EffectWidget.h"
 
-#include <QPainter>
-#include <QStyleOption>
 
 #include "common/ChangeEffectSettingsCommand.h"
 #include "common/CommandEvent.h"
@@ -13,6 +11,7 @@
 #include "visualsettings/EffectListWidget.h"
 #include "visualsettings/EffectListWidgetListener.h"
 #include "visualsettings/EffectWidgetListener.h"
+#include "preview/StyledBackground.h"
 
 namespace {
 
@@ -177,9 +176,4 @@ void EffectWidget::pushChange(const std::shared_ptr<VisualEffect>& effect) {
     EnginePost::post(new CommandEvent(new ChangeEffectSettingsCommand(cueId, settings, changed)));
 }
 
-void EffectWidget::paintEvent(QPaintEvent*) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-}
+void EffectWidget::paintEvent(QPaintEvent*) { StyledBackground::paint(this); }

@@ -1,8 +1,6 @@
 #include "visualsettings/Mixing.h"
 
 #include <QButtonGroup>
-#include <QPainter>
-#include <QStyleOption>
 
 #include "common/ChangeMixingSettingsCommand.h"
 #include "common/CommandEvent.h"
@@ -13,6 +11,7 @@
 #include "ui_Mixing.h"
 #include "visualsettings/KeyingRangeWidget.h"
 #include "visualsettings/MixingEventListener.h"
+#include "preview/StyledBackground.h"
 
 namespace {
 
@@ -440,9 +439,4 @@ bool Mixing::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Mixing::paintEvent(QPaintEvent*) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-}
+void Mixing::paintEvent(QPaintEvent*) { StyledBackground::paint(this); }

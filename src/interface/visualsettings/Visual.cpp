@@ -6,8 +6,6 @@
 #include <QButtonGroup>
 #include <QIntValidator>
 #include <QListWidget>
-#include <QPainter>
-#include <QStyleOption>
 
 #include "common/ChangeVisualSettingsCommand.h"
 #include "common/CommandEvent.h"
@@ -19,6 +17,7 @@
 #include "ui_Visual.h"
 #include "visualsettings/VisualColorsItem.h"
 #include "visualsettings/VisualEventListener.h"
+#include "preview/StyledBackground.h"
 
 namespace {
 
@@ -479,9 +478,4 @@ bool Visual::eventFilter(QObject* watchedObject, QEvent* event) {
     return QWidget::eventFilter(watchedObject, event);
 }
 
-void Visual::paintEvent(QPaintEvent*) {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-}
+void Visual::paintEvent(QPaintEvent*) { StyledBackground::paint(this); }
