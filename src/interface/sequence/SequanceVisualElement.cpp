@@ -31,6 +31,12 @@ const QColor kDefaultFill(180, 180, 180, 150);
 const QChar kInfinity(0x221E);
 
 SequenceGridSize& grid() { return T_StaticSingleton<SequenceGridSize>::Instance(); }
+
+// Decoded once for every cue item.
+const QCursor& moveCursor() {
+    static const QCursor cursor((PanelResources::init(), QPixmap(":/Icons/Icons/Common/cursor-sizeall.png")));
+    return cursor;
+}
 ColorConverter& colors() { return T_StaticSingleton<ColorConverter>::Instance(); }
 
 QPen pen(const QColor& color, int width) { return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin); }
@@ -38,7 +44,7 @@ QPen pen(const QColor& color, int width) { return QPen(QBrush(color), width, Qt:
 }  // namespace
 
 SequanceVisualElement::SequanceVisualElement(VisualPositionElement* element)
-    : ownCursor((PanelResources::init(), QPixmap(":/Icons/Icons/Common/cursor-sizeall.png"))),
+    : ownCursor(moveCursor()),
       tint(&kNormalTint),
       element(element),
       fillColor(kDefaultFill) {
