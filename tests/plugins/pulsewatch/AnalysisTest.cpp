@@ -140,16 +140,18 @@ TEST(BeatTrackerTest, SilenceLeavesEveryEnergyZero) {
     EXPECT_EQ(selected, -1);
 }
 
-TEST(BeatTrackerTest, BeatsMatchClean120BpmClicksToTheFrame) {
-    for (int rate : {44100, 48000}) {
-        const TestAudio audio = synthesise(rate, {{Sound::Clicks, 120, 30.0}});
-        BeatTracker tracker;
-        ASSERT_TRUE(tracker.Init(rate, 300, 100));
-        const Beats beats = analyse(tracker, audio, {1024});
-        const double f =
-            fMeasure(beatsBetween(beats.times, 5.0, 30.0), beatsBetween(audio.beats, 5.0, 30.0), 0.070);
-        EXPECT_GE(f, 0.9) << rate << " Hz";
-    }
+TEST(BeatTrackerTest, BeatsMatchTheTrueOnesAtEveryTempo) {
+    for (Sound sound : {Sound::Clicks, Sound::Drums, Sound::Backbeat})
+        for (int rate : {44100, 48000})
+            for (double bpm : kTrackedTempos) {
+                const TestAudio audio = synthesise(rate, {{sound, bpm, 30.0}});
+                BeatTracker tracker;
+                ASSERT_TRUE(tracker.Init(rate, 300, 100));
+                const Beats beats = analyse(tracker, audio, {1024});
+                const double f =
+                    fMeasure(beatsBetween(beats.times, 5.0, 30.0), beatsBetween(audio.beats, 5.0, 30.0), 0.070);
+                EXPECT_GE(f, 0.9) << soundName(sound) << " at " << bpm << " BPM, " << rate << " Hz";
+            }
 }
 
 TEST(BeatTrackerTest, ANewInitForgetsTheLastRun) {
@@ -269,9 +271,9 @@ TEST(FilterTest, CombDelayLineHoldsItsLastOutputs) {
     EXPECT_DOUBLE_EQ(copy.out(), comb.out()) << "set_stat takes the state get_stat gave";
 }
 
-TEST(FilterTest, ResonatorBankMatchesCombFilters) {
+TEST(FilterTest, ResonatorBankWithWholeDelaysMatchesCombFilters) {
     const int bands = 2, count = 3, order = 12;
-    const int delays[count] = {7, 9, 12};
+    const double delays[count] = {7, 9, 12};
     const int windows[count] = {7, 8, 12};
     const double gains[count] = {0.6, 0.5, 0.4};
     const double feedbacks[count] = {0.8, 0.85, 0.9};
@@ -282,7 +284,7 @@ TEST(FilterTest, ResonatorBankMatchesCombFilters) {
         for (int l = 0; l < count; ++l) {
             std::vector<double> a(order + 1, 0.0), b(order + 1, 0.0);
             a[0] = 1.0;
-            a[delays[l]] = -feedbacks[l];
+            a[static_cast<int>(delays[l])] = -feedbacks[l];
             b[0] = gains[l];
             combs[j * count + l].setup(order, a.data(), b.data());
         }
@@ -300,15 +302,76 @@ TEST(FilterTest, ResonatorBankMatchesCombFilters) {
     for (int j = 0; j < bands; ++j)
         for (int l = 0; l < count; ++l) {
             const double* expected = combs[j * count + l].get_stat();
-            std::vector<double> line(delays[l]);
+            std::vector<double> line(static_cast<size_t>(delays[l]));
             bank.delayLine(j, l, line.data());
             double sum = 0.0, squares = 0.0;
-            for (int k = 0; k < delays[l]; ++k) {
+            for (int k = 0; k < static_cast<int>(delays[l]); ++k) {
                 EXPECT_NEAR(line[k], expected[k], 1e-9) << "band " << j << " resonator " << l << " value " << k;
                 if (k < windows[l]) {
                     sum += expected[k];
                     squares += expected[k] * expected[k];
                 }
+            }
+            EXPECT_NEAR(bank.windowEnergy(j, l), std::sqrt(squares) - sum / windows[l], 1e-9)
+                << "band " << j << " resonator " << l;
+        }
+}
+
+TEST(FilterTest, ResonatorEchoesLandAtMultiplesOfAFractionalDelay) {
+    // An impulse comes back after every delay with g times its weight, centred
+    // on a multiple of the delay however the delay falls between samples.
+    const double g = 0.9;
+    for (double delay : {20.0, 20.25, 20.5, 20.8}) {
+        resonatorbank bank;
+        const int window = 20;
+        const double gain = 1.0;
+        bank.setup(1, 1, &delay, &window, &gain, &g);
+        const int echoes = 5;
+        std::vector<double> outputs;
+        std::vector<double> line(bank.delay(0));
+        for (int n = 0; n < (echoes + 1) * delay; ++n) {
+            const double x = n == 0 ? 1.0 : 0.0;
+            bank.feed(&x);
+            bank.delayLine(0, 0, line.data());
+            outputs.push_back(line.back() / g);
+        }
+        for (int k = 1; k <= echoes; ++k) {
+            double weight = 0.0, moment = 0.0;
+            for (int n = static_cast<int>((k - 0.5) * delay) + 1; n <= static_cast<int>((k + 0.5) * delay); ++n) {
+                weight += outputs[n];
+                moment += n * outputs[n];
+            }
+            EXPECT_NEAR(weight, std::pow(g, k), 1e-6) << "delay " << delay << ", echo " << k;
+            EXPECT_NEAR(moment / weight, k * delay, 1e-6) << "delay " << delay << ", echo " << k;
+        }
+    }
+}
+
+TEST(FilterTest, ResonatorWindowsFollowFractionalDelayLines) {
+    const int bands = 3, count = 4;
+    const double delays[count] = {8.3, 11.5, 15.0, 19.75};
+    const int windows[count] = {8, 6, 15, 19};
+    const double gains[count] = {0.6, 0.5, 0.45, 0.4};
+    const double feedbacks[count] = {0.8, 0.85, 0.88, 0.9};
+    resonatorbank bank;
+    bank.setup(bands, count, delays, windows, gains, feedbacks);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> value(0.0, 1.0);
+    for (int n = 0; n < 3000; ++n) {
+        double x[bands];
+        for (double& v : x) v = value(random);
+        bank.feed(x);
+        if (n % 500 == 499) bank.refreshWindows(5);
+    }
+    for (int j = 0; j < bands; ++j)
+        for (int l = 0; l < count; ++l) {
+            ASSERT_EQ(bank.delay(l), static_cast<int>(delays[l]));
+            std::vector<double> line(bank.delay(l));
+            bank.delayLine(j, l, line.data());
+            double sum = 0.0, squares = 0.0;
+            for (int k = 0; k < windows[l]; ++k) {
+                sum += line[k];
+                squares += line[k] * line[k];
             }
             EXPECT_NEAR(bank.windowEnergy(j, l), std::sqrt(squares) - sum / windows[l], 1e-9)
                 << "band " << j << " resonator " << l;

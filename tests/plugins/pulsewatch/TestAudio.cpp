@@ -50,12 +50,21 @@ TestAudio synthesise(int rate, const std::vector<Stretch>& programme) {
                 audio.beats.push_back(t);
                 if (s.sound == Sound::Clicks) {
                     addHit(signal, rate, t, 1000.0, 0.3, 0.02, 0.6, random);
-                } else {
+                } else if (s.sound == Sound::Drums) {
                     // Kick on every beat, snare on the off beats, hi-hat on eighths.
                     addHit(signal, rate, t, 60.0, 0.05, 0.15, 0.7, random);
                     if (beat % 2 == 1) addHit(signal, rate, t, 200.0, 0.7, 0.1, 0.4, random);
                     addHit(signal, rate, t, 0.0, 1.0, 0.03, 0.15, random);
                     addHit(signal, rate, t + period / 2.0, 0.0, 1.0, 0.03, 0.1, random);
+                } else {
+                    // Kick on beats one and three, a loud snare on two and four,
+                    // hi-hat on eighths.
+                    if (beat % 2 == 0)
+                        addHit(signal, rate, t, 60.0, 0.05, 0.15, 0.7, random);
+                    else
+                        addHit(signal, rate, t, 200.0, 0.7, 0.1, 0.7, random);
+                    addHit(signal, rate, t, 0.0, 1.0, 0.03, 0.15, random);
+                    addHit(signal, rate, t + period / 2.0, 0.0, 1.0, 0.03, 0.15, random);
                 }
             }
         }
@@ -70,6 +79,16 @@ TestAudio synthesise(int rate, const std::vector<Stretch>& programme) {
         audio.frames[2 * i + 1] = static_cast<int16_t>(std::lround(other.next() * 3000.0));
     }
     return audio;
+}
+
+const char* soundName(Sound sound) {
+    switch (sound) {
+    case Sound::Clicks: return "clicks";
+    case Sound::Drums: return "drums";
+    case Sound::Backbeat: return "backbeat";
+    case Sound::Silence: break;
+    }
+    return "silence";
 }
 
 std::vector<double> beatsBetween(const std::vector<double>& beats, double from, double to) {

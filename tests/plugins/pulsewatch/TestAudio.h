@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-enum class Sound { Clicks, Drums, Silence };
+// Drums: kick on every beat; Backbeat: kick and snare take turns on the beats.
+enum class Sound { Clicks, Drums, Backbeat, Silence };
 
 // One stretch of the programme: a sound at a tempo for some seconds.
 struct Stretch {
@@ -29,6 +30,13 @@ struct TestAudio {
 };
 
 TestAudio synthesise(int rate, const std::vector<Stretch>& programme);
+
+const char* soundName(Sound sound);
+
+// The tempos the tracker is held to, in beats per minute: the usual range in
+// steps of ten and 128; 76, 118 and 147 lie midway between two resonator
+// periods.
+inline constexpr double kTrackedTempos[] = {70, 76, 80, 90, 100, 110, 118, 120, 128, 130, 140, 147, 150, 160, 170, 180};
 
 // The true beats between two times (seconds).
 std::vector<double> beatsBetween(const std::vector<double>& beats, double from, double to);

@@ -1,6 +1,7 @@
 // The beat service following synthesised audio through its table, the way an
 // audio feeder drives it: tempo, beat times, silence, tempo steps and re-Init.
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,33 +14,23 @@ constexpr double kBeatTolerance = 0.070;  // seconds
 // Beat times are compared from here on, once the tracker has had time to lock.
 constexpr double kScoringStart = 5.0;
 
-const char* soundName(Sound sound) {
-    return sound == Sound::Clicks ? "clicks" : sound == Sound::Drums ? "drums" : "silence";
-}
-
 TEST_F(PulsewatchTest, TempoSettlesWithinTwoPercentAfterTenSeconds) {
-    struct Case {
-        Sound sound;
-        double bpm;
-        int rate;
-        int block;
-    };
-    const Case cases[] = {
-        {Sound::Clicks, 120, 44100, 64},   {Sound::Clicks, 120, 44100, 441}, {Sound::Clicks, 120, 44100, 1023},
-        {Sound::Clicks, 120, 44100, 4096}, {Sound::Clicks, 120, 48000, 256}, {Sound::Clicks, 120, 48000, 2048},
-        {Sound::Clicks, 100, 48000, 1024}, {Sound::Clicks, 140, 44100, 512}, {Sound::Clicks, 75, 44100, 2048},
-        {Sound::Drums, 100, 44100, 1024},  {Sound::Drums, 120, 48000, 441},  {Sound::Drums, 140, 44100, 1023},
-        {Sound::Drums, 110, 44100, 4096},  {Sound::Drums, 100, 48000, 64},
-    };
-    for (const Case& c : cases) {
-        const std::string name = std::string(soundName(c.sound)) + " at " + std::to_string(c.bpm) + " BPM, " +
-                                 std::to_string(c.rate) + " Hz, blocks of " + std::to_string(c.block);
-        ASSERT_TRUE(beat->Init(c.rate)) << name;
-        const FeedRun run = feed(*beat, synthesise(c.rate, {{c.sound, c.bpm, 20.0}}), c.block);
-        beat->Close();
-        EXPECT_TRUE(run.finite) << name;
-        EXPECT_LE(run.worstTempoError(c.bpm, 10.0), kTempoTolerance) << name;
-    }
+    // Odd sizes carry frames from one block to the next.
+    const int blocks[] = {64, 441, 1023, 4096, 256, 2048, 512, 1024, 128};
+    int row = 0;
+    for (Sound sound : {Sound::Clicks, Sound::Drums, Sound::Backbeat})
+        for (int rate : {44100, 48000})
+            for (double bpm : kTrackedTempos) {
+                const int block = blocks[row++ % std::size(blocks)];
+                const std::string name = std::string(soundName(sound)) + " at " +
+                                         std::to_string(static_cast<int>(bpm)) + " BPM, " + std::to_string(rate) +
+                                         " Hz, blocks of " + std::to_string(block);
+                ASSERT_TRUE(beat->Init(rate)) << name;
+                const FeedRun run = feed(*beat, synthesise(rate, {{sound, bpm, 20.0}}), block);
+                beat->Close();
+                EXPECT_TRUE(run.finite) << name;
+                EXPECT_LE(run.worstTempoError(bpm, 10.0), kTempoTolerance) << name;
+            }
 }
 
 TEST_F(PulsewatchTest, BeatsMatchClean120BpmClicks) {
@@ -80,12 +71,32 @@ TEST_F(PulsewatchTest, TrackingGoesOnAfterASilentGap) {
 }
 
 TEST_F(PulsewatchTest, ATempoStepIsFollowed) {
-    ASSERT_TRUE(beat->Init(44100));
-    const TestAudio audio = synthesise(44100, {{Sound::Drums, 140, 15.0}, {Sound::Drums, 100, 20.0}});
-    const FeedRun run = feed(*beat, audio, 512);
-    beat->Close();
-    EXPECT_LE(run.worstTempoError(140, 10.0, 15.0), kTempoTolerance) << "before the step";
-    EXPECT_LE(run.worstTempoError(100, 25.0), kTempoTolerance) << "ten seconds after the step";
+    struct Case {
+        Sound sound;
+        double before;
+        double after;
+        int rate;
+        int block;
+    };
+    const Case cases[] = {
+        {Sound::Drums, 140, 100, 44100, 512},
+        {Sound::Clicks, 90, 150, 48000, 441},
+        {Sound::Backbeat, 160, 80, 44100, 1023},
+        // A step of a few resonators, beyond the reach that keeps a neighbour.
+        {Sound::Clicks, 120, 126, 48000, 4096},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(soundName(c.sound)) + " from " +
+                                 std::to_string(static_cast<int>(c.before)) + " to " +
+                                 std::to_string(static_cast<int>(c.after)) + " BPM at " + std::to_string(c.rate) +
+                                 " Hz";
+        ASSERT_TRUE(beat->Init(c.rate)) << name;
+        const TestAudio audio = synthesise(c.rate, {{c.sound, c.before, 15.0}, {c.sound, c.after, 20.0}});
+        const FeedRun run = feed(*beat, audio, c.block);
+        beat->Close();
+        EXPECT_LE(run.worstTempoError(c.before, 10.0, 15.0), kTempoTolerance) << name << ", before the step";
+        EXPECT_LE(run.worstTempoError(c.after, 25.0), kTempoTolerance) << name << ", ten seconds after the step";
+    }
 }
 
 TEST_F(PulsewatchTest, ANewInitStartsAfresh) {

@@ -21,6 +21,23 @@ constexpr int kMaxEnvelopeRateFactor = 2;
 constexpr int kMinDelay = 8;
 // Resonator energy windows recomputed exactly at each tempo step.
 constexpr int kWindowRefreshPerStep = 8;
+// Each band's rises are smoothed over five envelope samples before the
+// resonators: a sharp onset becomes a pulse a few samples wide, so neither
+// where it falls between two envelope samples nor a resonator period a little
+// off the beat decides which resonator gathers it. The pulse comes out
+// kRiseLag samples late; the beat predictions take that off again.
+const double kRiseSmoothing[5] = {1.0 / 9.0, 2.0 / 9.0, 3.0 / 9.0, 2.0 / 9.0, 1.0 / 9.0};
+constexpr int kRiseLag = 2;
+// A resonator whose summed delay line repeats itself after half its period
+// (correlation at least this) holds two like beats per period: the beat is
+// the half period. Backbeat patterns otherwise settle on half their tempo.
+constexpr double kHalfPeriodLikeness = 0.6;
+// Neighbouring resonators describe one tempo but date its beats a little
+// apart, the one a shade too long late, the other early: the resonator
+// followed keeps its place against a neighbour within this reach until the
+// neighbour's energy exceeds its own by a third, so the beats do not jump.
+constexpr int kNeighbourReach = 2;
+constexpr double kNeighbourShare = 0.75;
 
 // Elliptic band filters (3 dB ripple, 40 dB stop band) at edges 0.00907,
 // 0.01815, 0.0363, 0.0726 and 0.14515 of the decimated rate: a low-pass, four
@@ -138,15 +155,18 @@ bool BeatTracker::Init(int inputRate, int askedEnvelopeRate, int count) {
     for (int j = 0; j < kBands; ++j) {
         previousEnvelope[j] = 0.0;
         envelopeChange[j] = 0.0;
+        std::fill(std::begin(riseHistory[j]), std::end(riseHistory[j]), 0.0);
         envelopes[j].set(static_cast<int>(std::floor(envelopeWindow * rate / (j + 1))), rate / envelopeRate, 1);
     }
     setup_gammatone(bandFilters);
     setup_reson(resonatorBanks, periods.data());
 
     maxDelay = delayOf(envelopeRate, periods[count - 1]);
+    for (int l = 0; l < count; ++l) maxDelay = std::max(maxDelay, resonatorBanks.delay(l));
     phaseLength = 0;
     phaseSum.assign(maxDelay, 0.0);
     smoothed.assign(maxDelay, 0.0);
+    foldLine.assign(maxDelay, 0.0);
     delayLines.assign(static_cast<size_t>(kBands) * maxDelay, 0.0);
 
     // A new run owes nothing to the last one.
@@ -174,14 +194,15 @@ void BeatTracker::setup_reson(resonatorbank& bank, double* periodsOut) {
     const double logMax = std::log(maxPeriod);
     for (int k = 0; k < n; ++k) periodsOut[k] = std::exp(logMin + k * (logMax - logMin) / n);
 
-    // Comb k: y[n] = b0_k x[n] + g_k y[n - D_k]. Its energy window is the
-    // oldest trunc(envelopeRate x T_k) values of its delay line.
-    std::vector<int> delays(n), windows(n);
-    std::vector<double> gains(n), feedbacks(n);
+    // Comb k: y[n] = b0_k x[n] + g_k y[n - D_k], D_k = envelopeRate x T_k
+    // exactly, fractions included. Its energy window is the oldest
+    // trunc(envelopeRate x T_k) values of its delay line.
+    std::vector<int> windows(n);
+    std::vector<double> delays(n), gains(n), feedbacks(n);
     for (int k = 0; k < n; ++k) {
         const double g = std::exp(-std::log(2.0) * periodsOut[k] / halfLife);
-        delays[k] = std::max(delayOf(envelopeRate, periodsOut[k]), 1);
-        windows[k] = std::clamp(static_cast<int>(envelopeRate * periodsOut[k]), 1, delays[k]);
+        delays[k] = envelopeRate * periodsOut[k];
+        windows[k] = std::max(static_cast<int>(delays[k]), 1);
         gains[k] = std::sqrt(1.0 - g * g);
         feedbacks[k] = g;
     }
@@ -223,17 +244,24 @@ void BeatTracker::processSample(int sample, int frame, BeatSink sink, void* cont
     bandFilters << input;
     // Every band's envelope has the same hop, so they all step at this sample or none does.
     bool stepped = false;
-    double rises[kBands];
+    double rises[kBands] = {};
     for (int j = 0; j < kBands; ++j) {
         envelopes[j] << bandFilters.out(j);
-        rises[j] = 0.0;
         if (!envelopes[j].ready()) continue;
         stepped = true;
         const double v = envelopes[j].out();
         const double d = v != 0.0 ? v - previousEnvelope[j] : 0.0;
         envelopeChange[j] = d;
         previousEnvelope[j] = v;
-        rises[j] = std::max(d, 0.0);
+        const double rise = std::max(d, 0.0);
+        double* history = riseHistory[j];
+        double smoothedRise = kRiseSmoothing[0] * rise;
+        for (int k = 0; k < 4; ++k) smoothedRise += kRiseSmoothing[k + 1] * history[k];
+        history[3] = history[2];
+        history[2] = history[1];
+        history[1] = history[0];
+        history[0] = rise;
+        rises[j] = smoothedRise;
     }
     if (stepped) resonatorBanks.feed(rises);
 
@@ -241,6 +269,57 @@ void BeatTracker::processSample(int sample, int frame, BeatSink sink, void* cont
         lastAnalysisTime = time;
         tempoStep();
     }
+}
+
+int BeatTracker::summedLine(int l, double* out) {
+    const int length = resonatorBanks.delay(l);
+    std::fill(out, out + length, 0.0);
+    for (int j = 0; j < kBands; ++j) {
+        double* line = delayLines.data() + static_cast<size_t>(j) * maxDelay;
+        resonatorBanks.delayLine(j, l, line);
+        for (int i = 0; i < length; ++i) out[i] += line[i];
+    }
+    return length;
+}
+
+bool BeatTracker::repeatsAtHalf(int l) {
+    double* line = foldLine.data();
+    const int length = summedLine(l, line);
+    double mean = 0.0;
+    for (int i = 0; i < length; ++i) mean += line[i];
+    mean /= length;
+    const int half = length / 2;
+    double together = 0.0, alone = 0.0;
+    for (int i = 0; i < length; ++i) {
+        const double a = line[i] - mean;
+        const double b = line[i + half < length ? i + half : i + half - length] - mean;
+        together += a * b;
+        alone += a * a;
+    }
+    return alone > 0.0 && together >= kHalfPeriodLikeness * alone;
+}
+
+int BeatTracker::chooseResonator(int strongest) {
+    const int n = resonatorCount;
+    int chosen = strongest;
+    // The periods are spaced evenly in their logarithm: the half period lies
+    // this many resonators lower.
+    const double perOctave = n * std::log(2.0) / (std::log(maxPeriod) - std::log(minPeriod));
+    const int half = static_cast<int>(std::lround(strongest - perOctave));
+    if (half >= 0 && repeatsAtHalf(strongest)) {
+        chosen = half;
+        for (int k = std::max(half - 1, 0); k <= std::min(half + 1, n - 1); ++k)
+            if (energies[k] > energies[chosen]) chosen = k;
+    }
+    const int previous = selectedResonator.load(std::memory_order_relaxed);
+    if (previous < 0 || previous >= n || previous == chosen || energies[previous] < kNeighbourShare * energies[chosen])
+        return chosen;
+    if (std::abs(previous - chosen) <= kNeighbourReach) return previous;
+    // Eighth notes make the half period nearly as strong as the beat: the
+    // beat followed stays while its delay line still tells its halves apart.
+    const int above = static_cast<int>(std::lround(chosen + perOctave));
+    if (std::abs(previous - above) <= 1 && !repeatsAtHalf(previous)) return previous;
+    return chosen;
 }
 
 void BeatTracker::tempoStep() {
@@ -261,24 +340,20 @@ void BeatTracker::tempoStep() {
             energies[l] += bandRow[l];
         }
     }
-    int selected = -1;
+    int strongest = -1;
     for (int l = 0; l < n; ++l) {
         energies[l] *= bandScale;
-        if (energies[l] > 0.0 && (selected < 0 || energies[l] > energies[selected])) selected = l;
+        if (energies[l] > 0.0 && (strongest < 0 || energies[l] > energies[strongest])) strongest = l;
     }
+    const int selected = strongest < 0 ? -1 : chooseResonator(strongest);
     selectedResonator.store(selected, std::memory_order_relaxed);
 
     std::fill(phaseSum.begin(), phaseSum.end(), 0.0);
     if (selected < 0) return;
 
     const int m = selected;
-    const int p = std::clamp(static_cast<int>(std::floor(envelopeRate * periods[m])), 1, maxDelay);
+    const int p = summedLine(m, phaseSum.data());
     phaseLength = p;
-    for (int j = 0; j < kBands; ++j) {
-        double* line = delayLines.data() + static_cast<size_t>(j) * maxDelay;
-        resonatorBanks.delayLine(j, m, line);
-        for (int i = 0; i < p; ++i) phaseSum[i] += line[i];
-    }
 
     // Centred smoothing: the delay line is one period, so it wraps round at
     // the end; the first values still see the end of the last step's feed.
@@ -293,7 +368,17 @@ void BeatTracker::tempoStep() {
     for (int i = 1; i < p; ++i)
         if (phaseSum[i] > phaseSum[u]) u = i;
     if (u == 0) return;
-    nextBeatTime = time + static_cast<double>(u) / envelopeRate;
+    // Where the peak lies between envelope samples, from the parabola through
+    // it and its neighbours: whole samples alone make beat intervals a
+    // sample's length uneven, a percent at fast tempos.
+    const double before = phaseSum[u - 1];
+    const double after = phaseSum[u + 1 < p ? u + 1 : 0];
+    const double curvature = before - 2.0 * phaseSum[u] + after;
+    const double between = curvature < 0.0 ? 0.5 * (before - after) / curvature : 0.0;
+    const double ahead = u + between - kRiseLag;
+    // A peak the smoothing has not yet let out is a beat already due.
+    if (ahead <= 0.0) return;
+    nextBeatTime = time + ahead / envelopeRate;
     predictions.add_est(time, nextBeatTime, energies[m]);
 }
 
@@ -309,6 +394,7 @@ void BeatTracker::release() {
     bandEnergies.clear();
     phaseSum.clear();
     smoothed.clear();
+    foldLine.clear();
     delayLines.clear();
     // The energies keep their address for readers on other threads.
     std::fill(std::begin(energies), std::end(energies), 0.0);
@@ -323,6 +409,7 @@ bool BeatTracker::triggerReset() {
 void BeatTracker::reset() {
     resonatorBanks.reset();
     for (rms& envelope : envelopes) envelope.reset();
+    for (auto& history : riseHistory) std::fill(std::begin(history), std::end(history), 0.0);
 }
 
 void BeatTracker::getResonatorInfo(int* count, double** energiesOut, int* selected) {

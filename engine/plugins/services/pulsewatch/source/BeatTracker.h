@@ -18,8 +18,9 @@ typedef void (*BeatSink)(void* context, int frame, double time);
 // Follows the beat of a stream of 16-bit interleaved stereo blocks: the first
 // channel is decimated to at most 11,100 Hz, split into six bands whose
 // envelope rises drive banks of comb resonators (periods 0.333 s to just under
-// 1 s); the resonator with the most energy over the bands gives the phase of
-// the beat, and predicted beat times with enough support are reported as the
+// 1 s); the resonator with the most energy over the bands, or the one at half
+// its period when its delay line holds two like beats, gives the phase of the
+// beat, and predicted beat times with enough support are reported as the
 // input passes them. Runs on the caller's thread; other threads may read the
 // energies and the selected resonator while it runs.
 class BeatTracker {
@@ -66,6 +67,11 @@ public:
 private:
     void processSample(int sample, int frame, BeatSink sink, void* context, bool& reported);
     void tempoStep();
+    int chooseResonator(int strongest);
+    bool repeatsAtHalf(int l);
+    // Sums the delay lines of resonator l over the bands into out (read
+    // through delayLines); answers their length.
+    int summedLine(int l, double* out);
     void release();
 
     bool busy = false;
@@ -91,6 +97,9 @@ private:
     filterbank bandFilters;
     double previousEnvelope[kBands] = {};
     double envelopeChange[kBands] = {};
+    // The last rises of each band, newest first, for the smoothing before the
+    // resonators.
+    double riseHistory[kBands][4] = {};
     // The delay lines of the selected resonator, per band, as read at the last
     // tempo step (kBands x D_max).
     std::vector<double> delayLines;
@@ -107,6 +116,7 @@ private:
     double energies[kMaxResonators] = {};
     std::vector<double> phaseSum;
     std::vector<double> smoothed;
+    std::vector<double> foldLine;  // D_max: the octave check's summed line
     std::atomic<int> selectedResonator{-1};
     int maxDelay = 0;
     int phaseLength = 0;
