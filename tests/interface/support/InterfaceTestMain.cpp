@@ -20,8 +20,7 @@ int main(int argc, char** argv) {
     // A run under a display server (screenshots under Xvfb) keeps its platform.
     const char* platform = getenv("QT_QPA_PLATFORM");
     if (!platform || std::string(platform) != "xcb")
-        // A screenshot run under Xvfb keeps the X11 platform it was given.
-    if (!getenv("LUMIVANE_TEST_ON_X11")) setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
     registerResources();
     int code = 0;
     {
