@@ -173,7 +173,7 @@ void SequanceVisualElement::hoverLeaveEvent(QGraphicsSceneHoverEvent* event) {
 void SequanceVisualElement::askForColor() {
     QMenu menu;
     QAction* change = menu.addAction("Change color...");
-    if (menu.exec(QCursor::pos()) != change || !element) return;
+    if (ModalDialogs::execMenu(&menu, QCursor::pos()) != change || !element) return;
     QColorDialog dialog(Qt::white);
     if (ModalDialogs::exec(&dialog) != QDialog::Accepted) return;
     const QColor chosen = dialog.currentColor();

@@ -4,6 +4,7 @@
 
 #include "common/EnginePost.h"
 #include "common/HoverHelp.h"
+#include "common/ModalDialogs.h"
 #include "model/VisualEffect.h"
 #include "ui_EffectListWidget.h"
 #include "visualsettings/EffectListWidgetListener.h"
@@ -105,7 +106,7 @@ void EffectListWidget::browseClicked() {
         }
     }
     const QPoint centre(ui->pfEffectBrowseButton->width() / 2, ui->pfEffectBrowseButton->height() / 2);
-    QAction* chosen = menu.exec(ui->pfEffectBrowseButton->mapToGlobal(centre));
+    QAction* chosen = ModalDialogs::execMenu(&menu, ui->pfEffectBrowseButton->mapToGlobal(centre));
     if (!chosen) return;
     if (chosen == none) {
         postSelection(-1);

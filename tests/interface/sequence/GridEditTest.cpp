@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include <QColorDialog>
-#include <QTimer>
+#include <QTest>
 #include <QUrl>
 
 #include "AnsweringUser.h"
@@ -290,7 +290,7 @@ TEST_F(GridEditTest, RecolouringIsOneUndoStep) {
         static_cast<QColorDialog*>(dialog)->setCurrentColor(QColor(10, 200, 30));
         return static_cast<int>(QDialog::Accepted);
     });
-    answerMenu("Change color...");
+    user.chooseMenuEntry("Change color...");
     press(middleOf(cue), Qt::NoModifier, Qt::RightButton);
     mouse(QEvent::MouseButtonRelease, middleOf(cue), Qt::RightButton, Qt::NoButton);
     ASSERT_EQ(1, desk->pushed);
@@ -302,7 +302,7 @@ TEST_F(GridEditTest, RecolouringIsOneUndoStep) {
     EXPECT_EQ(QColor(10, 200, 30), item(cue)->getFillColor());
 
     user.onDialog([](QDialog*) { return static_cast<int>(QDialog::Rejected); });
-    answerMenu("Change color...");
+    user.chooseMenuEntry("Change color...");
     press(middleOf(cue), Qt::NoModifier, Qt::RightButton);
     EXPECT_EQ(1, desk->pushed) << "a cancelled colour dialog posts nothing";
 }

@@ -9,9 +9,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QMenu>
-#include <QTest>
-#include <QTimer>
 #include <QUndoStack>
 
 #include "ProgrammingFixture.h"
@@ -58,23 +55,6 @@ protected:
 
     static void listen(const std::shared_ptr<EventListener>& listener) {
         T_StaticSingleton<EventBus>::Instance().addListener(listener);
-    }
-
-    // Chooses the entry of the next popup menu with the given text, or closes
-    // it when there is none, once the menu runs.
-    static void answerMenu(const QString& entry) {
-        QTimer::singleShot(0, [entry] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) return;
-            for (QAction* action : menu->actions()) {
-                if (action->text() == entry) {
-                    menu->setActiveAction(action);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            }
-            menu->close();
-        });
     }
 
     std::shared_ptr<UndoDesk> desk;

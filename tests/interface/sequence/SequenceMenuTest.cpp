@@ -8,6 +8,7 @@
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "AnsweringUser.h"
 #include "GridWorld.h"

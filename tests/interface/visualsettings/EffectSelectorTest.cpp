@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "AnsweringUser.h"
 #include "ProgrammingWorld.h"
 #include "model/VisualEffect.h"
 #include "visualsettings/EffectListWidget.h"
@@ -98,13 +99,14 @@ TEST_F(EffectSelectorTest, StepsPostTheIndexOfTheNameSteppedOnto) {
 TEST_F(EffectSelectorTest, TheMenuChoosesANameOrNoEffect) {
     loadNames();
     auto* browse = selector->findChild<QPushButton*>("pfEffectBrowseButton");
-    answerMenu("No Effects");
+    AnsweringUser user;
+    user.chooseMenuEntry("No Effects");
     browse->click();
-    answerMenu("Effect 3");
+    user.chooseMenuEntry("Effect 3");
     browse->click();
     EXPECT_EQ((std::vector<int>{-1, 2}), choices());
     EXPECT_EQ(3, selector->getCurrentIndex());
-    answerMenu("");
+    user.chooseMenuEntry("");
     browse->click();
     EXPECT_EQ(2u, choices().size()) << "a dismissed menu posts nothing";
 }

@@ -15,12 +15,11 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "AnsweringUser.h"
 #include "ControllerWorld.h"
 #include "TempHome.h"
 #include "common/CommandEvent.h"
@@ -398,17 +397,8 @@ TEST_F(ProgrammingPageTest, TheEffectChooserAndSlidersSetTheCuesEffect) {
     selectCueOnTheGrid();
     auto* browse = in<QPushButton>(effectPanel, "pfEffectBrowseButton");
     ASSERT_TRUE(browse->isEnabled());
-    QTimer::singleShot(0, [] {
-        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!popup) return;
-        for (QAction* action : popup->actions())
-            if (action->text() == "RGBControl") {
-                popup->setActiveAction(action);
-                QTest::keyClick(popup, Qt::Key_Return);
-                return;
-            }
-        popup->close();
-    });
+    AnsweringUser user;
+    user.chooseMenuEntry("RGBControl");
     browse->click();
     ASSERT_TRUE(cue->getEffect());
     EXPECT_EQ("RGBControl", cue->getEffect()->getName());
