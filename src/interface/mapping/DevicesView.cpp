@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +10,7 @@
 #include "common/EnginePost.h"
 #include "common/ModalDialogs.h"
 #include "mapping/DeviceDragMimeData.h"
+#include "mapping/DeviceListSteps.h"
 #include "mapping/DeviceTreeWidgetItem.h"
 #include "mapping/DevicesViewEventListener.h"
 #include "mapping/MappingResources.h"
@@ -77,16 +77,11 @@ void DevicesView::receiveEvent(std::shared_ptr<Event> event) {
     case ArtNetDevicesChanged:
         emit callUpdateArtNetDevices(event);
         break;
-    case SelectPrevious:
-        emit invokeSelectPreviousDevice();
-        break;
-    case SelectNext:
-        emit invokeSelectNextDevice();
-        break;
     case RemoveArtNetDevicesConfirmed:
         removeConfirmed();
         break;
     default:
+        DeviceListSteps::forwardStep(this, event->getSignal());
         break;
     }
 }
@@ -214,8 +209,7 @@ void DevicesView::mousePressEvent(QMouseEvent* event) {
 }
 
 void DevicesView::mouseMoveEvent(QMouseEvent* event) {
-    if ((event->buttons() & Qt::LeftButton) &&
-        (event->pos() - pressPosition).manhattanLength() >= QApplication::startDragDistance())
+    if (DeviceListSteps::dragDistanceReached(event, pressPosition))
         if (auto* item = dynamic_cast<DeviceTreeWidgetItem*>(currentItem()))
             execDrag(DeviceDragMimeData::makeDrag(this, item->getUniqueId()));
     QTreeWidget::mouseMoveEvent(event);

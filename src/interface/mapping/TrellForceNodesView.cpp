@@ -6,6 +6,7 @@
 #include "common/CommandEvent.h"
 #include "common/EnginePost.h"
 #include "common/TrellForceChangeLEDGroupProtocolCommand.h"
+#include "mapping/DeviceListSteps.h"
 #include "mapping/TrellForceChangeLEDOutputLengthCommand.h"
 #include "mapping/TrellForceNodeDevicesVisibilitySelector.h"
 #include "mapping/TrellForceNodeTreeWidgetItem.h"
@@ -66,13 +67,8 @@ void TrellForceNodesView::receiveEvent(std::shared_ptr<Event> event) {
     case TrellForceOutputLengthEdited:
         pushOutputLengthEdit(event);
         break;
-    case SelectPrevious:
-        emit invokeSelectPreviousDevice();
-        break;
-    case SelectNext:
-        emit invokeSelectNextDevice();
-        break;
     default:
+        DeviceListSteps::forwardStep(this, event->getSignal());
         break;
     }
 }

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include <QApplication>
 #include <QDrag>
 #include <QHeaderView>
 #include <QMouseEvent>
 
 #include "common/EnginePost.h"
 #include "mapping/DeviceDragMimeData.h"
+#include "mapping/DeviceListSteps.h"
 #include "mapping/TrellNetDeviceItem.h"
 #include "mapping/TrellNetDevicesViewEventListener.h"
 
@@ -46,13 +46,8 @@ void TrellNetDevicesView::receiveEvent(std::shared_ptr<Event> event) {
         // The device just placed cannot be placed again.
         emit enableMappingButton(false);
         break;
-    case SelectPrevious:
-        emit invokeSelectPreviousDevice();
-        break;
-    case SelectNext:
-        emit invokeSelectNextDevice();
-        break;
     default:
+        DeviceListSteps::forwardStep(this, event->getSignal());
         break;
     }
 }
@@ -122,9 +117,7 @@ void TrellNetDevicesView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TrellNetDevicesView::mouseMoveEvent(QMouseEvent* event) {
-    if ((event->buttons() & Qt::LeftButton) &&
-        (event->pos() - pressPosition).manhattanLength() >= QApplication::startDragDistance())
-        startDeviceDrag();
+    if (DeviceListSteps::dragDistanceReached(event, pressPosition)) startDeviceDrag();
     QTreeView::mouseMoveEvent(event);
 }
 

@@ -112,8 +112,10 @@ MappingView::MappingView(QWidget* parent) : QGraphicsView(parent) {
 }
 
 MappingView::~MappingView() {
-    // No delivery reaches the view or its scene from here on.
+    // No delivery reaches the view or its scene from here on, nor do the
+    // scene's signals while its items go with it.
     listener->detachView();
+    QObject::disconnect(scene, nullptr, this, nullptr);
 }
 
 // ---------------------------------------------------------------- items

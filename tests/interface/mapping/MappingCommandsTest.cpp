@@ -33,9 +33,11 @@ protected:
         recorder->clear();
         stack.push(command);
         steps.redo = recorder->signalList();
+        releaseZones();
         recorder->clear();
         stack.undo();
         steps.undo = recorder->signalList();
+        releaseZones();
         recorder->clear();
         stack.redo();
         steps.again = recorder->signalList();
