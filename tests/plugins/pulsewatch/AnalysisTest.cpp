@@ -407,6 +407,34 @@ TEST(RmsTest, EnvelopeOfAConstantInput) {
     }
 }
 
+TEST(RmsTest, SlidingSumsStayTheWeighedWindow) {
+    // Many passes round the ring, loud and quiet, against the window weighed
+    // afresh at every value.
+    for (int window : {0, 1}) {
+        const int length = 37, hop = 5;
+        rms follower;
+        follower.set(length, hop, window);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        std::vector<double> inputs;
+        for (int n = 0; n < 40 * length; ++n) {
+            const double level = (n / 200) % 2 == 0 ? 3000.0 : 0.01;
+            inputs.push_back(level * value(random));
+            follower << inputs.back();
+            if (!follower.ready()) continue;
+            double weighed = 0.0;
+            for (int i = 0; i < length; ++i) {
+                const int at = n - (length - 1) + i;  // the oldest first
+                const double x = at >= 0 ? inputs[at] : 0.0;
+                const double w = window == 1 ? 0.5 - 0.5 * std::cos(i * 6.283185307 / (2.0 * length)) : 1.0;
+                weighed += w * x * x;
+            }
+            const double expected = std::sqrt(weighed / length);
+            ASSERT_NEAR(follower.out(), expected, 1e-9 * (expected + 1e-3)) << "window " << window << ", input " << n;
+        }
+    }
+}
+
 // ---- the beat clock ----
 
 TEST(BeatClockTest, PeriodAndTempoFromTheFramesBetweenBeats) {

@@ -80,8 +80,8 @@ void resonatorbank::feedBands(const double* x) {
         const int oldest = positions[l];
         const int next = oldest + 1 == r.length ? 0 : oldest + 1;
         positions[l] = next;
-        // Held apart from the stores below, which the compiler must otherwise
-        // assume may change them.
+        // Read once: for all the compiler knows, the stores below could change
+        // them.
         const double t0 = r.taps[0], t1 = r.taps[1], t2 = r.taps[2], t3 = r.taps[3];
         const double g = r.feedback, b0 = r.gain;
         // The oldest slot (N + 2 back) takes the new output once it is read.
