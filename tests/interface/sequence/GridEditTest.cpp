@@ -209,10 +209,7 @@ TEST_F(GridEditTest, AMoveOntoTakenCellsShowsRedAndPutsTheCueBack) {
 TEST_F(GridEditTest, StretchingACueIsOneUndoStep) {
     PatternFile* cue = placeCue(0, 0, 8);
     showSequence();
-    const QPointF handle = item(cue)->getRightHandle().center();
-    press(handle);
-    for (int column = 1; column <= 3; ++column) drag(handle + QPointF(column * 40 - 15, 0));
-    release(handle + QPointF(3 * 40 - 15, 0));
+    stretchRightEdge(cue, 3);
     ASSERT_EQ(1, desk->pushed);
     EXPECT_EQ(20, cue->getDurationInCells());
     EXPECT_EQ(QRectF(40, 0, 200, 40), item(cue)->getBox());
@@ -240,6 +237,10 @@ TEST_F(GridEditTest, AMoveWithControlHeldCopiesTheCue) {
     desk->stack.undo();
     EXPECT_EQ(1u, cuesOf(0).size());
     EXPECT_EQ(1u, grid->cueItems().size());
+    desk->stack.redo();
+    ASSERT_EQ(2u, cuesOf(0).size());
+    EXPECT_EQ(12, cuesOf(0)[1]->getStartCell());
+    EXPECT_EQ(2u, grid->cueItems().size());
 }
 
 TEST_F(GridEditTest, CopyAndPasteAddAfterTheSelectedCue) {
@@ -250,8 +251,12 @@ TEST_F(GridEditTest, CopyAndPasteAddAfterTheSelectedCue) {
     QTest::keyClick(grid->viewport(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(2u, cuesOf(3).size());
     EXPECT_EQ(8, cuesOf(3)[1]->getStartCell());
+    const long long pasted = cuesOf(3)[1]->getId();
     desk->stack.undo();
     EXPECT_EQ(1u, cuesOf(3).size());
+    desk->stack.redo();
+    ASSERT_EQ(2u, cuesOf(3).size());
+    EXPECT_EQ(pasted, cuesOf(3)[1]->getId()) << "the same cue comes back";
 
     recorder->clear();
     QTest::keyClick(grid->viewport(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -280,6 +285,9 @@ TEST_F(GridEditTest, DeleteRemovesTheSelectedCuesAndUndoBringsThemBack) {
     EXPECT_EQ(idA, cuesOf(0)[0]->getId());
     EXPECT_EQ(idB, cuesOf(1)[0]->getId());
     EXPECT_EQ(2u, grid->cueItems().size());
+    desk->stack.redo();
+    EXPECT_TRUE(cuesOf(0).empty());
+    EXPECT_TRUE(grid->cueItems().empty());
 }
 
 TEST_F(GridEditTest, RecolouringIsOneUndoStep) {

@@ -179,10 +179,7 @@ TEST_F(GridGeometryTest, DraggingTheCursorSeeksTheColumnUnderIt) {
 TEST_F(GridGeometryTest, AHandleDragIsOneStartAndOneStepPerColumn) {
     PatternFile* cue = placeCue(0, 0, 8);
     showSequence();
-    const QPointF handle = item(cue)->getRightHandle().center();
-    press(handle);
-    for (int column = 1; column <= 3; ++column) drag(handle + QPointF(column * 40 - 15, 0));
-    release(handle + QPointF(3 * 40 - 15, 0));
+    stretchRightEdge(cue, 3);
     EXPECT_EQ(1, recorder->count(StartCueResize));
     EXPECT_EQ((std::vector<int>{4, 4, 4}), intsOf(CueResizeApplied));
     EXPECT_EQ(1, recorder->count(CueResizeEnded));

@@ -88,6 +88,14 @@ protected:
         return true;
     }
 
+    // Drags the cue's right handle the given number of grid columns to the right.
+    void stretchRightEdge(const VisualPositionElement* cue, int columns) {
+        const QPointF handle = item(cue)->getRightHandle().center();
+        press(handle);
+        for (int column = 1; column <= columns; ++column) drag(handle + QPointF(column * 40 - 15, 0));
+        release(handle + QPointF(columns * 40 - 15, 0));
+    }
+
     SequanceVisualElement* item(const VisualPositionElement* cue) const { return grid->findCueItem(cue->getId()); }
     QPointF middleOf(const VisualPositionElement* cue) const { return item(cue)->getBox().center(); }
 

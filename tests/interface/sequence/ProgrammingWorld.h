@@ -9,33 +9,10 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QUndoStack>
 
 #include "ProgrammingFixture.h"
-#include "common/CommandEvent.h"
+#include "UndoDesk.h"
 #include "common/ModalDialogs.h"
-
-class UndoDesk : public EventListener {
-public:
-    Signal* getSubscribedSignals() override {
-        static Signal deskSignals[] = {PushUndoCommand, ClearUndoStack};
-        subscribedSignalsCount = 2;
-        return deskSignals;
-    }
-    void receiveEvent(std::shared_ptr<Event> event) override {
-        if (event->getSignal() == ClearUndoStack) {
-            stack.clear();
-            return;
-        }
-        auto command = std::dynamic_pointer_cast<CommandEvent>(event);
-        if (command && command->getCommand()) {
-            ++pushed;
-            stack.push(command->getCommand());
-        }
-    }
-    QUndoStack stack;
-    int pushed = 0;
-};
 
 class ProgrammingWorld : public ProgrammingFixture {
 protected:

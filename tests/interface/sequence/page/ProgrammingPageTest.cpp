@@ -16,13 +16,12 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "AnsweringUser.h"
 #include "ControllerWorld.h"
 #include "TempHome.h"
-#include "common/CommandEvent.h"
+#include "UndoDesk.h"
 #include "common/StyleSheetFile.h"
 #include "controllers/OutputPlaybackController.h"
 #include "controllers/ProgrammingModeController.h"
@@ -102,23 +101,6 @@ private:
     }
     std::string root;
     std::unique_ptr<CEffectRegistry> registry;
-};
-
-class UndoDesk : public EventListener {
-public:
-    Signal* getSubscribedSignals() override {
-        static Signal deskSignals[] = {PushUndoCommand, ClearUndoStack};
-        subscribedSignalsCount = 2;
-        return deskSignals;
-    }
-    void receiveEvent(std::shared_ptr<Event> event) override {
-        if (event->getSignal() == ClearUndoStack) {
-            stack.clear();
-        } else if (auto command = std::dynamic_pointer_cast<CommandEvent>(event)) {
-            if (command->getCommand()) stack.push(command->getCommand());
-        }
-    }
-    QUndoStack stack;
 };
 
 int channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
