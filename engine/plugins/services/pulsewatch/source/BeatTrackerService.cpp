@@ -24,6 +24,12 @@ BeatTimeInterpolator gBeatInterpolator;
 
 BeatTracker* tracker() { return gBeatTrackert.load(std::memory_order_acquire); }
 
+// The program unloads its plug-ins without ending their services: the
+// tracker goes with the library rather than being lost.
+struct TrackerRelease {
+    ~TrackerRelease() { delete gBeatTrackert.exchange(nullptr, std::memory_order_acq_rel); }
+} gTrackerRelease;
+
 // Dates each beat at the frame where the tracker found it, so that the period
 // does not depend on the feeder's block size.
 struct BlockStart {
