@@ -33,11 +33,13 @@ constexpr int kRiseLag = 2;
 // the half period. Backbeat patterns otherwise settle on half their tempo.
 constexpr double kHalfPeriodLikeness = 0.6;
 // Neighbouring resonators describe one tempo but date its beats a little
-// apart, the one a shade too long late, the other early: the resonator
-// followed keeps its place against a neighbour within this reach until the
-// neighbour's energy exceeds its own by a third, so the beats do not jump.
+// apart, the one a shade too long late, the other early; eighth notes make
+// the half period nearly as strong as the beat. So the resonator followed
+// keeps its place against a neighbour within kNeighbourReach, and against its
+// own half period while its delay line still tells its halves apart, until
+// the other's energy exceeds its own by a third: the beats do not jump.
 constexpr int kNeighbourReach = 2;
-constexpr double kNeighbourShare = 0.75;
+constexpr double kKeepShare = 0.75;
 
 // Elliptic band filters (3 dB ripple, 40 dB stop band) at edges 0.00907,
 // 0.01815, 0.0363, 0.0726 and 0.14515 of the decimated rate: a low-pass, four
@@ -312,13 +314,11 @@ int BeatTracker::chooseResonator(int strongest) {
             if (energies[k] > energies[chosen]) chosen = k;
     }
     const int previous = selectedResonator.load(std::memory_order_relaxed);
-    if (previous < 0 || previous >= n || previous == chosen || energies[previous] < kNeighbourShare * energies[chosen])
+    if (previous < 0 || previous >= n || previous == chosen || energies[previous] < kKeepShare * energies[chosen])
         return chosen;
     if (std::abs(previous - chosen) <= kNeighbourReach) return previous;
-    // Eighth notes make the half period nearly as strong as the beat: the
-    // beat followed stays while its delay line still tells its halves apart.
-    const int above = static_cast<int>(std::lround(chosen + perOctave));
-    if (std::abs(previous - above) <= 1 && !repeatsAtHalf(previous)) return previous;
+    const int twice = static_cast<int>(std::lround(chosen + perOctave));
+    if (std::abs(previous - twice) <= 1 && !repeatsAtHalf(previous)) return previous;
     return chosen;
 }
 
