@@ -33,6 +33,23 @@ TEST_F(PulsewatchTest, TempoSettlesWithinTwoPercentAfterTenSeconds) {
             }
 }
 
+TEST_F(PulsewatchTest, EighthNotesDoNotTakeOverASlowBeat) {
+    // At slow tempos the hi-hat's eighths make the half period nearly as
+    // strong as the beat; over a longer run it must not take over even once.
+    struct Case {
+        Sound sound;
+        double bpm;
+    };
+    const Case cases[] = {{Sound::Drums, 73}, {Sound::Backbeat, 72}, {Sound::Backbeat, 73}};
+    for (const Case& c : cases) {
+        const std::string name = std::string(soundName(c.sound)) + " at " + std::to_string(static_cast<int>(c.bpm));
+        ASSERT_TRUE(beat->Init(44100)) << name;
+        const FeedRun run = feed(*beat, synthesise(44100, {{c.sound, c.bpm, 30.0}}), 1024);
+        beat->Close();
+        EXPECT_LE(run.worstTempoError(c.bpm, 10.0), kTempoTolerance) << name;
+    }
+}
+
 TEST_F(PulsewatchTest, BeatsMatchClean120BpmClicks) {
     // Small blocks, so the block that reports a beat dates it closely.
     for (int rate : {44100, 48000}) {

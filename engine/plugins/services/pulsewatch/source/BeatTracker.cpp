@@ -354,6 +354,7 @@ void BeatTracker::tempoStep() {
     const int m = selected;
     const int p = summedLine(m, phaseSum.data());
     phaseLength = p;
+    if (p < 2) return;  // never: Init refuses delays that short
 
     // Centred smoothing: the delay line is one period, so it wraps round at
     // the end; the first values still see the end of the last step's feed.
