@@ -1,6 +1,5 @@
 #include "visuallistwidget/DirView.h"
 
-#include <QDrag>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -60,16 +59,8 @@ void DirView::mousePressEvent(QMouseEvent* event) {
 }
 
 void DirView::mouseMoveEvent(QMouseEvent* event) {
-    if (drag.startsDrag(event)) {
-        if (std::unique_ptr<QMimeData> data = dragData()) runDrag(std::move(data));
-    }
+    if (drag.startsDrag(event)) VisualListDrag::run(this, dragData());
     QTreeView::mouseMoveEvent(event);
 }
 
 void DirView::startDrag(Qt::DropActions) {}
-
-void DirView::runDrag(std::unique_ptr<QMimeData> data) {
-    auto* dragging = new QDrag(this);
-    dragging->setMimeData(data.release());
-    dragging->exec(Qt::CopyAction | Qt::MoveAction);
-}

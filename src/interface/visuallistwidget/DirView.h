@@ -38,8 +38,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     // The view's own item drags are replaced by the payload above.
     void startDrag(Qt::DropActions actions) override;
-    // Runs a drag of the data with QDrag.
-    virtual void runDrag(std::unique_ptr<QMimeData> data);
 
 private:
     VisualListDrag drag;

@@ -1,6 +1,5 @@
 #include "visuallistwidget/VisualFilesList.h"
 
-#include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -44,16 +43,8 @@ void VisualFilesList::mousePressEvent(QMouseEvent* event) {
 }
 
 void VisualFilesList::mouseMoveEvent(QMouseEvent* event) {
-    if (drag.startsDrag(event)) {
-        if (std::unique_ptr<QMimeData> data = dragData()) runDrag(std::move(data));
-    }
+    if (drag.startsDrag(event)) VisualListDrag::run(this, dragData());
     QListWidget::mouseMoveEvent(event);
 }
 
 void VisualFilesList::startDrag(Qt::DropActions) {}
-
-void VisualFilesList::runDrag(std::unique_ptr<QMimeData> data) {
-    auto* dragging = new QDrag(this);
-    dragging->setMimeData(data.release());
-    dragging->exec(Qt::CopyAction | Qt::MoveAction);
-}

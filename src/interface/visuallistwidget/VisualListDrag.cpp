@@ -1,6 +1,7 @@
 #include "visuallistwidget/VisualListDrag.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWidget>
@@ -25,6 +26,13 @@ std::unique_ptr<QMimeData> VisualListDrag::dragData(const std::string& name) con
     data->setData(key, QByteArray::fromStdString(name));
     VisualSources::markAsOwnDrag(data.get());
     return data;
+}
+
+void VisualListDrag::run(QWidget* source, std::unique_ptr<QMimeData> data) {
+    if (!data) return;
+    auto* dragging = new QDrag(source);
+    dragging->setMimeData(data.release());
+    dragging->exec(Qt::CopyAction | Qt::MoveAction);
 }
 
 void VisualListDrag::act(const QWidget* list, Signal action, const std::string& name) const {

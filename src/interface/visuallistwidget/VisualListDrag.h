@@ -26,6 +26,8 @@ public:
     bool startsDrag(const QMouseEvent* event) const;
     // The payload under the list's key, marked as this program's; null without a name.
     std::unique_ptr<QMimeData> dragData(const std::string& name) const;
+    // Drags the payload from the view, when there is one.
+    static void run(QWidget* source, std::unique_ptr<QMimeData> data);
     // The visual of the list for the action's signal, or the list's message
     // when nothing usable is selected; nothing while the list is hidden.
     void act(const QWidget* list, Signal action, const std::string& name) const;
