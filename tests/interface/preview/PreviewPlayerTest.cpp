@@ -221,6 +221,7 @@ TEST_F(PreviewPlayerTest, TheAreaAsksForFramesThatFitInsideIt) {
 
     recorder->clear();
     post(ProgrammingModeEntered);
+    QCoreApplication::processEvents();
     EXPECT_EQ(1, recorder->count(OutputPreviewResized)) << "entering the mode posts the size again";
 }
 
