@@ -75,10 +75,10 @@ void VideoPlayer::receiveEvent(std::shared_ptr<Event> event) {
     if (!event) return;
     const Signal signal = event->getSignal();
     if (signal == PerformanceModeEntered || signal == ProgrammingModeEntered) {
-        // The listener hands a mode entry over outside its delivery lock (a
-        // playback controller's engine thread may be delivering a frame under
-        // its own lock meanwhile), so the size is asked for at once.
-        resize();
+        // Later, on the GUI thread and outside this delivery: the size goes to
+        // a playback controller whose engine thread may be delivering a frame
+        // here under its own lock, while this delivery holds the listener's.
+        QMetaObject::invokeMethod(this, &VideoPlayer::resize, Qt::QueuedConnection);
         return;
     }
     if (signal == frameReadySignal && event->getComponentId() == componentId) {
