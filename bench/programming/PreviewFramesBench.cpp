@@ -1,7 +1,7 @@
 // A preview's frames as an engine posts them: 300 x 200 pixels, 40 a second,
 // from a thread of its own, through the player to a shown surface while the
 // GUI thread runs its event loop. The argument stalls the GUI thread for that
-// many milliseconds every fortieth turn of its loop, as a busy page would. Reported: the
+// many milliseconds every tenth frame, as a busy page would. Reported: the
 // share of frames painted, the delay from post to paint (median, 99th
 // percentile, worst) and the most frames ever waiting for the GUI thread,
 // which must stay bounded however long the stalls: the GUI never falls
