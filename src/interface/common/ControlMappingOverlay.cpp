@@ -14,7 +14,6 @@
 #include "dialog/DmxMappingDialog.h"
 #include "dialog/KeyboardMappingDialog.h"
 #include "dialog/MidiMappingDialog.h"
-#include "model/ControlMapping.h"
 #include "model/ControlMappingId.h"
 #include "model/Message.h"
 #include "ui_ControlMappingOverlay.h"
@@ -319,40 +318,25 @@ void ControlMappingOverlay::setDmxMapping(const MappingDmx& dmx) {
     update();
 }
 
-void ControlMappingOverlay::clearLabel(QLabel* label) {
-    label->setText(QString());
-    label->hide();
-    update();
-}
-
 void ControlMappingOverlay::clearKeyMapping() {
     keyMapping.clear();
-    clearLabel(keyLabel());
+    keyLabel()->setText(QString());
+    keyLabel()->hide();
+    update();
 }
 
 void ControlMappingOverlay::clearMidiMapping() {
     midiMapping.clear();
-    clearLabel(midiLabel());
+    midiLabel()->setText(QString());
+    midiLabel()->hide();
+    update();
 }
 
 void ControlMappingOverlay::clearDmxMapping() {
     dmxMapping.clear();
-    clearLabel(dmxLabel());
-}
-
-void ControlMappingOverlay::showMapping(const ControlMapping& mapping) {
-    if (mapping.getMappingKey().mapped())
-        setKeyMapping(mapping.getMappingKey());
-    else
-        clearKeyMapping();
-    if (mapping.getMappingMidi().mapped())
-        setMidiMapping(mapping.getMappingMidi());
-    else
-        clearMidiMapping();
-    if (mapping.getMappingDmx().mapped())
-        setDmxMapping(mapping.getMappingDmx());
-    else
-        clearDmxMapping();
+    dmxLabel()->setText(QString());
+    dmxLabel()->hide();
+    update();
 }
 
 void ControlMappingOverlay::refreshLabels() {

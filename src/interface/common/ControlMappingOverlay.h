@@ -16,7 +16,6 @@ namespace Ui {
 class controlMappingOverlay;
 }
 
-class ControlMapping;
 class DmxMappingDialog;
 class KeyboardMappingDialog;
 class MidiMappingDialog;
@@ -51,8 +50,6 @@ public:
     void clearMidiMapping();
     void setDmxMapping(const MappingDmx& dmx);
     void clearDmxMapping();
-    // Each part of the assignment: set when mapped, cleared otherwise.
-    void showMapping(const ControlMapping& mapping);
     void refreshLabels();
 
     ControlMappableComponent getComponent() const { return component; }
@@ -91,7 +88,6 @@ private:
     void stopBlinker();
     static QFont fitLabelFont(QFont font, const QString& text);
     void fitLabel(QLabel* label);
-    void clearLabel(QLabel* label);
 
     ControlMappableComponent component;
     ControlMappingMode mappingMode = CONTROL_MAPPING_MODE_NONE;

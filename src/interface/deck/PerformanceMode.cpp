@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTimer>
 
 #include "common/ButtonControlMappingOverlay.h"
@@ -25,7 +26,6 @@
 #include "core/Trace.h"
 #include "deck/BankControlMapping.h"
 #include "deck/DeckWidgetEventListener.h"
-#include "deck/PageBinding.h"
 #include "deck/PerformanceResources.h"
 #include "deck/deckwidget.h"
 #include "model/Application.h"
@@ -205,8 +205,12 @@ PerformanceMode::~PerformanceMode() {
 }
 
 bool PerformanceMode::bindWidgets(QWidget* page) {
-    PageBinding binding(page);
-    auto find = [&](auto*& widget, const QString& name) { binding.find(widget, name); };
+    QStringList missing;
+    auto find = [&](auto*& widget, const QString& name) {
+        using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(widget)>>;
+        widget = page ? page->findChild<Widget*>(name) : nullptr;
+        if (!widget) missing << name;
+    };
     auto findDeck = [&](Deck& deck, const QString& letter) {
         find(deck.banks, "pfDeck" + letter + "Banks");
         find(deck.bankMapping, "pfDeck" + letter + "BankMapping");
@@ -252,7 +256,10 @@ bool PerformanceMode::bindWidgets(QWidget* page) {
     find(form->levelReset, "pfLevelButton");
     find(form->mode, "pfModeDial");
     find(form->modeReset, "pfModeButton");
-    return binding.complete("performance page");
+    if (missing.isEmpty()) return true;
+    T_StaticSingleton<Trace>::Instance().UserError("The performance page lacks %s; it stays unbound",
+                                                   missing.join(", ").toUtf8().constData());
+    return false;
 }
 
 void PerformanceMode::setUpDeck(Deck& deck, int id) {
@@ -540,10 +547,29 @@ void PerformanceMode::setControlMappingMode(ControlMappingMode mode) {
     for (auto& entry : overlays) entry.second->setControlMappingMode(mode);
 }
 
+namespace {
+
+void showMapping(ControlMappingOverlay* overlay, const ControlMapping& mapping) {
+    if (mapping.getMappingKey().mapped())
+        overlay->setKeyMapping(mapping.getMappingKey());
+    else
+        overlay->clearKeyMapping();
+    if (mapping.getMappingMidi().mapped())
+        overlay->setMidiMapping(mapping.getMappingMidi());
+    else
+        overlay->clearMidiMapping();
+    if (mapping.getMappingDmx().mapped())
+        overlay->setDmxMapping(mapping.getMappingDmx());
+    else
+        overlay->clearDmxMapping();
+}
+
+}  // namespace
+
 void PerformanceMode::mapControlToComponents(std::shared_ptr<ControlMappingEvent> event) {
     if (!event) return;
     for (const auto& entry : event->getControlMappings())
-        if (ControlMappingOverlay* overlay = getOverlay(entry.first)) overlay->showMapping(entry.second);
+        if (ControlMappingOverlay* overlay = getOverlay(entry.first)) showMapping(overlay, entry.second);
 }
 
 void PerformanceMode::mapKeyboardToDeckBanks(std::shared_ptr<DeckCellControlMappingEvent> event) {
@@ -552,7 +578,7 @@ void PerformanceMode::mapKeyboardToDeckBanks(std::shared_ptr<DeckCellControlMapp
     const auto& mappings = event->getDeckCellControlMappings();
     for (int bank = 0; bank < kBanks; ++bank) {
         auto found = mappings.find(static_cast<unsigned int>(bank));
-        bar->getBankOverlay(bank)->showMapping(found == mappings.end() ? ControlMapping() : found->second);
+        showMapping(bar->getBankOverlay(bank), found == mappings.end() ? ControlMapping() : found->second);
     }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
-#include "dialog/HardwareLearnDialog.h"
+#include <QDialog>
+
+#include "common/ControlMappingMetaTypes.h"
+#include "core/EventListener.h"
 #include "model/ControlMappingId.h"
 #include "model/MappingDmx.h"
 
@@ -17,7 +21,7 @@ class QFrame;
 // refused, as is one outside the range. The result leaves as
 // ApplyControlMapping, or after Clear as ClearSelectedDmxMapping. While the
 // dialog is open the decks ignore DMX input.
-class DmxMappingDialog : public HardwareLearnDialog {
+class DmxMappingDialog : public QDialog, public EventListener {
     Q_OBJECT
 public:
     explicit DmxMappingDialog(QWidget* parent);
@@ -25,9 +29,14 @@ public:
 
     void setMapping(MappingDmx mapping, ControlMappingId id);
 
+    Signal* getSubscribedSignals() override;
+    // Runs on the hardware-events thread: only hands the press to the GUI thread.
+    void receiveEvent(std::shared_ptr<Event> event) override;
+
 signals:
     void callMappingNotAllowed();
     void callMappingAllowed(std::shared_ptr<DmxEvent> event);
+    void callCheckPress(std::shared_ptr<DmxEvent> event);
 
 public slots:
     void setMappedDmxIndex(int channel, int universe);
@@ -40,10 +49,11 @@ public slots:
     void universeChanged(int value);
     void mappingNotAllowed();
     void mappingAllowed(std::shared_ptr<DmxEvent> event);
+    // The availability test of a learned press, on the GUI thread where the model is used.
+    void checkPress(std::shared_ptr<DmxEvent> event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void checkPress(std::shared_ptr<Event> event) override;
 
 private:
     void createLearnFrames();
@@ -52,8 +62,10 @@ private:
     void stopLearning();
     void hideLearnStrips();
     bool allowed(const MappingDmx& mapping) const;
+    void postLearnMode(bool on);
 
     std::unique_ptr<Ui::DMXMappingDialog> ui;
+    std::atomic<bool> learning{false};
     MappingDmx workingMapping;
     MappingDmx committedMapping;
     bool cleared = false;
@@ -63,4 +75,5 @@ private:
     QFrame* abortFrame = nullptr;
     QFrame* takenFrame = nullptr;
     QFrame* rangeFrame = nullptr;
+    bool learnModeOn = false;
 };

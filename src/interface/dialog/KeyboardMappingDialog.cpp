@@ -60,22 +60,21 @@ void KeyboardMappingDialog::setMapping(MappingKey key, ControlMappingId id) {
     takenFrame->hide();
 }
 
-void KeyboardMappingDialog::enableButtons(bool enabled) {
-    ui->applyButton->setEnabled(enabled);
-    ui->okButton->setEnabled(enabled);
-    ui->learnButton->setEnabled(enabled);
-    (enabled ? ui->okButton : ui->cancelButton)->setFocus(Qt::OtherFocusReason);
-}
-
 void KeyboardMappingDialog::startLearn() {
-    enableButtons(false);
+    ui->applyButton->setEnabled(false);
+    ui->okButton->setEnabled(false);
+    ui->learnButton->setEnabled(false);
+    ui->cancelButton->setFocus(Qt::OtherFocusReason);
     learning = true;
     promptFrame->show();
     abortFrame->show();
 }
 
 void KeyboardMappingDialog::stopLearning() {
-    enableButtons(true);
+    ui->applyButton->setEnabled(true);
+    ui->okButton->setEnabled(true);
+    ui->learnButton->setEnabled(true);
+    ui->okButton->setFocus(Qt::OtherFocusReason);
     learning = false;
     promptFrame->hide();
     abortFrame->hide();

@@ -13,19 +13,23 @@ namespace {
 
 EventBus& bus() { return T_StaticSingleton<EventBus>::Instance(); }
 
+Signal dialogSignals[] = {MidiPressed};
+
 const int kOmniIndex = MIDI_CHANNEL_OMNI;
 const int kLastKind = MIDI_CONTROL_AFTER_TOUCH;
 
 }  // namespace
 
 MidiMappingDialog::MidiMappingDialog(QWidget* parent)
-    : HardwareLearnDialog(parent, MidiPressed, MidiLearnModeChanged), ui(new Ui::MidiMappingDialog) {
+    : QDialog(parent, Qt::WindowTitleHint), ui(new Ui::MidiMappingDialog) {
     ui->setupUi(this);
     T_StaticSingleton<FontAdjust>::Instance().adjust(this);
     setFixedSize(size());
     createLearnFrames();
+    registerControlMappingMetaTypes();
     connect(this, &MidiMappingDialog::callMappingAllowed, this, &MidiMappingDialog::mappingAllowed);
     connect(this, &MidiMappingDialog::callMappingNotAllowed, this, &MidiMappingDialog::mappingNotAllowed);
+    connect(this, &MidiMappingDialog::callCheckPress, this, &MidiMappingDialog::checkPress);
     connect(ui->okButton, &QPushButton::pressed, this, &MidiMappingDialog::accept);
     connect(ui->forgetButton, &QPushButton::pressed, this, &MidiMappingDialog::forget);
     connect(ui->cancelButton, &QPushButton::pressed, this, &MidiMappingDialog::reject);
@@ -34,9 +38,18 @@ MidiMappingDialog::MidiMappingDialog(QWidget* parent)
     connect(ui->valueSpinBox, &QSpinBox::valueChanged, this, &MidiMappingDialog::midiValueChanged);
     connect(ui->channelComboBox, &QComboBox::currentIndexChanged, this, &MidiMappingDialog::midiChannalChanged);
     connect(ui->eventComboBox, &QComboBox::currentIndexChanged, this, &MidiMappingDialog::midiEventChanged);
+    postLearnMode(true);
 }
 
-MidiMappingDialog::~MidiMappingDialog() = default;
+MidiMappingDialog::~MidiMappingDialog() {
+    // A dialog that went away without closing must not leave the decks deaf.
+    if (learnModeOn) postLearnMode(false);
+}
+
+void MidiMappingDialog::postLearnMode(bool on) {
+    learnModeOn = on;
+    bus().postEvent(new GenericIdEvent<bool>(MidiLearnModeChanged, 0, on));
+}
 
 void MidiMappingDialog::createLearnFrames() {
     const int width = this->width();
@@ -49,15 +62,25 @@ void MidiMappingDialog::createLearnFrames() {
     takenFrame = makeLearnStrip(this, tr("Control already taken"), QRect(left, top + 45, stripWidth, 30), 5, true);
 }
 
+Signal* MidiMappingDialog::getSubscribedSignals() {
+    subscribedSignalsCount = 1;
+    return dialogSignals;
+}
+
+void MidiMappingDialog::receiveEvent(std::shared_ptr<Event> event) {
+    if (!event || event->getSignal() != MidiPressed || !learning.load()) return;
+    auto press = std::dynamic_pointer_cast<MidiEvent>(event);
+    if (press) emit callCheckPress(press);
+}
+
 bool MidiMappingDialog::allowed(const MappingMidi& mapping) const {
     return mapping.available() || mapping == committedMapping;
 }
 
-void MidiMappingDialog::checkPress(std::shared_ptr<Event> event) {
-    auto press = std::dynamic_pointer_cast<MidiEvent>(event);
-    if (!press) return;
-    if (allowed(press->getData()))
-        emit callMappingAllowed(press);
+void MidiMappingDialog::checkPress(std::shared_ptr<MidiEvent> event) {
+    if (!event) return;
+    if (allowed(event->getData()))
+        emit callMappingAllowed(event);
     else
         emit callMappingNotAllowed();
 }
@@ -181,7 +204,8 @@ void MidiMappingDialog::apply() {
 void MidiMappingDialog::accept() {
     if (!applied) apply();
     if (!abortFrame->isHidden()) return;
-    finish(Accepted);
+    QDialog::done(Accepted);
+    postLearnMode(false);
 }
 
 void MidiMappingDialog::reject() {
@@ -195,7 +219,8 @@ void MidiMappingDialog::reject() {
         hideStrips();
         return;
     }
-    finish(Rejected);
+    QDialog::done(Rejected);
+    postLearnMode(false);
 }
 
 void MidiMappingDialog::forget() {

@@ -17,6 +17,7 @@ Signal dialogSignals[] = {KeyMappingTemplateList, KeyMappingTemplateSaved, KeyMa
 typedef GenericEvent<std::map<std::string, std::string>> TemplateListEvent;
 
 const int kDescriptionPointSize = 13;
+const int kNameShift = 9;
 
 }  // namespace
 
@@ -27,7 +28,8 @@ SaveKeyMappingTemplateDialog::SaveKeyMappingTemplateDialog(QWidget* parent)
     QFont font = ui->txtDescription->font();
     font.setPointSize(kDescriptionPointSize);
     ui->txtDescription->setFont(font);
-    TemplateListRows::shiftNameField(ui->txtName);
+    ui->txtName->setMaximumWidth(ui->txtName->width() - kNameShift);
+    ui->txtName->move(ui->txtName->x() + kNameShift, ui->txtName->y());
     ui->templateList->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(ui->btnOk, &QPushButton::clicked, this, &SaveKeyMappingTemplateDialog::acceptCheck);
     connect(ui->btnCancel, &QPushButton::clicked, this, &SaveKeyMappingTemplateDialog::reject);

@@ -5,13 +5,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStringList>
 
 #include "common/GuiThreadListener.h"
 #include "common/HoverHelp.h"
 #include "common/QCustomDial.h"
 #include "controllers/ControllerEvents.h"
 #include "core/EventBus.h"
-#include "deck/PageBinding.h"
+#include "core/Trace.h"
 #include "dialog/ColorPickerDialog.h"
 #include "model/VisualEffect.h"
 #include "visualsettings/EffectListWidget.h"
@@ -95,8 +96,12 @@ EffectControlPanel::~EffectControlPanel() {
 }
 
 bool EffectControlPanel::bindWidgets(QWidget* page) {
-    PageBinding binding(page);
-    auto find = [&](auto*& widget, const char* name) { binding.find(widget, name); };
+    QStringList missing;
+    auto find = [&](auto*& widget, const char* name) {
+        using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(widget)>>;
+        widget = page ? page->findChild<Widget*>(name) : nullptr;
+        if (!widget) missing << name;
+    };
     find(form->brightness, "pfBrightnessDial");
     find(form->contrast, "pfContrastDial");
     find(form->brightnessContrastReset, "pfBrightnessContrastResetButton");
@@ -119,7 +124,10 @@ bool EffectControlPanel::bindWidgets(QWidget* page) {
     find(form->curveLabel, "pfCurveLabel");
     find(form->levelLabel, "pfLevelLabel");
     find(form->modeLabel, "pfModeLabel");
-    return binding.complete("performance effect panel");
+    if (missing.isEmpty()) return true;
+    T_StaticSingleton<Trace>::Instance().UserError("The performance effect panel lacks %s; it stays unbound",
+                                                   missing.join(", ").toUtf8().constData());
+    return false;
 }
 
 void EffectControlPanel::connectControls() {
