@@ -75,10 +75,7 @@ void VideoPlayer::receiveEvent(std::shared_ptr<Event> event) {
     if (!event) return;
     const Signal signal = event->getSignal();
     if (signal == PerformanceModeEntered || signal == ProgrammingModeEntered) {
-        // Later, on the GUI thread and outside this delivery: the size goes to
-        // a playback controller whose engine thread may be delivering a frame
-        // here under its own lock, while this delivery holds the listener's.
-        QMetaObject::invokeMethod(this, &VideoPlayer::resize, Qt::QueuedConnection);
+        resize();
         return;
     }
     if (signal == frameReadySignal && event->getComponentId() == componentId) {

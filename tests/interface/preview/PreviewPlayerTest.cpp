@@ -221,7 +221,6 @@ TEST_F(PreviewPlayerTest, TheAreaAsksForFramesThatFitInsideIt) {
 
     recorder->clear();
     post(ProgrammingModeEntered);
-    QCoreApplication::processEvents();
     EXPECT_EQ(1, recorder->count(OutputPreviewResized)) << "entering the mode posts the size again";
 }
 
