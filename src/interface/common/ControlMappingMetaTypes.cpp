@@ -2,6 +2,7 @@
 
 void registerControlMappingMetaTypes() {
     static const bool registered = [] {
+        qRegisterMetaType<std::shared_ptr<Event>>("std::shared_ptr<Event>");
         qRegisterMetaType<ControlMappableComponent>("ControlMappableComponent");
         qRegisterMetaType<ControlMappingMode>("ControlMappingMode");
         qRegisterMetaType<std::shared_ptr<MidiEvent>>("std::shared_ptr<MidiEvent>");

@@ -21,6 +21,7 @@ typedef GenericPairEvent<int, int> TabChangeEvent;
 // (component, value, latched)
 typedef GenericTripletEvent<ControlMappableComponent, int, bool> ControlEvent;
 
+Q_DECLARE_METATYPE(std::shared_ptr<Event>)
 Q_DECLARE_METATYPE(ControlMappableComponent)
 Q_DECLARE_METATYPE(ControlMappingMode)
 Q_DECLARE_METATYPE(std::shared_ptr<MidiEvent>)

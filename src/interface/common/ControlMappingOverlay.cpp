@@ -14,6 +14,7 @@
 #include "dialog/DmxMappingDialog.h"
 #include "dialog/KeyboardMappingDialog.h"
 #include "dialog/MidiMappingDialog.h"
+#include "model/ControlMapping.h"
 #include "model/ControlMappingId.h"
 #include "model/Message.h"
 #include "ui_ControlMappingOverlay.h"
@@ -318,25 +319,40 @@ void ControlMappingOverlay::setDmxMapping(const MappingDmx& dmx) {
     update();
 }
 
+void ControlMappingOverlay::clearLabel(QLabel* label) {
+    label->setText(QString());
+    label->hide();
+    update();
+}
+
 void ControlMappingOverlay::clearKeyMapping() {
     keyMapping.clear();
-    keyLabel()->setText(QString());
-    keyLabel()->hide();
-    update();
+    clearLabel(keyLabel());
 }
 
 void ControlMappingOverlay::clearMidiMapping() {
     midiMapping.clear();
-    midiLabel()->setText(QString());
-    midiLabel()->hide();
-    update();
+    clearLabel(midiLabel());
 }
 
 void ControlMappingOverlay::clearDmxMapping() {
     dmxMapping.clear();
-    dmxLabel()->setText(QString());
-    dmxLabel()->hide();
-    update();
+    clearLabel(dmxLabel());
+}
+
+void ControlMappingOverlay::showMapping(const ControlMapping& mapping) {
+    if (mapping.getMappingKey().mapped())
+        setKeyMapping(mapping.getMappingKey());
+    else
+        clearKeyMapping();
+    if (mapping.getMappingMidi().mapped())
+        setMidiMapping(mapping.getMappingMidi());
+    else
+        clearMidiMapping();
+    if (mapping.getMappingDmx().mapped())
+        setDmxMapping(mapping.getMappingDmx());
+    else
+        clearDmxMapping();
 }
 
 void ControlMappingOverlay::refreshLabels() {

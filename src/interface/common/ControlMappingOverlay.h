@@ -16,6 +16,7 @@ namespace Ui {
 class controlMappingOverlay;
 }
 
+class ControlMapping;
 class DmxMappingDialog;
 class KeyboardMappingDialog;
 class MidiMappingDialog;
@@ -50,6 +51,8 @@ public:
     void clearMidiMapping();
     void setDmxMapping(const MappingDmx& dmx);
     void clearDmxMapping();
+    // Each part of the assignment: set when mapped, cleared otherwise.
+    void showMapping(const ControlMapping& mapping);
     void refreshLabels();
 
     ControlMappableComponent getComponent() const { return component; }
@@ -88,6 +91,7 @@ private:
     void stopBlinker();
     static QFont fitLabelFont(QFont font, const QString& text);
     void fitLabel(QLabel* label);
+    void clearLabel(QLabel* label);
 
     ControlMappableComponent component;
     ControlMappingMode mappingMode = CONTROL_MAPPING_MODE_NONE;

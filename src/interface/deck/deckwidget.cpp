@@ -9,6 +9,7 @@
 #include "core/EventBus.h"
 #include "deck/DeckWidgetEventListener.h"
 #include "deck/PFSequenceWidgetPopUpMenu.h"
+#include "common/DeckCellControlMappingOverlay.h"
 #include "deck/ThumbnailCache.h"
 #include "deck/pfsequencegridwidget.h"
 #include "deck/pfsequencewidget.h"
@@ -181,27 +182,9 @@ void DeckWidget::mapKeyboardToDeckCells(std::shared_ptr<DeckCellControlMappingEv
     // A cell's controls belong to its position: every bank shows the same ones.
     for (PFSequenceGridWidget* grid : grids)
         for (int cell = 1; cell <= CellCount; ++cell) {
-            PFSequenceWidget* widget = grid->getCell(static_cast<unsigned short>(cell));
             auto found = mappings.find(static_cast<unsigned int>(cell - 1));
-            if (found == mappings.end()) {
-                widget->clearKeyMapping();
-                widget->clearMidiMapping();
-                widget->clearDmxMapping();
-                continue;
-            }
-            const ControlMapping& mapping = found->second;
-            if (mapping.getMappingKey().mapped())
-                widget->setKeyMapping(mapping.getMappingKey());
-            else
-                widget->clearKeyMapping();
-            if (mapping.getMappingMidi().mapped())
-                widget->setMidiMapping(mapping.getMappingMidi());
-            else
-                widget->clearMidiMapping();
-            if (mapping.getMappingDmx().mapped())
-                widget->setDmxMapping(mapping.getMappingDmx());
-            else
-                widget->clearDmxMapping();
+            grid->getCell(static_cast<unsigned short>(cell))->getOverlay()->showMapping(
+                found == mappings.end() ? ControlMapping() : found->second);
         }
 }
 
@@ -211,17 +194,17 @@ void DeckWidget::showSequenceMappings(const DeckCellSequenceMappingEvent& event)
         auto cells = banks.find(static_cast<unsigned short>(bank - 1));
         for (int cell = 1; cell <= CellCount; ++cell) {
             PFSequenceWidget* widget = grids[bank - 1]->getCell(static_cast<unsigned short>(cell));
-            if (cells == banks.end()) {
+            const SequenceCellMappingData* data = nullptr;
+            if (cells != banks.end()) {
+                auto found = cells->second.find(static_cast<unsigned short>(cell - 1));
+                if (found != cells->second.end()) data = &found->second;
+            }
+            if (!data) {
                 widget->clearSequenceData();
                 continue;
             }
-            auto data = cells->second.find(static_cast<unsigned short>(cell - 1));
-            if (data == cells->second.end()) {
-                widget->clearSequenceData();
-                continue;
-            }
-            widget->setSequenceName(data->second.getSequenceName());
-            widget->setSequenceThumbnail(data->second.getSequenceThumbnail());
+            widget->setSequenceName(data->getSequenceName());
+            widget->setSequenceThumbnail(data->getSequenceThumbnail());
             widget->update();
         }
     }

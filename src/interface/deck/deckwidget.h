@@ -44,7 +44,8 @@ public:
     void setVideoControls(VideoControls* controls);
     QTabWidgetWithBar* getTabWidget() const;
     // Styles the tabs, the grids and the cells (not the deck widget itself).
-    void setBanksStyleSheet(const QString& sheet);
+    // Invokable: the main window's style-sheet loader finds it by name.
+    Q_INVOKABLE void setBanksStyleSheet(const QString& sheet);
     // Tab index from 0.
     void setCurrentBank(int index);
 

@@ -14,8 +14,6 @@ namespace {
 
 EventBus& bus() { return T_StaticSingleton<EventBus>::Instance(); }
 
-Signal dialogSignals[] = {DmxPressed};
-
 const int kFirstChannel = 1;
 const int kLastChannel = 512;
 // The height a child widget has before it is given a geometry.
@@ -24,15 +22,13 @@ const int kUnplacedHeight = 30;
 }  // namespace
 
 DmxMappingDialog::DmxMappingDialog(QWidget* parent)
-    : QDialog(parent, Qt::WindowTitleHint), ui(new Ui::DMXMappingDialog) {
+    : HardwareLearnDialog(parent, DmxPressed, DmxLearnModeChanged), ui(new Ui::DMXMappingDialog) {
     ui->setupUi(this);
     T_StaticSingleton<FontAdjust>::Instance().adjust(this);
     setFixedSize(size());
     createLearnFrames();
-    registerControlMappingMetaTypes();
     connect(this, &DmxMappingDialog::callMappingAllowed, this, &DmxMappingDialog::mappingAllowed);
     connect(this, &DmxMappingDialog::callMappingNotAllowed, this, &DmxMappingDialog::mappingNotAllowed);
-    connect(this, &DmxMappingDialog::callCheckPress, this, &DmxMappingDialog::checkPress);
     connect(ui->learnButton, &QPushButton::pressed, this, &DmxMappingDialog::startLearn);
     connect(ui->applyButton, &QPushButton::pressed, this, &DmxMappingDialog::apply);
     connect(ui->okButton, &QPushButton::pressed, this, &DmxMappingDialog::accept);
@@ -41,18 +37,9 @@ DmxMappingDialog::DmxMappingDialog(QWidget* parent)
     connect(ui->dmxChannelValue, &QSpinBox::valueChanged, this, &DmxMappingDialog::channelChanged);
     ui->dmxChannelValue->setEnabled(true);
     ui->okButton->setFocus(Qt::OtherFocusReason);
-    postLearnMode(true);
 }
 
-DmxMappingDialog::~DmxMappingDialog() {
-    // A dialog that went away without closing must not leave the decks deaf.
-    if (learnModeOn) postLearnMode(false);
-}
-
-void DmxMappingDialog::postLearnMode(bool on) {
-    learnModeOn = on;
-    bus().postEvent(new GenericIdEvent<bool>(DmxLearnModeChanged, 0, on));
-}
+DmxMappingDialog::~DmxMappingDialog() = default;
 
 void DmxMappingDialog::createLearnFrames() {
     const int left = width() / 2 - 150;
@@ -65,25 +52,15 @@ void DmxMappingDialog::createLearnFrames() {
                                 QRect(left, (height() - kUnplacedHeight) / 2, stripWidth, 25), 3, false);
 }
 
-Signal* DmxMappingDialog::getSubscribedSignals() {
-    subscribedSignalsCount = 1;
-    return dialogSignals;
-}
-
-void DmxMappingDialog::receiveEvent(std::shared_ptr<Event> event) {
-    if (!event || event->getSignal() != DmxPressed || !learning.load()) return;
-    auto press = std::dynamic_pointer_cast<DmxEvent>(event);
-    if (press) emit callCheckPress(press);
-}
-
 bool DmxMappingDialog::allowed(const MappingDmx& mapping) const {
     return mapping.available() || mapping.getControlIndex() == committedMapping.getControlIndex();
 }
 
-void DmxMappingDialog::checkPress(std::shared_ptr<DmxEvent> event) {
-    if (!event) return;
-    if (allowed(event->getData()))
-        emit callMappingAllowed(event);
+void DmxMappingDialog::checkPress(std::shared_ptr<Event> event) {
+    auto press = std::dynamic_pointer_cast<DmxEvent>(event);
+    if (!press) return;
+    if (allowed(press->getData()))
+        emit callMappingAllowed(press);
     else
         emit callMappingNotAllowed();
 }
@@ -196,8 +173,7 @@ void DmxMappingDialog::apply() {
 void DmxMappingDialog::accept() {
     if (!applied) apply();
     if (!abortFrame->isHidden() || !rangeFrame->isHidden()) return;
-    QDialog::done(Accepted);
-    postLearnMode(false);
+    finish(Accepted);
 }
 
 void DmxMappingDialog::reject() {
@@ -215,8 +191,7 @@ void DmxMappingDialog::reject() {
         }
         return;
     }
-    QDialog::done(Rejected);
-    postLearnMode(false);
+    finish(Rejected);
 }
 
 void DmxMappingDialog::forget() {

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 
-#include <QDialog>
-
-#include "common/ControlMappingMetaTypes.h"
-#include "core/EventListener.h"
+#include "dialog/HardwareLearnDialog.h"
 #include "model/ControlMappingId.h"
 #include "model/MappingDmx.h"
 
@@ -21,7 +17,7 @@ class QFrame;
 // refused, as is one outside the range. The result leaves as
 // ApplyControlMapping, or after Clear as ClearSelectedDmxMapping. While the
 // dialog is open the decks ignore DMX input.
-class DmxMappingDialog : public QDialog, public EventListener {
+class DmxMappingDialog : public HardwareLearnDialog {
     Q_OBJECT
 public:
     explicit DmxMappingDialog(QWidget* parent);
@@ -29,14 +25,9 @@ public:
 
     void setMapping(MappingDmx mapping, ControlMappingId id);
 
-    Signal* getSubscribedSignals() override;
-    // Runs on the hardware-events thread: only hands the press to the GUI thread.
-    void receiveEvent(std::shared_ptr<Event> event) override;
-
 signals:
     void callMappingNotAllowed();
     void callMappingAllowed(std::shared_ptr<DmxEvent> event);
-    void callCheckPress(std::shared_ptr<DmxEvent> event);
 
 public slots:
     void setMappedDmxIndex(int channel, int universe);
@@ -49,11 +40,10 @@ public slots:
     void universeChanged(int value);
     void mappingNotAllowed();
     void mappingAllowed(std::shared_ptr<DmxEvent> event);
-    // The availability test of a learned press, on the GUI thread where the model is used.
-    void checkPress(std::shared_ptr<DmxEvent> event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void checkPress(std::shared_ptr<Event> event) override;
 
 private:
     void createLearnFrames();
@@ -62,10 +52,8 @@ private:
     void stopLearning();
     void hideLearnStrips();
     bool allowed(const MappingDmx& mapping) const;
-    void postLearnMode(bool on);
 
     std::unique_ptr<Ui::DMXMappingDialog> ui;
-    std::atomic<bool> learning{false};
     MappingDmx workingMapping;
     MappingDmx committedMapping;
     bool cleared = false;
@@ -75,5 +63,4 @@ private:
     QFrame* abortFrame = nullptr;
     QFrame* takenFrame = nullptr;
     QFrame* rangeFrame = nullptr;
-    bool learnModeOn = false;
 };

@@ -2,6 +2,7 @@
 
 #include "common/FontAdjust.h"
 #include "core/EventBus.h"
+#include "dialog/TemplateListRows.h"
 #include "ui_EditKeyMappingTemplateDialog.h"
 
 namespace {
@@ -10,7 +11,6 @@ EventBus& bus() { return T_StaticSingleton<EventBus>::Instance(); }
 
 Signal dialogSignals[] = {KeyMappingTemplateUpdated, EditKeyMappingTemplate};
 
-const int kNameShift = 9;
 
 }  // namespace
 
@@ -18,8 +18,7 @@ EditKeyMappingTemplateDialog::EditKeyMappingTemplateDialog(QWidget* parent)
     : QDialog(parent, Qt::WindowTitleHint), ui(new Ui::editKeyMappingTemplateDialog) {
     ui->setupUi(this);
     T_StaticSingleton<FontAdjust>::Instance().adjust(this);
-    ui->txtName->setMaximumWidth(ui->txtName->width() - kNameShift);
-    ui->txtName->move(ui->txtName->x() + kNameShift, ui->txtName->y());
+    TemplateListRows::shiftNameField(ui->txtName);
     connect(ui->btnOk, &QPushButton::clicked, this, &EditKeyMappingTemplateDialog::acceptCheck);
     connect(ui->btnCancel, &QPushButton::clicked, this, &EditKeyMappingTemplateDialog::reject);
 }

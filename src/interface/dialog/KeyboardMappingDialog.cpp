@@ -60,21 +60,22 @@ void KeyboardMappingDialog::setMapping(MappingKey key, ControlMappingId id) {
     takenFrame->hide();
 }
 
+void KeyboardMappingDialog::enableButtons(bool enabled) {
+    ui->applyButton->setEnabled(enabled);
+    ui->okButton->setEnabled(enabled);
+    ui->learnButton->setEnabled(enabled);
+    (enabled ? ui->okButton : ui->cancelButton)->setFocus(Qt::OtherFocusReason);
+}
+
 void KeyboardMappingDialog::startLearn() {
-    ui->applyButton->setEnabled(false);
-    ui->okButton->setEnabled(false);
-    ui->learnButton->setEnabled(false);
-    ui->cancelButton->setFocus(Qt::OtherFocusReason);
+    enableButtons(false);
     learning = true;
     promptFrame->show();
     abortFrame->show();
 }
 
 void KeyboardMappingDialog::stopLearning() {
-    ui->applyButton->setEnabled(true);
-    ui->okButton->setEnabled(true);
-    ui->learnButton->setEnabled(true);
-    ui->okButton->setFocus(Qt::OtherFocusReason);
+    enableButtons(true);
     learning = false;
     promptFrame->hide();
     abortFrame->hide();

@@ -44,6 +44,8 @@ protected:
 private:
     void createLearnFrames();
     void stopLearning();
+    // Apply, OK and Learn; the focus goes to OK, or to Cancel while they are off.
+    void enableButtons(bool enabled);
     void showKey(const MappingKey& key);
 
     std::unique_ptr<Ui::KeyboardMappingDialog> ui;

@@ -13,23 +13,19 @@ namespace {
 
 EventBus& bus() { return T_StaticSingleton<EventBus>::Instance(); }
 
-Signal dialogSignals[] = {MidiPressed};
-
 const int kOmniIndex = MIDI_CHANNEL_OMNI;
 const int kLastKind = MIDI_CONTROL_AFTER_TOUCH;
 
 }  // namespace
 
 MidiMappingDialog::MidiMappingDialog(QWidget* parent)
-    : QDialog(parent, Qt::WindowTitleHint), ui(new Ui::MidiMappingDialog) {
+    : HardwareLearnDialog(parent, MidiPressed, MidiLearnModeChanged), ui(new Ui::MidiMappingDialog) {
     ui->setupUi(this);
     T_StaticSingleton<FontAdjust>::Instance().adjust(this);
     setFixedSize(size());
     createLearnFrames();
-    registerControlMappingMetaTypes();
     connect(this, &MidiMappingDialog::callMappingAllowed, this, &MidiMappingDialog::mappingAllowed);
     connect(this, &MidiMappingDialog::callMappingNotAllowed, this, &MidiMappingDialog::mappingNotAllowed);
-    connect(this, &MidiMappingDialog::callCheckPress, this, &MidiMappingDialog::checkPress);
     connect(ui->okButton, &QPushButton::pressed, this, &MidiMappingDialog::accept);
     connect(ui->forgetButton, &QPushButton::pressed, this, &MidiMappingDialog::forget);
     connect(ui->cancelButton, &QPushButton::pressed, this, &MidiMappingDialog::reject);
@@ -38,18 +34,9 @@ MidiMappingDialog::MidiMappingDialog(QWidget* parent)
     connect(ui->valueSpinBox, &QSpinBox::valueChanged, this, &MidiMappingDialog::midiValueChanged);
     connect(ui->channelComboBox, &QComboBox::currentIndexChanged, this, &MidiMappingDialog::midiChannalChanged);
     connect(ui->eventComboBox, &QComboBox::currentIndexChanged, this, &MidiMappingDialog::midiEventChanged);
-    postLearnMode(true);
 }
 
-MidiMappingDialog::~MidiMappingDialog() {
-    // A dialog that went away without closing must not leave the decks deaf.
-    if (learnModeOn) postLearnMode(false);
-}
-
-void MidiMappingDialog::postLearnMode(bool on) {
-    learnModeOn = on;
-    bus().postEvent(new GenericIdEvent<bool>(MidiLearnModeChanged, 0, on));
-}
+MidiMappingDialog::~MidiMappingDialog() = default;
 
 void MidiMappingDialog::createLearnFrames() {
     const int width = this->width();
@@ -62,25 +49,15 @@ void MidiMappingDialog::createLearnFrames() {
     takenFrame = makeLearnStrip(this, tr("Control already taken"), QRect(left, top + 45, stripWidth, 30), 5, true);
 }
 
-Signal* MidiMappingDialog::getSubscribedSignals() {
-    subscribedSignalsCount = 1;
-    return dialogSignals;
-}
-
-void MidiMappingDialog::receiveEvent(std::shared_ptr<Event> event) {
-    if (!event || event->getSignal() != MidiPressed || !learning.load()) return;
-    auto press = std::dynamic_pointer_cast<MidiEvent>(event);
-    if (press) emit callCheckPress(press);
-}
-
 bool MidiMappingDialog::allowed(const MappingMidi& mapping) const {
     return mapping.available() || mapping == committedMapping;
 }
 
-void MidiMappingDialog::checkPress(std::shared_ptr<MidiEvent> event) {
-    if (!event) return;
-    if (allowed(event->getData()))
-        emit callMappingAllowed(event);
+void MidiMappingDialog::checkPress(std::shared_ptr<Event> event) {
+    auto press = std::dynamic_pointer_cast<MidiEvent>(event);
+    if (!press) return;
+    if (allowed(press->getData()))
+        emit callMappingAllowed(press);
     else
         emit callMappingNotAllowed();
 }
@@ -204,8 +181,7 @@ void MidiMappingDialog::apply() {
 void MidiMappingDialog::accept() {
     if (!applied) apply();
     if (!abortFrame->isHidden()) return;
-    QDialog::done(Accepted);
-    postLearnMode(false);
+    finish(Accepted);
 }
 
 void MidiMappingDialog::reject() {
@@ -219,8 +195,7 @@ void MidiMappingDialog::reject() {
         hideStrips();
         return;
     }
-    QDialog::done(Rejected);
-    postLearnMode(false);
+    finish(Rejected);
 }
 
 void MidiMappingDialog::forget() {

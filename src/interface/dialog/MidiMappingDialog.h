@@ -1,12 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 
-#include <QDialog>
-
-#include "common/ControlMappingMetaTypes.h"
-#include "core/EventListener.h"
+#include "dialog/HardwareLearnDialog.h"
 #include "model/ControlMappingId.h"
 #include "model/MappingMidi.h"
 
@@ -20,7 +16,7 @@ class QFrame;
 // typed in or learned from a controller. A control that another assignment
 // uses is refused. The result leaves as ApplyControlMapping, or after Clear as
 // ClearSelectedMidiMapping. While the dialog is open the decks ignore MIDI input.
-class MidiMappingDialog : public QDialog, public EventListener {
+class MidiMappingDialog : public HardwareLearnDialog {
     Q_OBJECT
 public:
     explicit MidiMappingDialog(QWidget* parent);
@@ -28,14 +24,9 @@ public:
 
     void setMapping(MappingMidi mapping, ControlMappingId id);
 
-    Signal* getSubscribedSignals() override;
-    // Runs on the hardware-events thread: only hands the press to the GUI thread.
-    void receiveEvent(std::shared_ptr<Event> event) override;
-
 signals:
     void callMappingNotAllowed();
     void callMappingAllowed(std::shared_ptr<MidiEvent> event);
-    void callCheckPress(std::shared_ptr<MidiEvent> event);
 
 public slots:
     void forget();
@@ -49,11 +40,10 @@ public slots:
     bool okButtonPressable();
     void mappingNotAllowed();
     void mappingAllowed(std::shared_ptr<MidiEvent> event);
-    // The availability test of a learned press, on the GUI thread where the model is used.
-    void checkPress(std::shared_ptr<MidiEvent> event);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void checkPress(std::shared_ptr<Event> event) override;
 
 private:
     void createLearnFrames();
@@ -64,10 +54,8 @@ private:
     void hideStrips();
     // The working mapping may be posted: free, or the control's own.
     bool allowed(const MappingMidi& mapping) const;
-    void postLearnMode(bool on);
 
     std::unique_ptr<Ui::MidiMappingDialog> ui;
-    std::atomic<bool> learning{false};
     MappingMidi workingMapping;
     MappingMidi committedMapping;
     bool cleared = false;
@@ -76,5 +64,4 @@ private:
     QFrame* promptFrame = nullptr;
     QFrame* abortFrame = nullptr;
     QFrame* takenFrame = nullptr;
-    bool learnModeOn = false;
 };

@@ -17,7 +17,6 @@ Signal dialogSignals[] = {KeyMappingTemplateList, KeyMappingTemplateSaved, KeyMa
 typedef GenericEvent<std::map<std::string, std::string>> TemplateListEvent;
 
 const int kDescriptionPointSize = 13;
-const int kNameShift = 9;
 
 }  // namespace
 
@@ -28,8 +27,7 @@ SaveKeyMappingTemplateDialog::SaveKeyMappingTemplateDialog(QWidget* parent)
     QFont font = ui->txtDescription->font();
     font.setPointSize(kDescriptionPointSize);
     ui->txtDescription->setFont(font);
-    ui->txtName->setMaximumWidth(ui->txtName->width() - kNameShift);
-    ui->txtName->move(ui->txtName->x() + kNameShift, ui->txtName->y());
+    TemplateListRows::shiftNameField(ui->txtName);
     ui->templateList->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(ui->btnOk, &QPushButton::clicked, this, &SaveKeyMappingTemplateDialog::acceptCheck);
     connect(ui->btnCancel, &QPushButton::clicked, this, &SaveKeyMappingTemplateDialog::reject);

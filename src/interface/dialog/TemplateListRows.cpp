@@ -25,6 +25,12 @@ std::string nameOf(const QListWidgetItem* row) { return row ? row->text().toStdS
 
 std::string descriptionOf(Templates& templates, const std::string& name) { return templates[name]; }
 
+void shiftNameField(QWidget* field) {
+    const int shift = 9;
+    field->setMaximumWidth(field->width() - shift);
+    field->move(field->x() + shift, field->y());
+}
+
 void choose(QListWidget* list, QListWidgetItem* row) {
     list->clearSelection();
     row->setSelected(true);

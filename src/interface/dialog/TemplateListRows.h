@@ -4,6 +4,7 @@
 #include <string>
 
 class QListWidget;
+class QWidget;
 class QListWidgetItem;
 
 // The template list shared by the load and save dialogs: the names of the
@@ -26,5 +27,9 @@ std::string nameOf(const QListWidgetItem* row);
 std::string descriptionOf(Templates& templates, const std::string& name);
 // Makes the row the only selected and the current one.
 void choose(QListWidget* list, QListWidgetItem* row);
+
+// The name field of the save and edit dialogs: narrowed and moved right by
+// the same few pixels, as their forms want it.
+void shiftNameField(QWidget* field);
 
 }  // namespace TemplateListRows
