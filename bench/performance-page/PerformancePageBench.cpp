@@ -39,7 +39,10 @@ class BenchWorld : public InterfaceWorld {
 public:
     void TestBody() override {}
     void begin() { SetUp(); }
-    void end() { TearDown(); }
+    void end() {
+        PerformanceScene::endPlugins();
+        TearDown();
+    }
     std::shared_ptr<Application> model() { return application; }
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -56,12 +58,13 @@ protected:
         for (int i = 0; i < window->stack.count(); ++i) count += dynamic_cast<const Command*>(window->stack.command(i)) ? 1 : 0;
         return count;
     }
-    // Sends a drop of the data onto the cell; true when the cell took it.
-    bool drop(PFSequenceWidget* target, QMimeData* data) {
-        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    // Sends a drop of the data (taken over) onto the cell; true when the cell took it.
+    bool drop(PFSequenceWidget* target, QMimeData* given) {
+        std::unique_ptr<QMimeData> data(given);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         if (!enter.isAccepted()) return false;
-        QDropEvent dropped(QPointF(5, 5), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent dropped(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &dropped);
         settle();
         return dropped.isAccepted();
@@ -156,10 +159,7 @@ TEST_F(SequenceCellTest, DropsThatAreNotACellsSequenceAreRefused) {
         {"bank 0", PFSequenceWidget::makeDragData("Intro", 1, 0), 6},
         {"a name too long", PFSequenceWidget::makeDragData(std::string(300, 'x'), 1, 1), 6},
     };
-    for (const Case& c : cases) {
-        EXPECT_FALSE(drop(cell(deckA, 1, c.target), c.data)) << c.name;
-        delete c.data;
-    }
+    for (const Case& c : cases) EXPECT_FALSE(drop(cell(deckA, 1, c.target), c.data)) << c.name;
     EXPECT_EQ(window->stack.count(), 0);
 }
 

@@ -347,7 +347,7 @@ TEST_F(DmxDialogTest, AnUnmappedControlStartsAtChannelOneAndTakenChannelsAreRefu
     press(dialog.get(), "okButton");
     EXPECT_FALSE(dialog->isVisible());
     ASSERT_EQ(applied().size(), 1u);
-    const MappingDmx& posted = applied()[0].getMappingDmx();
+    MappingDmx posted = applied()[0].getMappingDmx();
     EXPECT_EQ(posted.getControlIndex(), 1);
     EXPECT_EQ(posted.getValue(), -1);
     EXPECT_EQ(posted.getUniverse(), -1);
@@ -363,7 +363,7 @@ TEST_F(DmxDialogTest, ALearnedPressReplacesChannelValueAndUniverse) {
     EXPECT_EQ(channel(dialog.get())->value(), 300);
     press(dialog.get(), "okButton");
     ASSERT_EQ(applied().size(), 1u);
-    const MappingDmx& posted = applied()[0].getMappingDmx();
+    MappingDmx posted = applied()[0].getMappingDmx();
     EXPECT_EQ(posted.getControlIndex(), 300);
     EXPECT_EQ(posted.getValue(), 77);
     EXPECT_EQ(posted.getUniverse(), 0);

@@ -16,6 +16,7 @@ protected:
     }
     void TearDown() override {
         scene.reset();
+        PerformanceScene::endPlugins();
         InterfaceWorld::TearDown();
     }
 

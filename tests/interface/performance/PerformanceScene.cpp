@@ -1,5 +1,7 @@
 #include "PerformanceScene.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +13,8 @@
 
 #include "common/GuiThreadListener.h"
 #include "common/StyleSheetLoader.h"
+#include "core/CEffectRegistry.h"
+#include "core/CServiceProvider.h"
 #include "core/EventBus.h"
 #include "core/FileSystemService.h"
 #include "core/ServiceManager.h"
@@ -54,7 +58,16 @@ int PerformanceScene::loadPlugins(const std::vector<std::string>& files) {
         std::error_code ec;
         fs::copy_file(std::string(LUMIVANE_TEST_PLUGIN_DIR) + file, folder + "/" + file, ec);
     }
-    return services().initPluginRegistry();
+    int missing = services().initPluginRegistry();
+    // Mapped until the process ends, as in the program, so that a sanitizer's
+    // report at exit can still name what a plug-in's libraries left behind.
+    for (const std::string& file : files) ::dlopen((folder + "/" + file).c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return missing;
+}
+
+void PerformanceScene::endPlugins() {
+    if (auto registry = services().getPluginRegistry())
+        for (CServiceProvider* provider : registry->getServiceProviders()) provider->sendCommand(ComApplicationEnd);
 }
 
 void PerformanceScene::installPatterns(const std::vector<std::string>& names) {

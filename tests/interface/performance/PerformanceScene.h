@@ -32,6 +32,9 @@ public:
     // Copies the named built plug-ins where the program looks for them and
     // binds them; the mask of the services still missing.
     static int loadPlugins(const std::vector<std::string>& files);
+    // The program never ends its services; a test does, before they are
+    // unloaded, so that what they built at start is freed.
+    static void endPlugins();
     // Copies pattern scripts of the source tree into the patterns folder.
     static void installPatterns(const std::vector<std::string>& names);
     // Writes a pattern script that fills the picture with one colour (0xRRGGBB).

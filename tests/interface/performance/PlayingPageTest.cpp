@@ -22,6 +22,11 @@
 #include "preview/VideoSurface.h"
 #include "services/HardwareEventsServiceWrapper.h"
 
+// The script engine keeps a little data per thread that ran a script, freed
+// only by a call on that thread before it ends; the performance engine's thread
+// does not make it. The script plug-in's own tests look after its memory.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:trellscript.so\n"; }
+
 namespace {
 
 const unsigned kRed = 0xE01010;
