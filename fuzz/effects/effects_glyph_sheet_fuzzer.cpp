@@ -1,9 +1,8 @@
 // A glyph sheet of the ASCII art effect ("mixer_rsrc/ASCI/gfx128.dat"), read by
 // the effects plug-in when the effect starts. The plug-in is loaded through its
 // plugin_main from a private folder laid out like an installation; each input
-// becomes the sheet file, and the effect is started and ended. Reading the
-// sheet draws nothing through the blitter service, so an empty blitter table
-// stands in for it (the blitter plug-in does not build with clang).
+// becomes the sheet file, and the effect is started, renders one frame (its
+// glyphs drawn through the real blitter plug-in) and is ended.
 
 #include <dlfcn.h>
 
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "BlitterServices.h"
 #include "EffectsServices.h"
 #include "FuzzInput.h"
 #include "bitmap.h"
@@ -25,14 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-BlitterServices gBlitterTable = [] {
-    BlitterServices table{};
-    table.head.version = kServiceTableVersion;
-    table.pixelSizeShift = 2;
-    table.bitsPerPixel = 32;
-    return table;
-}();
-void* gBlitter = &gBlitterTable;
+void* gBlitter = nullptr;
 
 void* lookup(EffectCommunicator*, int code) { return code == kServiceBlitter ? gBlitter : nullptr; }
 int console(const char*) { return 0; }
@@ -91,7 +82,11 @@ struct World {
         fs::create_directories(plugins);
         fs::create_directories(glyphs);
         fs::copy_file(EFFECTS_FUZZ_PLUGIN, plugins / "prismatica.so", fs::copy_options::overwrite_existing);
+        fs::copy_file(EFFECTS_FUZZ_BLITTER, plugins / "rastrix.so", fs::copy_options::overwrite_existing);
         sheet = (glyphs / "gfx128.dat").string();
+        static ZandrelData blitterHost{};
+        static EffectCommunicator blitterCom{};
+        gBlitter = startPlugin((plugins / "rastrix.so").string(), blitterHost, blitterCom);
         static ZandrelData effectsHost{};
         static EffectCommunicator effectsCom{};
         effects = static_cast<EffectsService*>(startPlugin((plugins / "prismatica.so").string(), effectsHost, effectsCom));
@@ -105,6 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(world.sheet, data, size);
     Picture source(48, 36), destination(48, 36);
     void* effect = world.effects->StartEffect("AsciiArt1", &source.bitmap, &destination.bitmap);
-    if (effect) world.effects->EndEffect(effect);
+    if (effect) {
+        EffectParameters parameters{};
+        world.effects->GetDefaultParameters("AsciiArt1", parameters);
+        world.effects->RenderEffect(effect, parameters, &source.bitmap, 40);
+        world.effects->EndEffect(effect);
+    }
     return 0;
 }

@@ -91,15 +91,26 @@ struct Vec888 {
     RASTRIX_VECTOR_INLINE VI32 pairSums(VS16 a, VS16 b) {
         if constexpr (Bytes == 16) {
             return reinterpret_cast<VI32>(_mm_madd_epi16(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)));
-        } else if constexpr (Bytes == 32) {
-            VI32 r;
-            asm("vpmaddwd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
-            return r;
         } else {
-            static_assert(Bytes == 64, "no such vector width");
+            static_assert(Bytes == 32 || Bytes == 64, "no such vector width");
+#if defined(__clang__)
+            // clang checks an operand's width against the target of the
+            // function holding the assembly, not of the one it is inlined
+            // into, and refuses it; its own instruction selection turns the
+            // generic form (sign-extended halves, wrapping sums) into the
+            // same instruction.
+            const VI32 wa = reinterpret_cast<VI32>(a), wb = reinterpret_cast<VI32>(b);
+            const V32 lowA = reinterpret_cast<V32>((wa << 16) >> 16), lowB = reinterpret_cast<V32>((wb << 16) >> 16);
+            const V32 highA = reinterpret_cast<V32>(wa >> 16), highB = reinterpret_cast<V32>(wb >> 16);
+            return reinterpret_cast<VI32>(lowA * lowB + highA * highB);
+#else
             VI32 r;
-            asm("vpmaddwd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
+            if constexpr (Bytes == 32)
+                asm("vpmaddwd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+            else
+                asm("vpmaddwd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
             return r;
+#endif
         }
     }
 #endif
