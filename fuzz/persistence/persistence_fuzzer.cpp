@@ -1,7 +1,8 @@
 // The user's files as the persistence service reads them: the settings file,
-// a project's "Project.xml" and "localSettings.xml", a sequence file and a
-// key-mapping template. One program per file kind (FUZZ_FILE_KIND), each over
-// a fresh model in a home folder of its own.
+// a project's "Project.xml" and "localSettings.xml", a sequence file, a
+// key-mapping template in the templates folder and one imported from anywhere
+// (read, then written into the templates folder). One program per file kind
+// (FUZZ_FILE_KIND), each over a fresh model in a home folder of its own.
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #define FUZZ_LOCAL_SETTINGS 3
 #define FUZZ_SEQUENCE 4
 #define FUZZ_TEMPLATE 5
+#define FUZZ_IMPORT 6
 
 namespace {
 
@@ -75,6 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #elif FUZZ_FILE_KIND == FUZZ_TEMPLATE
     place(fileSystem->getKeyMappingsPathStr() + "Fuzz.xml", data, size);
     service.loadKeyMappingTemplates();
+#elif FUZZ_FILE_KIND == FUZZ_IMPORT
+    const std::string imported = fuzz::scratchFolder() + "/Import/Fuzz.xml";
+    place(imported, data, size);
+    service.importKeyMappingTemplate(imported);
 #else
 #error "FUZZ_FILE_KIND names no file kind"
 #endif
