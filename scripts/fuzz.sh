@@ -16,20 +16,16 @@ rss=${FUZZ_RSS_MB:-2048}
 
 # clang with the fuzzer and sanitizer runtimes (libclang-rt).
 need=()
-command -v clang >/dev/null || need+=(clang)
-compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a" >/dev/null || need+=(libclang-rt-dev)
+bash "$here/scripts/build-fuzz.sh" --check || need+=(clang libclang-rt-dev)
 command -v unshare >/dev/null || need+=(util-linux)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=$([ "$(id -u)" -eq 0 ] || echo sudo)
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends clang "${need[@]}"
+  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
-export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=true
-CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMIVANE_FUZZ=ON -DLUMIVANE_BUILD_TESTS=OFF -DLUMIVANE_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzzers -j "${FUZZ_BUILD_JOBS:-4}"
+FUZZ_BUILD_JOBS=${FUZZ_BUILD_JOBS:-4} bash "$here/scripts/build-fuzz.sh" "$build"
 
 mkdir -p "$build/fuzz-corpus" "$build/fuzz-artifacts" "$build/fuzz-logs"
 targets=()
