@@ -1,0 +1,333 @@
+#include "ResourcesDeployer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QString>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+
+#include "core/Trace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kFileTypeMask = 0170000;
+constexpr unsigned kRegularFile = 0100000;
+constexpr unsigned kDirectory = 0040000;
+constexpr unsigned kSymbolicLink = 0120000;
+constexpr size_t kChunk = 64 * 1024;
+
+struct Entry {
+    std::string path;  // relative, '/'-separated, without "." or empty parts
+    bool directory = false;
+};
+
+bool refuse(const std::string& archive, const std::string& why) {
+    T_StaticSingleton<Trace>::Instance().UserError("Resources archive %s not unpacked: %s", archive.c_str(),
+                                                   why.c_str());
+    return false;
+}
+
+std::string withoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// The entry's name as a path relative to the destination, or why it may not
+// be unpacked. Backslashes count as separators: some archivers write them, and
+// "..\" must not slip through as a plain name.
+bool relativePathOf(const QString& name, std::string& path, std::string& why) {
+    std::string raw = QFile::encodeName(name).toStdString();
+    if (raw.empty()) {
+        why = "an entry has no name";
+        return false;
+    }
+    if (raw[0] == '/' || raw[0] == '\\' ||
+        (raw.size() > 1 && raw[1] == ':' && std::isalpha(static_cast<unsigned char>(raw[0])))) {
+        why = "entry \"" + raw + "\" has an absolute name";
+        return false;
+    }
+    for (unsigned char c : raw) {
+        if (c < 0x20 || c == 0x7F) {
+            why = "entry \"" + raw + "\" has a control character in its name";
+            return false;
+        }
+    }
+    path.clear();
+    size_t from = 0;
+    while (from <= raw.size()) {
+        size_t end = raw.find_first_of("/\\", from);
+        if (end == std::string::npos) end = raw.size();
+        std::string part = raw.substr(from, end - from);
+        if (part == "..") {
+            why = "entry \"" + raw + "\" leads out of the destination";
+            return false;
+        }
+        if (!part.empty() && part != ".") path += (path.empty() ? "" : "/") + part;
+        from = end + 1;
+    }
+    if (path.empty()) {
+        why = "entry \"" + raw + "\" names no file";
+        return false;
+    }
+    return true;
+}
+
+// Reads the central directory and checks every entry before anything is
+// written.
+bool listEntries(QuaZip& zip, const std::string& archive, std::vector<Entry>& entries) {
+    int count = zip.getEntriesCount();
+    if (count < 0) return refuse(archive, "its directory cannot be read");
+    if (static_cast<unsigned long long>(count) > ResourcesDeployer::MaxEntries)
+        return refuse(archive, "it holds " + std::to_string(count) + " entries, more than the " +
+                                   std::to_string(ResourcesDeployer::MaxEntries) + " allowed");
+    unsigned long long total = 0;
+    std::set<std::string> seen;
+    bool anyFile = false;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        if (entries.size() >= static_cast<size_t>(count))
+            return refuse(archive, "it holds more entries than its directory says");
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info)) return refuse(archive, "an entry cannot be read");
+        Entry entry;
+        std::string why;
+        if (!relativePathOf(info.name, entry.path, why)) return refuse(archive, why);
+        unsigned type = (info.externalAttr >> 16) & kFileTypeMask;
+        if (type == kSymbolicLink) return refuse(archive, "entry \"" + entry.path + "\" is a link");
+        if (type != 0 && type != kRegularFile && type != kDirectory)
+            return refuse(archive, "entry \"" + entry.path + "\" is not a file or folder");
+        if (info.isEncrypted()) return refuse(archive, "entry \"" + entry.path + "\" is encrypted");
+        entry.directory = info.name.endsWith('/') || info.name.endsWith('\\') || type == kDirectory;
+        if (entry.directory && info.uncompressedSize != 0)
+            return refuse(archive, "folder entry \"" + entry.path + "\" has content");
+        if (!seen.insert(entry.path).second) return refuse(archive, "entry \"" + entry.path + "\" appears twice");
+        total += info.uncompressedSize;
+        if (info.uncompressedSize > ResourcesDeployer::MaxTotalBytes || total > ResourcesDeployer::MaxTotalBytes)
+            return refuse(archive, "it unpacks to more than " + std::to_string(ResourcesDeployer::MaxTotalBytes) +
+                                       " bytes");
+        anyFile = anyFile || !entry.directory;
+        entries.push_back(entry);
+    }
+    if (zip.getZipError() != UNZ_OK) return refuse(archive, "its directory is broken");
+    if (entries.size() != static_cast<size_t>(count))
+        return refuse(archive, "its directory holds fewer entries than it says");
+    if (!anyFile) return refuse(archive, "it holds no file");
+    return true;
+}
+
+bool writeAll(int descriptor, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(descriptor, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Unpacks the current entry into target, counting what really comes out of
+// the archive, not what its directory claims.
+bool extractCurrent(QuaZip& zip, const std::string& archive, const Entry& entry, const std::string& target,
+                    unsigned long long& total) {
+    QuaZipFileInfo64 info;
+    if (!zip.getCurrentFileInfo(&info)) return refuse(archive, "entry \"" + entry.path + "\" cannot be read");
+    QuaZipFile in(&zip);
+    if (!in.open(QIODevice::ReadOnly)) return refuse(archive, "entry \"" + entry.path + "\" cannot be opened");
+    int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out < 0) {
+        in.close();
+        return refuse(archive, "\"" + target + "\" cannot be written: " + std::strerror(errno));
+    }
+    std::vector<char> buffer(kChunk);
+    unsigned long long written = 0;
+    bool ok = true;
+    std::string why;
+    for (;;) {
+        qint64 got = in.read(buffer.data(), static_cast<qint64>(buffer.size()));
+        if (got == 0) break;
+        if (got < 0) {
+            ok = false, why = "entry \"" + entry.path + "\" is broken";
+            break;
+        }
+        written += static_cast<unsigned long long>(got);
+        total += static_cast<unsigned long long>(got);
+        if (written > info.uncompressedSize || total > ResourcesDeployer::MaxTotalBytes) {
+            ok = false, why = "entry \"" + entry.path + "\" unpacks to more than it declares";
+            break;
+        }
+        if (!writeAll(out, buffer.data(), static_cast<size_t>(got))) {
+            ok = false, why = "\"" + target + "\" cannot be written: " + std::strerror(errno);
+            break;
+        }
+    }
+    if (::close(out) != 0 && ok) ok = false, why = "\"" + target + "\" cannot be written";
+    in.close();
+    // The checksum is compared when the entry is closed.
+    if (ok && in.getZipError() != UNZ_OK) ok = false, why = "entry \"" + entry.path + "\" is corrupt";
+    if (ok && written != info.uncompressedSize) ok = false, why = "entry \"" + entry.path + "\" is truncated";
+    return ok || refuse(archive, why);
+}
+
+bool extractAll(QuaZip& zip, const std::string& archive, const std::vector<Entry>& entries,
+                const std::string& staging) {
+    unsigned long long total = 0;
+    size_t index = 0;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
+        if (index >= entries.size()) return refuse(archive, "its directory changed while it was read");
+        const Entry& entry = entries[index];
+        fs::path target = fs::path(staging) / entry.path;
+        std::error_code ec;
+        fs::create_directories(entry.directory ? target : target.parent_path(), ec);
+        if (ec) return refuse(archive, "folder for \"" + entry.path + "\" cannot be made: " + ec.message());
+        if (!entry.directory && !extractCurrent(zip, archive, entry, target.string(), total)) return false;
+    }
+    if (index != entries.size() || zip.getZipError() != UNZ_OK) return refuse(archive, "it cannot be read to its end");
+    return true;
+}
+
+// Moves the unpacked entries over the destination one by one; what it
+// replaces or creates is remembered so that a failure half-way puts the
+// destination back as it was.
+class Mover {
+public:
+    Mover(std::string staging, std::string backups, std::string destination)
+        : staging(std::move(staging)), backups(std::move(backups)), destination(std::move(destination)) {}
+
+    bool moveAll(const std::string& archive, const std::vector<Entry>& entries) {
+        for (const Entry& entry : entries) {
+            std::string why;
+            if (!move(entry, why)) {
+                rollBack();
+                return refuse(archive, why);
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Replaced {
+        std::string target;
+        std::string backup;  // empty when nothing was there
+    };
+
+    bool makeFolders(const fs::path& folder, std::string& why) {
+        std::vector<fs::path> missing;
+        std::error_code ec;
+        for (fs::path at = folder; !fs::exists(fs::symlink_status(at, ec)); at = at.parent_path()) {
+            missing.push_back(at);
+            if (at == at.parent_path()) break;
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            if (::mkdir(it->c_str(), 0755) != 0) {
+                why = "folder \"" + it->string() + "\" cannot be made: " + std::strerror(errno);
+                return false;
+            }
+            created.push_back(*it);
+        }
+        if (!fs::is_directory(folder, ec)) {
+            why = "\"" + folder.string() + "\" is not a folder";
+            return false;
+        }
+        return true;
+    }
+
+    bool move(const Entry& entry, std::string& why) {
+        fs::path target = fs::path(destination) / entry.path;
+        if (entry.directory) return makeFolders(target, why);
+        if (!makeFolders(target.parent_path(), why)) return false;
+        std::error_code ec;
+        fs::file_status present = fs::symlink_status(target, ec);
+        Replaced step{target.string(), std::string()};
+        if (fs::is_directory(present)) {
+            why = "\"" + target.string() + "\" is a folder";
+            return false;
+        }
+        if (fs::exists(present)) {
+            step.backup = backups + "/" + std::to_string(replaced.size());
+            if (::rename(step.target.c_str(), step.backup.c_str()) != 0) {
+                why = "\"" + step.target + "\" cannot be replaced: " + std::strerror(errno);
+                return false;
+            }
+        }
+        std::string source = (fs::path(staging) / entry.path).string();
+        if (::rename(source.c_str(), step.target.c_str()) != 0) {
+            why = "\"" + step.target + "\" cannot be written: " + std::strerror(errno);
+            if (!step.backup.empty()) ::rename(step.backup.c_str(), step.target.c_str());
+            return false;
+        }
+        replaced.push_back(step);
+        return true;
+    }
+
+    void rollBack() {
+        for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
+            if (it->backup.empty()) {
+                ::unlink(it->target.c_str());
+            } else if (::rename(it->backup.c_str(), it->target.c_str()) != 0) {
+                T_StaticSingleton<Trace>::Instance().UserError("Could not restore %s", it->target.c_str());
+            }
+        }
+        for (auto it = created.rbegin(); it != created.rend(); ++it) ::rmdir(it->c_str());
+    }
+
+    std::string staging, backups, destination;
+    std::vector<Replaced> replaced;
+    std::vector<fs::path> created;
+};
+
+// A fresh private folder beside the destination, on the same file system so
+// that the moves into place are renames.
+std::string makeTemporaryFolder(const std::string& destination) {
+    fs::path dest(destination);
+    std::string pattern = (dest.parent_path() / ("." + dest.filename().string() + ResourcesDeployer::TemporaryPrefix +
+                                                 "XXXXXX"))
+                              .string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) return std::string();
+    return name.data();
+}
+
+}  // namespace
+
+bool ResourcesDeployer::deploy(const std::string& archive, const std::string& folder, unsigned /*version*/) {
+    if (archive.empty() || folder.empty()) return refuse(archive, "no archive or destination given");
+    std::string destination = withoutTrailingSeparators(folder);
+    std::error_code ec;
+    fs::create_directories(destination, ec);
+    if (!fs::is_directory(destination, ec)) return refuse(archive, "destination " + destination + " is not a folder");
+
+    QuaZip zip(QFile::decodeName(QByteArray::fromStdString(archive)));
+    if (!zip.open(QuaZip::mdUnzip)) return refuse(archive, "it cannot be opened as a zip archive");
+    std::vector<Entry> entries;
+    if (!listEntries(zip, archive, entries)) return false;
+
+    std::string temporary = makeTemporaryFolder(destination);
+    if (temporary.empty())
+        return refuse(archive, "no temporary folder can be made beside " + destination + ": " + std::strerror(errno));
+    std::string staging = temporary + "/unpacked";
+    std::string backups = temporary + "/replaced";
+    bool ok = ::mkdir(staging.c_str(), 0700) == 0 && ::mkdir(backups.c_str(), 0700) == 0;
+    if (!ok) refuse(archive, "the temporary folder cannot be prepared");
+    ok = ok && extractAll(zip, archive, entries, staging);
+    zip.close();
+    ok = ok && Mover(staging, backups, destination).moveAll(archive, entries);
+    fs::remove_all(temporary, ec);
+    return ok;
+}
