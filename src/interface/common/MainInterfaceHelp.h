@@ -1,0 +1,121 @@
+#pragma once
+
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+class QEvent;
+
+// The status-bar help of the main form's controls that have no class of their
+// own to give it (previews, sliders, deck and BPM buttons, the mapping page's
+// buttons). The main window passes it every event it filters.
+class MainInterfaceHelp : public QObject {
+public:
+    // Given the main form (not owned) and the object that filters the
+    // controls' events (the main window, not owned).
+    template <class Form>
+    MainInterfaceHelp(Form* form, QObject* filter) : MainInterfaceHelp(entriesOf(form), filter, filteredOf(form)) {}
+
+    // Any event: the help of a control on entering it, the empty help on leaving any widget.
+    void handleEvent(QObject* watched, QEvent* event);
+
+private:
+    struct Entry {
+        QPointer<QObject> object;
+        const char* text;
+    };
+
+    // The help texts, untranslated, in the order they are looked up.
+    static const char* const kSelectedVisualPreview;
+    static const char* const kOutputPreview;
+    static const char* const kOutputPreviewSlider;
+    static const char* const kSelectedVisualPreviewSlider;
+    static const char* const kSequentialButton;
+    static const char* const kRandomButton;
+    static const char* const kManualButton;
+    static const char* const kDeckPreview;
+    static const char* const kDeckTimeLabel;
+    static const char* const kPerformanceOutputPreview;
+    static const char* const kBalanceSlider;
+    static const char* const kBalanceLeft;
+    static const char* const kBalanceRight;
+    static const char* const kBpmValue;
+    static const char* const kTapBeat;
+    static const char* const kBeatDetect;
+    static const char* const kBpmSlider;
+    static const char* const kAddZone;
+    static const char* const kMappingPreview;
+    static const char* const kMappingView;
+    static const char* const kTestPattern;
+    static const char* const kAddDevice;
+    static const char* const kForgetAllDevices;
+
+    MainInterfaceHelp(std::vector<Entry> entries, QObject* filter, const std::vector<QObject*>& filtered);
+
+    template <class Form>
+    static std::vector<Entry> entriesOf(Form* f) {
+        return {{f->pmSelectedVisualPreviewVideoSurface, kSelectedVisualPreview},
+                {f->pmOutputPreviewVideoSurface, kOutputPreview},
+                {f->pmOutputPreviewSlider, kOutputPreviewSlider},
+                {f->pmSelectedVisualPreviewSlider, kSelectedVisualPreviewSlider},
+                {f->pfDeckASequentialButton, kSequentialButton},
+                {f->pfDeckBSequentialButton, kSequentialButton},
+                {f->pfDeckARandomButton, kRandomButton},
+                {f->pfDeckBRandomButton, kRandomButton},
+                {f->pfDeckAManualButton, kManualButton},
+                {f->pfDeckBManualButton, kManualButton},
+                {f->pfDeckAPreview, kDeckPreview},
+                {f->pfDeckBPreview, kDeckPreview},
+                {f->pfDeckATimeLabel, kDeckTimeLabel},
+                {f->pfDeckBTimeLabel, kDeckTimeLabel},
+                {f->pfOutputPreview, kPerformanceOutputPreview},
+                {f->pfDeckBalanceSlider, kBalanceSlider},
+                {f->pfDeckBalanceLeftArrowButton, kBalanceLeft},
+                {f->pfDeckBalanceRightArrowButton, kBalanceRight},
+                {f->pfBpmValue, kBpmValue},
+                {f->pfTapBeatButton, kTapBeat},
+                {f->pfBeatDetectButton, kBeatDetect},
+                {f->pfBpmHSlider, kBpmSlider},
+                {f->mpAddZoneButton, kAddZone},
+                {f->mpPreview, kMappingPreview},
+                {f->mpMappingView, kMappingView},
+                {f->mpMappingView->getPreviousPatternButton(), kTestPattern},
+                {f->mpMappingView->getNextPatternButton(), kTestPattern},
+                {f->mpAddDeviceButton, kAddDevice},
+                {f->mpForgetAllDevicesButton, kForgetAllDevices}};
+    }
+
+    template <class Form>
+    static std::vector<QObject*> filteredOf(Form* f) {
+        return {f->pfDeckASequentialButton,
+                f->pfDeckBSequentialButton,
+                f->pfDeckARandomButton,
+                f->pfDeckBRandomButton,
+                f->pfDeckAManualButton,
+                f->pfDeckBManualButton,
+                f->pfDeckAPreview,
+                f->pfDeckBPreview,
+                f->pfDeckATimeLabel,
+                f->pfDeckBTimeLabel,
+                f->pfOutputPreview,
+                f->pfDeckBalanceSlider,
+                f->pfDeckBalanceLeftArrowButton,
+                f->pfDeckBalanceRightArrowButton,
+                f->pfBpmValue,
+                f->pfTapBeatButton,
+                f->pfBeatDetectButton,
+                f->pfBpmHSlider,
+                f->mpAddDeviceButton,
+                f->mpAddZoneButton,
+                f->mpPreview,
+                f->mpMappingView,
+                f->mpMappingView->getPreviousPatternButton(),
+                f->mpMappingView->getNextPatternButton(),
+                f->mpForgetAllDevicesButton};
+    }
+
+    // The controls and their help texts.
+    std::vector<Entry> entries;
+    QObject* filter;
+};

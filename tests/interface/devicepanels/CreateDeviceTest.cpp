@@ -1,0 +1,137 @@
+// The Art-Net device creation panel: the manufacturer and model lists follow
+// the engine, Create makes the device the lists name (and nothing for lists
+// left empty), and the title folds the section with its short animation.
+
+#include <QMouseEvent>
+#include <QTest>
+
+#include "MappingWorld.h"
+#include "PanelWorld.h"
+#include "mapping/CreateDevice.h"
+#include "model/CreateArtNetDeviceEvent.h"
+
+namespace {
+
+class CreateDeviceTest : public PanelWorld<MappingWorld> {
+protected:
+    void SetUp() override {
+        PanelWorld<MappingWorld>::SetUp();
+        application->getManufacturers() = {"Lumen", "Stagix"};
+        application->getDevicesByManufacturer()[0] = {"Par 4", "Bar 12"};
+        application->getDevicesByManufacturer()[1] = {"Wash"};
+        mappingController();
+        panel = std::make_shared<CreateDevice>(form());
+        listen(panel);
+    }
+    void TearDown() override {
+        panel.reset();
+        PanelWorld<MappingWorld>::TearDown();
+    }
+
+    static QStringList items(QComboBox* combo) {
+        QStringList list;
+        for (int i = 0; i < combo->count(); ++i) list << combo->itemText(i);
+        return list;
+    }
+    void postList(Signal signal, const std::vector<std::string>& names) {
+        post(new GenericListEvent<std::string>(signal, names));
+    }
+    void release(QEvent::Type type = QEvent::MouseButtonRelease) {
+        QMouseEvent event(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f()->mpCreateDeviceTitleFrame, &event);
+    }
+    QString arrow() { return f()->mpCreateDeviceArrow->styleSheet(); }
+    QFrame* section() { return f()->mpCreateDeviceFrame; }
+
+    std::shared_ptr<CreateDevice> panel;
+};
+
+TEST_F(CreateDeviceTest, ListsFollowTheEngineAndRefillingPostsNoSelection) {
+    postList(ArtNetDeviceTypeList, {"Par 4", "Bar 12"});
+    recorder->clear();
+    postList(ArtNetManufacturerList, {"Lumen", "Stagix"});
+    EXPECT_EQ(items(f()->mpCreateDeviceManufacturerComboBox), QStringList({"Lumen", "Stagix"}));
+    EXPECT_EQ(recorder->count(ArtNetManufacturerSelected), 0);
+    EXPECT_EQ(items(f()->mpCreateDeviceDeviceComboBox), QStringList({"Par 4", "Bar 12"}));
+
+    f()->mpCreateDeviceManufacturerComboBox->setCurrentIndex(1);
+    auto selected = recorder->last<GenericEvent<int>>(ArtNetManufacturerSelected);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->getData(), 1);
+    EXPECT_EQ(items(f()->mpCreateDeviceDeviceComboBox), QStringList({"Wash"})) << "the engine's answer refills";
+}
+
+TEST_F(CreateDeviceTest, CreateMakesTheChosenDeviceAndEmptyListsMakeNothing) {
+    const struct {
+        const char* name;
+        std::vector<std::string> manufacturers;
+        int manufacturer;
+        std::vector<std::string> models;
+        int model;
+        int protocol;
+        const char* created;  // null: nothing is created
+    } cases[] = {
+        {"second model of the first maker", {"Lumen", "Stagix"}, 0, {"Par 4", "Bar 12"}, 1, 0, "Bar 12"},
+        {"the second maker", {"Lumen", "Stagix"}, 1, {"Wash"}, 0, 0, "Wash"},
+        {"empty lists", {}, -1, {}, -1, 0, nullptr},
+        {"no model", {"Lumen", "Stagix"}, 0, {}, -1, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        postList(ArtNetManufacturerList, c.manufacturers);
+        f()->mpCreateDeviceManufacturerComboBox->setCurrentIndex(c.manufacturer);
+        postList(ArtNetDeviceTypeList, c.models);
+        f()->mpCreateDeviceDeviceComboBox->setCurrentIndex(c.model);
+        f()->mpCreateDeviceProtocolComboBox->setCurrentIndex(c.protocol);
+        const size_t before = application->getArtNetDevices().size();
+        recorder->clear();
+
+        QTest::mouseClick(f()->mpCreateDeviceCreateButton, Qt::LeftButton);
+
+        auto asked = recorder->last<CreateArtNetDeviceEvent>(CreateArtNetDevice);
+        ASSERT_TRUE(asked) << c.name;
+        EXPECT_EQ(asked->getProtocol(), c.protocol) << c.name;
+        EXPECT_EQ(asked->getManufacturer(), c.manufacturer) << c.name;
+        EXPECT_EQ(asked->getDevice(), c.model) << c.name;
+        if (c.created) {
+            ASSERT_EQ(application->getArtNetDevices().size(), before + 1) << c.name;
+            EXPECT_EQ(application->getArtNetDevices().back()->getDeviceName(), c.created) << c.name;
+            EXPECT_EQ(recorder->count(ArtNetDeviceCreated), 1) << c.name;
+        } else {
+            EXPECT_EQ(application->getArtNetDevices().size(), before) << c.name;
+            EXPECT_EQ(recorder->count(ArtNetDeviceCreated), 0) << c.name;
+        }
+    }
+    f()->mpCreateDeviceProtocolComboBox->setCurrentIndex(0);
+}
+
+TEST_F(CreateDeviceTest, TheTitleFoldsTheSectionAndIgnoresClicksWhileItMoves) {
+    const QString open = "border-image: url(':/Icons/Icons/Mapping/down-arrow.png');";
+    const QString closed = "border-image: url(':/Icons/Icons/Mapping/right-arrow.png');";
+    EXPECT_EQ(section()->height(), CreateDevice::kOpenHeight);
+    EXPECT_EQ(arrow(), open);
+
+    release(QEvent::MouseButtonPress);
+    QTest::qWait(50);
+    EXPECT_EQ(section()->height(), CreateDevice::kOpenHeight) << "a press alone folds nothing";
+
+    release();
+    QTRY_VERIFY_WITH_TIMEOUT(section()->height() < CreateDevice::kOpenHeight, 1000);
+    const int closing = section()->height();
+    release();  // while closing: nothing
+    QTRY_VERIFY_WITH_TIMEOUT(section()->isHidden(), 2000);
+    EXPECT_LT(closing, CreateDevice::kOpenHeight);
+    EXPECT_EQ(section()->maximumHeight(), 0);
+    EXPECT_EQ(arrow(), closed);
+
+    release();
+    EXPECT_FALSE(section()->isHidden());
+    release();  // while opening: nothing
+    QTRY_COMPARE_WITH_TIMEOUT(section()->height(), CreateDevice::kOpenHeight, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(arrow(), open, 1000);
+    QTest::qWait(50);
+    EXPECT_FALSE(section()->isHidden()) << "the click during the opening started no closing";
+    EXPECT_EQ(section()->minimumHeight(), CreateDevice::kOpenHeight);
+}
+
+}  // namespace
