@@ -1,0 +1,113 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTranslator>
+
+#include "core/EventListener.h"
+
+class AboutDialog;
+class EditMappingsDialog;
+class QAction;
+class QWidget;
+
+// The actions of the main form that the menu drives.
+#define MAIN_MENU_ACTIONS(X)                                                                              \
+    X(actionEnglish) X(actionGerman) X(actionSerbian) X(actionUndo) X(actionRedo) X(actionCopy)         \
+    X(actionPaste) X(actionSelectPrevious) X(actionSelectNext) X(actionMainMenuMIDIMapping)              \
+    X(actionMainMenuKeyboardMapping) X(actionMainMenuDMXMapping) X(actionQuit) X(actionPreferences)      \
+    X(actionSelectProject) X(actionAbout) X(actionSaveKeyMappingTemplate) X(actionLoadKeyMappingTemplate) \
+    X(actionZandrelWebSite) X(actionDocumentation) X(actionReleaseNotes) X(actionMainMenuClearMappings)  \
+    X(actionMainMenuEditMappings) X(actionMainMenuSharedDeckMapping) X(actionForgetAllDevices)
+
+// The part of the main form the menu drives, taken from the form by name.
+struct MainMenuForm {
+#define MAIN_MENU_ACTION_MEMBER(name) QAction* name = nullptr;
+    MAIN_MENU_ACTIONS(MAIN_MENU_ACTION_MEMBER)
+
+    template <class Form>
+    static MainMenuForm of(Form* form) {
+        MainMenuForm parts;
+#define MAIN_MENU_TAKE(name) parts.name = form->name;
+        MAIN_MENU_ACTIONS(MAIN_MENU_TAKE)
+        return parts;
+    }
+};
+
+// The controller behind the main window's menu bar: it turns the menu actions
+// into engine events, opens the about box, the mapping editor and the two
+// documents, switches the interface language, asks before the two commands
+// that cannot be undone, and shows the entries that suit the current mode.
+//
+// Not a widget. Registered with the bus by the main window; its events change
+// the actions, so any that arrive on another thread are handed to the GUI thread.
+class MainMenu : public QObject, public EventListener {
+    Q_OBJECT
+public:
+    // Where the interface catalogues are compiled in.
+    static const char* const kCatalogueFolder;
+    static const char* const kWebSite;
+    static const char* const kDocumentation;
+    static const char* const kReleaseNotes;
+
+    // The main form (Ui::MainWindow) and the parent of the menu's dialogs.
+    template <class Form>
+    MainMenu(Form* form, QWidget* parent) : MainMenu(MainMenuForm::of(form), parent) {}
+    MainMenu(const MainMenuForm& form, QWidget* parent);
+    ~MainMenu() override;
+
+    Signal* getSubscribedSignals() override;
+    void receiveEvent(std::shared_ptr<Event> event) override;
+
+    QTranslator* getTranslator() { return &translator; }
+    AboutDialog* getAboutDialog() const;
+    EditMappingsDialog* getEditMappingsDialog() const;
+
+    // Tests load their own catalogues; empty restores the compiled-in folder.
+    static void setCatalogueFolderForTesting(const QString& folder);
+
+public slots:
+    void changeLanguageToEnglish();
+    void changeLanguageToGerman();
+    void changeLanguageToSerbian();
+    void showPreferences();
+    void showProjectsDialog();
+    void quit();
+    void undo();
+    void redo();
+    void copy();
+    void paste();
+    void selectPrevious();
+    void selectNext();
+    void EditKeyboardMapping(bool checked);
+    void EditMIDIMapping(bool checked);
+    void EditDMXMapping(bool checked);
+    void clearMappings();
+    void showEditMappingsDialog();
+    void shareMapping(bool checked);
+    void forgetAllDevices();
+    void openWebSite();
+    void openDocumentation();
+    void openReleaseNotes();
+    void showAboutDialog();
+    void showSaveKeyMappingDialog();
+    void showLoadKeyMappingDialog();
+
+private:
+    void connectActions();
+    void changeLanguage(const char* catalogue, const char* confirmation);
+    void openDocument(const char* fileName);
+    void showModeEntries(bool mapping, bool programming, bool performance);
+    void handleEvent(const std::shared_ptr<Event>& event);
+
+    MainMenuForm form;
+    QWidget* dialogParent;
+    QTranslator translator;
+    bool translatorInstalled = false;
+    // Children of the dialog parent as well: whichever goes first takes them.
+    QPointer<AboutDialog> aboutDialog;
+    QPointer<EditMappingsDialog> editMappingsDialog;
+};
