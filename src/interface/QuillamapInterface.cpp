@@ -1,16 +1,35 @@
 #include "QuillamapInterface.h"
 
+#include <limits>
+
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 #include "QuillamapInterfaceEventListener.h"
+#include "ui_MainWindow.h"
+#include "common/CommandEvent.h"
 #include "common/FontAdjust.h"
+#include "common/GuiThreadListener.h"
+#include "common/MainInterfaceHelp.h"
 #include "common/ModalDialogs.h"
 #include "common/ProgramStartup.h"
 #include "common/StyleSheetLoader.h"
+#include "controllers/ApplicationPreferencesEvent.h"
 #include "controllers/BpmController.h"
+#include "controllers/DeployResourcesEvent.h"
 #include "controllers/FileSystemController.h"
 #include "controllers/InputController.h"
 #include "controllers/KeyMappingsController.h"
@@ -22,15 +41,46 @@
 #include "controllers/SelectedVisualPlaybackController.h"
 #include "controllers/StartupController.h"
 #include "controllers/TrellNetController.h"
-#include "controllers/ApplicationPreferencesEvent.h"
 #include "core/EventBus.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
+#include "dialog/EditKeyMappingTemplateDialog.h"
+#include "dialog/LoadKeyMappingTemplateDialog.h"
+#include "dialog/Preferences.h"
+#include "dialog/ProjectsDialog.h"
+#include "dialog/SaveKeyMappingTemplateDialog.h"
+#include "dialog/AboutDialog.h"
+#include "dialog/EditMappingsDialog.h"
+#include "mainwindow/MainMenu.h"
+#include "mainwindow/MicControlWidget.h"
+#include "mainwindow/PerformanceStatusWidget.h"
+#include "mainwindow/TrellNetStatusWidget.h"
+#include "mapping/MappingViewEventListener.h"
+#include "mapping/TrellForceNodesViewEventListener.h"
+#include "mapping/TrellNetDevicesModelEventListener.h"
+#include "mapping/TrellNetDevicesModelFilterEventListener.h"
+#include "mapping/TrellNetDevicesViewEventListener.h"
+#include "preview/VideoPlayerEventListener.h"
+#include "sequence/SequenceGridEventListener.h"
+#include "sequence/SequenceMenuEventListener.h"
+#include "visuallistwidget/VisualActionsWidgetEventListener.h"
+#include "visualsettings/EffectWidgetListener.h"
+#include "visualsettings/MixingEventListener.h"
+#include "visualsettings/VisualEventListener.h"
+#include "zone/ZoneListWidgetEventListener.h"
+#include "mainwindow/TopToolbar.h"
+#include "mapping/CreateDevice.h"
+#include "mapping/DeviceProperties.h"
+#include "mapping/TrellNetDevicesModel.h"
+#include "mapping/TrellNetDevicesModelFilter.h"
+#include "mapping/mappingscene.h"
+#include "deck/PerformanceMode.h"
+#include "performance/EffectControlPanel.h"
+#include "preview/VideoPlayer.h"
+#include "visualsettings/EffectListWidgetListener.h"
 #include "model/Application.h"
 #include "model/ApplicationGeometry.h"
 #include "model/Message.h"
-#include "dialog/Preferences.h"
-#include "dialog/ProjectsDialog.h"
 #include "services/AudioInputServiceWrapper.h"
 #include "services/NotebridgeWrapper.h"
 #include "services/TrellNetServiceWrapper.h"
@@ -39,91 +89,277 @@ namespace {
 
 EventBus& bus() { return T_StaticSingleton<EventBus>::Instance(); }
 ServiceManager& services() { return T_StaticSingleton<ServiceManager>::Instance(); }
+Trace& trace() { return T_StaticSingleton<Trace>::Instance(); }
 
-const int kInitialWidth = 1440;
-const int kInitialHeight = 758;
-const int kMinimumWidth = 1280;
-const int kMinimumHeight = 640;
+const char* const kApplicationModeKey = "applicationMode";
+// The splitters whose positions the user keeps between runs; the form's sixth
+// one ("splitter") is not among them.
+const char* const kStoredSplitters[] = {"mpConnectedDevicesMappingAreaSplitter", "pmBrowseVisualSequenceAreaSplitter",
+                                        "pmBrowserSelectedVisualPreviewSplitter",
+                                        "pmSequnceGridSettingsOutputPreviewSplitter", "pmSettingsOutputPreviewSplitter"};
 
 template <typename T>
-const T* as(const std::shared_ptr<Event>& event) {
-    return dynamic_cast<const T*>(event.get());
+std::shared_ptr<T> as(const std::shared_ptr<Event>& event) {
+    return std::dynamic_pointer_cast<T>(event);
+}
+
+// A stored or requested mode for the switch, which refuses anything but 0, 1
+// and 2; a number out of range must not wrap into one of them.
+unsigned short modeNumber(int mode) {
+    return mode < 0 || mode > 2 ? std::numeric_limits<unsigned short>::max() : static_cast<unsigned short>(mode);
+}
+
+QString fromEngine(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+// Engine controllers are made once, kept by the window and registered at once.
+template <typename T, typename... Arguments>
+std::shared_ptr<T> makeRegistered(Arguments... arguments) {
+    auto controller = std::make_shared<T>(arguments...);
+    bus().addListener(controller);
+    return controller;
 }
 
 }  // namespace
 
-QuillamapInterface::QuillamapInterface(QWidget* parent) : QMainWindow(parent) {
-    setObjectName("MainWindow");
-    resize(kInitialWidth, kInitialHeight);
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
-    auto* central = new QWidget(this);
-    central->setObjectName("centralwidget");
-    setCentralWidget(central);
-    statusBar()->setObjectName("statusbar");
-    updateTitle();
+QuillamapInterface::QuillamapInterface(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()) {
+    devicesModel = new TrellNetDevicesModel();
+    devicesModelFilter = new TrellNetDevicesModelFilter();
+    ui->setupUi(this);
     T_StaticSingleton<FontAdjust>::Instance().adjust(this);
 
+    deviceProperties = makeGuiShared<DeviceProperties>(ui.get());
+    createDevice = makeGuiShared<CreateDevice>(ui.get());
+    effectControlPanel = makeGuiShared<EffectControlPanel>(ui.get(), this);
+    undoStack = new QUndoStack(this);
     eventListener = std::make_shared<QuillamapInterfaceEventListener>(this);
+    mainMenu = makeGuiShared<MainMenu>(ui.get(), this);
+    topToolbar = makeGuiShared<TopToolbar>(ui.get());
     projectsDialog = std::make_shared<ProjectsDialog>(this);
+    saveKeyMappingTemplateDialog = std::make_shared<SaveKeyMappingTemplateDialog>(this);
+    loadKeyMappingTemplateDialog = std::make_shared<LoadKeyMappingTemplateDialog>(this);
+    editKeyMappingTemplateDialog = std::make_shared<EditKeyMappingTemplateDialog>(this);
     preferences = std::make_shared<Preferences>(this);
 
-    addController<BpmController>();
-    addController<OutputPlaybackController>(300, 200);
-    addController<SelectedVisualPlaybackController>(280, 180);
-    registerListener(eventListener);
+    bpmController = makeRegistered<BpmController>();
+    createPreviewPlayers();
+    registerPanels();
+    connectDevicesList();
+    registerListener(devicesModel->getEventListener());
+    registerListener(devicesModelFilter->getEventListener());
+    registerListener(ui->mpZonesListWidget->getEventListener());
     registerListener(preferences);
     registerListener(projectsDialog);
+    registerListener(saveKeyMappingTemplateDialog);
+    registerListener(loadKeyMappingTemplateDialog);
+    registerListener(editKeyMappingTemplateDialog);
+    registerListener(ui->pmEffects->getEventListener());
+    auto effectList = ui->pmEffects->getEffectListEventListener();
+    effectList->setCurrentEffectSignal(CueEffectChanged);
+    registerListener(effectList);
+    registerListener(ui->pfEffectList->getEventListener());
+    registerListener(ui->pmFilesAction->getEventListener());
+    registerListener(ui->pmVideosAction->getEventListener());
+    registerListener(ui->pmPatternsAction->getEventListener());
+    // The programming page shows "Visuals" and "Mixing" only.
+    ui->pmVisualSettingsTabs->removeTab(2);
 
-    addController<ProgrammingModeController>();
-    addController<StartupController>();
-    addController<InputController>();
-    addController<MappingController>();
-    addController<TrellNetController>();
-    addController<ProjectController>();
-    addController<FileSystemController>();
-    addController<KeyMappingsController>();
+    programmingModeController = makeRegistered<ProgrammingModeController>();
+    startupController = makeRegistered<StartupController>();
+    inputController = makeRegistered<InputController>();
+    mappingController = makeRegistered<MappingController>();
+    trellNetController = makeRegistered<TrellNetController>();
+    projectController = makeRegistered<ProjectController>();
+    fileSystemController = makeRegistered<FileSystemController>();
+    keyMappingsController = makeRegistered<KeyMappingsController>();
     initMappingMode();
+
+    // The page makes and registers the performance controller and both decks' controllers.
+    performanceMode = makeGuiShared<PerformanceMode>(ui.get());
+    registerListener(performanceMode);
+    ui->pfDeckAManualButton->setFocus(Qt::OtherFocusReason);
 
     // The start-up controller does the engine's start-up work here.
     bus().start();
+
+    ui->pfDeckBBanks->setCurrentBank(1);
+    ui->pmPatterns->loadPatterns();
+    ui->pmVideos->loadVideos();
+    ui->pmFilesAction->setVisualActionListener(ui->pmFiles);
+    ui->pmPatternsAction->setVisualActionListener(ui->pmPatterns);
+    ui->pmVideosAction->setVisualActionListener(ui->pmVideos);
+
+    undoShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    connect(undoShortcut, &QShortcut::activated, this, &QuillamapInterface::undo);
+    redoShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), this);
+    connect(redoShortcut, &QShortcut::activated, this, &QuillamapInterface::redo);
+    nextModeShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
+    connect(nextModeShortcut, &QShortcut::activated, topToolbar.get(), &TopToolbar::nextMode);
+    previousModeShortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    connect(previousModeShortcut, &QShortcut::activated, topToolbar.get(), &TopToolbar::previousMode);
+    connect(ui->pageMappingMode, &MappingMode::canvasZoomIn, topToolbar.get(), &TopToolbar::zoomInPressed,
+            Qt::UniqueConnection);
+    connect(ui->pageMappingMode, &MappingMode::canvasZoomOut, topToolbar.get(), &TopToolbar::zoomOutPressed,
+            Qt::UniqueConnection);
+
+    QWidget* watched[] = {ui->pmBrowsingLeft, ui->pmSelectedVisualPreviewVideoSurface, ui->pmOutputPreviewVideoSurface,
+                          ui->pmOutputPreviewSlider, ui->pmSelectedVisualPreviewSlider};
+    for (QWidget* widget : watched) widget->installEventFilter(this);
+    help = new MainInterfaceHelp(ui.get(), this);
+
     StyleSheetLoader(this).loadStyleSheets();
+    connectForm();
+    setPerformanceShortcuts(true);
     if (auto audio = services().getAudioInputService()) audio->start();
+    createControlTakenOverlay();
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QuillamapInterface::~QuillamapInterface() {
+    delete help;
+    help = nullptr;
+    // Events still queued for the window are dropped from here on.
+    eventListener->detach();
     if (auto audio = services().getAudioInputService()) audio->stop();
     QObject::disconnect(this, nullptr, nullptr, nullptr);
-    // Controllers go in the reverse order of their construction.
-    while (!controllers.empty()) controllers.pop_back();
-}
-
-template <typename T, typename... Arguments>
-std::shared_ptr<T> QuillamapInterface::addController(Arguments... arguments) {
-    auto controller = std::make_shared<T>(arguments...);
-    controllers.push_back(controller);
-    registerListener(controller);
-    return controller;
+    delete undoStack;
+    undoStack = nullptr;
+    delete undoShortcut;
+    delete redoShortcut;
+    delete nextModeShortcut;
+    delete previousModeShortcut;
+    // The list shows the filter: it lets go of it when the filter goes.
+    delete devicesModelFilter;
+    delete devicesModel;
 }
 
 void QuillamapInterface::registerListener(const std::shared_ptr<EventListener>& listener) {
     bus().addListener(listener);
 }
 
+void QuillamapInterface::createPreviewPlayers() {
+    outputPlaybackController = makeRegistered<OutputPlaybackController>(300, 200);
+    outputPreviewPlayer = makeGuiShared<VideoPlayer>(ui->pmOutputPreviewVideoSurfaceArea, ui->pmOutputPreviewVideoSurface,
+                                                     ui->pmOutputPreviewControls, ui->pmOutputPreviewSlider, nullptr, -1);
+    outputPreviewPlayer->setFrameReadySignal(OutputPreviewFrame);
+    outputPreviewPlayer->setPlayStateSignal(OutputPreviewPlayCommand);
+    outputPreviewPlayer->setPlayStateChangedSignal(OutputPreviewPlayState);
+    outputPreviewPlayer->setSeekStartSignal(OutputPreviewSeekStart);
+    outputPreviewPlayer->setSeekSignal(OutputPreviewSeek);
+    outputPreviewPlayer->setSeekEndSignal(OutputPreviewSeekEnd);
+    outputPreviewPlayer->setResizeSignal(OutputPreviewResized);
+    ui->pmOutputPreviewControls->getLoopButton()->setChecked(false);
+    Signal outputSignals[] = {OutputPreviewFrame, ProgrammingModeEntered};
+    bus().addListener(outputPreviewPlayer->getEventListener(), 2, outputSignals);
+
+    selectedVisualPlaybackController = makeRegistered<SelectedVisualPlaybackController>(280, 180);
+    selectedVisualPreviewPlayer = makeGuiShared<VideoPlayer>(
+        ui->pmSelectedVisualPreviewVideoSurfaceArea, ui->pmSelectedVisualPreviewVideoSurface,
+        ui->pmSelectedVisualPreviewControls, ui->pmSelectedVisualPreviewSlider, nullptr, -1);
+    selectedVisualPreviewPlayer->setFrameReadySignal(VisualPreviewFrame);
+    selectedVisualPreviewPlayer->setPlayStateSignal(VisualPreviewPlayCommand);
+    selectedVisualPreviewPlayer->setPlayStateChangedSignal(VisualPreviewPlayState);
+    selectedVisualPreviewPlayer->setSeekStartSignal(VisualPreviewSeekStart);
+    selectedVisualPreviewPlayer->setSeekSignal(VisualPreviewSeek);
+    selectedVisualPreviewPlayer->setSeekEndSignal(VisualPreviewSeekEnd);
+    selectedVisualPreviewPlayer->setResizeSignal(VisualPreviewResized);
+    Signal selectedSignals[] = {VisualPreviewFrame, VisualPreviewPlayState,
+                                ProgrammingModeEntered};
+    bus().addListener(selectedVisualPreviewPlayer->getEventListener(), 3, selectedSignals);
+    ui->pmSelectedVisualPreviewControls->getLoopButton()->setChecked(true);
+}
+
+void QuillamapInterface::registerPanels() {
+    registerListener(ui->visual->getEventListener());
+    registerListener(ui->mixing->getEventListener());
+    registerListener(mainMenu);
+    registerListener(topToolbar);
+    registerListener(deviceProperties);
+    registerListener(createDevice);
+    registerListener(effectControlPanel);
+    registerListener(ui->mpMappingView->getEventListener());
+    registerListener(ui->pmSequenceGrid->getEventListener());
+    registerListener(ui->pmSequenceMenu->getEventListener());
+    registerListener(eventListener);
+}
+
+void QuillamapInterface::connectDevicesList() {
+    devicesModelFilter->setSourceModel(devicesModel);
+    ui->mpListDevices->setModel(devicesModelFilter);
+    registerListener(ui->mpListDevices->getEventListener());
+    TrellNetDeviceSearchField* search = ui->mpTrellNetDevicesSearchField;
+    connect(search, &TrellNetDeviceSearchField::filterChanged, devicesModelFilter, &TrellNetDevicesModelFilter::setFilter);
+    connect(search, &TrellNetDeviceSearchField::showTrellForceDevices, devicesModelFilter,
+            &TrellNetDevicesModelFilter::showTrellForceDevices);
+    connect(search, &TrellNetDeviceSearchField::showStandaloneDevices, devicesModelFilter,
+            &TrellNetDevicesModelFilter::showStandaloneDevices);
+    connect(devicesModelFilter, &TrellNetDevicesModelFilter::invokeSelectDevice, ui->mpListDevices,
+            &TrellNetDevicesView::selectDevice);
+    connect(devicesModelFilter, &TrellNetDevicesModelFilter::setDeviceFilteredOut, ui->mpMappingView->getScene(),
+            &MappingScene::setDeviceFilteredOut);
+    connect(ui->connectedNodesList, &TrellForceNodesView::setTrellForceNodeDevicesVisible, devicesModelFilter,
+            &TrellNetDevicesModelFilter::trellForceNodeDevicesVisibilityChanged);
+}
+
 void QuillamapInterface::initMappingMode() {
+    ui->pageMappingMode->initialize(ui.get());
     int width = 0;
     int height = 0;
     if (auto trellNet = services().getTrellNetService()) {
         height = trellNet->getMappingHeight();
         width = trellNet->getMappingWidth();
     } else {
-        T_StaticSingleton<Trace>::Instance().UserError("QuillamapInterface::initMappingMode: TrellNetService is not loaded.");
+        trace().UserError("QuillamapInterface::initMappingMode: TrellNetService is not loaded.");
     }
-    addController<MappingPlaybackController>(width, height);
+    mappingPlaybackController = makeRegistered<MappingPlaybackController>(width, height);
+    registerListener(ui->connectedNodesList->getEventListener());
+}
+
+void QuillamapInterface::connectForm() {
+    connect(ui->mpAddDeviceButton, &QPushButton::clicked, ui->mpMappingView, &MappingView::addDeviceWithButton);
+    connect(ui->mpAddZoneButton, &QPushButton::clicked, ui->mpMappingView, &MappingView::addZone);
+    connect(ui->mpMappingView, &MappingView::zoomIn, topToolbar.get(), &TopToolbar::zoomInPressed);
+    connect(ui->mpMappingView, &MappingView::zoomOut, topToolbar.get(), &TopToolbar::zoomOutPressed);
+}
+
+// While a deck learns a control mapping its arrow keys are taken by the
+// mapping, so the performance buttons give theirs up meanwhile.
+void QuillamapInterface::setPerformanceShortcuts(bool set) {
+    ui->pfDeckBalanceLeftArrowButton->setShortcut(set ? QKeySequence(Qt::Key_Left) : QKeySequence());
+    ui->pfDeckBalanceRightArrowButton->setShortcut(set ? QKeySequence(Qt::Key_Right) : QKeySequence());
+    ui->pfBeatDetectButton->setShortcut(set ? QKeySequence(Qt::Key_Down) : QKeySequence());
+    ui->pfTapBeatButton->setShortcut(set ? QKeySequence(Qt::Key_Up) : QKeySequence());
+}
+
+void QuillamapInterface::createControlTakenOverlay() {
+    controlTakenFrame = new QFrame(this);
+    controlTakenFrame->setObjectName("controlTakenFrame");
+    controlTakenFrame->setStyleSheet("background-color:lightgray;");
+    controlTakenFrame->hide();
+    controlTakenLabel = new QLabel(tr(""), controlTakenFrame);
+    controlTakenLabel->setObjectName("controlTakenLabel");
+    QFont font = controlTakenLabel->font();
+    font.setWeight(QFont::Bold);
+    controlTakenLabel->setFont(font);
+    placeControlTakenFrame();
+    // Queued when emitted off the GUI thread.
+    connect(this, &QuillamapInterface::callShowControlTakenMessage, this,
+            &QuillamapInterface::showControlTakenMessage);
+    connect(this, &QuillamapInterface::callHideControlTakenMessage, this,
+            &QuillamapInterface::hideControlTakenMessage);
 }
 
 bool QuillamapInterface::isAlive() { return alive; }
 
+void QuillamapInterface::undo() {
+    if (undoStack && undoStack->canUndo()) undoStack->undo();
+}
+
+void QuillamapInterface::redo() {
+    if (undoStack && undoStack->canRedo()) undoStack->redo();
+}
+
 bool QuillamapInterface::eventFilter(QObject* watched, QEvent* event) {
+    if (help) help->handleEvent(watched, event);
     if (event->type() == QEvent::ToolTip) {
         auto application = services().getApplication();
         if (application && application->getHideAllTooltips()) return true;
@@ -141,6 +377,8 @@ void QuillamapInterface::keyReleaseEvent(QKeyEvent* event) {
     bus().postEvent(new GenericPairEvent<int, int>(KeyReleased, event->key(), static_cast<int>(event->modifiers())));
 }
 
+void QuillamapInterface::resizeEvent(QResizeEvent*) { placeControlTakenFrame(); }
+
 void QuillamapInterface::closeEvent(QCloseEvent* event) {
     // A second close finds everything stored already.
     if (alive) {
@@ -153,7 +391,9 @@ void QuillamapInterface::closeEvent(QCloseEvent* event) {
 
 void QuillamapInterface::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
-        updateTitle();
+        ui->retranslateUi(this);
+        // The form's texts bring back its own title; a loaded project keeps its name in it.
+        if (!projectName.empty()) updateTitle();
         bus().postSignal(LanguageChanged);
     }
     QWidget::changeEvent(event);
@@ -165,23 +405,28 @@ void QuillamapInterface::saveApplicationGeometryAndState() {
     QRect frame = geometry();
     bus().postEvent(new GenericEvent<ApplicationGeometry>(
         StoreApplicationGeometry, ApplicationGeometry(frame.x(), frame.y(), frame.width(), frame.height())));
+    QSettings settings;
+    for (const char* name : kStoredSplitters)
+        if (auto* splitter = findChild<QSplitter*>(name)) settings.setValue(name, splitter->saveState());
+    settings.setValue(kApplicationModeKey, ui->stackedWidget->currentIndex());
 }
 
 void QuillamapInterface::applyApplicationGeometry(const ApplicationGeometry& geometry) {
     setGeometry(geometry.getXPosition(), geometry.getYPosition(), geometry.getWidth(), geometry.getHeight());
+    QSettings settings;
+    // A missing key gives an empty state, which the splitter refuses: the form's layout stays.
+    for (const char* name : kStoredSplitters)
+        if (auto* splitter = findChild<QSplitter*>(name)) splitter->restoreState(settings.value(name).toByteArray());
+    topToolbar->changeMode(modeNumber(settings.value(kApplicationModeKey, 1).toInt()));
 }
 
 void QuillamapInterface::updateTitle() {
     QString title = QString("%1 %2").arg(kApplicationName, kApplicationVersion);
-    if (!projectName.empty()) title += " - " + QString::fromStdString(projectName);
+    if (!projectName.empty()) title += " - " + fromEngine(projectName);
     setWindowTitle(title);
 }
 
-void QuillamapInterface::showMessage(std::shared_ptr<Event> event) {
-    auto message = as<GenericEvent<Message>>(event);
-    if (!message) return;
-    ModalDialogs::information(nullptr, tr("Zandrel Lumivane"), enumTranslator.translateMessage(message->getData()));
-}
+// ---------------------------------------------------------------- engine events
 
 void QuillamapInterface::receiveEvent(std::shared_ptr<Event> event) {
     if (!acceptingEvents || !event) return;
@@ -192,11 +437,14 @@ void QuillamapInterface::receiveEvent(std::shared_ptr<Event> event) {
     case ShowMessage:
         showMessage(event);
         break;
-    case PreferencesLoaded:
-        showPreferences(event);
+    case ShowFeedbackMessage:
+        showFeedbackMessage(event);
         break;
     case CurrentProjectName:
         showProjectsDialog(event);
+        break;
+    case PreferencesLoaded:
+        showPreferences(event);
         break;
     case ProjectLoaded:
         if (auto loaded = as<GenericEvent<std::string>>(event)) {
@@ -205,20 +453,48 @@ void QuillamapInterface::receiveEvent(std::shared_ptr<Event> event) {
         }
         break;
     case ShowHelpText:
-        if (auto help = as<GenericEvent<std::string>>(event)) {
-            if (help->getData().empty())
-                statusBar()->clearMessage();
-            else
-                statusBar()->showMessage(QString::fromStdString(help->getData()), 0);
-        }
+        if (auto help = as<GenericEvent<std::string>>(event)) statusBar()->showMessage(fromEngine(help->getData()), 0);
         break;
-    case DeployResources:
-        // Unpacking the archives comes with the resources themselves; until
-        // then the request fails and the next start asks again.
-        T_StaticSingleton<Trace>::Instance().UserError("Application was unable to deploy resources.");
+    case ShowLoadKeyMappingDialog:
+        showLoadKeyMappingDialog();
+        break;
+    case ShowSaveKeyMappingDialog:
+        showSaveKeyMappingDialog();
+        break;
+    case EditKeyMappingTemplateRequested:
+        showEditKeyMappingDialog(event);
         break;
     case DeployControlMappingResources:
-        T_StaticSingleton<Trace>::Instance().UserError("Application was unable to deploy control mapping resources.");
+        deployResources(event, ControlMappingResourcesDeployed,
+                        "Application was unable to deploy control mapping resources.");
+        break;
+    case DeployResources:
+        deployResources(event, ResourcesDeployed, "Application was unable to deploy resources.");
+        break;
+    case PushUndoCommand:
+        pushUndoCommand(event);
+        break;
+    case ClearUndoStack:
+        undoStack->clear();
+        break;
+    case Undo:
+        undo();
+        break;
+    case Redo:
+        redo();
+        break;
+    case SwitchApplicationMode:
+        if (auto mode = as<GenericEvent<int>>(event))
+            topToolbar->changeMode(modeNumber(mode->getData()));
+        break;
+    case ShowDragHint:
+        if (auto hint = as<GenericIdEvent<bool>>(event)) ui->mpMappingView->getDragHintLabel()->setVisible(hint->getData());
+        break;
+    case DisableMenuShortcuts:
+        setPerformanceShortcuts(false);
+        break;
+    case RestoreMenuShortcuts:
+        setPerformanceShortcuts(true);
         break;
     case ApplyApplicationGeometry:
         if (auto geometry = as<GenericEvent<ApplicationGeometry>>(event)) applyApplicationGeometry(geometry->getData());
@@ -228,7 +504,62 @@ void QuillamapInterface::receiveEvent(std::shared_ptr<Event> event) {
     }
 }
 
-void QuillamapInterface::showPreferences(std::shared_ptr<Event> event) {
+void QuillamapInterface::pushUndoCommand(const std::shared_ptr<Event>& event) {
+    auto command = as<CommandEvent>(event);
+    // The stack owns the command from here and runs its redo at once.
+    if (command && command->getCommand()) undoStack->push(command->getCommand());
+}
+
+void QuillamapInterface::deployResources(const std::shared_ptr<Event>& event, Signal deployed, const char* failure) {
+    auto request = as<DeployResourcesEvent>(event);
+    if (!request) return;
+    unsigned version = request->getResourcesVersion() < 0 ? 0u : static_cast<unsigned>(request->getResourcesVersion());
+    if (resourcesDeployer.deploy(request->getResourcesArchiveLocation(), request->getResourcesFolderPath(), version))
+        bus().postSignal(deployed);
+    else
+        trace().UserError(failure);
+}
+
+void QuillamapInterface::showMessage(const std::shared_ptr<Event>& event) {
+    auto message = as<GenericEvent<Message>>(event);
+    if (!message) return;
+    ModalDialogs::information(nullptr, tr("Zandrel Lumivane"), enumTranslator.translateMessage(message->getData()));
+}
+
+void QuillamapInterface::showFeedbackMessage(const std::shared_ptr<Event>& event) {
+    auto message = as<GenericEvent<FeedbackMessage>>(event);
+    if (!message) return;
+    if (message->getData() == FEEDBACK_MESSAGE_HIDE)
+        emit callHideControlTakenMessage();
+    else
+        emit callShowControlTakenMessage(enumTranslator.translateFeedbackMessage(message->getData()));
+}
+
+void QuillamapInterface::showControlTakenMessage(QString text) {
+    controlTakenLabel->setText(text);
+    controlTakenFrame->show();
+    controlTakenFrame->raise();
+    placeControlTakenLabel();
+}
+
+void QuillamapInterface::hideControlTakenMessage() {
+    controlTakenLabel->setText("");
+    controlTakenFrame->hide();
+    placeControlTakenLabel();
+}
+
+void QuillamapInterface::placeControlTakenLabel() {
+    int textWidth = QFontMetrics(controlTakenLabel->font()).boundingRect(controlTakenLabel->text()).width();
+    controlTakenLabel->setGeometry((controlTakenWidth - textWidth) / 2, 5, 200, 20);
+}
+
+void QuillamapInterface::placeControlTakenFrame() {
+    if (!controlTakenFrame) return;
+    controlTakenFrame->setGeometry((width() - controlTakenWidth) / 2, height() / 3, controlTakenWidth,
+                                   controlTakenHeight);
+}
+
+void QuillamapInterface::showPreferences(const std::shared_ptr<Event>& event) {
     auto loaded = as<ApplicationPreferencesEvent>(event);
     auto application = services().getApplication();
     if (!loaded || !application) return;
@@ -243,10 +574,11 @@ void QuillamapInterface::showPreferences(std::shared_ptr<Event> event) {
     shown->setSubnet(application->getSubnet());
     shown->setFramerate(application->getOutputFPS());
     bus().postEvent(shown);
+    // The dialog posts what the user applies itself.
     ModalDialogs::exec(preferences.get());
 }
 
-void QuillamapInterface::showProjectsDialog(std::shared_ptr<Event> event) {
+void QuillamapInterface::showProjectsDialog(const std::shared_ptr<Event>& event) {
     auto current = as<GenericEvent<std::string>>(event);
     if (!current) return;
     bus().postEvent(new GenericEvent<std::string>(ProjectsDialogSelection, current->getData()));
@@ -254,4 +586,32 @@ void QuillamapInterface::showProjectsDialog(std::shared_ptr<Event> event) {
     if (projectsDialog->isActiveWindow()) return;
     if (ModalDialogs::exec(projectsDialog.get()) == QDialog::Accepted)
         bus().postEvent(new GenericEvent<std::string>(OpenProject, projectsDialog->getSelectedProject()));
+}
+
+void QuillamapInterface::showLoadKeyMappingDialog() {
+    bus().postEvent(new GenericEvent<std::string>(KeyMappingTemplatesChanged, ""));
+    loadKeyMappingTemplateDialog->blockSignals(false);
+    if (loadKeyMappingTemplateDialog->isActiveWindow()) return;
+    if (ModalDialogs::exec(loadKeyMappingTemplateDialog.get()) == QDialog::Accepted)
+        bus().postEvent(new GenericEvent<std::string>(LoadKeyMappingTemplate,
+                                                      loadKeyMappingTemplateDialog->getSelectedTemplateName()));
+}
+
+void QuillamapInterface::showSaveKeyMappingDialog() {
+    bus().postEvent(new GenericEvent<std::string>(KeyMappingTemplatesChanged, ""));
+    saveKeyMappingTemplateDialog->blockSignals(false);
+    if (saveKeyMappingTemplateDialog->isActiveWindow()) return;
+    if (ModalDialogs::exec(saveKeyMappingTemplateDialog.get()) == QDialog::Accepted)
+        bus().postEvent(new GenericPairEvent<std::string, std::string>(
+            saveKeyMappingTemplateDialog->getResultSignal(), saveKeyMappingTemplateDialog->getTemplateName(),
+            saveKeyMappingTemplateDialog->getTemplateDescription()));
+}
+
+void QuillamapInterface::showEditKeyMappingDialog(const std::shared_ptr<Event>& event) {
+    auto request = as<GenericPairEvent<std::string, std::string>>(event);
+    if (!request) return;
+    bus().postEvent(new GenericPairEvent<std::string, std::string>(EditKeyMappingTemplate, request->getFirst(),
+                                                                   request->getSecond()));
+    editKeyMappingTemplateDialog->blockSignals(false);
+    if (!editKeyMappingTemplateDialog->isActiveWindow()) ModalDialogs::exec(editKeyMappingTemplateDialog.get());
 }

@@ -1,0 +1,284 @@
+// The main window's engine-facing half, with the whole window built over the
+// in-process engine services: the undo stack, the control-taken overlay, keys,
+// the title and the status-bar help, the dialogs the engine asks for, the
+// unpacking of the shipped archives, and silence once the window is closed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include "AnsweringUser.h"
+#include "InterfaceWorld.h"
+#include "QuillamapInterface.h"
+#include "common/CommandEvent.h"
+#include "controllers/DeployResourcesEvent.h"
+#include "model/Message.h"
+
+namespace {
+
+// Counts its runs and whether the stack has deleted it.
+class CountingCommand : public QUndoCommand {
+public:
+    struct Counts {
+        int redone = 0;
+        int undone = 0;
+        bool deleted = false;
+    };
+    explicit CountingCommand(Counts& counts) : counts(counts) {}
+    ~CountingCommand() override { counts.deleted = true; }
+    void redo() override { ++counts.redone; }
+    void undo() override { ++counts.undone; }
+
+private:
+    Counts& counts;
+};
+
+class WindowEventsTest : public InterfaceWorld {
+protected:
+    void SetUp() override {
+        InterfaceWorld::SetUp();
+        window = std::make_unique<QuillamapInterface>();
+        recorder->clear();
+    }
+    void TearDown() override {
+        window.reset();
+        InterfaceWorld::TearDown();
+    }
+
+    std::string title() { return window->windowTitle().toStdString(); }
+    std::string status() { return window->statusBar()->currentMessage().toStdString(); }
+    void pushCounted(CountingCommand::Counts& counts) {
+        post(new CommandEvent(new CountingCommand(counts)));
+    }
+    void writeArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
+        QuaZip zip(QString::fromStdString(path));
+        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+        for (const auto& [name, content] : files) {
+            QuaZipFile file(&zip);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromStdString(name))));
+            file.write(content.data(), static_cast<qint64>(content.size()));
+            file.close();
+        }
+        zip.close();
+    }
+
+    std::unique_ptr<QuillamapInterface> window;
+};
+
+TEST_F(WindowEventsTest, UndoStackRunsPushedCommandsAndSteps) {
+    CountingCommand::Counts counts;
+    pushCounted(counts);
+    EXPECT_EQ(counts.redone, 1) << "a pushed command applies its change at once";
+    post(Undo);
+    EXPECT_EQ(counts.undone, 1);
+    post(Undo);
+    EXPECT_EQ(counts.undone, 1) << "nothing left to undo";
+    post(Redo);
+    EXPECT_EQ(counts.redone, 2);
+    post(Redo);
+    EXPECT_EQ(counts.redone, 2) << "nothing left to redo";
+
+    window->undo();
+    window->redo();
+    EXPECT_EQ(counts.undone, 2);
+    EXPECT_EQ(counts.redone, 3);
+
+    post(ClearUndoStack);
+    EXPECT_TRUE(counts.deleted) << "the stack owns its commands";
+    post(Undo);
+    EXPECT_EQ(counts.undone, 2);
+    EXPECT_FALSE(window->getUndoStack()->canUndo());
+
+    // A command event without a command, or a push of the wrong class, is ignored.
+    post(new CommandEvent(nullptr));
+    post(new GenericEvent<int>(PushUndoCommand, 3));
+    EXPECT_EQ(window->getUndoStack()->count(), 0);
+}
+
+TEST_F(WindowEventsTest, ControlTakenOverlaySitsCentredAtAThirdOfTheHeight) {
+    const struct {
+        int width, height, x, y;
+    } cases[] = {{1440, 758, 610, 252}, {1280, 640, 530, 213}, {1921, 1081, 850, 360}};
+    for (const auto& c : cases) {
+        window->resize(c.width, c.height);
+        QResizeEvent resize(QSize(c.width, c.height), QSize());
+        QApplication::sendEvent(window.get(), &resize);
+        EXPECT_EQ(window->getControlTakenFrame()->geometry(), QRect(c.x, c.y, 220, 25))
+            << c.width << "x" << c.height;
+    }
+    EXPECT_FALSE(window->getControlTakenFrame()->isVisibleTo(window.get()));
+}
+
+TEST_F(WindowEventsTest, FeedbackMessagesFromAnInputThreadReachTheOverlayOnTheGuiThread) {
+    QFrame* frame = window->getControlTakenFrame();
+    QLabel* label = window->getControlTakenLabel();
+    std::thread input([this] { post(new GenericEvent<FeedbackMessage>(ShowFeedbackMessage, FEEDBACK_MESSAGE_CONTROL_TAKEN)); });
+    input.join();
+    EXPECT_FALSE(frame->isVisibleTo(window.get())) << "a widget was touched off the GUI thread";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->isVisibleTo(window.get()));
+    EXPECT_EQ(label->text().toStdString(), "Control already taken");
+    EXPECT_TRUE(label->font().bold());
+    int textWidth = QFontMetrics(label->font()).boundingRect(label->text()).width();
+    EXPECT_EQ(label->geometry(), QRect((220 - textWidth) / 2, 5, 200, 20));
+
+    post(new GenericEvent<FeedbackMessage>(ShowFeedbackMessage, FEEDBACK_MESSAGE_KEY_TAKEN));
+    EXPECT_EQ(label->text().toStdString(), "Key already taken");
+    post(new GenericEvent<FeedbackMessage>(ShowFeedbackMessage, FEEDBACK_MESSAGE_HIDE));
+    EXPECT_FALSE(frame->isVisibleTo(window.get()));
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_EQ(label->geometry().topLeft(), QPoint(110, 5));
+}
+
+TEST_F(WindowEventsTest, KeysBecomeOnePressAndOneReleaseWithoutRepeats) {
+    const struct {
+        QEvent::Type type;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool repeat;
+    } keys[] = {{QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, false},
+                {QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, true},
+                {QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, true},
+                {QEvent::KeyRelease, Qt::Key_Q, Qt::ControlModifier, true},
+                {QEvent::KeyRelease, Qt::Key_Q, Qt::ControlModifier, false}};
+    for (const auto& k : keys) {
+        QKeyEvent event(k.type, k.key, k.modifiers, QString(), k.repeat);
+        QApplication::sendEvent(window.get(), &event);
+    }
+    ASSERT_EQ(recorder->count(KeyPressed), 1);
+    ASSERT_EQ(recorder->count(KeyReleased), 1);
+    for (Signal signal : {KeyPressed, KeyReleased}) {
+        auto key = recorder->last<GenericPairEvent<int, int>>(signal);
+        EXPECT_EQ(key->getFirst(), Qt::Key_Q);
+        EXPECT_EQ(key->getSecond(), static_cast<int>(Qt::ControlModifier));
+    }
+}
+
+TEST_F(WindowEventsTest, TitleFollowsTheLoadedProjectAndHelpTheStatusBar) {
+    const struct {
+        const char* project;
+        const char* title;
+    } titles[] = {{"Demo", "Lumivane 1.2 - Demo"}, {"", "Lumivane 1.2"}, {"Ljeto \xC5\xBD", "Lumivane 1.2 - Ljeto \xC5\xBD"}};
+    for (const auto& t : titles) {
+        post(new GenericEvent<std::string>(ProjectLoaded, t.project));
+        EXPECT_EQ(title(), t.title);
+    }
+    post(new GenericEvent<std::string>(ShowHelpText, "Set new BPM value by clicking."));
+    EXPECT_EQ(status(), "Set new BPM value by clicking.");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(), "Set new BPM value by clicking.") << "the help stays until the next message";
+    post(new GenericEvent<std::string>(ShowHelpText, ""));
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(WindowEventsTest, MessagesAndTheTemplateDialogsRunModally) {
+    AnsweringUser user;
+    post(new GenericEvent<Message>(ShowMessage, MESSAGE_PROJECT_NAME_EXISTS));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].title.toStdString(), "Zandrel Lumivane");
+    EXPECT_EQ(user.messages[0].icon, QMessageBox::Information);
+
+    // Declined dialogs post their refresh only.
+    post(ShowLoadKeyMappingDialog);
+    post(ShowSaveKeyMappingDialog);
+    EXPECT_EQ(user.dialogsRun, 2);
+    EXPECT_EQ(recorder->count(KeyMappingTemplatesChanged), 2);
+    EXPECT_EQ(recorder->count(LoadKeyMappingTemplate), 0);
+    EXPECT_EQ(recorder->count(CreateKeyMappingTemplate) + recorder->count(OverwriteKeyMappingTemplate), 0);
+
+    post(new GenericPairEvent<std::string, std::string>(EditKeyMappingTemplateRequested, "Pads", "Two rows"));
+    EXPECT_EQ(user.dialogsRun, 3);
+    auto edit = recorder->last<GenericPairEvent<std::string, std::string>>(EditKeyMappingTemplate);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->getFirst(), "Pads");
+    EXPECT_EQ(edit->getSecond(), "Two rows");
+}
+
+TEST_F(WindowEventsTest, DeployHandlersReportOnlyAWholeUnpacking) {
+    std::string archive = home.path() + "/shipped.zip";
+    std::string folder = home.path() + "/data";
+    writeArchive(archive, {{"Videos/bars.txt", "colour bars"}, {"Videos/count.txt", "3 2 1"}});
+    std::string escaping = home.path() + "/escaping.zip";
+    writeArchive(escaping, {{"Videos/ok.txt", "fine"}, {"../outside.txt", "no"}});
+
+    const struct {
+        Signal request;
+        Signal deployed;
+        const char* failure;
+    } handlers[] = {{DeployResources, ResourcesDeployed, "Application was unable to deploy resources."},
+                    {DeployControlMappingResources, ControlMappingResourcesDeployed,
+                     "Application was unable to deploy control mapping resources."}};
+    for (const auto& h : handlers) {
+        SCOPED_TRACE(h.request);
+        recorder->clear();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        post(new DeployResourcesEvent(h.request, archive, folder, 0));
+        EXPECT_EQ(recorder->count(h.deployed), 1);
+        std::ifstream unpacked(folder + "/Videos/count.txt");
+        std::string text;
+        std::getline(unpacked, text);
+        EXPECT_EQ(text, "3 2 1");
+
+        for (const std::string& broken : {escaping, home.path() + "/missing.zip"}) {
+            recorder->clear();
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            post(new DeployResourcesEvent(h.request, broken, folder, 0));
+            EXPECT_EQ(recorder->count(h.deployed), 0) << broken;
+            EXPECT_FALSE(std::filesystem::exists(folder + "/Videos/ok.txt")) << "a refused archive left files";
+            EXPECT_FALSE(std::filesystem::exists(home.path() + "/outside.txt"));
+            EXPECT_TRUE(logger->logged(h.failure));
+        }
+    }
+}
+
+TEST_F(WindowEventsTest, AClosedWindowIgnoresEveryEvent) {
+    post(new GenericEvent<std::string>(ProjectLoaded, "Before"));
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isAlive());
+    recorder->clear();
+    size_t errorsBefore = logger->errors().size();
+
+    AnsweringUser user;
+    CountingCommand::Counts counts;
+    auto* command = new CountingCommand(counts);
+    post(new CommandEvent(command));
+    post(new GenericEvent<std::string>(ProjectLoaded, "After"));
+    post(new GenericEvent<std::string>(ShowHelpText, "late help"));
+    post(new GenericEvent<Message>(ShowMessage, MESSAGE_PROJECT_NAME_EXISTS));
+    post(new GenericEvent<FeedbackMessage>(ShowFeedbackMessage, FEEDBACK_MESSAGE_CONTROL_TAKEN));
+    post(new DeployResourcesEvent(DeployResources, home.path() + "/missing.zip", home.path(), 0));
+    post(ShowLoadKeyMappingDialog);
+    post(QuitRequested);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(counts.redone, 0);
+    EXPECT_EQ(title(), "Lumivane 1.2 - Before");
+    EXPECT_EQ(status(), "");
+    EXPECT_FALSE(window->getControlTakenFrame()->isVisibleTo(window.get()));
+    EXPECT_EQ(user.messages.size(), 0u);
+    EXPECT_EQ(user.dialogsRun, 0);
+    EXPECT_EQ(recorder->count(StoreApplicationGeometry), 0);
+    EXPECT_EQ(recorder->count(KeyMappingTemplatesChanged), 0);
+    EXPECT_EQ(logger->errors().size(), errorsBefore) << logger->all();
+    delete command;  // never pushed, so nobody else owns it
+}
+
+}  // namespace
