@@ -1,7 +1,7 @@
 #pragma once
 
-// A main window holding the form's parts, in a fresh world with a recorder of
-// every event posted.
+// A bare main window with the main form on it, in a fresh world with a
+// recorder of every event posted.
 
 #include <memory>
 #include <string>
@@ -10,9 +10,9 @@
 #include <QMainWindow>
 
 #include "InterfaceWorld.h"
-#include "StandInForm.h"
+#include "ui_MainWindow.h"
 
-typedef StandInForm MainForm;
+typedef Ui::MainWindow MainForm;
 
 class MainFormWorld : public InterfaceWorld {
 protected:

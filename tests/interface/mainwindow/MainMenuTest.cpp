@@ -10,6 +10,7 @@
 
 #include "AnsweringUser.h"
 #include "MainFormWorld.h"
+#include "ui_MainWindow.h"
 #include "dialog/AboutDialog.h"
 #include "dialog/EditMappingsDialog.h"
 #include "mainwindow/DesktopOpener.h"

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -11,6 +12,7 @@
 
 #include "AnsweringUser.h"
 #include "MainFormWorld.h"
+#include "ui_MainWindow.h"
 #include "common/CommandEvent.h"
 #include "common/ResizeCanvasCommand.h"
 #include "controllers/TrellNetSelectionMode.h"
@@ -117,9 +119,9 @@ TEST_F(TopToolbarTest, ModeSwitchPostsLeaveThenEntrySignals) {
          {PerformanceModeLeft, DeactivatePerformance, ProgrammingModeEntered, SequenceGridDimensions, ApplicationModeChanged}, 1},
         {"previous from mapping", {0}, [](TopToolbar& t) { t.previousMode(); }, {}, 0},
     };
+    // The first case starts from construction; the others switch there first.
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        toolbar = std::make_shared<TopToolbar>(&form);
         for (unsigned short mode : c.before) toolbar->changeMode(mode);
         recorder->clear();
         c.act(*toolbar);
@@ -237,6 +239,50 @@ TEST_F(TopToolbarTest, MappingButtonsSwitchOneKindOnOrOff) {
         EXPECT_EQ(set->getId(), 0);
         EXPECT_EQ(set->getData(), !shared);
     }
+}
+
+TEST_F(TopToolbarTest, IconsFollowTheApplicationState) {
+    auto picture = [](const std::string& name) { return QImage(QString::fromStdString(":/Icons/Icons/Toolbar/" + name + ".png")); };
+    if (picture("snap-to-grid-active").isNull()) GTEST_SKIP() << "the form's toolbar pictures are not built in";
+    auto shown = [&](QAction* action, const std::string& name) {
+        const QImage expected = picture(name);
+        return !expected.isNull() &&
+               action->icon().pixmap(expected.size()).toImage().convertToFormat(expected.format()) == expected;
+    };
+    struct Case {
+        QAction* action;
+        const char* whenOn;
+        const char* whenOff;
+    };
+    const Case cases[] = {
+        {form.actionSnapToGrid, "snap-to-grid-active", "snap-to-grid"},
+        {form.actionShowGrid, "show-grid-active", "show-grid"},
+        {form.actionEditSequence, "edit-active", "edit"},
+        {form.actionLatchOnOff, "latch-active", "latch"},
+        {form.actionMidiMapping, "midi-active", "midi"},
+        {form.actionKeyboardMapping, "keyboard", "keyboard"},
+        {form.actionDmxMapping, "dmx", "dmx"},
+        {form.actionOscMapping, "osc", "osc"},
+        {form.actionSharedDeckMapping, "dmx-active", "dmx"},
+    };
+    for (bool on : {true, false}) {
+        application->setSnapToGrid(on);
+        application->setShowGrid(on);
+        application->setSequenceCellEditingMode(on);
+        application->setLatchMode(on);
+        application->setSharedMapping(on);
+        application->setControlMappingMode(on ? CONTROL_MAPPING_MODE_MIDI : CONTROL_MAPPING_MODE_NONE);
+        post(on ? RefreshToolbar : SharedMappingChanged);
+        for (const Case& c : cases)
+            EXPECT_TRUE(shown(c.action, on ? c.whenOn : c.whenOff)) << c.action->objectName().toStdString() << " " << on;
+    }
+    // A learn dialog's mode leaves the four mapping buttons as they are.
+    application->setControlMappingMode(CONTROL_MAPPING_MODE_KEYBOARD);
+    post(new GenericEvent<ControlMappingMode>(ControlMappingModeChanged, CONTROL_MAPPING_MODE_KEYBOARD));
+    application->setControlMappingMode(CONTROL_MAPPING_MODE_KEYBOARD_DIALOG);
+    post(RefreshToolbar);
+    EXPECT_TRUE(shown(form.actionKeyboardMapping, "keyboard-active"));
+    EXPECT_TRUE(shown(form.actionMidiMapping, "midi"));
 }
 
 TEST_F(TopToolbarTest, OutputButtonsExcludeEachOther) {
