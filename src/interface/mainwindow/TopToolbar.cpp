@@ -73,15 +73,17 @@ TopToolbar::TopToolbar(const TopToolbarForm& parts) : QObject(nullptr), form(par
     bus.addListener(micControl->getEventListener());
 
     logoLabel->installEventFilter(this);
-    for (QToolBar* bar : {form.toolBarLeft, form.toolBarMode1, form.toolBarMode2, form.toolBarRight})
+    for (QToolBar* bar : {form.toolBarLeft, form.toolBarMode1, form.toolBarMode2, form.toolBarRight}) {
         bar->installEventFilter(this);
+        filteredBars << bar;
+    }
 
     form.actionNoOutput->setChecked(true);
 }
 
 TopToolbar::~TopToolbar() {
     if (logoLabel) logoLabel->removeEventFilter(this);
-    for (QToolBar* bar : {form.toolBarLeft, form.toolBarMode1, form.toolBarMode2, form.toolBarRight})
+    for (const QPointer<QToolBar>& bar : filteredBars)
         if (bar) bar->removeEventFilter(this);
     // The other status widgets and the labels go with the toolbar that holds them.
     delete trellNetStatus.data();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -159,6 +160,8 @@ private:
 
     QPointer<QLabel> logoLabel;
     QPointer<QLabel> micIconLabel;
+    // The toolbars this object filters, should the form go first.
+    QList<QPointer<QToolBar>> filteredBars;
 
     TopToolbarForm form;
     unsigned short mode = 0;
