@@ -34,7 +34,8 @@ Signal kOutputSignals[] = {ProgrammingModeEntered, ProgrammingModeLeft,    Outpu
                            CuesMovedInSequence,    CuesSizeChanged,        CuesRemovedFromSequence,
                            CueVisualSettingsChanged, CueMixingSettingsChanged, LayerEnabledChanged,
                            ApplicationClosing,     SequenceGridDimensions, ProjectClosing,
-                           ProjectLoaded,          CueFullLayerChanged,    SetFrameRate};
+                           ProjectLoaded,          CueFullLayerChanged,    SetFrameRate,
+                           CueEffectSettingsChanged};
 
 int64_t layerIdOf(VisualPositionElement* element) {
     Layer* layer = element ? element->getLayer() : nullptr;

@@ -30,7 +30,6 @@ public:
     void cueRemoved(const std::vector<long long>& ids);
     void cuePositionChanged(const std::vector<long long>& ids);
     void cueSizeChanged(const std::vector<long long>& ids);
-    void cueEffectSettingsChanged(CueSettingsEvent&) {}
     void enableLayer(int64_t layerId, bool enabled);
     void setDimension(const VisualDimension& newDimension);
 

@@ -14,6 +14,7 @@
 #include "controllers/ControllerEvents.h"
 #include "playback/commands/ChangeFramerateCommand.h"
 #include "playback/commands/ChangePlaybackFullLayerOccupiedCommand.h"
+#include "playback/commands/ChangePlaybackEffectCommand.h"
 #include "playback/commands/ChangePlaybackMixingSettingsCommand.h"
 #include "playback/commands/ChangePlaybackOutputSizeCommand.h"
 #include "playback/commands/ChangePlaybackVisualSettingsCommand.h"
@@ -349,6 +350,9 @@ bool PlaybackController::handlePreviewEvent(const std::shared_ptr<Event>& event,
     case CueMixingSettingsChanged:
         if (auto e = as<CueSettingsEvent>(event)) cueMixingSettingsChanged(*e);
         return true;
+    case CueEffectSettingsChanged:
+        if (auto e = as<CueSettingsEvent>(event)) cueEffectSettingsChanged(*e);
+        return true;
     case CueFullLayerChanged:
         if (auto e = as<GenericIdEvent<bool>>(event)) cueFullLayerOccupyChanged(e->getId(), e->getData());
         return true;
@@ -369,6 +373,11 @@ void PlaybackController::cueVisualSettingsChanged(CueSettingsEvent& event) {
 void PlaybackController::cueMixingSettingsChanged(CueSettingsEvent& event) {
     queuePlaybackCommand(std::make_shared<ChangePlaybackMixingSettingsCommand>(getPlayback(), event.getElementId(),
                                                                                event.getMixingSettings()));
+}
+
+void PlaybackController::cueEffectSettingsChanged(CueSettingsEvent& event) {
+    queuePlaybackCommand(std::make_shared<ChangePlaybackEffectCommand>(getPlayback(), event.getElementId(),
+                                                                       event.getEffectSettings().getEffect()));
 }
 
 void PlaybackController::cueFullLayerOccupyChanged(int64_t id, bool occupied) {

@@ -105,6 +105,7 @@ public:
 
     void cueVisualSettingsChanged(CueSettingsEvent& event);
     void cueMixingSettingsChanged(CueSettingsEvent& event);
+    void cueEffectSettingsChanged(CueSettingsEvent& event);
     void cueFullLayerOccupyChanged(int64_t id, bool occupied);
 
     std::shared_ptr<PlaybackEngineThread> getEngine();

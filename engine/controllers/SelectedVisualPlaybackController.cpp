@@ -34,7 +34,7 @@ Signal kPreviewSignals[] = {ProgrammingModeEntered,  ProgrammingModeLeft,      V
                             CueVisualSettingsChanged, CueMixingSettingsChanged, InternalVideoSelected,
                             PatternSelected,         SystemVideoSelected,      ApplicationClosing,
                             ProjectClosing,          ProjectLoaded,            CueFullLayerChanged,
-                            SetFrameRate};
+                            SetFrameRate,            CueEffectSettingsChanged};
 
 ServiceManager& services() { return T_StaticSingleton<ServiceManager>::Instance(); }
 

@@ -26,7 +26,6 @@ public:
     void cueSelected(int64_t id);
     void cueUnselected();
     void cueSizeChanged(int64_t id);
-    void cueEffectSettingsChanged(CueSettingsEvent&) {}
     void selectedInternalVideo(const std::string& name);
     void selectedSystemVideo(const std::string& path);
     void selectedPattern(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "core/HostFunctions.h"
 #include "core/ServiceManager.h"
+#include "playback/CuePlaybackEffect.h"
 #include "playback/EffectBitmaps.h"
 #include "playback/PlaybackVisitor.h"
 #include "services/EffectServiceWrapper.h"
@@ -16,6 +17,11 @@ FixedPlaybackEffect::FixedPlaybackEffect(Playback* child, const std::shared_ptr<
 }
 
 FixedPlaybackEffect::~FixedPlaybackEffect() { delete child; }
+
+Playback* FixedPlaybackEffect::getLeaf() const {
+    auto* cueEffect = dynamic_cast<CuePlaybackEffect*>(child);
+    return cueEffect ? cueEffect->getChild() : child;
+}
 
 std::shared_ptr<Frame> FixedPlaybackEffect::getFrame() {
     if (!child) return nullptr;

@@ -17,6 +17,8 @@ public:
 
     const std::shared_ptr<VisualEffect>& getEffect() const { return effect; }
     Playback* getChild() const { return child; }
+    // The element's source below the cue's own effect.
+    Playback* getLeaf() const;
 
     std::shared_ptr<Frame> getFrame() override;
     bool jumpTo(double ms) override;

@@ -26,8 +26,28 @@ void PlaybackEffect::end() {
     instance = nullptr;
 }
 
+std::shared_ptr<VisualEffect> PlaybackEffect::getEffect() {
+    ScopedLock guard(&lock);
+    return effect;
+}
+
+void PlaybackEffect::setEffect(const std::shared_ptr<VisualEffect>& newEffect) {
+    ScopedLock guard(&lock);
+    effect = newEffect;
+}
+
+void PlaybackEffect::endInstance() {
+    ScopedLock guard(&lock);
+    end();
+}
+
+long PlaybackEffect::effectTime() {
+    const auto& attributes = getPlaybackAttributes();
+    return attributes ? static_cast<long>(attributes->getOutputEffectTime()) : 0;
+}
+
 void PlaybackEffect::start() {
-    if (!inputBitmap) return;
+    if (!inputBitmap || !effect) return;
     int width = bitmapWidth(*inputBitmap);
     int height = bitmapHeight(*inputBitmap);
     if (width == startedWidth && height == startedHeight && effect->getName() == startedName && outputBitmap) return;
@@ -42,8 +62,8 @@ void PlaybackEffect::start() {
 std::shared_ptr<Frame> PlaybackEffect::getFrame() {
     if (!child) return nullptr;
     std::shared_ptr<Frame> childFrame = child->getFrame();
-    if (!effect || !effect->isEnabled() || !childFrame || !effectService) return childFrame;
     ScopedLock guard(&lock);
+    if (!effect || !effect->isEnabled() || !childFrame || !effectService) return childFrame;
     // The instance keeps the picture it was last given; a frame without one
     // passes as it is, so the effect never reads a picture that is gone.
     if (!EffectBitmaps::isReadable32(childFrame->getBitMap())) return childFrame;
@@ -51,9 +71,7 @@ std::shared_ptr<Frame> PlaybackEffect::getFrame() {
     start();
     if (!instance) return childFrame;
     EffectParameters parameters = EffectBitmaps::parametersOf(*effect);
-    const auto& attributes = getPlaybackAttributes();
-    long time = attributes ? static_cast<long>(attributes->getOutputEffectTime()) : 0;
-    effectService->renderEffect(instance, parameters, inputBitmap, time);
+    effectService->renderEffect(instance, parameters, inputBitmap, effectTime());
     CBitMap* copy = AllocBitmap(startedWidth, startedHeight, 32, 0);
     if (!copy) return childFrame;
     EffectBitmaps::copyPixels(outputBitmap, copy);

@@ -19,7 +19,9 @@ public:
                    const std::shared_ptr<PlaybackAttributes>& attributes);
     ~PlaybackEffect() override;
 
-    const std::shared_ptr<VisualEffect>& getEffect() const { return effect; }
+    std::shared_ptr<VisualEffect> getEffect();
+    // Takes effect at the next frame; null lets the child's frames pass.
+    void setEffect(const std::shared_ptr<VisualEffect>& newEffect);
     Playback* getChild() const { return child; }
 
     std::shared_ptr<Frame> getFrame() override;
@@ -34,6 +36,12 @@ public:
 
     // (Re)starts the instance when the input's size or the effect's name changed.
     void start();
+
+protected:
+    // The clock the running instance is fed: the output effect time.
+    virtual long effectTime();
+    // Ends the running instance and frees its output now.
+    void endInstance();
 
 private:
     void end();

@@ -7,6 +7,7 @@
 #include "model/Sequence.h"
 #include "model/SystemVideoFile.h"
 #include "playback/BufferedPlayback.h"
+#include "playback/CuePlaybackEffect.h"
 #include "playback/FixedPlaybackEffect.h"
 #include "playback/ImagePlayback.h"
 #include "playback/InfiniteVisualFullLayerRealPositionCalculator.h"
@@ -114,7 +115,12 @@ void PlaybackFactory::handleVisualPositionElement(VisualPositionElement* element
     // Full gain on every channel changes nothing: no effect call is made then.
     bool changes = effect->getParam(0) != 255 || effect->getParam(1) != 255 || effect->getParam(2) != 255;
     effect->setEnabled(changes);
-    auto* wrapper = new FixedPlaybackEffect(leaf, effect, leaf->getPlaybackAttributes());
+    // The cue's own effect runs on a copy: the model's object stays the GUI
+    // side's, and a change reaches the tree as a command.
+    std::shared_ptr<VisualEffect> cueEffect;
+    if (element->getEffect()) cueEffect = std::make_shared<VisualEffect>(*element->getEffect());
+    auto* cueNode = new CuePlaybackEffect(leaf, cueEffect, leaf->getPlaybackAttributes());
+    auto* wrapper = new FixedPlaybackEffect(cueNode, effect, leaf->getPlaybackAttributes());
     if (layerPlayback) layerPlayback->addPlayback(wrapper);
     if (playbackAttributes) playbackAttributes->setVisualPlayback(element->getId(), wrapper);
     elementPlayback = wrapper;

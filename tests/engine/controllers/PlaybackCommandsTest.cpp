@@ -42,7 +42,7 @@ PatternFile* solid(int startCell, int cells, long long zone = 0) {
 
 BasicPlayback* leafOf(Playback* wrapper) {
     auto* fixed = dynamic_cast<FixedPlaybackEffect*>(wrapper);
-    return fixed ? dynamic_cast<BasicPlayback*>(fixed->getChild()) : nullptr;
+    return fixed ? dynamic_cast<BasicPlayback*>(fixed->getLeaf()) : nullptr;
 }
 
 class PlaybackCommandsTest : public ControllerTest {

@@ -13,12 +13,14 @@
 #include "core/ServiceManager.h"
 #include "playback/FFmpegPlayback.h"
 #include "playback/BitmapPlayback.h"
+#include "playback/CuePlaybackEffect.h"
 #include "playback/FixedPlaybackEffect.h"
 #include "playback/Mixer.h"
 #include "playback/PlaybackEffect.h"
 #include "playback/PlaybackFactory.h"
 #include "playback/SequencePlayback.h"
 #include "playback/ZoneDestinationRectangleCalculator.h"
+#include "playback/commands/ChangePlaybackEffectCommand.h"
 
 namespace {
 
@@ -226,7 +228,7 @@ TEST_F(ComposeTest, PictureLayerOverTheTestVideo) {
         auto* wrapper = dynamic_cast<FixedPlaybackEffect*>(
             attributes->getVisualPlayback(sequence->getLayer(1)->getVisualElement(0)->getId()));
         ASSERT_NE(wrapper, nullptr);
-        auto* leaf = dynamic_cast<FFmpegPlayback*>(wrapper->getChild());
+        auto* leaf = dynamic_cast<FFmpegPlayback*>(wrapper->getLeaf());
         ASSERT_NE(leaf, nullptr);
         ASSERT_TRUE(leaf->hasPlayer());
         EXPECT_NEAR(leaf->getRealDuration(), 3000.0, 100.0);
@@ -272,6 +274,54 @@ TEST_F(ComposeTest, FixedColourEffectAppliesTheElementGains) {
     EXPECT_TRUE(owned->ownsBitmap());
     EXPECT_EQ(owned->getCopyMode(), TRANSFERT_COPY);
     EXPECT_EQ(owned->getDuration(), 16);
+}
+
+TEST_F(ComposeTest, CueEffectShowsInTheMixedFrameAndFollowsItsChanges) {
+    PatternFile* element = pattern("solid-C86432.pat", 0, 16);
+    auto invert = std::make_shared<VisualEffect>("Invert", 0);
+    invert->setEnabled(true);
+    element->setEffect(invert);
+    auto sequence = sequenceOf({layerOf(0, {element})});
+    std::shared_ptr<Frame> frame = compose(*sequence, 100);
+    ASSERT_NE(frame, nullptr);
+    const std::string inverted = hexColour(rgb(255 - 0xC8, 255 - 0x64, 255 - 0x32));
+    EXPECT_EQ(hexColour(pixelAt(frame->getBitMap(), 40, 40)), inverted) << "the cue's effect is mixed in";
+    EXPECT_EQ(FakeEffects::lastTime.load(), 100) << "the effect runs on the cue's own time";
+
+    // The tree runs a copy: a later change of the model's object waits for its command.
+    invert->setEnabled(false);
+    EXPECT_EQ(hexColour(pixelAt(tree->getFrame()->getBitMap(), 40, 40)), inverted);
+
+    std::shared_ptr<Playback> root(tree.release(), [](Playback*) {});
+    struct Case {
+        const char* name;
+        std::shared_ptr<VisualEffect> effect;
+        std::string centre;
+    };
+    auto disabled = std::make_shared<VisualEffect>("Invert", 0);
+    disabled->setEnabled(false);
+    auto unknown = std::make_shared<VisualEffect>("Unknown", 0);
+    unknown->setEnabled(true);
+    auto gains = std::make_shared<VisualEffect>("RGBControl", 3);
+    gains->setParam(0, 255);
+    gains->setParam(1, 0);
+    gains->setParam(2, 0);
+    gains->setEnabled(true);
+    const Case cases[] = {{"no effect", nullptr, "#C86432"},
+                          {"inverted again", invert, inverted},
+                          {"disabled", disabled, "#C86432"},
+                          {"unknown to the plug-in", unknown, "#C86432"},
+                          {"another effect", gains, "#C80000"}};
+    invert->setEnabled(true);
+    for (const Case& c : cases) {
+        ChangePlaybackEffectCommand(root, element->getId(), c.effect).execute();
+        std::shared_ptr<Frame> next = root->getFrame();
+        ASSERT_NE(next, nullptr) << c.name;
+        EXPECT_EQ(hexColour(pixelAt(next->getBitMap(), 40, 40)), c.centre) << c.name;
+    }
+    ChangePlaybackEffectCommand(root, 987654, invert).execute();  // an unknown cue changes nothing
+    EXPECT_EQ(hexColour(pixelAt(root->getFrame()->getBitMap(), 40, 40)), "#C80000");
+    tree.reset(root.get());
 }
 
 TEST_F(ComposeTest, RunningEffectOnAnElement) {

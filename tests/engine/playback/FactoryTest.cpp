@@ -40,7 +40,7 @@ protected:
     template <typename Leaf>
     Leaf* leafOf(long long elementId) {
         auto* wrapper = dynamic_cast<FixedPlaybackEffect*>(attributes->getVisualPlayback(elementId));
-        return wrapper ? dynamic_cast<Leaf*>(wrapper->getChild()) : nullptr;
+        return wrapper ? dynamic_cast<Leaf*>(wrapper->getLeaf()) : nullptr;
     }
     std::shared_ptr<PlaybackAttributes> attributes;
 };
@@ -221,10 +221,10 @@ TEST_F(FactoryTest, NamesLeadingOutOfTheirFolderAreRefused) {
         ASSERT_NE(built, nullptr) << c.name << ": the element still gets its leaf";
         auto* wrapper = dynamic_cast<FixedPlaybackEffect*>(built.get());
         ASSERT_NE(wrapper, nullptr) << c.name;
-        if (auto* video = dynamic_cast<FFmpegPlayback*>(wrapper->getChild())) {
+        if (auto* video = dynamic_cast<FFmpegPlayback*>(wrapper->getLeaf())) {
             EXPECT_FALSE(video->hasPlayer()) << c.name;
         }
-        if (auto* pat = dynamic_cast<PatternPlayback*>(wrapper->getChild())) {
+        if (auto* pat = dynamic_cast<PatternPlayback*>(wrapper->getLeaf())) {
             EXPECT_FALSE(pat->hasContext()) << c.name;
         }
         EXPECT_EQ(scripts->loaded.size(), loads) << c.name << ": the script renderer was not asked";

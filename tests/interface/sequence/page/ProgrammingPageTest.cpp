@@ -373,9 +373,7 @@ TEST_F(ProgrammingPageTest, MixingAndKeyingShowInTheNextOutputFrame) {
     EXPECT_EQ(0xFFFFFFu, lastOutput());
 }
 
-// The output engine builds no playback for a cue's own effect yet: this
-// follows the chooser and the sliders into the cue the engine reads.
-TEST_F(ProgrammingPageTest, TheEffectChooserAndSlidersSetTheCuesEffect) {
+TEST_F(ProgrammingPageTest, AnEffectChosenInTheEffectPanelShowsInTheNextOutputFrame) {
     selectCueOnTheGrid();
     auto* browse = in<QPushButton>(effectPanel, "pfEffectBrowseButton");
     ASSERT_TRUE(browse->isEnabled());
@@ -386,6 +384,12 @@ TEST_F(ProgrammingPageTest, TheEffectChooserAndSlidersSetTheCuesEffect) {
     EXPECT_EQ("RGBControl", cue->getEffect()->getName());
     EXPECT_EQ("RGBControl", in<QLabel>(effectPanel, "pfSelectedEffectLabel")->text().toStdString());
     const std::shared_ptr<VisualEffect> chosen = cue->getEffect();
+    run(1);
+    // Full gain keeps 255/256 of a channel.
+    auto nearlyWhite = [this](const char* when) {
+        for (int shift : {0, 8, 16}) EXPECT_GE(channel(lastOutput(), shift), 250) << when;
+    };
+    nearlyWhite("full gains leave the white cue white");
 
     QSlider* second = in<QSlider>(effectPanel, "effectParameter2");
     second->setSliderDown(true);
@@ -394,13 +398,27 @@ TEST_F(ProgrammingPageTest, TheEffectChooserAndSlidersSetTheCuesEffect) {
     EXPECT_EQ(0, cue->getEffect()->getParam(1));
     EXPECT_NE(0, chosen->getParam(1)) << "a new effect object, not the one the engine holds, was edited";
     run(1);
+    EXPECT_EQ(0, channel(lastOutput(), 8)) << "the cue's effect takes the green out of the next frame";
+    EXPECT_GE(channel(lastOutput(), 16), 250);
+    ASSERT_FALSE(surface->getPicture().isNull());
+    EXPECT_EQ(0, qGreen(surface->getPicture().toImage().pixel(surface->width() / 2, surface->height() / 2)))
+        << "and in the output preview";
+
     desk->stack.undo();
     EXPECT_EQ(chosen->getParam(1), cue->getEffect()->getParam(1));
+    run(1);
+    nearlyWhite("undone: full gains again");
+    second->setSliderDown(true);
+    second->setValue(0);
+    second->setSliderDown(false);
+    run(1);
+    EXPECT_EQ(0, channel(lastOutput(), 8));
+    desk->stack.undo();
     desk->stack.undo();
     EXPECT_FALSE(cue->getEffect());
     EXPECT_EQ("No effect", in<QLabel>(effectPanel, "pfSelectedEffectLabel")->text().toStdString());
     run(1);
-    EXPECT_EQ(0xFFFFFFu, lastOutput());
+    EXPECT_EQ(0xFFFFFFu, lastOutput()) << "no effect any more";
 }
 
 TEST_F(ProgrammingPageTest, ScreenshotOfThePagePlayingASequence) {
