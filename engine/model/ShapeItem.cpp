@@ -1,5 +1,14 @@
 #include "model/ShapeItem.h"
 
-ShapeItem::ShapeItem() : bitmap(nullptr) {}
+ShapeItem::ShapeItem() = default;
 
-ShapeItem::ShapeItem(const std::string& name, CBitMap* bitmap) : name(name), bitmap(bitmap) {}
+ShapeItem::ShapeItem(const std::string& name, CBitMap* bitmap) : name(name), bitmap(bitmap, [](CBitMap*) {}) {}
+
+ShapeItem::ShapeItem(const std::string& name, CBitMap* bitmap, const std::function<void(CBitMap*)>& release)
+    : name(name) {
+    if (!bitmap) return;
+    if (release)
+        this->bitmap.reset(bitmap, release);
+    else
+        this->bitmap.reset(bitmap, [](CBitMap*) {});
+}

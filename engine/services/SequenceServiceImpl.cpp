@@ -539,7 +539,10 @@ CueSettingsEvent SequenceServiceImpl::createCueSettingsEvent(VisualPositionEleme
                 char buffer[256] = {};
                 scripts->getShapeName(context, i + 1, 255, buffer);
                 buffer[255] = '\0';
-                shapes.emplace_back(buffer, scripts->getShape(context, i, 32, 32));
+                // The renderer's picture is handed back to it once the last
+                // receiver of the event is done with it.
+                shapes.emplace_back(buffer, scripts->getShape(context, i, 32, 32),
+                                    [scripts](CBitMap* shape) { scripts->releaseBitMap(shape); });
             }
             settings.setShapes(shapes);
             event.setPatternSettings(settings);

@@ -3,10 +3,10 @@
 #include "common/EnginePost.h"
 #include "model/CueSettingsEvent.h"
 
-ChangeVisualSettingsCommand::ChangeVisualSettingsCommand(long long cueId, const VisualSettings& oldVisual,
-                                                         const VisualSettings& newVisual,
-                                                         const PatternSettings& oldPattern,
-                                                         const PatternSettings& newPattern)
+ChangeVisualSettingsCommand::ChangeVisualSettingsCommand(long long cueId, const VisualSettingsDto& oldVisual,
+                                                         const VisualSettingsDto& newVisual,
+                                                         const PatternSettingsDto& oldPattern,
+                                                         const PatternSettingsDto& newPattern)
     : cueId(cueId), oldVisual(oldVisual), newVisual(newVisual), oldPattern(oldPattern), newPattern(newPattern) {}
 
 void ChangeVisualSettingsCommand::undo() {

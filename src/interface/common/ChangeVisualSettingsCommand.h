@@ -5,11 +5,13 @@
 #include "model/PatternSettingsDto.h"
 #include "model/VisualSettingsDto.h"
 
-// A cue's visual and pattern settings set from the visual panel.
+// A cue's visual and pattern settings set from the visual panel. The settings
+// are kept whole, with the zones, shapes and fonts to choose from, so that the
+// panel refilled from an undo or redo offers the same choices.
 class ChangeVisualSettingsCommand : public QUndoCommand {
 public:
-    ChangeVisualSettingsCommand(long long cueId, const VisualSettings& oldVisual, const VisualSettings& newVisual,
-                                const PatternSettings& oldPattern, const PatternSettings& newPattern);
+    ChangeVisualSettingsCommand(long long cueId, const VisualSettingsDto& oldVisual, const VisualSettingsDto& newVisual,
+                                const PatternSettingsDto& oldPattern, const PatternSettingsDto& newPattern);
     ~ChangeVisualSettingsCommand() override = default;
     void undo() override;
     void redo() override;

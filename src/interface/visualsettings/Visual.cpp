@@ -159,24 +159,16 @@ void Visual::receiveEvent(std::shared_ptr<Event> event) {
 
 void Visual::fill(CueSettingsEvent& event) {
     blockControlSignals(true);
-    VisualSettingsDto visual = event.getVisualSettings();
-    PatternSettingsDto pattern = event.getPatternSettings();
-    // An undo command carries the settings without the lists to choose from:
-    // for the cue already shown they stay as they were.
-    const bool restoredHere = event.getSignal() == CueVisualSettingsRestored && event.getElementId() == cueId;
-    if (restoredHere && visual.getZones().empty()) {
-        visual.getZones() = visualSettings.getZones();
-        visual.setCanFillLayer(visualSettings.isCanFillLayer());
-        for (const OptionsItem& zone : visual.getZones())
-            if (zone.getId() == visual.getZoneId()) visual.setZoneName(zone.getName());
-    }
-    if (restoredHere && pattern.getFonts().empty()) pattern.setFonts(patternSettings.getFonts());
-    const bool keepShapes = restoredHere && pattern.getShapes().empty();
+    const VisualSettingsDto& visual = event.getVisualSettings();
+    const PatternSettingsDto& pattern = event.getPatternSettings();
     cueId = event.getElementId();
     visualSettings = visual;
     patternSettings = pattern;
-    // The plug-in's shape pictures are read once, here, and not kept.
-    patternSettings.setShapes({});
+    // The plug-in's shape pictures are read once, below, and not kept: the
+    // stored settings (and the undo commands made from them) keep the names.
+    std::vector<ShapeItem> shapeNames;
+    for (const ShapeItem& shape : pattern.getShapes()) shapeNames.emplace_back(shape.getName(), nullptr);
+    patternSettings.setShapes(shapeNames);
 
     QPushButton* mode = ui->playForwardButton;
     if (visual.getPlayMode() == PLAY_MODE_PING_PONG) mode = ui->pingPongButton;
@@ -198,17 +190,20 @@ void Visual::fill(CueSettingsEvent& event) {
     relayout();
 
     setShown({ui->visualShapeLabel, ui->visualShapeComboBox}, pattern.isShapeSupported());
-    if (!keepShapes) {
-        shapes.clear();
-        for (const ShapeItem& shape : pattern.getShapes()) {
-            QImage image = shape.getBitmap() ? BitmapImage::copy(*shape.getBitmap()) : QImage();
-            QIcon icon;
-            if (!image.isNull())
-                icon = QIcon(QPixmap::fromImage(image.scaled(kShapeIconSide, kShapeIconSide, Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation)));
-            shapes.push_back({QString::fromStdString(shape.getName()), icon});
-        }
+    std::vector<Shape> shown;
+    for (size_t i = 0; i < pattern.getShapes().size(); ++i) {
+        const ShapeItem& shape = pattern.getShapes()[i];
+        const QString name = QString::fromStdString(shape.getName());
+        QImage image = shape.getBitmap() ? BitmapImage::copy(*shape.getBitmap()) : QImage();
+        QIcon icon;
+        if (!image.isNull())
+            icon = QIcon(QPixmap::fromImage(
+                image.scaled(kShapeIconSide, kShapeIconSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        else if (i < shapes.size() && shapes[i].name == name)
+            icon = shapes[i].icon;  // settings from an undo carry the names only
+        shown.push_back({name, icon});
     }
+    shapes = shown;
     ui->visualShapeComboBox->clear();
     for (const Shape& shape : shapes) ui->visualShapeComboBox->addItem(shape.icon, shape.name);
     ui->visualShapeComboBox->setCurrentIndex(pattern.getShape());

@@ -1,4 +1,5 @@
 #include <limits>
+#include <memory>
 
 #include "SequenceFixture.h"
 #include "model/VisualSourceEvent.h"
@@ -306,7 +307,12 @@ TEST_F(CueEditTest, CueSettingsCollectZonesShapesAndFonts) {
     pattern->setEffect(std::make_shared<VisualEffect>("Invert", 0));
     sequence->getLayer(4)->addElement(pattern);
 
-    CueSettingsEvent event = sequenceService->createCueSettingsEvent(pattern, NoSignal);
+    auto built = std::make_unique<CueSettingsEvent>(sequenceService->createCueSettingsEvent(pattern, NoSignal));
+    CueSettingsEvent event = *built;
+    built.reset();
+    EXPECT_EQ(scripts->liveShapes(), 2) << "a copy of the event keeps the shape pictures";
+    ASSERT_NE(event.getPatternSettings().getShapes()[1].getBitmap(), nullptr);
+    EXPECT_EQ(event.getPatternSettings().getShapes()[1].getBitmap()->bounds.right, 32);
     EXPECT_EQ(event.getSignal(), CueSettings);
     EXPECT_EQ(event.getElementId(), pattern->getId());
     EXPECT_EQ(event.getVisualSettings().getZoneName(), "Stage");
@@ -323,6 +329,8 @@ TEST_F(CueEditTest, CueSettingsCollectZonesShapesAndFonts) {
 
     cue(sequence, 4, 20, 2);
     EXPECT_FALSE(sequenceService->createCueSettingsEvent(pattern, CueSettings).getVisualSettings().isCanFillLayer());
+    event = CueSettingsEvent(CueSettings, 0);
+    EXPECT_EQ(scripts->liveShapes(), 0) << "the renderer got every shape picture back";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -115,6 +116,20 @@ public:
             std::snprintf(buffer, static_cast<size_t>(length), "%s", shapes[index - 1].c_str());
     }
     int getNumberOfShapes(void* context) override { return static_cast<int>(script(context).shapes.size()); }
+    // Shape pictures handed out and not yet given back.
+    std::set<CBitMap*> shapesOut;
+    int liveShapes() const { return static_cast<int>(shapesOut.size()); }
+    CBitMap* getShape(void*, int, int width, int height) override {
+        auto* bitmap = new CBitMap{};
+        bitmap->bounds.right = static_cast<int16_t>(width);
+        bitmap->bounds.bottom = static_cast<int16_t>(height);
+        shapesOut.insert(bitmap);
+        return bitmap;
+    }
+    // Only its own pictures: a derived fake may hand out others.
+    void releaseBitMap(CBitMap* bitmap) override {
+        if (shapesOut.erase(bitmap)) delete bitmap;
+    }
     int getDuration(void* context) override { return script(context).duration; }
     int getSupportText(void* context) override { return script(context).text ? 1 : 0; }
     std::vector<std::string> getAllFonts() override { return fonts; }

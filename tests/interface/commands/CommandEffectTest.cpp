@@ -62,8 +62,9 @@ TEST_F(CommandEffectTest, SettingsUndoneAfterTheSelectionMovedOnReachTheEditedCu
     stack.push(new ChangeEffectSettingsCommand(a->getId(), oldEffect, newEffect));
     VisualSettings oldVisual = a->getVisualSettings(), newVisual = oldVisual;
     newVisual.setPlayTimes(4);
-    stack.push(new ChangeVisualSettingsCommand(a->getId(), oldVisual, newVisual, a->getPatternSettings(),
-                                               a->getPatternSettings()));
+    stack.push(new ChangeVisualSettingsCommand(a->getId(), VisualSettingsDto(oldVisual), VisualSettingsDto(newVisual),
+                                               PatternSettingsDto(a->getPatternSettings()),
+                                               PatternSettingsDto(a->getPatternSettings())));
     EXPECT_EQ(100, a->getMixingSettings().getTransparency());
     EXPECT_EQ("After", a->getEffect()->getName());
     EXPECT_EQ(4, a->getVisualSettings().getPlayTimes());

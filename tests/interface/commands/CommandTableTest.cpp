@@ -31,6 +31,7 @@
 #include "common/ResizeVisualCommand.h"
 #include "common/RotateDeviceCommand.h"
 #include "common/TrellForceChangeLEDGroupProtocolCommand.h"
+#include "model/CueSettingsEvent.h"
 #include "model/MoveMappingItemData.h"
 #include "model/RotateDeviceEventStruct.h"
 #include "model/SequenceCellMappingEvent.h"
@@ -102,7 +103,7 @@ TEST_F(CommandTableTest, EachCommandPostsItsEventsInBothDirectionsWithItsLogLine
         {"ChangeMixingSettingsCommand", [] { return new ChangeMixingSettingsCommand(11, MixingSettings(), MixingSettings()); },
          {313, 407}, {267, 313, 407}, true},
         {"ChangeVisualSettingsCommand",
-         [] { return new ChangeVisualSettingsCommand(11, VisualSettings(), VisualSettings(), PatternSettings(), PatternSettings()); },
+         [] { return new ChangeVisualSettingsCommand(11, VisualSettingsDto(), VisualSettingsDto(), PatternSettingsDto(), PatternSettingsDto()); },
          {311, 407}, {267, 311, 407}, true},
         {"AddDeviceCommand", [] { return new AddDeviceCommand(7, 10, 20); }, {154}, {160}, true},
         {"DeleteSequenceCommand", [] { return new DeleteSequenceCommand(); }, {283}, {407, 258}, true},
@@ -196,6 +197,27 @@ TEST_F(CommandTableTest, ValuesGoOutOldOnUndoAndNewOnRedo) {
     EXPECT_EQ(30, recorder->last<GenericListEvent<MoveMappingItemData>>(MoveDevices)->getList()[0].x);
     EXPECT_EQ(SizeF(100, 100), recorder->last<GenericIdEvent<SizeF>>(ResizeCanvas)->getData());
     releaseZones();
+
+    // The visual settings go out whole, with the lists the panel offers.
+    VisualSettingsDto oldVisual, newVisual;
+    oldVisual.getZones().emplace_back(3, "Stage");
+    oldVisual.setZoneName("Stage");
+    oldVisual.setCanFillLayer(true);
+    newVisual = oldVisual;
+    newVisual.setPlayTimes(3);
+    PatternSettingsDto oldPattern;
+    oldPattern.setFonts({"Sans", "Serif"});
+    oldPattern.setShapes({ShapeItem("Circle", nullptr), ShapeItem("Star", nullptr)});
+    stack.push(new ChangeVisualSettingsCommand(11, oldVisual, newVisual, oldPattern, oldPattern));
+    stack.undo();
+    auto restored = recorder->last<CueSettingsEvent>(CueVisualSettingsRestored);
+    ASSERT_TRUE(restored);
+    ASSERT_EQ(1u, restored->getVisualSettings().getZones().size());
+    EXPECT_EQ("Stage", restored->getVisualSettings().getZoneName());
+    EXPECT_TRUE(restored->getVisualSettings().isCanFillLayer());
+    EXPECT_EQ((std::vector<std::string>{"Sans", "Serif"}), restored->getPatternSettings().getFonts());
+    ASSERT_EQ(2u, restored->getPatternSettings().getShapes().size());
+    EXPECT_EQ("Star", restored->getPatternSettings().getShapes()[1].getName());
 }
 
 TEST_F(CommandTableTest, CuesAndZonesGoOutAsFreshCopiesWithTheSameIds) {
