@@ -75,6 +75,9 @@ void VideoPlayer::receiveEvent(std::shared_ptr<Event> event) {
     if (!event) return;
     const Signal signal = event->getSignal();
     if (signal == PerformanceModeEntered || signal == ProgrammingModeEntered) {
+        // The listener hands a mode entry over outside its delivery lock (a
+        // playback controller's engine thread may be delivering a frame under
+        // its own lock meanwhile), so the size is asked for at once.
         resize();
         return;
     }

@@ -11,7 +11,7 @@ class VideoPlayer;
 // itself: the player's creator registers it for the signals of its preview.
 // Frames arrive on engine threads while the GUI thread may be deleting the
 // player, so every hand-over runs under a lock that the player's destructor
-// takes to detach it.
+// takes to detach it; nothing is posted on the bus under that lock.
 class VideoPlayerEventListener : public EventListener {
 public:
     explicit VideoPlayerEventListener(VideoPlayer* player) : player(player) {}

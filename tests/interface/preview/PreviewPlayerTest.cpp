@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <QApplication>
@@ -316,6 +320,55 @@ TEST_F(PreviewPlayerTest, APlayerDeletedWhileFramesArriveStopsTakingThem) {
     engine.join();
     QCoreApplication::processEvents();
     SUCCEED();
+}
+
+// An engine holds its controller's lock while it posts a frame; the size
+// request of a mode entry goes to that controller. Neither may wait for the other.
+class LockedEngine : public EventListener {
+public:
+    void receiveEvent(std::shared_ptr<Event>) override { std::lock_guard<std::mutex> guard(lock); }
+    std::mutex lock;
+};
+
+TEST_F(PreviewPlayerTest, AModeEntryAndAnEngineFrameNeverWaitForEachOther) {
+    auto engine = std::make_shared<LockedEngine>();
+    Signal resized[] = {OutputPreviewResized};
+    T_StaticSingleton<EventBus>::Instance().addListener(engine, 1, resized);
+    std::atomic<bool> running{true};
+    std::atomic<int> sent{0};
+    std::thread frames([&] {
+        for (int i = 0; i < 400 && running.load(); ++i, ++sent) {
+            std::lock_guard<std::mutex> guard(engine->lock);
+            // The engine's tick takes its time before the frame goes out.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            post(new FrameReadyEvent(OutputPreviewFrame, frame(8, 8), i, 10, 0, i, 1, TimesInBeats()));
+        }
+    });
+    // A deadlock ends the run rather than hanging it.
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        for (int waited = 0; waited < 600 && !finished.load(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!finished.load()) {
+            std::fprintf(stderr, "the mode entry and the engine's frame wait for each other\n");
+            std::abort();
+        }
+    });
+    // The entries are made while the frames go out, not before they start.
+    while (sent.load() == 0) std::this_thread::yield();
+    int entries = 0;
+    for (; entries < 4000 && sent.load() < 400; ++entries) post(ProgrammingModeEntered);
+    running.store(false);
+    frames.join();
+    finished.store(true);
+    watchdog.join();
+    EXPECT_EQ(entries, recorder->count(OutputPreviewResized));
+
+    recorder->clear();
+    std::thread([this] { post(ProgrammingModeEntered); }).join();
+    EXPECT_EQ(0, recorder->count(OutputPreviewResized)) << "from another thread it is queued to the GUI thread";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1, recorder->count(OutputPreviewResized));
 }
 
 TEST_F(PreviewPlayerTest, APlayerWithoutWidgetsOnlyPosts) {
