@@ -58,7 +58,10 @@ int runProgram(int argc, char* argv[]) {
         postApplicationGeometryRequest(window);
         window->show();
         splash.close();
-        exitCode = application.exec();
+        // The splash screen lets events through while it waits to be shown: a
+        // stop asked for meanwhile has closed the window already, and the main
+        // loop, which would forget that request, must not start.
+        if (signalWatcher.lastSignal() == 0) exitCode = application.exec();
     }
     application.removeEventFilter(window);
     shutdown.shutDown();
