@@ -1,0 +1,529 @@
+// Draws the pictures the main window's form names: flat glyphs on a
+// transparent background, one plain and one highlighted picture per toggle.
+//
+//   main_form_icons <resources folder>     (src/interface/resources)
+//
+// Writes Icons/Toolbar/*, Icons/Mapping/*, Icons/Performance/*,
+// Icons/zandrel_logo.png and Icons/zandrel_letter.png beneath it.
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kLight(238, 238, 240);      // glyphs on the toolbars' grey
+const QColor kShadow(20, 20, 20, 150);   // keeps them apart from the light top of the bar
+const QColor kAccent(0, 192, 255);       // a switched-on toggle
+const QColor kPlate(2, 102, 137);        // the current mode
+const QColor kPanel(196, 196, 198);      // glyphs on the dark panels
+const QColor kPanelOff(110, 110, 112);   // a panel button that cannot be used
+const QColor kDeckA(0, 192, 255);
+const QColor kDeckB(109, 225, 2);
+
+// One glyph drawn in a 48 x 45 box (scaled to the picture's size) with the given colour.
+using Glyph = std::function<void(QPainter&, const QColor&)>;
+
+QString outputRoot;
+
+void save(const QImage& image, const QString& relative) {
+    QString path = outputRoot + "/" + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!image.save(path, "PNG")) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+QPen pen(const QColor& colour, qreal width) {
+    QPen line(colour, width);
+    line.setCapStyle(Qt::RoundCap);
+    line.setJoinStyle(Qt::RoundJoin);
+    return line;
+}
+
+enum class Style { Plain, Shadowed, Plate };
+
+QImage render(QSize size, const Glyph& glyph, const QColor& colour, Style style) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size.width() / 48.0, size.height() / 45.0);
+    if (style == Style::Plate) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kPlate);
+        painter.drawRoundedRect(QRectF(4, 3, 40, 39), 7, 7);
+    }
+    if (style == Style::Shadowed) {
+        painter.save();
+        painter.translate(0.8, 1.2);
+        glyph(painter, kShadow);
+        painter.restore();
+    }
+    glyph(painter, colour);
+    painter.end();
+    return image;
+}
+
+const QSize kToolbar(48, 45);
+
+// A toolbar toggle: the plain picture and the switched-on one.
+void toggle(const QString& name, const Glyph& glyph) {
+    save(render(kToolbar, glyph, kLight, Style::Shadowed), "Icons/Toolbar/" + name + ".png");
+    save(render(kToolbar, glyph, kAccent, Style::Shadowed), "Icons/Toolbar/" + name + "-active.png");
+}
+
+// ---------------------------------------------------------------- glyphs
+
+void chevron(QPainter& p, const QColor& c, bool right) {
+    QPolygonF arrow;
+    if (right)
+        arrow << QPointF(18, 12) << QPointF(31, 22.5) << QPointF(18, 33);
+    else
+        arrow << QPointF(30, 12) << QPointF(17, 22.5) << QPointF(30, 33);
+    p.setPen(pen(c, 4));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(arrow);
+}
+
+void ledMatrix(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(10, 8.5, 28, 28), 4, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) p.drawEllipse(QPointF(17 + 7 * column, 15.5 + 7 * row), 2.4, 2.4);
+}
+
+void timeline(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(9, 12, 18, 5), 2, 2);
+    p.drawRoundedRect(QRectF(16, 20, 22, 5), 2, 2);
+    p.drawRoundedRect(QRectF(9, 28, 13, 5), 2, 2);
+    p.setPen(pen(c, 2));
+    p.drawLine(QPointF(31, 8), QPointF(31, 37));
+}
+
+void decks(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(15.5, 18), 7.5, 7.5);
+    p.drawEllipse(QPointF(32.5, 18), 7.5, 7.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(15.5, 18), 2, 2);
+    p.drawEllipse(QPointF(32.5, 18), 2, 2);
+    p.setPen(pen(c, 2));
+    p.drawLine(QPointF(10, 33), QPointF(38, 33));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(21, 29, 6, 8), 1.5, 1.5);
+}
+
+void keyboard(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(7, 12, 34, 21), 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int column = 0; column < 6; ++column) {
+        p.drawRect(QRectF(10.5 + 4.8 * column, 15.5, 3, 3));
+        p.drawRect(QRectF(12.5 + 4.8 * column - (column == 5 ? 2 : 0), 20.5, 3, 3));
+    }
+    p.drawRect(QRectF(15, 26, 18, 3));
+}
+
+void leftPanel(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(8, 10, 32, 25), 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRect(QRectF(9, 11, 10, 23));
+}
+
+void latch(QPainter& p, const QColor& c) {
+    // A key cap held down by a bar.
+    p.setPen(pen(c, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(14, 17, 20, 17), 3, 3);
+    p.drawLine(QPointF(10, 11), QPointF(38, 11));
+    p.drawLine(QPointF(24, 11), QPointF(24, 17));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPolygonF arrow;
+    arrow << QPointF(20, 22) << QPointF(28, 22) << QPointF(24, 28);
+    p.drawPolygon(arrow);
+}
+
+void padlock(QPainter& p, const QColor& c, bool open) {
+    p.setPen(pen(c, 2.6));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath shackle;
+    if (open) {
+        // Lifted out of the body on the left.
+        shackle.moveTo(30.5, 21);
+        shackle.lineTo(30.5, 11);
+        shackle.arcTo(QRectF(17.5, 4, 13, 14), 0, 180);
+        shackle.lineTo(17.5, 14);
+    } else {
+        shackle.moveTo(17.5, 21);
+        shackle.lineTo(17.5, 15);
+        shackle.arcTo(QRectF(17.5, 8, 13, 14), 180, -180);
+        shackle.lineTo(30.5, 21);
+    }
+    p.drawPath(shackle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(13, 21, 22, 16), 3, 3);
+    p.setBrush(Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.drawEllipse(QPointF(24, 28), 2.4, 2.4);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void grid(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 1.8));
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 4; ++i) {
+        p.drawLine(QPointF(11 + 8.7 * i, 9.5), QPointF(11 + 8.7 * i, 35.5));
+        p.drawLine(QPointF(11, 9.5 + 8.7 * i), QPointF(37, 9.5 + 8.7 * i));
+    }
+}
+
+void snapGrid(QPainter& p, const QColor& c) {
+    QColor faint = c;
+    faint.setAlphaF(c.alphaF() * 0.55);
+    p.setPen(pen(faint, 1.4));
+    for (int i = 0; i < 4; ++i) {
+        p.drawLine(QPointF(11 + 8.7 * i, 9.5), QPointF(11 + 8.7 * i, 35.5));
+        p.drawLine(QPointF(11, 9.5 + 8.7 * i), QPointF(37, 9.5 + 8.7 * i));
+    }
+    // A corner pulled onto a grid point.
+    p.setPen(pen(c, 2.6));
+    p.drawLine(QPointF(19.7, 18.2), QPointF(34, 18.2));
+    p.drawLine(QPointF(19.7, 18.2), QPointF(19.7, 32));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(19.7, 18.2), 3.4, 3.4);
+}
+
+void canvasSize(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(9, 9, 30, 27));
+    p.drawLine(QPointF(15, 30), QPointF(33, 15));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPolygonF head1, head2;
+    head1 << QPointF(34.5, 13.5) << QPointF(27, 15) << QPointF(32.5, 20.5);
+    head2 << QPointF(13.5, 31.5) << QPointF(21, 30) << QPointF(15.5, 24.5);
+    p.drawPolygon(head1);
+    p.drawPolygon(head2);
+}
+
+void crop(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2.6));
+    p.setBrush(Qt::NoBrush);
+    QPolygonF first, second;
+    first << QPointF(16, 7) << QPointF(16, 31) << QPointF(40, 31);
+    second << QPointF(8, 15) << QPointF(32, 15) << QPointF(32, 39);
+    p.drawPolyline(first);
+    p.drawPolyline(second);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRect(QRectF(19, 18, 10, 10));
+}
+
+void solidOutput(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(24, 22.5), 11, 11);
+}
+
+void noOutput(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(24, 22.5), 12, 12);
+    p.drawLine(QPointF(15.5, 31), QPointF(32.5, 14));
+}
+
+void flashingOutput(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(QPointF(24, 22.5), 6.5, 6.5);
+    p.setPen(pen(c, 2.4));
+    for (int ray = 0; ray < 8; ++ray) {
+        double angle = ray * M_PI / 4;
+        p.drawLine(QPointF(24 + 10 * std::cos(angle), 22.5 + 10 * std::sin(angle)),
+                   QPointF(24 + 15 * std::cos(angle), 22.5 + 15 * std::sin(angle)));
+    }
+}
+
+void pencil(QPainter& p, const QColor& c) {
+    p.save();
+    p.translate(24, 22.5);
+    p.rotate(-45);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(-9, -4, 21, 8), 1.5, 1.5);
+    QPolygonF tip;
+    tip << QPointF(-11, -4) << QPointF(-18, 0) << QPointF(-11, 4);
+    p.drawPolygon(tip);
+    p.drawRect(QRectF(14, -4, 3, 8));
+    p.restore();
+}
+
+void connector(QPainter& p, const QColor& c, int pins) {
+    p.setPen(pen(c, 2.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(24, 22.5), 13, 13);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRect(QRectF(22, 8, 4, 4));
+    if (pins == 5) {
+        // The DIN socket's pins on a half circle below the key.
+        for (int pin = 0; pin < 5; ++pin) {
+            double angle = pin * M_PI / 4;
+            p.drawEllipse(QPointF(24 + 8 * std::cos(angle), 21 + 8 * std::sin(angle)), 2, 2);
+        }
+    } else {
+        p.drawEllipse(QPointF(18, 20), 2.2, 2.2);
+        p.drawEllipse(QPointF(30, 20), 2.2, 2.2);
+        p.drawEllipse(QPointF(24, 29), 2.2, 2.2);
+    }
+}
+
+void wave(QPainter& p, const QColor& c) {
+    QPainterPath path;
+    path.moveTo(8, 22.5);
+    for (double x = 8; x <= 40; x += 0.5) path.lineTo(x, 22.5 - 9 * std::sin((x - 8) / 32 * 2 * M_PI));
+    p.setPen(pen(c, 2.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+void magnifier(QPainter& p, const QColor& c, bool plus) {
+    p.setPen(pen(c, 2.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(21, 19.5), 10, 10);
+    p.setPen(pen(c, 4.5));
+    p.drawLine(QPointF(28.5, 27), QPointF(37, 35.5));
+    p.setPen(pen(c, 2.4));
+    p.drawLine(QPointF(16, 19.5), QPointF(26, 19.5));
+    if (plus) p.drawLine(QPointF(21, 14.5), QPointF(21, 24.5));
+}
+
+void mapDevice(QPainter& p, const QColor& c) {
+    // An arrow into a framed canvas.
+    p.setPen(pen(c, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(17, 10, 24, 24));
+    p.drawLine(QPointF(6, 22), QPointF(27, 22));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPolygonF head;
+    head << QPointF(30, 22) << QPointF(23, 16.5) << QPointF(23, 27.5);
+    p.drawPolygon(head);
+}
+
+void clearDevices(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(12, 13), QPointF(36, 13));
+    p.drawLine(QPointF(20, 13), QPointF(21, 9));
+    p.drawLine(QPointF(21, 9), QPointF(27, 9));
+    p.drawLine(QPointF(27, 9), QPointF(28, 13));
+    QPolygonF bin;
+    bin << QPointF(15, 16) << QPointF(17, 37) << QPointF(31, 37) << QPointF(33, 16);
+    p.drawPolyline(bin);
+    p.drawLine(QPointF(21, 20), QPointF(21.5, 33));
+    p.drawLine(QPointF(27, 20), QPointF(26.5, 33));
+}
+
+void addZone(QPainter& p, const QColor& c) {
+    QPen dashed = pen(c, 2);
+    dashed.setDashPattern({2.0, 1.6});
+    dashed.setCapStyle(Qt::FlatCap);
+    p.setPen(dashed);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(7, 9, 26, 22));
+    p.setPen(pen(c, 3));
+    p.drawLine(QPointF(35, 26), QPointF(35, 40));
+    p.drawLine(QPointF(28, 33), QPointF(42, 33));
+}
+
+void sequentialPlay(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int i = 0; i < 2; ++i) {
+        QPolygonF play;
+        play << QPointF(11 + 13 * i, 12) << QPointF(23 + 13 * i, 22.5) << QPointF(11 + 13 * i, 33);
+        p.drawPolygon(play);
+    }
+}
+
+void randomPlay(QPainter& p, const QColor& c) {
+    p.setPen(pen(c, 2.6));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath first, second;
+    first.moveTo(8, 14);
+    first.cubicTo(20, 14, 24, 31, 34, 31);
+    second.moveTo(8, 31);
+    second.cubicTo(20, 31, 24, 14, 34, 14);
+    p.drawPath(first);
+    p.drawPath(second);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (double y : {14.0, 31.0}) {
+        QPolygonF head;
+        head << QPointF(41, y) << QPointF(33, y - 5) << QPointF(33, y + 5);
+        p.drawPolygon(head);
+    }
+}
+
+void manualPlay(QPainter& p, const QColor& c) {
+    // A finger pressing a cell.
+    p.setPen(pen(c, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(10, 24, 28, 13), 2.5, 2.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(20.5, 6, 7, 17), 3.5, 3.5);
+    p.drawRect(QRectF(14, 28, 20, 5));
+}
+
+void sliderArrow(QPainter& p, const QColor& c, bool left) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    QPolygonF head;
+    if (left) {
+        head << QPointF(10, 22.5) << QPointF(22, 12) << QPointF(22, 33);
+        p.drawRect(QRectF(22, 19.5, 12, 6));
+        p.drawRect(QRectF(36, 12, 3, 21));
+    } else {
+        head << QPointF(38, 22.5) << QPointF(26, 12) << QPointF(26, 33);
+        p.drawRect(QRectF(14, 19.5, 12, 6));
+        p.drawRect(QRectF(9, 12, 3, 21));
+    }
+    p.drawPolygon(head);
+}
+
+void letterZ(QImage& image, const QColor& background, const QColor& colour) {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    qreal s = image.width();
+    p.setPen(Qt::NoPen);
+    p.setBrush(background);
+    p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.18, s * 0.18);
+    QPolygonF z;
+    z << QPointF(0.22, 0.2) << QPointF(0.78, 0.2) << QPointF(0.78, 0.33) << QPointF(0.42, 0.67) << QPointF(0.78, 0.67)
+      << QPointF(0.78, 0.8) << QPointF(0.22, 0.8) << QPointF(0.22, 0.67) << QPointF(0.58, 0.33) << QPointF(0.22, 0.33);
+    for (QPointF& point : z) point *= s;
+    p.setBrush(colour);
+    p.drawPolygon(z);
+}
+
+void logo() {
+    QImage image(QSize(150, 45), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QImage letter(QSize(34, 34), QImage::Format_ARGB32_Premultiplied);
+    letter.fill(Qt::transparent);
+    letterZ(letter, kPlate, kLight);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.drawImage(QPointF(4, 5.5), letter);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(19);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    p.setFont(font);
+    p.setPen(kLight);
+    p.drawText(QRectF(44, 0, 106, 45), Qt::AlignVCenter | Qt::AlignLeft, "ZANDREL");
+    p.end();
+    save(image, "Icons/zandrel_logo.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
+        return 2;
+    }
+    outputRoot = QString::fromLocal8Bit(argv[1]);
+
+    // Mode switch: the current mode shows on an accent plate.
+    const std::pair<const char*, Glyph> modes[] = {
+        {"mapping_mode", ledMatrix}, {"programming_mode", timeline}, {"performance_mode", decks}};
+    for (const auto& [name, glyph] : modes) {
+        save(render(kToolbar, glyph, kLight, Style::Shadowed), QString("Icons/Toolbar/%1.png").arg(name));
+        save(render(kToolbar, glyph, QColor(Qt::white), Style::Plate), QString("Icons/Toolbar/%1-active.png").arg(name));
+    }
+    save(render(kToolbar, [](QPainter& p, const QColor& c) { chevron(p, c, true); }, kLight, Style::Shadowed),
+         "Icons/Toolbar/mode_arrow_right.png");
+    save(render(kToolbar, [](QPainter& p, const QColor& c) { chevron(p, c, false); }, kLight, Style::Shadowed),
+         "Icons/Toolbar/mode_arrow_left.png");
+    save(render(kToolbar, [](QPainter& p, const QColor& c) { padlock(p, c, false); }, kLight, Style::Shadowed),
+         "Icons/Toolbar/lock.png");
+    save(render(kToolbar, [](QPainter& p, const QColor& c) { padlock(p, c, true); }, kLight, Style::Shadowed),
+         "Icons/Toolbar/unlock.png");
+
+    toggle("keyboard", keyboard);
+    toggle("latch", latch);
+    toggle("snap-to-grid", snapGrid);
+    toggle("show-grid", grid);
+    toggle("canvas-size", canvasSize);
+    toggle("crop-canvas-to-device", crop);
+    toggle("solid-color-output", solidOutput);
+    toggle("no-output", noOutput);
+    toggle("flashing-output", flashingOutput);
+    toggle("edit", pencil);
+    toggle("midi", [](QPainter& p, const QColor& c) { connector(p, c, 5); });
+    toggle("dmx", [](QPainter& p, const QColor& c) { connector(p, c, 3); });
+    toggle("osc", wave);
+    // The left panel toggle's plain picture is its switched-off state.
+    save(render(kToolbar, leftPanel, kLight, Style::Shadowed), "Icons/Toolbar/left-disabled.png");
+    save(render(kToolbar, leftPanel, kAccent, Style::Shadowed), "Icons/Toolbar/left-active.png");
+
+    for (bool plus : {true, false}) {
+        Glyph glyph = [plus](QPainter& p, const QColor& c) { magnifier(p, c, plus); };
+        QString name = plus ? "zoom-in" : "zoom-out";
+        save(render(kToolbar, glyph, kLight, Style::Shadowed), "Icons/Mapping/" + name + ".png");
+        save(render(kToolbar, glyph, kAccent, Style::Shadowed), "Icons/Mapping/" + name + "-active.png");
+    }
+    const QSize kButton(24, 24);
+    save(render(kButton, mapDevice, kPanel, Style::Plain), "Icons/Mapping/mapping-devices.png");
+    save(render(kButton, mapDevice, kPanelOff, Style::Plain), "Icons/Mapping/mapping-devices-disabled.png");
+    save(render(kButton, clearDevices, kPanel, Style::Plain), "Icons/Mapping/clear-devices.png");
+    save(render(kButton, addZone, kPanel, Style::Plain), "Icons/Mapping/add-zone.png");
+
+    const QSize kPlayMode(32, 30);
+    const std::pair<const char*, Glyph> playModes[] = {
+        {"sequential-play", sequentialPlay}, {"random-play", randomPlay}, {"manual-play", manualPlay}};
+    for (const auto& [name, glyph] : playModes) {
+        save(render(kPlayMode, glyph, kPanel, Style::Plain), QString("Icons/Performance/%1.png").arg(name));
+        save(render(kPlayMode, glyph, kDeckA, Style::Plain), QString("Icons/Performance/%1-deck-A-active.png").arg(name));
+        save(render(kPlayMode, glyph, kDeckB, Style::Plain), QString("Icons/Performance/%1-deck-B-active.png").arg(name));
+    }
+    const QSize kArrow(36, 36);
+    save(render(kArrow, [](QPainter& p, const QColor& c) { sliderArrow(p, c, true); }, kPanel, Style::Plain),
+         "Icons/Performance/deck-slider-left-arrow.png");
+    save(render(kArrow, [](QPainter& p, const QColor& c) { sliderArrow(p, c, false); }, kPanel, Style::Plain),
+         "Icons/Performance/deck-slider-right-arrow.png");
+
+    logo();
+    QImage letter(QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
+    letter.fill(Qt::transparent);
+    letterZ(letter, kPlate, kLight);
+    save(letter, "Icons/zandrel_letter.png");
+    return 0;
+}
