@@ -5,7 +5,10 @@
 # Environment: FUZZ_BUILD (build folder, default build-fuzz), FUZZ_JOBS
 # (targets run at the same time, default 1), FUZZ_RSS_MB (memory limit, 2048).
 # New inputs found go to build-fuzz/fuzz-corpus/<target>/, crashes to
-# build-fuzz/fuzz-artifacts/; the seed corpora in fuzz/ are not touched.
+# build-fuzz/fuzz-artifacts/; the seed corpora in fuzz/ are not touched. To
+# add a long run's finds to them, keeping them small (only inputs that reach
+# new edges): build-fuzz/fuzz-bin/<target> -merge=1 -use_counters=0
+#   fuzz/<area>/corpus/<target> build-fuzz/fuzz-corpus/<target>
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
