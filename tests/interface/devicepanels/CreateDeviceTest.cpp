@@ -7,6 +7,7 @@
 
 #include "MappingWorld.h"
 #include "PanelWorld.h"
+#include "ui_MainWindow.h"
 #include "mapping/CreateDevice.h"
 #include "model/CreateArtNetDeviceEvent.h"
 

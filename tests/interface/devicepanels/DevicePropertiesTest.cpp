@@ -12,6 +12,7 @@
 #include "CanvasWorld.h"
 #include "NodeBuilder.h"
 #include "PanelWorld.h"
+#include "ui_MainWindow.h"
 #include "mapping/DeviceProperties.h"
 #include "mapping/TrellForceLEDGroupWidget.h"
 #include "model/TrellForceNodeUpdateEvent.h"
@@ -224,19 +225,19 @@ TEST_F(DevicePropertiesTest, RotationWrapsAroundAndUndoes) {
 TEST_F(DevicePropertiesTest, EditsReachTheModelAndUndo) {
     const struct {
         const char* name;
-        std::function<void(PanelForm*)> edit;
+        std::function<void(Form*)> edit;
         std::function<int(const Device&)> read;
         int before, after;
     } cases[] = {
-        {"horizontal flip", [](PanelForm* f) { f->mpHFlipCheckBox->click(); },
+        {"horizontal flip", [](Form* f) { f->mpHFlipCheckBox->click(); },
          [](const Device& d) { return d.getFlipHorizontal(); }, 0, 1},
-        {"vertical flip", [](PanelForm* f) { f->mpVFlipCheckBox->click(); },
+        {"vertical flip", [](Form* f) { f->mpVFlipCheckBox->click(); },
          [](const Device& d) { return d.getFlipVertical(); }, 0, 1},
-        {"divisor", [](PanelForm* f) { f->mpDivisor->setCurrentIndex(f->mpDivisor->findText("4")); },
+        {"divisor", [](Form* f) { f->mpDivisor->setCurrentIndex(f->mpDivisor->findText("4")); },
          [](const Device& d) { return d.getDivisor(); }, 1, 4},
-        {"position x", [](PanelForm* f) { f->mpPositionX->setValue(12); },
+        {"position x", [](Form* f) { f->mpPositionX->setValue(12); },
          [](const Device& d) { return static_cast<int>(d.getTopLeftCoordinate().x); }, 2, 12},
-        {"height", [](PanelForm* f) { f->mpSizeY->setValue(6); },
+        {"height", [](Form* f) { f->mpSizeY->setValue(6); },
          [](const Device& d) { return static_cast<int>(d.getSize().height); }, 8, 6},
     };
     long long id = 700;

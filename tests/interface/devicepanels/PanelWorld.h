@@ -1,22 +1,27 @@
 #pragma once
 
-// A world of the interface tests with the mapping page's form shown, for the
-// panels that drive its widgets.
+// A world of the interface tests with the main form shown on a bare main
+// window, its mapping page in front, for the panels that drive its widgets.
 
+#include <QMainWindow>
+#include <QStackedWidget>
 #include <QTest>
-#include <QWidget>
 
 #include <memory>
 
-#include "PanelForm.h"
+// The including test names "ui_MainWindow.h" itself, for the form compiler to see it.
+#include "ui_MainWindow.h"
+
+using Form = Ui::MainWindow;
 
 template <class World>
 class PanelWorld : public World {
 protected:
     void SetUp() override {
         World::SetUp();
-        window = std::make_unique<QWidget>();
-        panelForm.setupUi(window.get());
+        window = std::make_unique<QMainWindow>();
+        ui.setupUi(window.get());
+        ui.stackedWidget->setCurrentIndex(0);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -25,9 +30,9 @@ protected:
         World::TearDown();
     }
 
-    PanelForm* form() { return &panelForm; }
-    PanelForm* f() { return &panelForm; }
+    Form* form() { return &ui; }
+    Form* f() { return &ui; }
 
-    std::unique_ptr<QWidget> window;
-    PanelForm panelForm;
+    std::unique_ptr<QMainWindow> window;
+    Form ui;
 };
