@@ -13,3 +13,13 @@ function(lumivane_add_interface_test area)
   target_include_directories(interface_${area}_tests PRIVATE ${support})
   set_target_properties(interface_${area}_tests PROPERTIES AUTOMOC ON)
 endfunction()
+
+# For a test program of an area that reaches the main form's widgets: the form
+# header is made from the interface's own .ui file.
+function(lumivane_interface_test_uses_main_form area)
+  if(TARGET interface_${area}_tests)
+    set_target_properties(interface_${area}_tests PROPERTIES
+      AUTOUIC ON
+      AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/src/interface)
+  endif()
+endfunction()
