@@ -45,6 +45,18 @@ QPen pen(const QColor& colour, qreal width) {
     return line;
 }
 
+// Solid shapes in the glyph's colour.
+void fill(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+}
+
+// Lines of the given width in the glyph's colour, shapes left open.
+void stroke(QPainter& p, const QColor& c, qreal width) {
+    p.setPen(pen(c, width));
+    p.setBrush(Qt::NoBrush);
+}
+
 enum class Style { Plain, Shadowed, Plate };
 
 QImage render(QSize size, const Glyph& glyph, const QColor& colour, Style style) {
@@ -85,24 +97,20 @@ void chevron(QPainter& p, const QColor& c, bool right) {
         arrow << QPointF(18, 12) << QPointF(31, 22.5) << QPointF(18, 33);
     else
         arrow << QPointF(30, 12) << QPointF(17, 22.5) << QPointF(30, 33);
-    p.setPen(pen(c, 4));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 4);
     p.drawPolyline(arrow);
 }
 
 void ledMatrix(QPainter& p, const QColor& c) {
-    p.setPen(pen(c, 2));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2);
     p.drawRoundedRect(QRectF(10, 8.5, 28, 28), 4, 4);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) p.drawEllipse(QPointF(17 + 7 * column, 15.5 + 7 * row), 2.4, 2.4);
 }
 
 void timeline(QPainter& p, const QColor& c) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawRoundedRect(QRectF(9, 12, 18, 5), 2, 2);
     p.drawRoundedRect(QRectF(16, 20, 22, 5), 2, 2);
     p.drawRoundedRect(QRectF(9, 28, 13, 5), 2, 2);
@@ -111,12 +119,10 @@ void timeline(QPainter& p, const QColor& c) {
 }
 
 void decks(QPainter& p, const QColor& c) {
-    p.setPen(pen(c, 2.2));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.2);
     p.drawEllipse(QPointF(15.5, 18), 7.5, 7.5);
     p.drawEllipse(QPointF(32.5, 18), 7.5, 7.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawEllipse(QPointF(15.5, 18), 2, 2);
     p.drawEllipse(QPointF(32.5, 18), 2, 2);
     p.setPen(pen(c, 2));
@@ -126,11 +132,9 @@ void decks(QPainter& p, const QColor& c) {
 }
 
 void keyboard(QPainter& p, const QColor& c) {
-    p.setPen(pen(c, 2));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2);
     p.drawRoundedRect(QRectF(7, 12, 34, 21), 3, 3);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     for (int column = 0; column < 6; ++column) {
         p.drawRect(QRectF(10.5 + 4.8 * column, 15.5, 3, 3));
         p.drawRect(QRectF(12.5 + 4.8 * column - (column == 5 ? 2 : 0), 20.5, 3, 3));
@@ -139,31 +143,26 @@ void keyboard(QPainter& p, const QColor& c) {
 }
 
 void leftPanel(QPainter& p, const QColor& c) {
-    p.setPen(pen(c, 2));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2);
     p.drawRoundedRect(QRectF(8, 10, 32, 25), 3, 3);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawRect(QRectF(9, 11, 10, 23));
 }
 
 void latch(QPainter& p, const QColor& c) {
     // A key cap held down by a bar.
-    p.setPen(pen(c, 2));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2);
     p.drawRoundedRect(QRectF(14, 17, 20, 17), 3, 3);
     p.drawLine(QPointF(10, 11), QPointF(38, 11));
     p.drawLine(QPointF(24, 11), QPointF(24, 17));
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     QPolygonF arrow;
     arrow << QPointF(20, 22) << QPointF(28, 22) << QPointF(24, 28);
     p.drawPolygon(arrow);
 }
 
 void padlock(QPainter& p, const QColor& c, bool open) {
-    p.setPen(pen(c, 2.6));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.6);
     QPainterPath shackle;
     if (open) {
         // Lifted out of the body on the left.
@@ -178,8 +177,7 @@ void padlock(QPainter& p, const QColor& c, bool open) {
         shackle.lineTo(30.5, 21);
     }
     p.drawPath(shackle);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawRoundedRect(QRectF(13, 21, 22, 16), 3, 3);
     p.setBrush(Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -188,8 +186,7 @@ void padlock(QPainter& p, const QColor& c, bool open) {
 }
 
 void grid(QPainter& p, const QColor& c) {
-    p.setPen(pen(c, 1.8));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 1.8);
     for (int i = 0; i < 4; ++i) {
         p.drawLine(QPointF(11 + 8.7 * i, 9.5), QPointF(11 + 8.7 * i, 35.5));
         p.drawLine(QPointF(11, 9.5 + 8.7 * i), QPointF(37, 9.5 + 8.7 * i));
@@ -208,18 +205,15 @@ void snapGrid(QPainter& p, const QColor& c) {
     p.setPen(pen(c, 2.6));
     p.drawLine(QPointF(19.7, 18.2), QPointF(34, 18.2));
     p.drawLine(QPointF(19.7, 18.2), QPointF(19.7, 32));
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawEllipse(QPointF(19.7, 18.2), 3.4, 3.4);
 }
 
 void canvasSize(QPainter& p, const QColor& c) {
-    p.setPen(pen(c, 2));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2);
     p.drawRect(QRectF(9, 9, 30, 27));
     p.drawLine(QPointF(15, 30), QPointF(33, 15));
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     QPolygonF head1, head2;
     head1 << QPointF(34.5, 13.5) << QPointF(27, 15) << QPointF(32.5, 20.5);
     head2 << QPointF(13.5, 31.5) << QPointF(21, 30) << QPointF(15.5, 24.5);
@@ -228,34 +222,29 @@ void canvasSize(QPainter& p, const QColor& c) {
 }
 
 void crop(QPainter& p, const QColor& c) {
-    p.setPen(pen(c, 2.6));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.6);
     QPolygonF first, second;
     first << QPointF(16, 7) << QPointF(16, 31) << QPointF(40, 31);
     second << QPointF(8, 15) << QPointF(32, 15) << QPointF(32, 39);
     p.drawPolyline(first);
     p.drawPolyline(second);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawRect(QRectF(19, 18, 10, 10));
 }
 
 void solidOutput(QPainter& p, const QColor& c) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawEllipse(QPointF(24, 22.5), 11, 11);
 }
 
 void noOutput(QPainter& p, const QColor& c) {
-    p.setPen(pen(c, 2.6));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.6);
     p.drawEllipse(QPointF(24, 22.5), 12, 12);
     p.drawLine(QPointF(15.5, 31), QPointF(32.5, 14));
 }
 
 void flashingOutput(QPainter& p, const QColor& c) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawEllipse(QPointF(24, 22.5), 6.5, 6.5);
     p.setPen(pen(c, 2.4));
     for (int ray = 0; ray < 8; ++ray) {
@@ -269,8 +258,7 @@ void pencil(QPainter& p, const QColor& c) {
     p.save();
     p.translate(24, 22.5);
     p.rotate(-45);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawRoundedRect(QRectF(-9, -4, 21, 8), 1.5, 1.5);
     QPolygonF tip;
     tip << QPointF(-11, -4) << QPointF(-18, 0) << QPointF(-11, 4);
@@ -280,11 +268,9 @@ void pencil(QPainter& p, const QColor& c) {
 }
 
 void connector(QPainter& p, const QColor& c, int pins) {
-    p.setPen(pen(c, 2.4));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.4);
     p.drawEllipse(QPointF(24, 22.5), 13, 13);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawRect(QRectF(22, 8, 4, 4));
     if (pins == 5) {
         // The DIN socket's pins on a half circle below the key.
@@ -303,14 +289,12 @@ void wave(QPainter& p, const QColor& c) {
     QPainterPath path;
     path.moveTo(8, 22.5);
     for (double x = 8; x <= 40; x += 0.5) path.lineTo(x, 22.5 - 9 * std::sin((x - 8) / 32 * 2 * M_PI));
-    p.setPen(pen(c, 2.6));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.6);
     p.drawPath(path);
 }
 
 void magnifier(QPainter& p, const QColor& c, bool plus) {
-    p.setPen(pen(c, 2.6));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.6);
     p.drawEllipse(QPointF(21, 19.5), 10, 10);
     p.setPen(pen(c, 4.5));
     p.drawLine(QPointF(28.5, 27), QPointF(37, 35.5));
@@ -321,20 +305,17 @@ void magnifier(QPainter& p, const QColor& c, bool plus) {
 
 void mapDevice(QPainter& p, const QColor& c) {
     // An arrow into a framed canvas.
-    p.setPen(pen(c, 2.2));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.2);
     p.drawRect(QRectF(17, 10, 24, 24));
     p.drawLine(QPointF(6, 22), QPointF(27, 22));
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     QPolygonF head;
     head << QPointF(30, 22) << QPointF(23, 16.5) << QPointF(23, 27.5);
     p.drawPolygon(head);
 }
 
 void clearDevices(QPainter& p, const QColor& c) {
-    p.setPen(pen(c, 2.2));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.2);
     p.drawLine(QPointF(12, 13), QPointF(36, 13));
     p.drawLine(QPointF(20, 13), QPointF(21, 9));
     p.drawLine(QPointF(21, 9), QPointF(27, 9));
@@ -359,8 +340,7 @@ void addZone(QPainter& p, const QColor& c) {
 }
 
 void sequentialPlay(QPainter& p, const QColor& c) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     for (int i = 0; i < 2; ++i) {
         QPolygonF play;
         play << QPointF(11 + 13 * i, 12) << QPointF(23 + 13 * i, 22.5) << QPointF(11 + 13 * i, 33);
@@ -369,8 +349,7 @@ void sequentialPlay(QPainter& p, const QColor& c) {
 }
 
 void randomPlay(QPainter& p, const QColor& c) {
-    p.setPen(pen(c, 2.6));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.6);
     QPainterPath first, second;
     first.moveTo(8, 14);
     first.cubicTo(20, 14, 24, 31, 34, 31);
@@ -378,8 +357,7 @@ void randomPlay(QPainter& p, const QColor& c) {
     second.cubicTo(20, 31, 24, 14, 34, 14);
     p.drawPath(first);
     p.drawPath(second);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     for (double y : {14.0, 31.0}) {
         QPolygonF head;
         head << QPointF(41, y) << QPointF(33, y - 5) << QPointF(33, y + 5);
@@ -389,18 +367,15 @@ void randomPlay(QPainter& p, const QColor& c) {
 
 void manualPlay(QPainter& p, const QColor& c) {
     // A finger pressing a cell.
-    p.setPen(pen(c, 2.2));
-    p.setBrush(Qt::NoBrush);
+    stroke(p, c, 2.2);
     p.drawRoundedRect(QRectF(10, 24, 28, 13), 2.5, 2.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     p.drawRoundedRect(QRectF(20.5, 6, 7, 17), 3.5, 3.5);
     p.drawRect(QRectF(14, 28, 20, 5));
 }
 
 void sliderArrow(QPainter& p, const QColor& c, bool left) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
+    fill(p, c);
     QPolygonF head;
     if (left) {
         head << QPointF(10, 22.5) << QPointF(22, 12) << QPointF(22, 33);

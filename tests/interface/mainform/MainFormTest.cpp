@@ -33,8 +33,8 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
-#include "InterfaceWorld.h"
-#include "ui_MainWindow.h"
+// The bare window with the form on it, shared with the toolbar and menu tests.
+#include "../mainwindow/MainFormWorld.h"
 
 namespace {
 
@@ -96,26 +96,13 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-class MainFormTest : public InterfaceWorld {
+class MainFormTest : public MainFormWorld {
 protected:
-    void SetUp() override {
-        InterfaceWorld::SetUp();
-        window = std::make_unique<QMainWindow>();
-        form.setupUi(window.get());
-    }
-    void TearDown() override {
-        window.reset();
-        InterfaceWorld::TearDown();
-    }
-
     static QStringList names(const QList<QAction*>& actions) {
         QStringList list;
         for (QAction* action : actions) list << (action->isSeparator() ? "separator" : action->objectName());
         return list;
     }
-
-    Ui::MainWindow form;
-    std::unique_ptr<QMainWindow> window;
 };
 
 struct ObjectRow {
