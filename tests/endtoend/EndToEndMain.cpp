@@ -1,0 +1,208 @@
+// The whole program end to end. Inside private network namespaces with a
+// simulated LED node, on a virtual display of its own and in a fresh home,
+// the program is started by the very start-up steps its main takes, driven by
+// the tests from inside its event loop, and closed through its window; then
+// its exit status, its threads and its log are checked.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <QSplashScreen>
+#include <QTimer>
+#include <QTranslator>
+
+#include "InterfaceWorld.h"
+#include "NetworkLab.h"
+#include "NodeThread.h"
+#include "QuillamapInterface.h"
+#include "RunningProgram.h"
+#include "VirtualDisplay.h"
+#include "common/LumivaneApplication.h"
+#include "common/ProgramShutdown.h"
+#include "common/ProgramStartup.h"
+#include "common/TerminationSignalWatcher.h"
+#include "core/FileSystemServiceImpl.h"
+#include "core/ServiceManager.h"
+#include "core/Trace.h"
+#include "model/Application.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSkipped = 77;
+
+// The engine events the tests wait for; frames are left out, they would pile up.
+const Signal kRecorded[] = {ApplicationStarted,   ProjectLoaded,    ApplyDeviceUpdate, TrellForceNodesUpdate,
+                            DeployResources,      DeployControlMappingResources,      ApplicationModeChanged,
+                            MappingModeEntered,   ProgrammingModeEntered,             PerformanceModeEntered,
+                            MappingSelectionChanged, ResourcesDeployed, ControlMappingResourcesDeployed};
+
+RunningProgram gProgram;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    int exitCode = -1;
+    int testsFailed = 1;
+    int threadsLeft = -1;
+};
+
+// main's steps (src/main.cpp), in its order and kept in step with it, with
+// the tests run once the event loop runs and the window closed after them as
+// the user closes it. Only the program's path (for its plug-ins and shipped
+// files) and the revision line differ.
+Outcome runProgram(NetworkLab& lab) {
+    Outcome outcome;
+    registerResources();
+    std::string program = LUMIVANE_PROGRAM;
+    int argc = 1;
+    char* argv[] = {program.data(), nullptr};
+    LumivaneApplication application(argc, argv);
+    setApplicationIdentity(application);
+    // From here every thread the program starts lives in the lab's server
+    // namespace, where its LED network server finds the node.
+    if (!lab.enterServer()) {
+        std::fprintf(stderr, "FAILED: the program's thread is not in the lab's server namespace\n");
+        return outcome;
+    }
+    bool translated = false;
+    QTranslator* translator = installTranslator(translated);
+
+    auto model = std::make_shared<Application>(program.c_str());
+    initServicesAndPlugins(model);
+    logStartupLines("end-to-end", "");
+    if (!translated)
+        T_StaticSingleton<Trace>::Instance().UserLog("The translation catalogue quillamap_en is missing; texts stay in English");
+
+    TerminationSignalWatcher signalWatcher;
+    if (!checkScreenResolution()) {
+        std::fprintf(stderr, "FAILED: the virtual display is too small for the program\n");
+        T_StaticSingleton<ServiceManager>::Instance().stop();
+        delete translator;
+        return outcome;
+    }
+    setupTextCodecs();
+
+    gProgram.recorder = std::make_shared<EventRecorder>();
+    T_StaticSingleton<EventBus>::Instance().addListener(gProgram.recorder, static_cast<int>(std::size(kRecorded)),
+                                                        const_cast<Signal*>(kRecorded));
+
+    ProgramShutdown shutdown;
+    shutdown.setTranslator(translator);
+    shutdown.setApplication(model);
+    model.reset();
+    shutdown.setMainWindow(std::make_unique<QuillamapInterface>());
+    QWidget* window = shutdown.getMainWindow();
+    gProgram.window = static_cast<QuillamapInterface*>(window);
+    signalWatcher.watch(window);
+
+    {
+        QSplashScreen splash(createSplashPixmap());
+        splash.show();
+        loadStyleSheets(window);
+        application.installEventFilter(window);
+        postApplicationGeometryRequest(window);
+        window->show();
+        splash.close();
+        QTimer::singleShot(0, window, [&outcome, window] {
+            outcome.testsFailed = RUN_ALL_TESTS();
+            window->close();
+        });
+        if (signalWatcher.lastSignal() == 0) outcome.exitCode = application.exec();
+    }
+    application.removeEventFilter(window);
+    gProgram.window = nullptr;
+    shutdown.shutDown();
+    outcome.threadsLeft = ProgramShutdown::countProgramThreads();
+    lab.leave();
+    return outcome;
+}
+
+}  // namespace
+
+RunningProgram& runningProgram() { return gProgram; }
+
+std::string RunningProgram::log() const { return readFile(home + "/.local/state/Zandrel/Lumivane/log.txt"); }
+
+int main(int argc, char** argv) {
+    // First, as in the program: a stop asked for at any time (a test timeout)
+    // ends in an orderly shutdown.
+    TerminationSignalWatcher::install();
+    ::testing::InitGoogleTest(&argc, argv);
+    std::string why;
+    if (!NetworkLab::available(&why)) {
+        std::printf("Skipped: %s\n", why.c_str());
+        return kSkipped;
+    }
+    if (!fs::exists(LUMIVANE_XVFB)) {
+        std::printf("Skipped: no virtual display server (Xvfb)\n");
+        return kSkipped;
+    }
+    NetworkLab lab;
+    if (!lab.create(1, &why)) {
+        std::fprintf(stderr, "FAILED: %s\n", why.c_str());
+        return 1;
+    }
+    VirtualDisplay display;
+    if (!display.start(LUMIVANE_XVFB, &why)) {
+        std::fprintf(stderr, "FAILED: %s\n", why.c_str());
+        return 1;
+    }
+    // The home is fresh (tests/support/ProcessHome.cpp made it); the runtime
+    // folder goes inside it.
+    gProgram.home = std::getenv("HOME");
+    const std::string runtime = gProgram.home + "/runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The program's own tree: plug-ins, shared resources and archives are found
+    // beside the built program, as when it runs from build/bin.
+    FileSystemServiceImpl::setAppPathForTesting(LUMIVANE_PROGRAM);
+
+    NodeThread node;
+    SimulatedLedNode::Config config;
+    config.deviceId = 2612;
+    config.name = "End-to-end node";
+    config.width = 8;
+    config.height = 4;
+    if (!node.start(lab, config, &why)) {
+        std::fprintf(stderr, "FAILED: %s\n", why.c_str());
+        return 1;
+    }
+    gProgram.node = &node;
+
+    const Outcome outcome = runProgram(lab);
+    node.stop();
+    gProgram.node = nullptr;
+    display.stop();
+
+    int failures = outcome.testsFailed != 0 ? 1 : 0;
+    auto fail = [&failures](const std::string& text) {
+        std::fprintf(stderr, "FAILED: %s\n", text.c_str());
+        failures = 1;
+    };
+    if (outcome.exitCode != 0) fail("the program's event loop ended with " + std::to_string(outcome.exitCode));
+    if (outcome.threadsLeft != 0)
+        fail(std::to_string(outcome.threadsLeft) + " program threads are still running after the shutdown");
+    const std::string log = gProgram.log();
+    if (log.find("program threads are still running") != std::string::npos) fail("the shutdown logged threads left");
+    // Nothing the program started outlives it: no thread has a child process left.
+    std::string children;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) children += readFile(task.path() / "children");
+    if (children.find_first_not_of(" \n") != std::string::npos) fail("child processes are left: " + children);
+    if (failures == 0) std::printf("The program ran, closed with status 0 and left no threads or processes\n");
+    return failures;
+}

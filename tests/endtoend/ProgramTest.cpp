@@ -1,0 +1,270 @@
+// The program as a user meets it, in the order of a first session: it
+// starts and unpacks what it ships, finds the LED node and shows it in
+// mapping mode where the user places it, a sequence is made of a picture in
+// programming mode, and in performance mode a deck plays it onto the node.
+// The tests run in this order on the one running program.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "InterfaceWorld.h"
+#include "NodeThread.h"
+#include "QuillamapInterface.h"
+#include "RunningProgram.h"
+#include "Waiting.h"
+#include "core/ServiceManager.h"
+#include "deck/deckwidget.h"
+#include "deck/pfsequencewidget.h"
+#include "mapping/TrellNetDeviceItem.h"
+#include "mapping/TrellNetDevicesView.h"
+#include "model/Application.h"
+#include "model/Layer.h"
+#include "model/Sequence.h"
+#include "visuallistwidget/DirView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kNodeId = 2612;
+constexpr int kNodeLeds = 8 * 4;
+// The picture the sequence shows: one full colour, which the performance
+// output's brightness and contrast leave as it is, so every LED must show it.
+const QColor kPictureColour(255, 0, 0);
+// A node whose channel records say red, green, blue gets each LED from a
+// 32-bit output frame as its blue, green and red bytes, in that order.
+const QColor kLedBytes(0, 0, 255);
+// Channel values may move a little through scaling and sampling.
+constexpr int kTolerance = 12;
+const char* const kSequenceName = "First light";
+
+RunningProgram& program() { return runningProgram(); }
+
+template <typename T>
+T* widget(const char* name) {
+    return program().window->findChild<T*>(name);
+}
+
+QAction* action(const char* name) { return program().window->findChild<QAction*>(name); }
+
+void screenshot(const std::string& mode) {
+    fs::create_directories(LUMIVANE_ARTEFACTS_DIR);
+    const std::string file = std::string(LUMIVANE_ARTEFACTS_DIR) + "/endtoend-" + mode + ".png";
+    EXPECT_TRUE(program().window->grab().save(QString::fromStdString(file))) << file;
+}
+
+// Switches modes as the user does, through the toolbar's mode actions.
+bool enterMode(const char* actionName, int page) {
+    QAction* modeAction = action(actionName);
+    auto* pages = widget<QStackedWidget>("stackedWidget");
+    if (!modeAction || !pages) {
+        ADD_FAILURE() << "the form has no " << (modeAction ? "stackedWidget" : actionName);
+        return false;
+    }
+    modeAction->trigger();
+    return waitFor([&] { return pages->currentIndex() == page; }, 5000);
+}
+
+// The node's row in the mapping page's device list, invalid when it is not listed.
+QModelIndex nodeRow(TrellNetDevicesView* list) {
+    QAbstractItemModel* model = list->model();
+    if (!model) return {};
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            if (cell.data(TrellNetDeviceItem::DeviceIdRole).toUInt() == kNodeId) return cell;
+        }
+    return {};
+}
+
+// The LEDs the node was sent last, three bytes each in wire order.
+std::vector<QColor> nodeLeds() {
+    const std::vector<uint8_t> bytes = program().node->seen().lastPixels;
+    std::vector<QColor> leds;
+    for (size_t i = 0; i + 2 < bytes.size(); i += 3) leds.emplace_back(bytes[i], bytes[i + 1], bytes[i + 2]);
+    return leds;
+}
+
+bool near(const QColor& seen, const QColor& expected) {
+    return std::abs(seen.red() - expected.red()) <= kTolerance &&
+           std::abs(seen.green() - expected.green()) <= kTolerance &&
+           std::abs(seen.blue() - expected.blue()) <= kTolerance;
+}
+
+std::string describe(const std::vector<QColor>& leds) {
+    std::string text;
+    for (const QColor& led : leds)
+        text += " " + led.name().toStdString();
+    return text.empty() ? " (none)" : text;
+}
+
+// A modal box the program opens would stop the event loop the tests run in:
+// it is closed and counted as a failure.
+class ModalGuard {
+public:
+    ModalGuard() {
+        timer.setInterval(250);
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "the program opened a modal window: " << modal->windowTitle().toStdString() << " "
+                              << modal->objectName().toStdString();
+                modal->close();
+            }
+        });
+        timer.start();
+    }
+
+private:
+    QTimer timer;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(program().window, nullptr); }
+    ModalGuard guard;
+};
+
+TEST_F(EndToEnd, TheWindowIsShownOnTheDisplay) {
+    EXPECT_TRUE(waitFor([] { return program().window->isVisible(); }));
+    EXPECT_TRUE(program().window->windowTitle().startsWith("Lumivane 1.2"));
+    EXPECT_NE(program().log().find("version: Zandrel Lumivane 1.2"), std::string::npos);
+    EXPECT_EQ(program().recorder->count(ApplicationStarted), 1);
+}
+
+TEST_F(EndToEnd, TheShippedResourcesAreUnpackedIntoTheFreshHome) {
+    auto files = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService();
+    ASSERT_TRUE(files);
+    // The videos and the controller templates, each announced once unpacked whole.
+    EXPECT_TRUE(waitFor([] {
+        return program().recorder->count(ResourcesDeployed) == 1 &&
+               program().recorder->count(ControlMappingResourcesDeployed) == 1;
+    }, 20000)) << program().log();
+    for (const std::string& folder : {files->getVideosPathStr(), files->getKeyMappingsPathStr()}) {
+        std::error_code ec;
+        EXPECT_TRUE(fs::is_directory(folder, ec) && !fs::is_empty(folder, ec)) << "nothing unpacked into " << folder;
+    }
+    EXPECT_EQ(program().log().find("unable to deploy"), std::string::npos) << program().log();
+}
+
+TEST_F(EndToEnd, MappingModeShowsTheNodeAndPlacesItOnTheCanvas) {
+    ASSERT_TRUE(enterMode("actionMappingMode", 0));
+    auto* list = widget<TrellNetDevicesView>("mpListDevices");
+    ASSERT_TRUE(list) << "the form has no device list";
+    // Discovery runs every few seconds: two rounds at most.
+    ASSERT_TRUE(waitFor([&] { return nodeRow(list).isValid(); }, 20000))
+        << "the node is not listed; discovery requests seen by the node: " << program().node->seen().discoveryRequests;
+
+    // Picked in the list and placed with the add button, as a user does.
+    QModelIndex row = nodeRow(list);
+    for (int column = 0; column < list->model()->columnCount() && list->isColumnHidden(row.column()); ++column)
+        row = row.siblingAtColumn(column);
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    auto* add = widget<QPushButton>("mpAddDeviceButton");
+    ASSERT_TRUE(add) << "the form has no add button";
+    ASSERT_TRUE(waitFor([&] { return add->isEnabled() && program().recorder->count(MappingSelectionChanged) > 0; }))
+        << "the picked device is not the mapping selection: selected rows "
+        << list->selectionModel()->selectedRows().size() << ", add button enabled " << add->isEnabled()
+        << ", selections " << program().recorder->count(MappingSelectionChanged) << ", list visible "
+        << list->isVisible() << ", row at " << list->visualRect(row).center().x() << "," << list->visualRect(row).center().y();
+    QTest::qWait(200);
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return nodeRow(list).data(TrellNetDeviceItem::MappedRole).toBool(); }))
+        << "the device is not on the canvas";
+
+    // The mapping mode's test pattern reaches the node's LEDs.
+    EXPECT_TRUE(waitFor([] { return static_cast<int>(nodeLeds().size()) == kNodeLeds; }, 10000))
+        << "the node's LEDs:" << describe(nodeLeds());
+    screenshot("mapping");
+}
+
+TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
+    const std::string picture = program().home + "/Pictures/first-light.png";
+    fs::create_directories(program().home + "/Pictures");
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(kPictureColour);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+
+    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
+    // A new sequence: the engine proposes a name, the user gives another.
+    auto* addSequence = widget<QPushButton>("pushButtonAddSeq");
+    auto* name = widget<QLineEdit>("newSeqLineEdit");
+    auto* confirm = widget<QPushButton>("pushButtonOkNewSeq");
+    ASSERT_TRUE(addSequence && name && confirm) << "the form has no sequence menu";
+    QTest::mouseClick(addSequence, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return name->isVisible() && !name->text().isEmpty(); })) << "no name proposed";
+    name->setText(kSequenceName);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    auto application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
+    ASSERT_TRUE(application);
+    ASSERT_TRUE(waitFor([&] {
+        Sequence* sequence = application->getProgrammingCue();
+        return sequence && sequence->getName() == kSequenceName;
+    })) << "the sequence was not made";
+
+    // The picture, picked in the file browser, fills the first free layer.
+    auto* files = widget<DirView>("pmFiles");
+    auto* filesActions = widget<QWidget>("pmFilesAction");
+    ASSERT_TRUE(files && filesActions) << "the form has no file browser";
+    const QModelIndex entry = files->fileModel()->index(QString::fromStdString(picture));
+    ASSERT_TRUE(entry.isValid());
+    files->setCurrentIndex(entry);
+    ASSERT_EQ(files->selectedVideoPath(), picture);
+    auto* fill = filesActions->findChild<QPushButton*>("pmAddAtFirstAvailableLayerButton");
+    ASSERT_TRUE(fill);
+    QTest::mouseClick(fill, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        Sequence* sequence = application->getProgrammingCue();
+        if (!sequence) return false;
+        for (const auto& layer : sequence->getLayers())
+            if (layer && layer->getElementsCount() > 0) return true;
+        return false;
+    })) << "the picture is not in the sequence";
+    QTest::qWait(500);
+    screenshot("programming");
+}
+
+TEST_F(EndToEnd, PerformanceModePlaysTheSequenceOntoTheNode) {
+    ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
+    auto* deckA = widget<DeckWidget>("pfDeckABanks");
+    ASSERT_TRUE(deckA) << "the form has no deck A";
+    // A new sequence takes the first free cell of the banks; deck A shows the first bank.
+    PFSequenceWidget* cell = nullptr;
+    std::string names;
+    for (int number = 1; number <= 36 && !cell; ++number) {
+        PFSequenceWidget* candidate = deckA->getCell(1, number);
+        if (!candidate) continue;
+        names += " '" + candidate->getSequenceName() + "'";
+        if (candidate->getSequenceName() == kSequenceName) cell = candidate;
+    }
+    ASSERT_TRUE(cell) << "deck A's first bank holds:" << names;
+    program().node->forgetPixels();
+    QTest::mouseClick(cell, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return program().node->seen().lastPixels.size() > 0; }, 10000));
+    const bool lit = waitFor([] {
+        const std::vector<QColor> leds = nodeLeds();
+        if (static_cast<int>(leds.size()) != kNodeLeds) return false;
+        for (const QColor& led : leds)
+            if (!near(led, kLedBytes)) return false;
+        return true;
+    }, 15000);
+    EXPECT_TRUE(lit) << "every LED shows " << kPictureColour.name().toStdString() << " (wire bytes "
+                     << kLedBytes.name().toStdString() << "); the node got:"
+                     << describe(nodeLeds());
+    EXPECT_EQ(program().node->seen().brokenStreams, 0);
+    QTest::qWait(500);
+    screenshot("performance");
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "VirtualDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Reaps the child when it has ended, waiting at most the given time.
+bool waitForExit(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (int round = 0; round < 100000; ++round) {
+        const pid_t done = waitpid(pid, nullptr, WNOHANG);
+        if (done == pid || (done < 0 && errno == ECHILD)) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+}  // namespace
+
+VirtualDisplay::~VirtualDisplay() { stop(); }
+
+bool VirtualDisplay::start(const std::string& program, std::string* why) {
+    int number[2];
+    if (pipe2(number, O_CLOEXEC) != 0) {
+        if (why) *why = "no pipe for the display number";
+        return false;
+    }
+    pid = fork();
+    if (pid < 0) {
+        close(number[0]);
+        close(number[1]);
+        if (why) *why = "cannot fork the display server";
+        return false;
+    }
+    if (pid == 0) {
+        // The server's own session: a Ctrl-C or a timeout of the test reaches
+        // the test, which closes the program first and the display last.
+        setsid();
+        const int fd = dup(number[1]);  // without close-on-exec
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        const std::string fdText = std::to_string(fd);
+        execl(program.c_str(), program.c_str(), "-displayfd", fdText.c_str(), "-screen", "0", "1920x1080x24",
+              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(number[1]);
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The server writes its number and a newline once it takes connections.
+    for (int round = 0; round < 400 && text.find('\n') == std::string::npos; ++round) {
+        if (std::chrono::steady_clock::now() > end) break;
+        pollfd p{number[0], POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        char buffer[16];
+        const ssize_t got = read(number[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(number[0]);
+    const size_t newline = text.find('\n');
+    if (newline == std::string::npos || newline == 0 || newline > 6) {
+        if (why) *why = "the display server " + program + " did not start";
+        stop();
+        return false;
+    }
+    display = ":" + text.substr(0, newline);
+    return true;
+}
+
+void VirtualDisplay::stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (!waitForExit(pid, std::chrono::seconds(10))) {
+        kill(pid, SIGKILL);
+        waitForExit(pid, std::chrono::seconds(5));
+    }
+    pid = -1;
+}
