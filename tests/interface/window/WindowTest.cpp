@@ -221,3 +221,19 @@ TEST_F(WindowTest, HoverHelpReachesTheStatusBarWhileTooltipsAreHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ALanguageChangeRetranslatesTheFormAndKeepsTheProjectInTheTitle) {
+    build();
+    post(new GenericEvent<std::string>(ProjectLoaded, "Demo"));
+    form->pmVisualSettingsTabs->setTabText(0, "stale");
+    recorder->clear();
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(window.get(), &change);
+    EXPECT_EQ(form->pmVisualSettingsTabs->tabText(0).toStdString(), "Visuals");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Lumivane 1.2 - Demo");
+    EXPECT_EQ(recorder->count(LanguageChanged), 1);
+}
+
+}  // namespace
