@@ -102,6 +102,15 @@ bool near(const QColor& seen, const QColor& expected) {
            std::abs(seen.blue() - expected.blue()) <= kTolerance;
 }
 
+// Whether the node was last sent all its LEDs, each with these bytes.
+bool allLeds(const QColor& bytes) {
+    const std::vector<QColor> leds = nodeLeds();
+    if (static_cast<int>(leds.size()) != kNodeLeds) return false;
+    for (const QColor& led : leds)
+        if (!near(led, bytes)) return false;
+    return true;
+}
+
 std::string describe(const std::vector<QColor>& leds) {
     std::string text;
     for (const QColor& led : leds)
@@ -183,10 +192,16 @@ TEST_F(EndToEnd, MappingModeShowsTheNodeAndPlacesItOnTheCanvas) {
     ASSERT_TRUE(waitFor([&] { return nodeRow(list).data(TrellNetDeviceItem::MappedRole).toBool(); }))
         << "the device is not on the canvas";
 
-    // The mapping mode's test pattern reaches the node's LEDs.
-    EXPECT_TRUE(waitFor([] { return static_cast<int>(nodeLeds().size()) == kNodeLeds; }, 10000))
+    // The solid colour output lights the placed, selected device in the
+    // selection colour (green), and goes dark again when switched off.
+    QAction* solid = action("actionSolidColourOutput");
+    ASSERT_TRUE(solid) << "the form has no solid colour output";
+    solid->trigger();
+    EXPECT_TRUE(waitFor([] { return allLeds(QColor(0, 255, 0)); }, 10000))
         << "the node's LEDs:" << describe(nodeLeds());
-    screenshot("mapping");
+    solid->trigger();
+    EXPECT_TRUE(waitFor([] { return allLeds(QColor(0, 0, 0)); }, 10000))
+        << "the node's LEDs:" << describe(nodeLeds());
 }
 
 TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
@@ -252,19 +267,18 @@ TEST_F(EndToEnd, PerformanceModePlaysTheSequenceOntoTheNode) {
     program().node->forgetPixels();
     QTest::mouseClick(cell, Qt::LeftButton);
     EXPECT_TRUE(waitFor([] { return program().node->seen().lastPixels.size() > 0; }, 10000));
-    const bool lit = waitFor([] {
-        const std::vector<QColor> leds = nodeLeds();
-        if (static_cast<int>(leds.size()) != kNodeLeds) return false;
-        for (const QColor& led : leds)
-            if (!near(led, kLedBytes)) return false;
-        return true;
-    }, 15000);
+    const bool lit = waitFor([] { return allLeds(kLedBytes); }, 15000);
     EXPECT_TRUE(lit) << "every LED shows " << kPictureColour.name().toStdString() << " (wire bytes "
                      << kLedBytes.name().toStdString() << "); the node got:"
                      << describe(nodeLeds());
     EXPECT_EQ(program().node->seen().brokenStreams, 0);
     QTest::qWait(500);
     screenshot("performance");
+
+    // Back in mapping mode the canvas shows the device over the live output.
+    ASSERT_TRUE(enterMode("actionMappingMode", 0));
+    QTest::qWait(1000);
+    screenshot("mapping");
 }
 
 }  // namespace
