@@ -1,8 +1,8 @@
 // The whole program end to end. Inside private network namespaces with a
 // simulated LED node, on a virtual display of its own and in a fresh home,
-// the program is started by the very start-up steps its main takes, driven by
-// the tests from inside its event loop, and closed through its window; then
-// its exit status, its threads and its log are checked.
+// the program runs as its main runs it, is driven by the tests from inside
+// its event loop and closed through its window; then its exit status, its
+// threads, its child processes and its log are checked.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <QSplashScreen>
-#include <QTimer>
-#include <QTranslator>
 
 #include "InterfaceWorld.h"
 #include "NetworkLab.h"
@@ -22,14 +19,10 @@
 #include "QuillamapInterface.h"
 #include "RunningProgram.h"
 #include "VirtualDisplay.h"
-#include "common/LumivaneApplication.h"
 #include "common/ProgramShutdown.h"
 #include "common/ProgramStartup.h"
 #include "common/TerminationSignalWatcher.h"
 #include "core/FileSystemServiceImpl.h"
-#include "core/ServiceManager.h"
-#include "core/Trace.h"
-#include "model/Application.h"
 
 namespace fs = std::filesystem;
 
@@ -38,10 +31,7 @@ namespace {
 constexpr int kSkipped = 77;
 
 // The engine events the tests wait for; frames are left out, they would pile up.
-const Signal kRecorded[] = {ApplicationStarted,   ProjectLoaded,    ApplyDeviceUpdate, TrellForceNodesUpdate,
-                            DeployResources,      DeployControlMappingResources,      ApplicationModeChanged,
-                            MappingModeEntered,   ProgrammingModeEntered,             PerformanceModeEntered,
-                            MappingSelectionChanged, ResourcesDeployed, ControlMappingResourcesDeployed};
+const Signal kRecorded[] = {MappingSelectionChanged};
 
 RunningProgram gProgram;
 
@@ -58,72 +48,29 @@ struct Outcome {
     int threadsLeft = -1;
 };
 
-// main's steps (src/main.cpp), in its order and kept in step with it, with
-// the tests run once the event loop runs and the window closed after them as
-// the user closes it. Only the program's path (for its plug-ins and shipped
-// files) and the revision line differ.
-Outcome runProgram(NetworkLab& lab) {
+// The program as main runs it, with the tests run once its event loop runs
+// and the window closed after them as the user closes it. Only the program's
+// path (for its plug-ins and shipped files) and the revision line differ.
+Outcome runTheProgram(NetworkLab& lab) {
     Outcome outcome;
-    registerResources();
-    std::string program = LUMIVANE_PROGRAM;
-    int argc = 1;
-    char* argv[] = {program.data(), nullptr};
-    LumivaneApplication application(argc, argv);
-    setApplicationIdentity(application);
-    // From here every thread the program starts lives in the lab's server
-    // namespace, where its LED network server finds the node.
+    // Every thread the program starts lives in the lab's server namespace,
+    // where its LED network server finds the node; the display is reached
+    // through its socket file.
     if (!lab.enterServer()) {
         std::fprintf(stderr, "FAILED: the program's thread is not in the lab's server namespace\n");
         return outcome;
     }
-    bool translated = false;
-    QTranslator* translator = installTranslator(translated);
-
-    auto model = std::make_shared<Application>(program.c_str());
-    initServicesAndPlugins(model);
-    logStartupLines("end-to-end", "");
-    if (!translated)
-        T_StaticSingleton<Trace>::Instance().UserLog("The translation catalogue quillamap_en is missing; texts stay in English");
-
-    TerminationSignalWatcher signalWatcher;
-    if (!checkScreenResolution()) {
-        std::fprintf(stderr, "FAILED: the virtual display is too small for the program\n");
-        T_StaticSingleton<ServiceManager>::Instance().stop();
-        delete translator;
-        return outcome;
-    }
-    setupTextCodecs();
-
-    gProgram.recorder = std::make_shared<EventRecorder>();
-    T_StaticSingleton<EventBus>::Instance().addListener(gProgram.recorder, static_cast<int>(std::size(kRecorded)),
-                                                        const_cast<Signal*>(kRecorded));
-
-    ProgramShutdown shutdown;
-    shutdown.setTranslator(translator);
-    shutdown.setApplication(model);
-    model.reset();
-    shutdown.setMainWindow(std::make_unique<QuillamapInterface>());
-    QWidget* window = shutdown.getMainWindow();
-    gProgram.window = static_cast<QuillamapInterface*>(window);
-    signalWatcher.watch(window);
-
-    {
-        QSplashScreen splash(createSplashPixmap());
-        splash.show();
-        loadStyleSheets(window);
-        application.installEventFilter(window);
-        postApplicationGeometryRequest(window);
-        window->show();
-        splash.close();
-        QTimer::singleShot(0, window, [&outcome, window] {
-            outcome.testsFailed = RUN_ALL_TESTS();
-            window->close();
-        });
-        if (signalWatcher.lastSignal() == 0) outcome.exitCode = application.exec();
-    }
-    application.removeEventFilter(window);
-    gProgram.window = nullptr;
-    shutdown.shutDown();
+    std::string program = LUMIVANE_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+    outcome.exitCode = runProgram(1, argv, "end-to-end", "", [&outcome](QWidget& window) {
+        gProgram.window = static_cast<QuillamapInterface*>(&window);
+        gProgram.recorder = std::make_shared<EventRecorder>();
+        T_StaticSingleton<EventBus>::Instance().addListener(
+            gProgram.recorder, static_cast<int>(std::size(kRecorded)), const_cast<Signal*>(kRecorded));
+        outcome.testsFailed = RUN_ALL_TESTS();
+        gProgram.window = nullptr;
+        window.close();
+    });
     outcome.threadsLeft = ProgramShutdown::countProgramThreads();
     lab.leave();
     return outcome;
@@ -184,7 +131,7 @@ int main(int argc, char** argv) {
     }
     gProgram.node = &node;
 
-    const Outcome outcome = runProgram(lab);
+    const Outcome outcome = runTheProgram(lab);
     node.stop();
     gProgram.node = nullptr;
     display.stop();

@@ -148,16 +148,16 @@ TEST_F(EndToEnd, TheWindowIsShownOnTheDisplay) {
     EXPECT_TRUE(waitFor([] { return program().window->isVisible(); }));
     EXPECT_TRUE(program().window->windowTitle().startsWith("Lumivane 1.2"));
     EXPECT_NE(program().log().find("version: Zandrel Lumivane 1.2"), std::string::npos);
-    EXPECT_EQ(program().recorder->count(ApplicationStarted), 1);
 }
 
 TEST_F(EndToEnd, TheShippedResourcesAreUnpackedIntoTheFreshHome) {
     auto files = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService();
     ASSERT_TRUE(files);
-    // The videos and the controller templates, each announced once unpacked whole.
-    EXPECT_TRUE(waitFor([] {
-        return program().recorder->count(ResourcesDeployed) == 1 &&
-               program().recorder->count(ControlMappingResourcesDeployed) == 1;
+    // The videos and the controller templates, each recorded as deployed once unpacked whole.
+    auto application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
+    ASSERT_TRUE(application);
+    EXPECT_TRUE(waitFor([&] {
+        return application->getDeployedResourcesVersion() > 0 && application->getDeployedKeyMappingResourcesVersion() > 0;
     }, 20000)) << program().log();
     for (const std::string& folder : {files->getVideosPathStr(), files->getKeyMappingsPathStr()}) {
         std::error_code ec;

@@ -1,6 +1,7 @@
 #include "common/ProgramStartup.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <langinfo.h>
@@ -12,11 +13,17 @@
 #include <QObject>
 #include <QPainter>
 #include <QScreen>
+#include <QSplashScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
+#include "QuillamapInterface.h"
+#include "common/LumivaneApplication.h"
 #include "common/ModalDialogs.h"
+#include "common/ProgramShutdown.h"
 #include "common/StyleSheetFile.h"
+#include "common/TerminationSignalWatcher.h"
 #include "controllers/LoadApplicationGeometryEvent.h"
 #include "core/EventBus.h"
 #include "core/ServiceManager.h"
@@ -164,4 +171,54 @@ void postApplicationGeometryRequest(QWidget* window) {
     QSize minimum = window->minimumSize();
     T_StaticSingleton<EventBus>::Instance().postEvent(new LoadApplicationGeometryEvent(
         LoadApplicationGeometry, available.width(), available.height(), minimum.width(), minimum.height()));
+}
+
+int runProgram(int argc, char* argv[], const char* revision, const char* buildDate,
+               const std::function<void(QWidget& window)>& whenRunning) {
+    registerResources();
+    LumivaneApplication application(argc, argv);
+    setApplicationIdentity(application);
+    bool translated = false;
+    QTranslator* translator = installTranslator(translated);
+
+    auto model = std::make_shared<Application>(argc > 0 ? argv[0] : "");
+    initServicesAndPlugins(model);
+    logStartupLines(revision, buildDate);
+    if (!translated)
+        trace().UserLog("The translation catalogue quillamap_en is missing; texts stay in English");
+
+    TerminationSignalWatcher signalWatcher;
+    if (!checkScreenResolution()) {
+        T_StaticSingleton<ServiceManager>::Instance().stop();
+        delete translator;
+        return EXIT_FAILURE;
+    }
+    setupTextCodecs();
+
+    ProgramShutdown shutdown;
+    shutdown.setTranslator(translator);
+    shutdown.setApplication(model);
+    model.reset();
+    shutdown.setMainWindow(std::make_unique<QuillamapInterface>());
+    QWidget* window = shutdown.getMainWindow();
+    signalWatcher.watch(window);
+
+    int exitCode = 0;
+    {
+        QSplashScreen splash(createSplashPixmap());
+        splash.show();
+        loadStyleSheets(window);
+        application.installEventFilter(window);
+        postApplicationGeometryRequest(window);
+        window->show();
+        splash.close();
+        if (whenRunning) QTimer::singleShot(0, window, [window, &whenRunning] { whenRunning(*window); });
+        // The splash screen lets events through while it waits to be shown: a
+        // stop asked for meanwhile has closed the window already, and the main
+        // loop, which would forget that request, must not start.
+        if (signalWatcher.lastSignal() == 0) exitCode = application.exec();
+    }
+    application.removeEventFilter(window);
+    shutdown.shutDown();
+    return exitCode;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,3 +70,10 @@ void loadStyleSheets(QWidget* window);
 // Asks the engine for the stored window geometry, giving it the available
 // screen area and the window's smallest size.
 void postApplicationGeometryRequest(QWidget* window);
+
+// main's whole run, from the application object to the orderly shutdown, in
+// the order above; the program's exit status. whenRunning, when given, is
+// called on the GUI thread with the main window once the event loop runs (the
+// end-to-end test drives the program from there).
+int runProgram(int argc, char* argv[], const char* revision, const char* buildDate,
+               const std::function<void(QWidget& window)>& whenRunning = nullptr);
