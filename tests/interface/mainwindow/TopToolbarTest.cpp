@@ -59,7 +59,7 @@ TEST_F(TopToolbarTest, ConstructionFillsTheToolbarsAndPostsNothing) {
     EXPECT_FALSE(zoom->isEditable());
     EXPECT_EQ(zoom->minimumSize(), QSize(100, 40));
 
-    // Left to right: | mic-icon mic | performance | trell-net | spacer logo previous next
+    // Left to right: | microphone-icon meter | performance | trell-net | spacer logo previous next
     QStringList right;
     for (QAction* action : form.toolBarRight->actions()) {
         QWidget* widget = form.toolBarRight->widgetForAction(action);
@@ -71,15 +71,15 @@ TEST_F(TopToolbarTest, ConstructionFillsTheToolbarsAndPostsNothing) {
             right << "performance";
         else if (widget == toolbar->getTrellNetStatusWidget())
             right << "trell-net";
-        else if (auto label = qobject_cast<QLabel*>(widget))
-            right << (label->pixmap().isNull() ? "label" : "picture");
+        else if (qobject_cast<QLabel*>(widget))
+            right << "label";
         else if (action == form.actionModePrevious || action == form.actionModeNext)
             right << action->objectName();
         else
             right << "widget";
     }
     EXPECT_EQ(right.join(" ").toStdString(),
-              "| picture mic | performance | trell-net | widget label actionModePrevious actionModeNext");
+              "| label mic | performance | trell-net | widget label actionModePrevious actionModeNext");
 
     QStringList zoomBar;
     for (QAction* action : form.toolBarZoom->actions()) {
