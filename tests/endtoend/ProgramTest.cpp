@@ -14,8 +14,10 @@
 #include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "InterfaceWorld.h"
@@ -31,6 +33,7 @@
 #include "model/Application.h"
 #include "model/Layer.h"
 #include "model/Sequence.h"
+#include "preview/VideoControls.h"
 #include "visuallistwidget/DirView.h"
 
 namespace fs = std::filesystem;
@@ -179,9 +182,10 @@ TEST_F(EndToEnd, MappingModeShowsTheNodeAndPlacesItOnTheCanvas) {
     for (int column = 0; column < list->model()->columnCount() && list->isColumnHidden(row.column()); ++column)
         row = row.siblingAtColumn(column);
     list->scrollTo(row);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     auto* add = widget<QPushButton>("mpAddDeviceButton");
     ASSERT_TRUE(add) << "the form has no add button";
+    program().recorder->clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     ASSERT_TRUE(waitFor([&] { return add->isEnabled() && program().recorder->count(MappingSelectionChanged) > 0; }))
         << "the picked device is not the mapping selection: selected rows "
         << list->selectionModel()->selectedRows().size() << ", add button enabled " << add->isEnabled()
@@ -212,6 +216,10 @@ TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
     ASSERT_TRUE(image.save(QString::fromStdString(picture)));
 
     ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
+    // The unpacked videos are offered in the browser.
+    auto* videos = widget<QListWidget>("pmVideos");
+    ASSERT_TRUE(videos) << "the form has no video list";
+    EXPECT_GT(videos->count(), 0) << "the unpacked videos are not listed";
     // A new sequence: the engine proposes a name, the user gives another.
     auto* addSequence = widget<QPushButton>("pushButtonAddSeq");
     auto* name = widget<QLineEdit>("newSeqLineEdit");
@@ -246,8 +254,24 @@ TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
             if (layer && layer->getElementsCount() > 0) return true;
         return false;
     })) << "the picture is not in the sequence";
-    QTest::qWait(500);
+
+    // One of the shipped videos previewed from the browser's video list.
+    auto* browser = widget<QTabWidget>("pmBrowsingLeft");
+    ASSERT_TRUE(browser) << "the form has no browser tabs";
+    for (int tab = 0; tab < browser->count(); ++tab)
+        if (browser->widget(tab)->isAncestorOf(videos)) browser->setCurrentIndex(tab);
+    ASSERT_TRUE(waitFor([&] { return videos->isVisible(); }));
+    QListWidgetItem* video = videos->item(0);
+    ASSERT_TRUE(video);
+    videos->setCurrentItem(video);
+    QTest::mouseDClick(videos->viewport(), Qt::LeftButton, {}, videos->visualItemRect(video).center());
+    // The sequence played in the page's output preview.
+    auto* transport = widget<VideoControls>("pmOutputPreviewControls");
+    ASSERT_TRUE(transport) << "the form has no output transport";
+    QTest::mouseClick(transport->getPlayButton(), Qt::LeftButton);
+    QTest::qWait(1500);
     screenshot("programming");
+    QTest::mouseClick(transport->getStopButton(), Qt::LeftButton);
 }
 
 TEST_F(EndToEnd, PerformanceModePlaysTheSequenceOntoTheNode) {
