@@ -121,10 +121,10 @@ int main(int argc, char** argv) {
 
     NodeThread node;
     SimulatedLedNode::Config config;
-    config.deviceId = 2612;
-    config.name = "End-to-end node";
-    config.width = 8;
-    config.height = 4;
+    config.deviceId = kNodeId;
+    config.name = kNodeName;
+    config.width = kNodeWidth;
+    config.height = kNodeHeight;
     if (!node.start(lab, config, &why)) {
         std::fprintf(stderr, "FAILED: %s\n", why.c_str());
         return 1;

@@ -40,8 +40,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned kNodeId = 2612;
-constexpr int kNodeLeds = 8 * 4;
+constexpr int kNodeLeds = kNodeWidth * kNodeHeight;
 // The picture the sequence shows: one full colour, which the performance
 // output's brightness and contrast leave as it is, so every LED must show it.
 const QColor kPictureColour(255, 0, 0);
@@ -177,8 +176,13 @@ TEST_F(EndToEnd, MappingModeShowsTheNodeAndPlacesItOnTheCanvas) {
     ASSERT_TRUE(waitFor([&] { return nodeRow(list).isValid(); }, 20000))
         << "the node is not listed; discovery requests seen by the node: " << program().node->seen().discoveryRequests;
 
-    // Picked in the list and placed with the add button, as a user does.
     QModelIndex row = nodeRow(list);
+    QStringList shown;
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        shown << row.siblingAtColumn(column).data().toString();
+    EXPECT_TRUE(shown.contains(kNodeName) && shown.contains(QString("%1x%2").arg(kNodeWidth).arg(kNodeHeight))) << shown.join(" | ").toStdString();
+
+    // Picked in the list and placed with the add button, as a user does.
     for (int column = 0; column < list->model()->columnCount() && list->isColumnHidden(row.column()); ++column)
         row = row.siblingAtColumn(column);
     list->scrollTo(row);

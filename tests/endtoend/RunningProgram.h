@@ -7,6 +7,12 @@ class EventRecorder;
 class NodeThread;
 class QuillamapInterface;
 
+// The simulated LED node the program must find: one output of 8 x 4 RGB LEDs.
+inline constexpr unsigned kNodeId = 2612;
+inline constexpr const char* kNodeName = "End-to-end node";
+inline constexpr int kNodeWidth = 8;
+inline constexpr int kNodeHeight = 4;
+
 // The program the test main started, for the tests that drive it: its main
 // window, the simulated LED node in the lab, the fresh home it runs in and a
 // recorder of the engine events the tests wait for.

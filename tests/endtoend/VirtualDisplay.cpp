@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,8 @@ bool VirtualDisplay::start(const std::string& program, std::string* why) {
         // The server's own session: a Ctrl-C or a timeout of the test reaches
         // the test, which closes the program first and the display last.
         setsid();
+        // Nor does it outlive a test killed at its time limit.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         const int fd = dup(number[1]);  // without close-on-exec
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
