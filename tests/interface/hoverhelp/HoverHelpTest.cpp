@@ -4,7 +4,9 @@
 // alone, and tool tips stay away while the user has hidden them.
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QHelpEvent>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -35,9 +37,19 @@ protected:
         InterfaceWorld::TearDown();
     }
 
+    // The pointer events as Qt delivers them: widgets read their positions.
     void send(QObject* target, QEvent::Type type) {
-        QEvent event(type);
-        QApplication::sendEvent(target, &event);
+        const QPointF at(2, 2);
+        if (type == QEvent::Enter) {
+            QEnterEvent event(at, at, at);
+            QApplication::sendEvent(target, &event);
+        } else if (type == QEvent::HoverEnter || type == QEvent::HoverLeave) {
+            QHoverEvent event(type, at, at, type == QEvent::HoverEnter ? QPointF(-1, -1) : at);
+            QApplication::sendEvent(target, &event);
+        } else {
+            QEvent event(type);
+            QApplication::sendEvent(target, &event);
+        }
     }
     QString status() { return window->statusBar()->currentMessage(); }
     std::vector<std::string> helpTexts() {
@@ -129,7 +141,7 @@ TEST_F(HoverHelpTest, LeavingAnyWidgetClearsTheHelpAndOtherEventsPostNothing) {
     send(window.get(), QEvent::HoverLeave);
     EXPECT_EQ(helpTexts(), std::vector<std::string>({""}));
     recorder->clear();
-    for (QEvent::Type other : {QEvent::MouseButtonPress, QEvent::FocusIn, QEvent::KeyPress, QEvent::Show}) {
+    for (QEvent::Type other : {QEvent::Show, QEvent::Hide, QEvent::Polish, QEvent::WindowActivate}) {
         QEvent event(other);
         window->eventFilter(form->pfTapBeatButton, &event);
     }
