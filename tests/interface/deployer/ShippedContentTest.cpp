@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -86,6 +88,9 @@ TEST_F(ShippedContentTest, TheResourcesArchiveBringsVideosTheVideoPluginPlays) {
         << logger->all();
     PluginSandbox sandbox({"ffmpeg.so"});
     ASSERT_TRUE(sandbox.ok()) << sandbox.missing;
+    // Kept mapped after the sandbox ends, as the program keeps it until exit:
+    // what its libraries hold from their globals stays theirs, not a leak.
+    ::dlopen((sandbox.folder + "ffmpeg.so").c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     auto* decoder = static_cast<FFmpegService*>(sandbox.service(kServiceFFmpeg));
     ASSERT_NE(decoder, nullptr);
     for (const std::string& name : kVideos) {
