@@ -15,6 +15,7 @@
 #include "ui_MainWindow.h"
 #include "mapping/DeviceProperties.h"
 #include "mapping/TrellForceLEDGroupWidget.h"
+#include "mapping/TrellForceLEDOutputWidget.h"
 #include "model/TrellForceNodeUpdateEvent.h"
 #include "model/TrellForceNodesUpdateEvent.h"
 
@@ -63,6 +64,14 @@ protected:
     }
     int editsPosted() { return static_cast<int>(postedAmong(kEdits).size()); }
     void undoLast() { undo->stack.undo(); }
+
+    // The LED count an output widget of the node page shows.
+    int stripLength(unsigned output) {
+        for (auto* group : f()->nodeAndDeviceProperties->widget(1)->findChildren<TrellForceLEDGroupWidget*>())
+            if (TrellForceLEDOutputWidget* widget = group->outputWidget(output))
+                if (auto* length = widget->findChild<QSpinBox*>("LEDStripLength")) return length->value();
+        return -1;
+    }
 
     std::shared_ptr<DeviceProperties> panel;
 };
@@ -360,6 +369,7 @@ TEST_F(DevicePropertiesTest, ANodeGetsOneGroupWidgetPerGroupReusedForTheSameShap
     post(new GenericEvent<TrellForceNode>(TrellForceNodeProperties, node(78, 50)));
     EXPECT_EQ(f()->nodeAndDeviceProperties->widget(1)->findChildren<TrellForceLEDGroupWidget*>(), widgets)
         << "widgets of the same shape are refreshed, not rebuilt";
+    EXPECT_EQ(stripLength(4), 50);
 
     // An edit on the page names the node shown.
     emit widgets[1]->notifyGroupProtocolChanged(1, 2);
@@ -390,7 +400,7 @@ TEST_F(DevicePropertiesTest, NodeUpdatesFromThePollingThreadReachTheWidgetsOnThe
     ASSERT_EQ(refreshed.count(), 2);
     EXPECT_EQ(refreshed.at(0).at(0).value<TrellForceNode>().getID(), 77u) << "the shown node is picked from the list";
     QCoreApplication::processEvents();
-    EXPECT_EQ(f()->nodeAndDeviceProperties->currentIndex(), 1);
+    EXPECT_EQ(stripLength(1), 60) << "the shown node's update reaches the widgets; another node's does not";
 }
 
 }  // namespace
