@@ -67,11 +67,7 @@ Signal* CreateDevice::getSubscribedSignals() {
 }
 
 void CreateDevice::receiveEvent(std::shared_ptr<Event> event) {
-    if (!event) return;
-    if (onGuiThread())
-        handleEvent(event);
-    else
-        QMetaObject::invokeMethod(this, [this, event] { handleEvent(event); }, Qt::QueuedConnection);
+    if (event) runOnGuiThread(this, [this, event] { handleEvent(event); });
 }
 
 void CreateDevice::handleEvent(const std::shared_ptr<Event>& event) {

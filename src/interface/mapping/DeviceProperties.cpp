@@ -166,7 +166,7 @@ void DeviceProperties::receiveEvent(std::shared_ptr<Event> event) {
         if (!z->getData()) return;
         QMetaObject::invokeMethod(this, [this, zone = *z->getData()] { showZone(zone); }, Qt::QueuedConnection);
     } else {
-        QMetaObject::invokeMethod(this, [this, event] { handleEvent(event); }, Qt::QueuedConnection);
+        runOnGuiThread(this, [this, event] { handleEvent(event); });
     }
 }
 
