@@ -24,7 +24,15 @@
 #include "common/TerminationSignalWatcher.h"
 #include "core/FileSystemServiceImpl.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fs = std::filesystem;
+
+// On a real display the toolkit talks to the session bus, whose library keeps
+// a buffer for the life of the process.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -151,5 +159,11 @@ int main(int argc, char** argv) {
     for (const auto& task : fs::directory_iterator("/proc/self/task")) children += readFile(task.path() / "children");
     if (children.find_first_not_of(" \n") != std::string::npos) fail("child processes are left: " + children);
     if (failures == 0) std::printf("The program ran, closed with status 0 and left no threads or processes\n");
+#if defined(__SANITIZE_ADDRESS__)
+    std::fflush(stdout);
+    // As the program does: leaks are looked for while the plug-ins are still
+    // loaded as they were for the whole run.
+    __lsan_do_leak_check();
+#endif
     return failures;
 }
