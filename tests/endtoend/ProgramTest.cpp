@@ -300,6 +300,14 @@ TEST_F(EndToEnd, PerformanceModePlaysTheSequenceOntoTheNode) {
                      << kLedBytes.name().toStdString() << "); the node got:"
                      << describe(nodeLeds());
     EXPECT_EQ(program().node->seen().brokenStreams, 0);
+
+    // The blackout darkens the LEDs and gives the picture back.
+    auto* blackout = widget<QPushButton>("pfBlackOutButton");
+    ASSERT_TRUE(blackout) << "the form has no blackout button";
+    QTest::mouseClick(blackout, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return allLeds(QColor(0, 0, 0)); }, 10000)) << "the node got:" << describe(nodeLeds());
+    QTest::mouseClick(blackout, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return allLeds(kLedBytes); }, 10000)) << "the node got:" << describe(nodeLeds());
     QTest::qWait(500);
     screenshot("performance");
 
