@@ -91,11 +91,12 @@ TEST_F(StartupStepsTest, GeometryRequestCarriesScreenAndMinimum) {
     EXPECT_EQ(request->getApplicationMinimalHeight(), 640);
 }
 
-TEST_F(StartupStepsTest, MissingCatalogueStillGivesAnInstalledTranslator) {
-    bool loaded = true;
+TEST_F(StartupStepsTest, EnglishCatalogueIsLoadedFromTheResourcesAndInstalled) {
+    bool loaded = false;
     std::unique_ptr<QTranslator> translator(installTranslator(loaded));
-    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(loaded);
     ASSERT_TRUE(translator);
+    EXPECT_EQ(QCoreApplication::translate("MainWindow", "modeNext"), "Next mode");
     QCoreApplication::removeTranslator(translator.get());
 }
 
