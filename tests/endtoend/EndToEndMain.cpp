@@ -139,6 +139,9 @@ int main(int argc, char** argv) {
     }
     gProgram.node = &node;
 
+    // Threads that carry the process's name before the program starts are not
+    // the program's (a sanitizer's own thread); none may be added for good.
+    const int threadsBefore = ProgramShutdown::countProgramThreads();
     const Outcome outcome = runTheProgram(lab);
     node.stop();
     gProgram.node = nullptr;
@@ -150,10 +153,16 @@ int main(int argc, char** argv) {
         failures = 1;
     };
     if (outcome.exitCode != 0) fail("the program's event loop ended with " + std::to_string(outcome.exitCode));
-    if (outcome.threadsLeft != 0)
-        fail(std::to_string(outcome.threadsLeft) + " program threads are still running after the shutdown");
+    if (outcome.threadsLeft != threadsBefore) {
+        std::string threads;
+        for (const auto& task : fs::directory_iterator("/proc/self/task"))
+            threads += " " + task.path().filename().string() + ":" + readFile(task.path() / "comm");
+        fail(std::to_string(outcome.threadsLeft) + " program threads are still running after the shutdown; threads:" +
+             threads);
+    }
     const std::string log = gProgram.log();
-    if (log.find("program threads are still running") != std::string::npos) fail("the shutdown logged threads left");
+    if (threadsBefore == 0 && log.find("program threads are still running") != std::string::npos)
+        fail("the shutdown logged threads left");
     // Nothing the program started outlives it: no thread has a child process left.
     std::string children;
     for (const auto& task : fs::directory_iterator("/proc/self/task")) children += readFile(task.path() / "children");
