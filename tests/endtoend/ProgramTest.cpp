@@ -285,12 +285,16 @@ TEST_F(EndToEnd, PerformanceModePlaysTheSequenceOntoTheNode) {
     // A new sequence takes the first free cell of the banks; deck A shows the first bank.
     PFSequenceWidget* cell = nullptr;
     std::string names;
-    for (int number = 1; number <= 36 && !cell; ++number) {
-        PFSequenceWidget* candidate = deckA->getCell(1, number);
-        if (!candidate) continue;
-        names += " '" + candidate->getSequenceName() + "'";
-        if (candidate->getSequenceName() == kSequenceName) cell = candidate;
-    }
+    waitFor([&] {
+        names.clear();
+        for (int number = 1; number <= 36 && !cell; ++number) {
+            PFSequenceWidget* candidate = deckA->getCell(1, number);
+            if (!candidate) continue;
+            names += " '" + candidate->getSequenceName() + "'";
+            if (candidate->getSequenceName() == kSequenceName) cell = candidate;
+        }
+        return cell != nullptr;
+    }, 5000);
     ASSERT_TRUE(cell) << "deck A's first bank holds:" << names;
     program().node->forgetPixels();
     QTest::mouseClick(cell, Qt::LeftButton);
