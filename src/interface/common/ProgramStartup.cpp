@@ -212,6 +212,10 @@ int runProgram(int argc, char* argv[], const char* revision, const char* buildDa
         postApplicationGeometryRequest(window);
         window->show();
         splash.close();
+        // Without a window manager (the virtual display) nothing gives the
+        // window the keyboard, and its window-wide shortcuts (Alt+Left/Right
+        // switch modes) would never fire.
+        window->activateWindow();
         if (whenRunning) QTimer::singleShot(0, window, [window, &whenRunning] { whenRunning(*window); });
         // The splash screen lets events through while it waits to be shown: a
         // stop asked for meanwhile has closed the window already, and the main
