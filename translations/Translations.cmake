@@ -30,7 +30,8 @@ qt_add_resources(lumivane_interface quillamap_catalogues
 
 add_custom_target(lumivane_lupdate
   COMMAND Qt6::lupdate -no-obsolete -locations none -source-language en
-          ${CMAKE_SOURCE_DIR}/src/interface -ts ${lumivane_ts_files}
+          ${CMAKE_SOURCE_DIR}/src/interface ${lumivane_ts_dir}/EffectNames.cpp
+          -ts ${lumivane_ts_files}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   COMMENT "Refreshing the translation catalogues from the interface's texts"
   VERBATIM)

@@ -221,6 +221,158 @@ wirklich aus der Liste entfernen?</translation>
         <source>Click to move down in the list of available effects.</source>
         <translation>Klicken, um in der Liste der verfügbaren Effekte nach unten zu gehen.</translation>
     </message>
+    <message>
+        <source>RGBControl</source>
+        <translation>RGB-Steuerung</translation>
+    </message>
+    <message>
+        <source>Brightness Contrast</source>
+        <translation>Helligkeit Kontrast</translation>
+    </message>
+    <message>
+        <source>RGBControl Inverse</source>
+        <translation>RGB-Steuerung invertiert</translation>
+    </message>
+    <message>
+        <source>Brightness Contrast Inverse</source>
+        <translation>Helligkeit Kontrast invertiert</translation>
+    </message>
+    <message>
+        <source>Stroboscope</source>
+        <translation>Stroboskop</translation>
+    </message>
+    <message>
+        <source>Triangle Kaleido</source>
+        <translation>Dreieck-Kaleidoskop</translation>
+    </message>
+    <message>
+        <source>Cyclic Triangle Kaleido</source>
+        <translation>Dreieck-Kaleidoskop zyklisch</translation>
+    </message>
+    <message>
+        <source>Square Kaleido</source>
+        <translation>Quadrat-Kaleidoskop</translation>
+    </message>
+    <message>
+        <source>Square Kaleido Cyclic</source>
+        <translation>Quadrat-Kaleidoskop zyklisch</translation>
+    </message>
+    <message>
+        <source>Hexagon Kaleido</source>
+        <translation>Sechseck-Kaleidoskop</translation>
+    </message>
+    <message>
+        <source>Hexagon Kaleido Cyclic</source>
+        <translation>Sechseck-Kaleidoskop zyklisch</translation>
+    </message>
+    <message>
+        <source>Lozenge Kaleido</source>
+        <translation>Rauten-Kaleidoskop</translation>
+    </message>
+    <message>
+        <source>Lozenge Kaleido Cyclic</source>
+        <translation>Rauten-Kaleidoskop zyklisch</translation>
+    </message>
+    <message>
+        <source>AsciiArt1</source>
+        <translation>ASCII-Art 1</translation>
+    </message>
+    <message>
+        <source>AsciiArt2</source>
+        <translation>ASCII-Art 2</translation>
+    </message>
+    <message>
+        <source>Cube3D</source>
+        <translation>3D-Würfel</translation>
+    </message>
+    <message>
+        <source>Cube3DConstant</source>
+        <translation>3D-Würfel gleichmäßig</translation>
+    </message>
+    <message>
+        <source>RGB Cycling Slow</source>
+        <translation>RGB-Zyklus langsam</translation>
+    </message>
+    <message>
+        <source>RGB Cycling Fast</source>
+        <translation>RGB-Zyklus schnell</translation>
+    </message>
+    <message>
+        <source>MotionBlur</source>
+        <translation>Bewegungsunschärfe</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarisation</translation>
+    </message>
+    <message>
+        <source>Solarize Smooth</source>
+        <translation>Solarisation weich</translation>
+    </message>
+    <message>
+        <source>Inverse Solarize</source>
+        <translation>Inverse Solarisation</translation>
+    </message>
+    <message>
+        <source>Inverse Solarize Smooth</source>
+        <translation>Inverse Solarisation weich</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Tontrennung</translation>
+    </message>
+    <message>
+        <source>Posterize Smooth</source>
+        <translation>Tontrennung weich</translation>
+    </message>
+    <message>
+        <source>Saturate Quantize</source>
+        <translation>Sättigung quantisieren</translation>
+    </message>
+    <message>
+        <source>Saturate Quantize Smooth</source>
+        <translation>Sättigung quantisieren weich</translation>
+    </message>
+    <message>
+        <source>Posterize Hue</source>
+        <translation>Farbton-Tontrennung</translation>
+    </message>
+    <message>
+        <source>Posterize Hue Smooth</source>
+        <translation>Farbton-Tontrennung weich</translation>
+    </message>
+    <message>
+        <source>Vivra Special FX</source>
+        <translation>Vivra Spezialeffekt</translation>
+    </message>
+    <message>
+        <source>Vivra Special FX Smooth</source>
+        <translation>Vivra Spezialeffekt weich</translation>
+    </message>
+    <message>
+        <source>OldMovieClean</source>
+        <translation>Alter Film sauber</translation>
+    </message>
+    <message>
+        <source>OldMovieDirty</source>
+        <translation>Alter Film verschmutzt</translation>
+    </message>
+    <message>
+        <source>Brightness Contrast XT</source>
+        <translation>Helligkeit Kontrast XT</translation>
+    </message>
+    <message>
+        <source>CONTRAST_BRIGHTNESS old</source>
+        <translation>Kontrast Helligkeit (alt)</translation>
+    </message>
+    <message>
+        <source>Contrast_Bright_Invert old</source>
+        <translation>Kontrast Helligkeit invertiert (alt)</translation>
+    </message>
+    <message>
+        <source>Contrast Brightness XT Inverse</source>
+        <translation>Kontrast Helligkeit XT invertiert</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardMappingDialog</name>

@@ -221,6 +221,158 @@
         <source>Click to move down in the list of available effects.</source>
         <translation>Click to move down in the list of available effects.</translation>
     </message>
+    <message>
+        <source>RGBControl</source>
+        <translation>RGB Control</translation>
+    </message>
+    <message>
+        <source>Brightness Contrast</source>
+        <translation>Brightness Contrast</translation>
+    </message>
+    <message>
+        <source>RGBControl Inverse</source>
+        <translation>RGB Control Inverse</translation>
+    </message>
+    <message>
+        <source>Brightness Contrast Inverse</source>
+        <translation>Brightness Contrast Inverse</translation>
+    </message>
+    <message>
+        <source>Stroboscope</source>
+        <translation>Stroboscope</translation>
+    </message>
+    <message>
+        <source>Triangle Kaleido</source>
+        <translation>Triangle Kaleido</translation>
+    </message>
+    <message>
+        <source>Cyclic Triangle Kaleido</source>
+        <translation>Cyclic Triangle Kaleido</translation>
+    </message>
+    <message>
+        <source>Square Kaleido</source>
+        <translation>Square Kaleido</translation>
+    </message>
+    <message>
+        <source>Square Kaleido Cyclic</source>
+        <translation>Square Kaleido Cyclic</translation>
+    </message>
+    <message>
+        <source>Hexagon Kaleido</source>
+        <translation>Hexagon Kaleido</translation>
+    </message>
+    <message>
+        <source>Hexagon Kaleido Cyclic</source>
+        <translation>Hexagon Kaleido Cyclic</translation>
+    </message>
+    <message>
+        <source>Lozenge Kaleido</source>
+        <translation>Lozenge Kaleido</translation>
+    </message>
+    <message>
+        <source>Lozenge Kaleido Cyclic</source>
+        <translation>Lozenge Kaleido Cyclic</translation>
+    </message>
+    <message>
+        <source>AsciiArt1</source>
+        <translation>ASCII Art 1</translation>
+    </message>
+    <message>
+        <source>AsciiArt2</source>
+        <translation>ASCII Art 2</translation>
+    </message>
+    <message>
+        <source>Cube3D</source>
+        <translation>3D Cube</translation>
+    </message>
+    <message>
+        <source>Cube3DConstant</source>
+        <translation>3D Cube Constant</translation>
+    </message>
+    <message>
+        <source>RGB Cycling Slow</source>
+        <translation>RGB Cycling Slow</translation>
+    </message>
+    <message>
+        <source>RGB Cycling Fast</source>
+        <translation>RGB Cycling Fast</translation>
+    </message>
+    <message>
+        <source>MotionBlur</source>
+        <translation>Motion Blur</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarize</translation>
+    </message>
+    <message>
+        <source>Solarize Smooth</source>
+        <translation>Solarize Smooth</translation>
+    </message>
+    <message>
+        <source>Inverse Solarize</source>
+        <translation>Inverse Solarize</translation>
+    </message>
+    <message>
+        <source>Inverse Solarize Smooth</source>
+        <translation>Inverse Solarize Smooth</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Posterize</translation>
+    </message>
+    <message>
+        <source>Posterize Smooth</source>
+        <translation>Posterize Smooth</translation>
+    </message>
+    <message>
+        <source>Saturate Quantize</source>
+        <translation>Saturate Quantize</translation>
+    </message>
+    <message>
+        <source>Saturate Quantize Smooth</source>
+        <translation>Saturate Quantize Smooth</translation>
+    </message>
+    <message>
+        <source>Posterize Hue</source>
+        <translation>Posterize Hue</translation>
+    </message>
+    <message>
+        <source>Posterize Hue Smooth</source>
+        <translation>Posterize Hue Smooth</translation>
+    </message>
+    <message>
+        <source>Vivra Special FX</source>
+        <translation>Vivra Special FX</translation>
+    </message>
+    <message>
+        <source>Vivra Special FX Smooth</source>
+        <translation>Vivra Special FX Smooth</translation>
+    </message>
+    <message>
+        <source>OldMovieClean</source>
+        <translation>Old Movie Clean</translation>
+    </message>
+    <message>
+        <source>OldMovieDirty</source>
+        <translation>Old Movie Dirty</translation>
+    </message>
+    <message>
+        <source>Brightness Contrast XT</source>
+        <translation>Brightness Contrast XT</translation>
+    </message>
+    <message>
+        <source>CONTRAST_BRIGHTNESS old</source>
+        <translation>Contrast Brightness (old)</translation>
+    </message>
+    <message>
+        <source>Contrast_Bright_Invert old</source>
+        <translation>Contrast Brightness Inverse (old)</translation>
+    </message>
+    <message>
+        <source>Contrast Brightness XT Inverse</source>
+        <translation>Contrast Brightness XT Inverse</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardMappingDialog</name>

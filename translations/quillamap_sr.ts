@@ -221,6 +221,158 @@ uređaj(e) sa liste?</translation>
         <source>Click to move down in the list of available effects.</source>
         <translation>Kliknite za pomeranje naniže u listi dostupnih efekata.</translation>
     </message>
+    <message>
+        <source>RGBControl</source>
+        <translation>RGB kontrola</translation>
+    </message>
+    <message>
+        <source>Brightness Contrast</source>
+        <translation>Osvetljenost i kontrast</translation>
+    </message>
+    <message>
+        <source>RGBControl Inverse</source>
+        <translation>RGB kontrola inverzna</translation>
+    </message>
+    <message>
+        <source>Brightness Contrast Inverse</source>
+        <translation>Osvetljenost i kontrast inverzno</translation>
+    </message>
+    <message>
+        <source>Stroboscope</source>
+        <translation>Stroboskop</translation>
+    </message>
+    <message>
+        <source>Triangle Kaleido</source>
+        <translation>Trougaoni kaleidoskop</translation>
+    </message>
+    <message>
+        <source>Cyclic Triangle Kaleido</source>
+        <translation>Trougaoni kaleidoskop ciklični</translation>
+    </message>
+    <message>
+        <source>Square Kaleido</source>
+        <translation>Kvadratni kaleidoskop</translation>
+    </message>
+    <message>
+        <source>Square Kaleido Cyclic</source>
+        <translation>Kvadratni kaleidoskop ciklični</translation>
+    </message>
+    <message>
+        <source>Hexagon Kaleido</source>
+        <translation>Šestougaoni kaleidoskop</translation>
+    </message>
+    <message>
+        <source>Hexagon Kaleido Cyclic</source>
+        <translation>Šestougaoni kaleidoskop ciklični</translation>
+    </message>
+    <message>
+        <source>Lozenge Kaleido</source>
+        <translation>Rombni kaleidoskop</translation>
+    </message>
+    <message>
+        <source>Lozenge Kaleido Cyclic</source>
+        <translation>Rombni kaleidoskop ciklični</translation>
+    </message>
+    <message>
+        <source>AsciiArt1</source>
+        <translation>ASCII umetnost 1</translation>
+    </message>
+    <message>
+        <source>AsciiArt2</source>
+        <translation>ASCII umetnost 2</translation>
+    </message>
+    <message>
+        <source>Cube3D</source>
+        <translation>3D kocka</translation>
+    </message>
+    <message>
+        <source>Cube3DConstant</source>
+        <translation>3D kocka ravnomerna</translation>
+    </message>
+    <message>
+        <source>RGB Cycling Slow</source>
+        <translation>RGB ciklus spori</translation>
+    </message>
+    <message>
+        <source>RGB Cycling Fast</source>
+        <translation>RGB ciklus brzi</translation>
+    </message>
+    <message>
+        <source>MotionBlur</source>
+        <translation>Zamućenje pokreta</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarizacija</translation>
+    </message>
+    <message>
+        <source>Solarize Smooth</source>
+        <translation>Solarizacija meka</translation>
+    </message>
+    <message>
+        <source>Inverse Solarize</source>
+        <translation>Inverzna solarizacija</translation>
+    </message>
+    <message>
+        <source>Inverse Solarize Smooth</source>
+        <translation>Inverzna solarizacija meka</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Posterizacija</translation>
+    </message>
+    <message>
+        <source>Posterize Smooth</source>
+        <translation>Posterizacija meka</translation>
+    </message>
+    <message>
+        <source>Saturate Quantize</source>
+        <translation>Kvantizacija zasićenja</translation>
+    </message>
+    <message>
+        <source>Saturate Quantize Smooth</source>
+        <translation>Kvantizacija zasićenja meka</translation>
+    </message>
+    <message>
+        <source>Posterize Hue</source>
+        <translation>Posterizacija nijanse</translation>
+    </message>
+    <message>
+        <source>Posterize Hue Smooth</source>
+        <translation>Posterizacija nijanse meka</translation>
+    </message>
+    <message>
+        <source>Vivra Special FX</source>
+        <translation>Vivra specijalni efekat</translation>
+    </message>
+    <message>
+        <source>Vivra Special FX Smooth</source>
+        <translation>Vivra specijalni efekat meki</translation>
+    </message>
+    <message>
+        <source>OldMovieClean</source>
+        <translation>Stari film čist</translation>
+    </message>
+    <message>
+        <source>OldMovieDirty</source>
+        <translation>Stari film prljav</translation>
+    </message>
+    <message>
+        <source>Brightness Contrast XT</source>
+        <translation>Osvetljenost i kontrast XT</translation>
+    </message>
+    <message>
+        <source>CONTRAST_BRIGHTNESS old</source>
+        <translation>Kontrast i osvetljenost (staro)</translation>
+    </message>
+    <message>
+        <source>Contrast_Bright_Invert old</source>
+        <translation>Kontrast i osvetljenost inverzno (staro)</translation>
+    </message>
+    <message>
+        <source>Contrast Brightness XT Inverse</source>
+        <translation>Kontrast i osvetljenost XT inverzno</translation>
+    </message>
 </context>
 <context>
     <name>KeyboardMappingDialog</name>
