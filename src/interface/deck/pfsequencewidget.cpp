@@ -17,6 +17,7 @@
 #include "common/DeckCellControlMappingOverlay.h"
 #include "common/DeleteSequenceCellMappingCommand.h"
 #include "common/HoverHelp.h"
+#include "common/IconCache.h"
 #include "common/ModalDialogs.h"
 #include "common/MoveSequenceCellMappingCommand.h"
 #include "core/EventBus.h"
@@ -66,6 +67,8 @@ bool isOwnData(const QMimeData* data) { return data && data->property(kOwnDataPr
 PFSequenceWidget::PFSequenceWidget(QWidget* parent) : QPushButton(parent), ui(new Ui::pfSequence) {
     ensurePerformanceResources();
     ui->setupUi(this);
+    // Every cell shows the same pen: read once, not once per cell.
+    ui->editSequence->setIcon(cachedIcon(":/Icons/Icons/Performance/pen.png"));
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     ui->editSequence->setAttribute(Qt::WA_NoMousePropagation);
