@@ -3,7 +3,7 @@
 //
 //   main_form_icons <resources folder>     (src/interface/resources)
 //
-// Writes Icons/Toolbar/*, Icons/Mapping/*, Icons/Performance/*,
+// Writes Icons/Toolbar/*, Icons/Mapping/*, Icons/Performance/*, the visual strip's Icons/Programming/*,
 // Icons/zandrel_logo.png and Icons/zandrel_letter.png beneath it.
 #include <cmath>
 #include <cstdio>
@@ -90,6 +90,40 @@ void toggle(const QString& name, const Glyph& glyph) {
 }
 
 // ---------------------------------------------------------------- glyphs
+
+// The programming page's visual strip: a clip placed on a lane of the grid.
+void clipOnLane(QPainter& p, const QColor& c) {
+    stroke(p, c, 2);
+    p.drawLine(QPointF(6, 34), QPointF(42, 34));
+}
+
+void addAtCursor(QPainter& p, const QColor& c) {
+    clipOnLane(p, c);
+    fill(p, c);
+    p.drawRoundedRect(QRectF(20, 22, 18, 8), 2, 2);
+    p.setPen(pen(c, 2.4));
+    p.drawLine(QPointF(17, 8), QPointF(17, 38));
+    p.drawLine(QPointF(12, 8), QPointF(22, 8));
+}
+
+void addAfterSelected(QPainter& p, const QColor& c) {
+    clipOnLane(p, c);
+    stroke(p, c, 2);
+    p.drawRoundedRect(QRectF(7, 22, 15, 8), 2, 2);
+    fill(p, c);
+    p.drawRoundedRect(QRectF(25, 22, 15, 8), 2, 2);
+    p.setPen(pen(c, 2.4));
+    p.drawLine(QPointF(32.5, 8), QPointF(32.5, 17));
+    p.drawLine(QPointF(28.5, 12.5), QPointF(36.5, 12.5));
+}
+
+void repeatInLayer(QPainter& p, const QColor& c) {
+    clipOnLane(p, c);
+    fill(p, c);
+    for (int clip = 0; clip < 3; ++clip) p.drawRoundedRect(QRectF(6 + 12.5 * clip, 22, 10.5, 8), 2, 2);
+    stroke(p, c, 2.2);
+    p.drawArc(QRectF(13, 6, 22, 14), 30 * 16, 300 * 16);
+}
 
 void chevron(QPainter& p, const QColor& c, bool right) {
     QPolygonF arrow;
@@ -488,6 +522,15 @@ int main(int argc, char** argv) {
         save(render(kPlayMode, glyph, kPanel, Style::Plain), QString("Icons/Performance/%1.png").arg(name));
         save(render(kPlayMode, glyph, kDeckA, Style::Plain), QString("Icons/Performance/%1-deck-A-active.png").arg(name));
         save(render(kPlayMode, glyph, kDeckB, Style::Plain), QString("Icons/Performance/%1-deck-B-active.png").arg(name));
+    }
+    // The visual strip's buttons show these through the main style sheet.
+    const QSize kStrip(40, 38);
+    const std::pair<const char*, Glyph> strip[] = {{"add-at-cursor-position", addAtCursor},
+                                                    {"add-after-selected", addAfterSelected},
+                                                    {"repeat-in-available-layer", repeatInLayer}};
+    for (const auto& [name, glyph] : strip) {
+        save(render(kStrip, glyph, kAccent, Style::Plain), QString("Icons/Programming/%1.png").arg(name));
+        save(render(kStrip, glyph, QColor(Qt::white), Style::Plain), QString("Icons/Programming/%1-active.png").arg(name));
     }
     const QSize kArrow(36, 36);
     save(render(kArrow, [](QPainter& p, const QColor& c) { sliderArrow(p, c, true); }, kPanel, Style::Plain),

@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 
@@ -117,6 +119,25 @@ TEST(StyleSheetsTest, EveryCompiledSheetParses) {
         EXPECT_TRUE(WarningCatcher::warnings().isEmpty())
             << path.toStdString() << ": " << WarningCatcher::warnings().join("; ").toStdString();
     }
+}
+
+// Qt draws nothing, and says nothing, for a picture a sheet names but the
+// resources lack: the button just stays blank.
+TEST(StyleSheetsTest, EveryPictureASheetNamesIsShipped) {
+    QStringList sheets = {kMainStyleSheet, kPlatformStyleSheet};
+    for (const auto& panel : StyleSheetLoader::kPanelSheets) sheets << QString(":/Stylesheets/Stylesheets/") + panel.file;
+    const QRegularExpression picture("url\\(\\s*['\"]?([^'\")]+)['\"]?\\s*\\)");
+    int named = 0;
+    for (const QString& path : sheets) {
+        QString text;
+        ASSERT_TRUE(StyleSheetFile::read(path, text)) << path.toStdString();
+        for (const QRegularExpressionMatch& match : picture.globalMatch(text)) {
+            const QString name = match.captured(1).trimmed();
+            EXPECT_TRUE(QFile::exists(name)) << path.toStdString() << " names " << name.toStdString();
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 20);
 }
 
 TEST(StatusBarMessengerTest, ShowsUntilCleared) {
