@@ -91,36 +91,43 @@ void toggle(const QString& name, const Glyph& glyph) {
 
 // ---------------------------------------------------------------- glyphs
 
-// The programming page's visual strip: a clip placed on a lane of the grid.
+// The programming page's visual strip: clips on a lane of the grid.
 void clipOnLane(QPainter& p, const QColor& c) {
     stroke(p, c, 2);
     p.drawLine(QPointF(6, 34), QPointF(42, 34));
 }
 
+void clip(QPainter& p, const QColor& c, qreal x, qreal width, bool solid = true) {
+    if (solid)
+        fill(p, c);
+    else
+        stroke(p, c, 2);
+    p.drawRoundedRect(QRectF(x, 22, width, 8), 2, 2);
+}
+
+// Two strokes of a marker above the lane: a cursor or a plus.
+void marks(QPainter& p, const QColor& c, const QLineF& first, const QLineF& second) {
+    p.setPen(pen(c, 2.4));
+    p.drawLine(first);
+    p.drawLine(second);
+}
+
 void addAtCursor(QPainter& p, const QColor& c) {
     clipOnLane(p, c);
-    fill(p, c);
-    p.drawRoundedRect(QRectF(20, 22, 18, 8), 2, 2);
-    p.setPen(pen(c, 2.4));
-    p.drawLine(QPointF(17, 8), QPointF(17, 38));
-    p.drawLine(QPointF(12, 8), QPointF(22, 8));
+    clip(p, c, 20, 18);
+    marks(p, c, QLineF(17, 8, 17, 38), QLineF(12, 8, 22, 8));
 }
 
 void addAfterSelected(QPainter& p, const QColor& c) {
     clipOnLane(p, c);
-    stroke(p, c, 2);
-    p.drawRoundedRect(QRectF(7, 22, 15, 8), 2, 2);
-    fill(p, c);
-    p.drawRoundedRect(QRectF(25, 22, 15, 8), 2, 2);
-    p.setPen(pen(c, 2.4));
-    p.drawLine(QPointF(32.5, 8), QPointF(32.5, 17));
-    p.drawLine(QPointF(28.5, 12.5), QPointF(36.5, 12.5));
+    clip(p, c, 7, 15, false);
+    clip(p, c, 25, 15);
+    marks(p, c, QLineF(32.5, 8, 32.5, 17), QLineF(28.5, 12.5, 36.5, 12.5));
 }
 
 void repeatInLayer(QPainter& p, const QColor& c) {
     clipOnLane(p, c);
-    fill(p, c);
-    for (int clip = 0; clip < 3; ++clip) p.drawRoundedRect(QRectF(6 + 12.5 * clip, 22, 10.5, 8), 2, 2);
+    for (int n = 0; n < 3; ++n) clip(p, c, 6 + 12.5 * n, 10.5);
     stroke(p, c, 2.2);
     p.drawArc(QRectF(13, 6, 22, 14), 30 * 16, 300 * 16);
 }
