@@ -51,7 +51,7 @@ TEST(TrellServerAlone, NoLocalInterfaceMeansNoDiscovery) {
     TrellServer server("");
     EXPECT_EQ(0, server.socketsReady());
     EXPECT_EQ(0, server.numInterfaces());
-    EXPECT_TRUE(log.contains("set broadcast address error")) << log.text();
+    EXPECT_TRUE(log.contains("set broadcast address error : no private network interface")) << log.text();
     server.sendDiscoveryMessage();
     EXPECT_EQ(0, server.broadcastCount()) << "no discovery without sockets";
 }

@@ -34,7 +34,8 @@ sockaddr_in makeAddress(uint32_t networkOrder, uint16_t port) {
 int TrellServer::initSocket() {
     sockets_ready_ = 0;
     if (detectNetworkInterfaces() < 0) {
-        TrellNetError("Error detecting interfaces...");
+        // The cause has just been logged; errno may be stale by now.
+        TrellNetLog("Error detecting interfaces...\n");
         return -1;
     }
     listen_socket_ = socket(AF_INET, SOCK_DGRAM, 0);
@@ -62,8 +63,13 @@ int TrellServer::initSocket() {
 int TrellServer::detectNetworkInterfaces() {
     memset(host_name_, 0, sizeof host_name_);
     if (gethostname(host_name_, sizeof host_name_ - 1) != 0) TrellNetError("gethostname");
-    if (setBroadcastAddressFromBSD(kNodePort) < 0 || num_interfaces_ == 0) {
+    if (setBroadcastAddressFromBSD(kNodePort) < 0) {
         TrellNetError("set broadcast address error");
+        return -1;
+    }
+    if (num_interfaces_ == 0) {
+        // Not a system error: whatever errno holds now belongs to an earlier call.
+        TrellNetLog("set broadcast address error : no private network interface\n");
         return -1;
     }
     return 0;
