@@ -13,10 +13,14 @@ public:
 
     TrellForceNodeDevicesVisibilitySelector* getVisibilitySelector() const { return visibilitySelector; }
     void updateSelectorGeometry();
+    void setModel(QAbstractItemModel* model) override;
 
 public slots:
     void handleSectionResized(int) {}
     void handleSectionMoved(int, int, int) {}
+
+private slots:
+    void clearSelectorSectionLabel();
 
 private:
     TrellForceNodeDevicesVisibilitySelector* visibilitySelector;

@@ -192,6 +192,25 @@ TEST_F(NodeTreeTest, CheckBoxesStayOverColumnZeroWhenScrolledSideways) {
     EXPECT_EQ(tree->getHeader()->getVisibilitySelector()->x(), tree->getHeader()->sectionViewportPosition(0));
 }
 
+TEST_F(NodeTreeTest, TheSectionUnderTheGlobalSelectorHasNoLabel) {
+    // The header item as the main form builds it: column 0 only gets a tiny
+    // font and no brush, and the other columns are named afterwards.
+    auto* header = new QTreeWidgetItem();
+    QFont tiny;
+    tiny.setPointSize(1);
+    header->setFont(0, tiny);
+    header->setForeground(0, QBrush(Qt::NoBrush));
+    tree->setHeaderItem(header);
+    header->setText(3, "ID");
+    header->setText(2, "Manufacturer");
+    header->setText(1, "Device name");
+    QAbstractItemModel* model = tree->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString().toStdString(), "");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString().toStdString(), "Device name");
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString().toStdString(), "ID");
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().pointSize(), 1);
+}
+
 // ---------------------------------------------------------------- LED group and output widgets
 
 class LedWidgetsTest : public MappingWorld {};
