@@ -10,6 +10,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "VideoMuxer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -122,36 +124,6 @@ Rgb countdown(int frame, int x, int y) {
 
 uint8_t clampByte(double value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
 
-struct Muxer {
-    AVFormatContext* format = nullptr;
-    AVCodecContext* encoder = nullptr;
-    AVStream* stream = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
-    ~Muxer() {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&encoder);
-        if (format) {
-            if (format->pb) avio_closep(&format->pb);
-            avformat_free_context(format);
-        }
-    }
-    bool drain(const AVFrame* input) {
-        if (avcodec_send_frame(encoder, input) < 0) return false;
-        for (;;) {
-            int r = avcodec_receive_packet(encoder, packet);
-            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
-            if (r < 0) return false;
-            // Without a length the last frame has none and the muxer trims it.
-            if (packet->duration <= 0) packet->duration = 1;
-            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(format, packet) < 0) return false;
-        }
-    }
-};
-
 // BT.601 studio range, chroma averaged over each 2 x 2 block.
 void fill(AVFrame* frame, const Painter& paint, int index) {
     static Rgb picture[kHeight][kWidth];
@@ -181,7 +153,7 @@ void fill(AVFrame* frame, const Painter& paint, int index) {
 }
 
 bool write(const std::string& path, const Painter& paint, int frameCount) {
-    Muxer m;
+    VideoMuxer m;
     if (avformat_alloc_output_context2(&m.format, nullptr, "mp4", path.c_str()) < 0) return false;
     m.format->flags |= AVFMT_FLAG_BITEXACT;
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
