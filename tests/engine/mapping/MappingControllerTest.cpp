@@ -24,7 +24,7 @@ protected:
     // The signals posted since the recorder was cleared, without the first
     // (the one the test posted).
     std::vector<int> answers() {
-        std::vector<int> list = recorder->signals();
+        std::vector<int> list = recorder->signalList();
         if (!list.empty()) list.erase(list.begin());
         return list;
     }

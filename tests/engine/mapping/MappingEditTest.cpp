@@ -34,7 +34,7 @@ protected:
     }
 
     std::vector<int> answers() {
-        std::vector<int> list = recorder->signals();
+        std::vector<int> list = recorder->signalList();
         if (!list.empty()) list.erase(list.begin());
         return list;
     }
@@ -65,7 +65,7 @@ TEST_F(MappingEditTest, MappingADevicePlacesItAtItsPixelSize) {
     recorder->clear();
     post(new GenericIdEvent<CoordinateF>(MapDevice, 1, CoordinateF(0, 0)));
     post(new GenericIdEvent<CoordinateF>(AddDeviceAt, 1, CoordinateF(0, 0)));
-    EXPECT_EQ(2u, recorder->signals().size()) << "a placed device is neither mapped nor added again";
+    EXPECT_EQ(2u, recorder->signalList().size()) << "a placed device is neither mapped nor added again";
     EXPECT_EQ(CoordinateF(115, 55), loose->getCenter());
 }
 

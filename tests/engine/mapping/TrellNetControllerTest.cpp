@@ -192,7 +192,7 @@ TEST_F(TrellNetControllerTest, NodeEditsGoThroughTheNodeModel) {
     post(new GenericTripletEvent<unsigned, unsigned, unsigned>(SetTrellForceOutputLength, 77, 1, 48));
     EXPECT_TRUE(net().called("SetInterfaceOutputIndexState 0 1 48 1"));
     EXPECT_EQ((std::vector<int>{SetTrellForceOutputLength, TrellForceNodeUpdate, ApplyNodeDeviceUpdate}),
-              recorder->signals());
+              recorder->signalList());
 
     struct Case {
         const char* what;

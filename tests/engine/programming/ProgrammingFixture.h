@@ -58,7 +58,7 @@ protected:
     // which come from their own threads whenever they are done.
     std::vector<int> answers() {
         std::vector<int> list;
-        for (int signal : recorder->signals())
+        for (int signal : recorder->signalList())
             if (signal != SequenceThumbnailReady) list.push_back(signal);
         if (!list.empty()) list.erase(list.begin());
         return list;

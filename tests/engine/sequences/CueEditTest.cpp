@@ -147,7 +147,7 @@ TEST_F(CueEditTest, RemovingCuesFreesTheirCells) {
     EXPECT_EQ(sequence->getElement(bId), nullptr);
     EXPECT_TRUE(sequenceService->areCellsFree(0, 1, 4, matrix));
     EXPECT_FALSE(matrix.isFullLayer(2));
-    EXPECT_EQ(recorder->signals(), (std::vector<int>{CuesRemovedFromSequence, CuesRemoved, UpdateFullLayerCues,
+    EXPECT_EQ(recorder->signalList(), (std::vector<int>{CuesRemovedFromSequence, CuesRemoved, UpdateFullLayerCues,
                                                      SaveSequence, BusyCellsChanged, UpdateSequenceThumbnail}));
     EXPECT_EQ(recorder->last<GenericListEvent<long long>>(CuesRemoved)->getList(),
               (std::vector<long long>{aId, 424242, bId}));
@@ -167,7 +167,7 @@ TEST_F(CueEditTest, MovingCuesChangesLayerAndStart) {
     EXPECT_EQ(sequence->getLayer(1)->getElementsCount(), 0);
     EXPECT_TRUE(sequenceService->areCellsFree(0, 1, 4, matrix));
     EXPECT_FALSE(sequenceService->areCellsFree(10, 5, 1, matrix));
-    EXPECT_EQ(recorder->signals(), (std::vector<int>{CueLayerOccupancy, CuesMovedInSequence, UpdateFullLayerCues,
+    EXPECT_EQ(recorder->signalList(), (std::vector<int>{CueLayerOccupancy, CuesMovedInSequence, UpdateFullLayerCues,
                                                      SaveSequence, UpdateSequenceThumbnail}));
     EXPECT_EQ(recorder->last<GenericIdEvent<bool>>(CueLayerOccupancy)->getId(), 0);
 
@@ -237,7 +237,7 @@ TEST_F(CueEditTest, ResizesThatWouldBreakTheGridAreRefused) {
             sequenceService->cueResizeRight({a->getId()}, c.delta, matrix);
         EXPECT_EQ(placeOf(a), c.a) << c.what;
         EXPECT_EQ(placeOf(b), "1:8+4") << c.what;
-        EXPECT_EQ(recorder->signals(), (std::vector<int>{CuesResized, BusyCellsChanged})) << c.what;
+        EXPECT_EQ(recorder->signalList(), (std::vector<int>{CuesResized, BusyCellsChanged})) << c.what;
     }
 }
 

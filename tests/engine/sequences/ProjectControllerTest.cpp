@@ -73,7 +73,7 @@ TEST_F(ProjectControllerTest, StartOpensTheProjectOfTheSettings) {
 
     post(ApplicationStarted);
     EXPECT_EQ((*controller)->getCurrentStateID(), 1);
-    auto signals = recorder->signals();
+    auto signals = recorder->signalList();
     ASSERT_GE(signals.size(), 3u);
     EXPECT_EQ(recorder->of(ProjectClosing).size(), 1u);
     auto loaded = recorder->last<GenericEvent<std::string>>(ProjectLoaded);
@@ -90,7 +90,7 @@ TEST_F(ProjectControllerTest, StartOpensTheProjectOfTheSettings) {
 TEST_F(ProjectControllerTest, OpeningTheOpenProjectOnlySavesTheSettings) {
     start();
     post(new GenericEvent<std::string>(OpenProject, "Show"));
-    EXPECT_EQ(recorder->signals(), (std::vector<int>{OpenProject, SaveApplication}));
+    EXPECT_EQ(recorder->signalList(), (std::vector<int>{OpenProject, SaveApplication}));
     EXPECT_NE(readFile(fileSystem->getSettingsPathStr() + "Settings.xml").find("Show"), std::string::npos);
 
     recorder->clear();
@@ -140,7 +140,7 @@ TEST_F(ProjectControllerTest, RenamingMovesTheWholeProjectAndOpensIt) {
     recorder->clear();
 
     post(new GenericPairEvent<std::string, std::string>(RenameProject, "Show", "Show"));
-    EXPECT_EQ(recorder->signals(), std::vector<int>{RenameProject});
+    EXPECT_EQ(recorder->signalList(), std::vector<int>{RenameProject});
     post(new GenericPairEvent<std::string, std::string>(RenameProject, "Show", "Other"));
     EXPECT_EQ(lastMessage(), MESSAGE_PROJECT_NAME_EXISTS);
     EXPECT_TRUE(exists("Show"));
@@ -212,7 +212,7 @@ TEST_F(ProjectControllerTest, DuplicatesGetTheNextFreeName) {
 
     recorder->clear();
     post(new GenericEvent<std::string>(DuplicateProject, "Missing"));
-    EXPECT_EQ(recorder->signals(), std::vector<int>{DuplicateProject});
+    EXPECT_EQ(recorder->signalList(), std::vector<int>{DuplicateProject});
 }
 
 TEST_F(ProjectControllerTest, DeletingNeverRemovesTheLastOrAnUnlistedProject) {

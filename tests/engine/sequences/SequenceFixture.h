@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "EventRecorder.h"
 #include "IdleServices.h"
 #include "RecordingLogger.h"
 #include "TempHome.h"
@@ -40,47 +41,20 @@
 #include "services/TrellScriptServiceWrapper.h"
 #include "services/ZoneServiceImpl.h"
 
-// Keeps every event of the signals it is registered for, from any thread.
-// It owns the cues handed out for adding, as the add command would.
-class EventRecorder : public EventListener {
-public:
-    void receiveEvent(std::shared_ptr<Event> event) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        events.push_back(event);
-        if (event->getSignal() == CreateAddVisualCommand) {
-            if (auto add = std::dynamic_pointer_cast<GenericPEvent<VisualPositionElement>>(event))
-                added.emplace_back(add->getData());
+// Records every event and owns the cues handed out for adding, as the add
+// command would.
+class CueKeepingRecorder : public EventRecorder {
+protected:
+    void kept(const std::shared_ptr<Event>& event) override {
+        if (event->getSignal() != CreateAddVisualCommand) return;
+        if (auto add = std::dynamic_pointer_cast<GenericPEvent<VisualPositionElement>>(event)) {
+            std::lock_guard<std::mutex> guard(addedMutex);
+            added.emplace_back(add->getData());
         }
-    }
-    std::vector<std::shared_ptr<Event>> all() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return events;
-    }
-    std::vector<int> signals() {
-        std::vector<int> list;
-        for (const auto& event : all()) list.push_back(event->getSignal());
-        return list;
-    }
-    std::vector<std::shared_ptr<Event>> of(Signal signal) {
-        std::vector<std::shared_ptr<Event>> list;
-        for (const auto& event : all())
-            if (event->getSignal() == signal) list.push_back(event);
-        return list;
-    }
-    int count(Signal signal) { return static_cast<int>(of(signal).size()); }
-    template <typename T>
-    std::shared_ptr<T> last(Signal signal) {
-        auto list = of(signal);
-        return list.empty() ? nullptr : std::dynamic_pointer_cast<T>(list.back());
-    }
-    void clear() {
-        std::lock_guard<std::mutex> guard(mutex);
-        events.clear();
     }
 
 private:
-    std::mutex mutex;
-    std::vector<std::shared_ptr<Event>> events;
+    std::mutex addedMutex;
     std::vector<std::unique_ptr<VisualPositionElement>> added;
 };
 
@@ -182,7 +156,7 @@ protected:
         services.setPersistanceService(std::make_shared<PersistanceServiceImpl>(application));
         sequenceService = std::make_shared<SequenceServiceImpl>();
         services.setSequenceService(sequenceService);
-        recorder = std::make_shared<EventRecorder>();
+        recorder = std::make_shared<CueKeepingRecorder>();
         for (int signal = 0; signal < kSignalListCount; ++signal) recorded.push_back(static_cast<Signal>(signal));
         T_StaticSingleton<EventBus>::Instance().addListener(recorder, static_cast<int>(recorded.size()),
                                                             recorded.data());

@@ -36,7 +36,7 @@ TEST_F(SequenceServiceTest, InitialSequenceOfAnEmptyProjectIsCreatedAndAnnounced
         EXPECT_EQ(sequence->getLayer(i)->getElementsCount(), 0);
     }
     EXPECT_EQ(application->getDeckCellSequenceMappings().getMappedSequence(0, 0), sequence);
-    EXPECT_EQ(recorder->signals(), expected({BusyCellsChanged, SequenceSelected, SequenceNames, CurrentSequenceIndex,
+    EXPECT_EQ(recorder->signalList(), expected({BusyCellsChanged, SequenceSelected, SequenceNames, CurrentSequenceIndex,
                                              ClearUndoStack, SaveProject, SaveSequence}));
     auto names = recorder->last<GenericListEvent<std::string>>(SequenceNames);
     ASSERT_TRUE(names);
@@ -56,7 +56,7 @@ TEST_F(SequenceServiceTest, InitialSequenceOfAFilledProjectIsSelected) {
 
     EXPECT_EQ(application->getSequences().size(), 2u);
     EXPECT_EQ(application->getProgrammingCue(), two);
-    EXPECT_EQ(recorder->signals(),
+    EXPECT_EQ(recorder->signalList(),
               expected({BusyCellsChanged, SequenceSelected, SequenceNames, CurrentSequenceIndex, ClearUndoStack}));
     EXPECT_EQ(recorder->last<GenericEvent<int>>(CurrentSequenceIndex)->getData(), 1);
     EXPECT_EQ(busyLength(recorder->of(BusyCellsChanged).back()), 10);
@@ -141,7 +141,7 @@ TEST_F(SequenceServiceTest, RenameDeletesTheOldFileOnly) {
     EXPECT_EQ(sequence->getName(), "New");
     EXPECT_FALSE(std::filesystem::exists(sequencesFolder() + "Old.sxml"));
     EXPECT_TRUE(std::filesystem::exists(sequencesFolder() + "Old.tmb"));
-    EXPECT_EQ(recorder->signals(), expected({SequenceNames, CurrentSequenceIndex, SaveSequence}));
+    EXPECT_EQ(recorder->signalList(), expected({SequenceNames, CurrentSequenceIndex, SaveSequence}));
     EXPECT_EQ(recorder->last<GenericEvent<int>>(CurrentSequenceIndex)->getData(), 0);
 
     // Renaming again: the file of the name before is gone already.
@@ -173,7 +173,7 @@ TEST_F(SequenceServiceTest, RemoveDeletesTheProgrammingSequenceButNotTheLast) {
     EXPECT_FALSE(std::filesystem::exists(sequencesFolder() + "Second.sxml"));
     EXPECT_FALSE(std::filesystem::exists(sequencesFolder() + "Second.tmb"));
     (void)second;
-    auto signals = recorder->signals();
+    auto signals = recorder->signalList();
     ASSERT_GE(signals.size(), 3u);
     EXPECT_EQ(signals.front(), BusyCellsChanged);
     EXPECT_EQ(busyLength(recorder->of(BusyCellsChanged).front()), 0);
@@ -184,7 +184,7 @@ TEST_F(SequenceServiceTest, RemoveDeletesTheProgrammingSequenceButNotTheLast) {
     sequenceService->removeCurrentSequence(matrix);
     EXPECT_EQ(application->getSequences().size(), 1u);
     EXPECT_EQ(messageOf(recorder->all().at(0)), MESSAGE_LAST_SEQUENCE);
-    EXPECT_EQ(recorder->signals().back(), SaveProject);
+    EXPECT_EQ(recorder->signalList().back(), SaveProject);
 }
 
 TEST_F(SequenceServiceTest, FullLayerCueMarksTheWholeLayer) {
@@ -256,7 +256,7 @@ TEST_F(SequenceServiceTest, SelectingBySomeNameFallsBackToTheFirst) {
     addSequence("Second");
     sequenceService->selectSequence("Missing", matrix);
     EXPECT_EQ(application->getProgrammingCue(), first);
-    EXPECT_EQ(recorder->signals(),
+    EXPECT_EQ(recorder->signalList(),
               expected({BusyCellsChanged, SequenceSelected, SequenceNames, CurrentSequenceIndex, ClearUndoStack}));
     EXPECT_EQ(recorder->last<GenericEvent<int>>(CurrentSequenceIndex)->getData(), 0);
 }

@@ -53,7 +53,7 @@ protected:
     }
 
     std::vector<int> posted() {
-        std::vector<int> list = recorder->signals();
+        std::vector<int> list = recorder->signalList();
         releaseZones();
         return list;
     }

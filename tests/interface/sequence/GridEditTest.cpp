@@ -324,7 +324,7 @@ TEST_F(GridEditTest, TheSelectionIsReportedOnceEachWay) {
     click(cell(20, 5));
     EXPECT_EQ((std::vector<int>{CueSelectionChanged, CueSelectionCleared}), [&] {
         std::vector<int> list;
-        for (int s : recorder->signals())
+        for (int s : recorder->signalList())
             if (s == CueSelectionChanged || s == CueSelectionCleared) list.push_back(s);
         return list;
     }());

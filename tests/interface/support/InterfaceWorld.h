@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "EventRecorder.h"
 #include "RecordingLogger.h"
 #include "TempHome.h"
 #include "core/Event.h"
@@ -21,41 +22,6 @@
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
 #include "model/Application.h"
-
-class EventRecorder : public EventListener {
-public:
-    void receiveEvent(std::shared_ptr<Event> event) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        events.push_back(event);
-    }
-    std::vector<std::shared_ptr<Event>> of(Signal signal) {
-        std::lock_guard<std::mutex> guard(mutex);
-        std::vector<std::shared_ptr<Event>> list;
-        for (const auto& event : events)
-            if (event->getSignal() == signal) list.push_back(event);
-        return list;
-    }
-    std::vector<int> signalList() {
-        std::lock_guard<std::mutex> guard(mutex);
-        std::vector<int> list;
-        for (const auto& event : events) list.push_back(event->getSignal());
-        return list;
-    }
-    int count(Signal signal) { return static_cast<int>(of(signal).size()); }
-    template <typename T>
-    std::shared_ptr<T> last(Signal signal) {
-        auto list = of(signal);
-        return list.empty() ? nullptr : std::dynamic_pointer_cast<T>(list.back());
-    }
-    void clear() {
-        std::lock_guard<std::mutex> guard(mutex);
-        events.clear();
-    }
-
-private:
-    std::mutex mutex;
-    std::vector<std::shared_ptr<Event>> events;
-};
 
 class InterfaceWorld : public ::testing::Test {
 protected:

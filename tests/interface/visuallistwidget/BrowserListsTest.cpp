@@ -172,7 +172,7 @@ TEST_F(BrowserListsTest, ADoubleClickPreviewsTheVisual) {
     ASSERT_TRUE(waves);
     Q_EMIT pattern->itemDoubleClicked(waves);
     std::vector<int> order;
-    for (int s : recorder->signals())
+    for (int s : recorder->signalList())
         if (s == ClearCueSelection || s == PatternSelected) order.push_back(s);
     EXPECT_EQ((std::vector<int>{ClearCueSelection, PatternSelected}), order);
     EXPECT_EQ("waves.ks", recorder->last<GenericEvent<std::string>>(PatternSelected)->getData());
