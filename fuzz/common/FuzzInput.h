@@ -10,20 +10,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace fuzz {
 
-// A folder of our own under TMPDIR, made once per process and left for the
-// system's temporary-file cleaning (the fuzzer may stop the process anywhere).
+// A folder of our own under TMPDIR, made once per process and removed when the
+// process exits normally (a replay or a fuzzing run that ends); one left by a
+// crash stays for the system's temporary-file cleaning.
 inline const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumivane-fuzz-XXXXXX";
-        if (!mkdtemp(pattern.data())) abort();
-        return pattern;
-    }();
-    return folder;
+    struct Folder {
+        std::string path;
+        Folder() {
+            const char* tmp = getenv("TMPDIR");
+            path = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumivane-fuzz-XXXXXX";
+            if (!mkdtemp(path.data())) abort();
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // Writes the bytes to `path` whole, replacing what was there.
