@@ -7,14 +7,21 @@
 class QWidget;
 
 // The process-wide font holder. Every window, dialog and some widgets call
-// adjust right after building their form: the one place to correct fonts
-// should a platform need it. On this one the fonts come from fontconfig as
-// they are, and adjust changes nothing.
+// adjust right after building their form: the one place to correct fonts for
+// the platform.
+//
+// The forms give their font sizes in points as the desktop they were drawn on
+// measures them, one point to one pixel (72 logical dots per inch). Here a
+// point is 96/72 of a pixel, so a label drawn 87 pixels wide for "TRELL-NET" at
+// 13 points would cut its text. adjust turns every point size that a form set
+// on a widget into the same number of pixels; sizes the widget inherits from
+// the application, and pixel sizes, are left as they are.
 class FontAdjust : public T_StaticSingleton<FontAdjust> {
 public:
     FontAdjust();
     virtual ~FontAdjust();
 
+    // The widget and all its descendants.
     void adjust(QWidget* widget);
 
 private:

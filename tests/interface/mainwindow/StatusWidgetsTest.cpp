@@ -85,6 +85,17 @@ TEST_F(StatusWidgetsTest, LanguageChangePutsBackTheFormTexts) {
     EXPECT_EQ(trellNet->networkLamp(), ":/Icons/Icons/Common/trell-net-red.png");
 }
 
+// The forms' labels are as wide as their texts at the forms' font sizes.
+TEST_F(StatusWidgetsTest, LabelsShowTheirWholeTexts) {
+    for (QWidget* widget : {static_cast<QWidget*>(performance.get()), static_cast<QWidget*>(trellNet.get())}) {
+        for (QLabel* label : widget->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+        }
+    }
+}
+
 TEST_F(StatusWidgetsTest, NetworkLampAndToolTipFollowTheStatus) {
     EXPECT_EQ(trellNet->networkLamp(), TrellNetStatusWidget::kGreenLamp);
     struct Case {
