@@ -13,7 +13,7 @@ packages=(
   libcairo2-dev libpixman-1-dev
   libkissfft-dev
   libquazip1-qt6-dev
-  libfontconfig-dev fonts-dejavu-core libasound2-dev
+  libfontconfig-dev fonts-dejavu-core fonts-urw-base35 libasound2-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth iproute2 util-linux

@@ -26,12 +26,18 @@ void adjustTree(QWidget* widget) {
 }  // namespace
 
 FontAdjust::FontAdjust() {
+    for (QFont* font : {&small, &medium, &large}) {
+        font->setFamilies({QStringLiteral("Helvetica")});
+        font->setStyleHint(QFont::SansSerif);
+    }
     small.setPixelSize(11);
     medium.setPixelSize(13);
     large.setPixelSize(16);
 }
 
 FontAdjust::~FontAdjust() = default;
+
+QFont FontAdjust::applicationFont() const { return medium; }
 
 void FontAdjust::adjust(QWidget* widget) {
     if (widget) adjustTree(widget);

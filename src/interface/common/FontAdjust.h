@@ -16,6 +16,10 @@ class QWidget;
 // 13 points would cut its text. adjust turns every point size that a form set
 // on a widget into the same number of pixels; sizes the widget inherits from
 // the application, and pixel sizes, are left as they are.
+//
+// The application font is the family those forms were measured with,
+// Helvetica, which fontconfig gives as its metric twin where it is not
+// installed (Nimbus Sans), at the 13-pixel size of that desktop's system font.
 class FontAdjust : public T_StaticSingleton<FontAdjust> {
 public:
     FontAdjust();
@@ -23,6 +27,8 @@ public:
 
     // The widget and all its descendants.
     void adjust(QWidget* widget);
+
+    QFont applicationFont() const;
 
 private:
     QFont small;

@@ -2,9 +2,12 @@
 
 #include <exception>
 
+#include "common/FontAdjust.h"
 #include "core/Trace.h"
 
-LumivaneApplication::LumivaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+LumivaneApplication::LumivaneApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setFont(T_StaticSingleton<FontAdjust>::Instance().applicationFont());
+}
 
 LumivaneApplication::~LumivaneApplication() = default;
 
