@@ -3,13 +3,16 @@
 //
 //   main_form_icons <resources folder>     (src/interface/resources)
 //
-// Writes Icons/Toolbar/*, Icons/Mapping/*, Icons/Performance/*, the visual strip's Icons/Programming/*,
+// Writes Icons/Toolbar/*, Icons/Mapping/*, Icons/Performance/* (with the performance page's effect
+// buttons), the visual strip's Icons/Programming/*,
 // Icons/zandrel_logo.png and Icons/zandrel_letter.png beneath it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -59,12 +62,22 @@ void stroke(QPainter& p, const QColor& c, qreal width) {
 
 enum class Style { Plain, Shadowed, Plate };
 
-QImage render(QSize size, const Glyph& glyph, const QColor& colour, Style style) {
+// Stretch fills the picture with the glyph's box; Keep scales it evenly and
+// centres it, so that circles stay round on square pictures.
+enum class Fit { Stretch, Keep };
+
+QImage render(QSize size, const Glyph& glyph, const QColor& colour, Style style, Fit fit = Fit::Stretch) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size.width() / 48.0, size.height() / 45.0);
+    if (fit == Fit::Keep) {
+        qreal scale = std::min(size.width() / 48.0, size.height() / 45.0);
+        painter.translate((size.width() - 48 * scale) / 2, (size.height() - 45 * scale) / 2);
+        painter.scale(scale, scale);
+    } else {
+        painter.scale(size.width() / 48.0, size.height() / 45.0);
+    }
     if (style == Style::Plate) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(kPlate);
@@ -430,6 +443,163 @@ void sliderArrow(QPainter& p, const QColor& c, bool left) {
     p.drawPolygon(head);
 }
 
+// ---------------------------------------------------------------- the performance page's effect buttons
+
+const QColor kOnAccent(24, 24, 26);  // glyph of a switched-on effect button, on its accent background
+
+// A star of four points, for the effect list's effect.
+void sparkle(QPainter& p, const QColor& c, QPointF centre, qreal radius) {
+    fill(p, c);
+    QPolygonF star;
+    for (int point = 0; point < 8; ++point) {
+        double angle = point * M_PI / 4 - M_PI / 2;
+        qreal r = point % 2 ? radius * 0.28 : radius;
+        star << centre + QPointF(r * std::cos(angle), r * std::sin(angle));
+    }
+    p.drawPolygon(star);
+}
+
+void bolt(QPainter& p, const QColor& c) {
+    fill(p, c);
+    QPolygonF shape;
+    shape << QPointF(29, 4) << QPointF(13, 25) << QPointF(22.5, 25) << QPointF(18, 41) << QPointF(35, 18.5)
+          << QPointF(25.5, 18.5) << QPointF(31, 4);
+    p.drawPolygon(shape);
+}
+
+// The screen switched to black: a monitor struck through.
+void blackout(QPainter& p, const QColor& c) {
+    stroke(p, c, 2.6);
+    p.drawRoundedRect(QRectF(8, 8, 32, 22), 2.5, 2.5);
+    p.drawLine(QPointF(24, 30), QPointF(24, 35.5));
+    p.drawLine(QPointF(16, 36.5), QPointF(32, 36.5));
+    p.setPen(pen(c, 3));
+    p.drawLine(QPointF(10, 38), QPointF(38, 5));
+}
+
+void snowflake(QPainter& p, const QColor& c) {
+    const QPointF centre(24, 22.5);
+    p.setPen(pen(c, 2.6));
+    for (int arm = 0; arm < 6; ++arm) {
+        double angle = arm * M_PI / 3 - M_PI / 2;
+        QPointF along(std::cos(angle), std::sin(angle));
+        p.drawLine(centre, centre + 16 * along);
+        // A twig on each side, two thirds out.
+        QPointF fork = centre + 10 * along;
+        for (double side : {-1.0, 1.0}) {
+            double twig = angle + side * M_PI / 4;
+            p.drawLine(fork, fork + 6 * QPointF(std::cos(twig), std::sin(twig)));
+        }
+    }
+}
+
+void effectOn(QPainter& p, const QColor& c) {
+    sparkle(p, c, QPointF(20, 25), 16);
+    sparkle(p, c, QPointF(35, 10), 7);
+    sparkle(p, c, QPointF(37, 32), 4.5);
+}
+
+// Bars of a sound level, loudest in the middle: the beat heard in the input.
+void soundLevel(QPainter& p, const QColor& c) {
+    const qreal heights[] = {6, 14, 24, 32, 22, 12, 5};
+    p.setPen(pen(c, 3.4));
+    for (int bar = 0; bar < 7; ++bar) {
+        qreal x = 9 + 5 * bar;
+        p.drawLine(QPointF(x, 22.5 - heights[bar] / 2), QPointF(x, 22.5 + heights[bar] / 2));
+    }
+}
+
+// A hand tapping with its forefinger, the beat rippling out round the tip.
+void tap(QPainter& p, const QColor& c, const QColor& ripple) {
+    fill(p, c);
+    p.drawRoundedRect(QRectF(20, 9, 8, 22), 4, 4);
+    p.drawRoundedRect(QRectF(15, 23, 22, 19), 6, 6);
+    p.drawRoundedRect(QRectF(10, 26, 9, 7), 3.5, 3.5);
+    stroke(p, ripple, 2.4);
+    for (qreal radius : {8.0, 13.0}) {
+        QRectF around(24 - radius, 13 - radius, 2 * radius, 2 * radius);
+        p.drawArc(around, 115 * 16, 50 * 16);
+        p.drawArc(around, 15 * 16, 50 * 16);
+    }
+}
+
+// A colour palette with its thumb hole and three paints.
+void palette(QPainter& p, const QColor& c) {
+    QPainterPath board;
+    board.addEllipse(QRectF(5, 6, 38, 33));
+    QPainterPath hole;
+    hole.addEllipse(QPointF(29, 30), 4.2, 4.2);
+    fill(p, c);
+    p.drawPath(board.subtracted(hole));
+    const QColor paints[] = {QColor(255, 70, 60), kDeckB, kAccent};
+    const QPointF spots[] = {{14, 18}, {23.5, 13}, {33, 17}};
+    for (int paint = 0; paint < 3; ++paint) {
+        p.setBrush(paints[paint]);
+        p.drawEllipse(spots[paint], 4, 4);
+    }
+}
+
+// A reset: an arrow turning back round a small picture of what it resets.
+void resetArrow(QPainter& p, const QColor& c) {
+    const QPointF centre(24, 22.5);
+    const qreal radius = 17;
+    stroke(p, c, 2.6);
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 60);
+    arc.arcTo(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), 60, 290);
+    p.drawPath(arc);
+    // The head where the arc ends, pointing along it.
+    double end = (60 + 290) * M_PI / 180;
+    QPointF tip = centre + radius * QPointF(std::cos(end), -std::sin(end));
+    QPointF along(-std::sin(end), -std::cos(end));  // the arc's direction of travel
+    QPointF across(-along.y(), along.x());
+    fill(p, c);
+    QPolygonF head;
+    head << tip + 5 * along << tip - 3 * along + 5.5 * across << tip - 3 * along - 5.5 * across;
+    p.drawPolygon(head);
+}
+
+void contrastDisc(QPainter& p, const QColor& c) {
+    stroke(p, c, 2.2);
+    p.drawEllipse(QPointF(24, 22.5), 8, 8);
+    fill(p, c);
+    QPainterPath half;
+    half.moveTo(24, 14.5);
+    half.arcTo(QRectF(16, 14.5, 16, 16), 90, 180);
+    half.closeSubpath();
+    p.drawPath(half);
+}
+
+// A glyph made smaller in the middle of the box, to fit inside a reset arrow.
+void shrunk(QPainter& p, const QColor& c, const Glyph& glyph) {
+    p.save();
+    p.translate(24, 22.5);
+    p.scale(0.6, 0.6);
+    p.translate(-24, -22.5);
+    glyph(p, c);
+    p.restore();
+}
+
+void dial(QPainter& p, const QColor& c) {
+    stroke(p, c, 2.2);
+    p.drawEllipse(QPointF(24, 22.5), 7.5, 7.5);
+    p.setPen(pen(c, 2.6));
+    p.drawLine(QPointF(24, 22.5), QPointF(28.5, 16.5));
+}
+
+// The deck letters, in the deck's colour.
+void deckLetter(QPainter& p, const QColor& c, const QString& letter) {
+    QFont font("DejaVu Sans");
+    font.setPixelSize(40);
+    font.setBold(true);
+    QPainterPath path;
+    path.addText(0, 0, font, letter);
+    QRectF bounds = path.boundingRect();
+    path.translate(24 - bounds.center().x(), 22.5 - bounds.center().y());
+    fill(p, c);
+    p.drawPath(path);
+}
+
 void letterZ(QImage& image, const QColor& background, const QColor& colour) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -544,6 +714,53 @@ int main(int argc, char** argv) {
          "Icons/Performance/deck-slider-left-arrow.png");
     save(render(kArrow, [](QPainter& p, const QColor& c) { sliderArrow(p, c, false); }, kPanel, Style::Plain),
          "Icons/Performance/deck-slider-right-arrow.png");
+
+    // The performance page's buttons without text show these through the main
+    // style sheet. A switched-on button's background is the accent, so its
+    // glyph turns dark; a reset is an accent arrow round what it resets.
+    const QSize kEffectButton(24, 24);  // on the 32 x 32 buttons
+    const QSize kBeatButton(28, 28);    // on the 35 x 35 buttons
+    const struct {
+        const char* name;
+        QSize size;
+        Glyph glyph;
+    } switches[] = {{"blackout", kEffectButton, blackout},
+                    {"freeze", kEffectButton, snowflake},
+                    {"strobe", kEffectButton, bolt},
+                    {"effect-on-off", kEffectButton, effectOn},
+                    {"beat-detect", kBeatButton, soundLevel}};
+    for (const auto& button : switches) {
+        save(render(button.size, button.glyph, kPanel, Style::Plain, Fit::Keep),
+             QString("Icons/Performance/%1.png").arg(button.name));
+        save(render(button.size, button.glyph, kOnAccent, Style::Plain, Fit::Keep),
+             QString("Icons/Performance/%1-active.png").arg(button.name));
+    }
+    const std::pair<const char*, Glyph> resets[] = {
+        {"reset-brightness-contrast", contrastDisc},
+        {"reset-strobe", [](QPainter& p, const QColor& c) { shrunk(p, c, bolt); }},
+        {"reset-effect", [](QPainter& p, const QColor& c) { shrunk(p, c, effectOn); }},
+        {"reset-parameter", dial}};
+    for (const auto& [name, inner] : resets) {
+        Glyph glyph = [inner](QPainter& p, const QColor& c) {
+            resetArrow(p, kAccent);
+            inner(p, c);
+        };
+        save(render(kEffectButton, glyph, kPanel, Style::Plain, Fit::Keep), QString("Icons/Performance/%1.png").arg(name));
+    }
+    save(render(kEffectButton, palette, kPanel, Style::Plain, Fit::Keep), "Icons/Performance/strobe-color-picker.png");
+    save(render(kBeatButton, [](QPainter& p, const QColor& c) { tap(p, c, kAccent); }, kPanel, Style::Plain, Fit::Keep),
+         "Icons/Performance/tap-beat.png");
+    // The deck letters stand on the light top of the decks' header bars, hence
+    // the shadow; a letter that cannot be clicked is dimmed.
+    const QSize kLetter(28, 28);
+    const std::pair<QString, QColor> deckLetters[] = {{"A", kDeckA}, {"B", kDeckB}};
+    for (const auto& [name, colour] : deckLetters) {
+        Glyph glyph = [name](QPainter& p, const QColor& c) { deckLetter(p, c, name); };
+        QColor dim = colour;
+        dim.setAlphaF(0.4);
+        save(render(kLetter, glyph, colour, Style::Shadowed, Fit::Keep), "Icons/Performance/deck-" + name + "-letter.png");
+        save(render(kLetter, glyph, dim, Style::Plain, Fit::Keep), "Icons/Performance/deck-" + name + "-letter-disabled.png");
+    }
 
     logo();
     QImage letter(QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
