@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -19,6 +20,7 @@
 #include "InterfaceWorld.h"
 #include "QuillamapInterface.h"
 #include "ui_MainWindow.h"
+#include "common/ProgramStartup.h"
 #include "controllers/LoadApplicationGeometryEvent.h"
 #include "mainwindow/TopToolbar.h"
 #include "mapping/MappingMode.h"
@@ -234,6 +236,34 @@ TEST_F(WindowTest, ALanguageChangeRetranslatesTheFormAndKeepsTheProjectInTheTitl
     EXPECT_EQ(form->pmVisualSettingsTabs->tabText(0).toStdString(), "Visuals");
     EXPECT_EQ(window->windowTitle().toStdString(), "Lumivane 1.2 - Demo");
     EXPECT_EQ(recorder->count(LanguageChanged), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The labels of the window in each mode (the page and the toolbars), styled as
+// the program styles them, show their whole texts.
+TEST_F(WindowTest, LabelsOfEveryModeShowTheirWholeTexts) {
+    build();
+    loadStyleSheets(window.get());
+    window->resize(window->minimumSize().expandedTo(QSize(1280, 800)));
+    window->show();
+    QSet<QString> cut;
+    for (int page = 0; page < form->stackedWidget->count(); ++page) {
+        form->stackedWidget->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+            const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin();
+            if (needed > label->contentsRect().width())
+                cut << QString("%1 \"%2\" %3 > %4")
+                           .arg(label->objectName(), label->text())
+                           .arg(needed)
+                           .arg(label->contentsRect().width());
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << QStringList(cut.values()).join("\n").toStdString();
 }
 
 }  // namespace
