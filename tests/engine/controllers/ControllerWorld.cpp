@@ -91,49 +91,31 @@ std::vector<uint32_t> ManualEngineClock::sleeps() {
 
 // ---------------------------------------------------------------------------
 
-EventRecorder::EventRecorder(std::vector<Signal> signals) : signals(std::move(signals)) {}
+SignalRecorder::SignalRecorder(std::vector<Signal> signals) : signals(std::move(signals)) {}
 
-EventRecorder::~EventRecorder() = default;
+SignalRecorder::~SignalRecorder() = default;
 
-void EventRecorder::attach() {
+void SignalRecorder::attach() {
     EventBus::Instance().addListener(weak_from_this(), static_cast<int>(signals.size()), signals.data());
     attached = true;
 }
 
-void EventRecorder::detach() {
+void SignalRecorder::detach() {
     if (!attached) return;
     EventBus::Instance().removeListener(weak_from_this(), static_cast<int>(signals.size()), signals.data());
     attached = false;
 }
 
-Signal* EventRecorder::getSubscribedSignals() {
+Signal* SignalRecorder::getSubscribedSignals() {
     subscribedSignalsCount = static_cast<int>(signals.size());
     return signals.data();
 }
 
-void EventRecorder::receiveEvent(std::shared_ptr<Event> event) {
-    std::lock_guard<std::mutex> guard(mutex);
-    received.push_back(event);
-}
-
-std::vector<std::shared_ptr<Event>> EventRecorder::events(Signal signal) {
-    std::lock_guard<std::mutex> guard(mutex);
-    std::vector<std::shared_ptr<Event>> out;
-    for (auto& event : received)
-        if (event->getSignal() == signal) out.push_back(event);
-    return out;
-}
-
-std::vector<int> EventRecorder::values(Signal signal) {
+std::vector<int> SignalRecorder::values(Signal signal) {
     std::vector<int> out;
     for (auto& event : events(signal))
         if (auto e = std::dynamic_pointer_cast<GenericEvent<int>>(event)) out.push_back(e->getData());
     return out;
-}
-
-void EventRecorder::clear() {
-    std::lock_guard<std::mutex> guard(mutex);
-    received.clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "bitmap.h"
 #include "controllers/EngineClock.h"
 #include "controllers/PlaybackController.h"
+#include "EventRecorder.h"
 #include "core/CEffectRegistry.h"
 #include "core/EventListener.h"
 #include "playback/Playback.h"
@@ -65,26 +66,22 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Records every event of the signals it is given.
-class EventRecorder : public EventListener, public std::enable_shared_from_this<EventRecorder> {
+// Records every event of the signals it is given, subscribing itself to the bus.
+class SignalRecorder : public EventRecorder, public std::enable_shared_from_this<SignalRecorder> {
 public:
-    explicit EventRecorder(std::vector<Signal> signals);
-    ~EventRecorder() override;
+    explicit SignalRecorder(std::vector<Signal> signals);
+    ~SignalRecorder() override;
     void attach();
     void detach();
 
     Signal* getSubscribedSignals() override;
-    void receiveEvent(std::shared_ptr<Event> event) override;
 
-    std::vector<std::shared_ptr<Event>> events(Signal signal);
+    std::vector<std::shared_ptr<Event>> events(Signal signal) { return of(signal); }
     // The int data of the GenericEvent<int> events of a signal.
     std::vector<int> values(Signal signal);
-    void clear();
 
 private:
     std::vector<Signal> signals;
-    std::mutex mutex;
-    std::vector<std::shared_ptr<Event>> received;
     bool attached = false;
 };
 

@@ -200,7 +200,7 @@ TEST_F(EngineThreadTest, EachPlayStateShowsItsFrames) {
         {"stop", PLAY_STATE_STOP, 2, 7, {"black 1", "black 1"}},
         {"out of range selects loop", 7, 5, 2, {"frame 0", "frame 25", "frame 50", "frame 75", "frame 0"}},
     };
-    auto finished = std::make_shared<EventRecorder>(std::vector<Signal>{PlaybackFinished});
+    auto finished = std::make_shared<SignalRecorder>(std::vector<Signal>{PlaybackFinished});
     finished->attach();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,7 +259,7 @@ TEST_F(EngineThreadTest, ASeekWhileStoppedEndsPausedAtTheSoughtCell) {
 }
 
 TEST_F(EngineThreadTest, ALateJumpThatEndsAPlayedOnceTreeIsReported) {
-    auto finished = std::make_shared<EventRecorder>(std::vector<Signal>{PlaybackFinished});
+    auto finished = std::make_shared<SignalRecorder>(std::vector<Signal>{PlaybackFinished});
     finished->attach();
     controller->costs = {0, 110000};  // the first played tick lasts 110 ms: 85 ms late
     auto tree = startWithTree();

@@ -77,7 +77,7 @@ TEST_F(ControllerTest, FramesAreScaledOntoAFreshBlackBitmap) {
 }
 
 TEST_F(ControllerTest, PostedFramesCarryThePositionInCellsAndTheComponent) {
-    auto recorder = std::make_shared<EventRecorder>(std::vector<Signal>{OutputPreviewFrame});
+    auto recorder = std::make_shared<SignalRecorder>(std::vector<Signal>{OutputPreviewFrame});
     recorder->attach();
     PlainController controller;
     controller.sendFrameReadyEvent(OutputPreviewFrame, frameOf(8, 4, 0x102030), 16, 8);
@@ -99,7 +99,7 @@ TEST_F(ControllerTest, PostedFramesCarryThePositionInCellsAndTheComponent) {
 }
 
 TEST_F(ControllerTest, TheFrameCounterReportsOncePerSecond) {
-    auto recorder = std::make_shared<EventRecorder>(std::vector<Signal>{FramesPerSecond});
+    auto recorder = std::make_shared<SignalRecorder>(std::vector<Signal>{FramesPerSecond});
     recorder->attach();
     auto clock = std::make_shared<ManualEngineClock>();
     PlainController controller;

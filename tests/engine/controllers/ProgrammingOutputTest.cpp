@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ControllerTest::SetUp();
         clock = std::make_shared<ManualEngineClock>();
-        recorder = std::make_shared<EventRecorder>(
+        recorder = std::make_shared<SignalRecorder>(
             std::vector<Signal>{OutputPreviewFrame, PlaybackCursorMoved, PlaybackCell, FramesPerSecond});
         recorder->attach();
         sequence = std::make_unique<Sequence>();
@@ -78,7 +78,7 @@ protected:
     }
 
     std::shared_ptr<ManualEngineClock> clock;
-    std::shared_ptr<EventRecorder> recorder;
+    std::shared_ptr<SignalRecorder> recorder;
     std::unique_ptr<Sequence> sequence;
     std::shared_ptr<OutputPlaybackController> controller;
 };

@@ -36,7 +36,7 @@ protected:
         layer->addElement(second);
         sequence->addLayer(layer);
         application->setProgrammingCue(sequence.get());
-        recorder = std::make_shared<EventRecorder>(std::vector<Signal>{VisualPreviewFrame});
+        recorder = std::make_shared<SignalRecorder>(std::vector<Signal>{VisualPreviewFrame});
         recorder->attach();
         controller = std::make_shared<SelectedVisualPlaybackController>(280, 180);
         controller->setEngineClock(clock);
@@ -71,7 +71,7 @@ protected:
     std::unique_ptr<Sequence> sequence;
     PatternFile* first = nullptr;
     PatternFile* second = nullptr;
-    std::shared_ptr<EventRecorder> recorder;
+    std::shared_ptr<SignalRecorder> recorder;
     std::shared_ptr<SelectedVisualPlaybackController> controller;
 };
 

@@ -49,7 +49,7 @@ TEST_F(ControllerTest, StartingAndStoppingAThousandTimesNeverDeadlocks) {
 
     auto output = std::make_shared<OutputPlaybackController>(300, 200);
     auto preview = std::make_shared<SelectedVisualPlaybackController>(280, 180);
-    auto recorder = std::make_shared<EventRecorder>(std::vector<Signal>{FramesPerSecond});
+    auto recorder = std::make_shared<SignalRecorder>(std::vector<Signal>{FramesPerSecond});
     recorder->attach();
 
     std::atomic<bool> done{false};

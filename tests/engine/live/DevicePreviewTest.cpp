@@ -40,7 +40,7 @@ class DevicePreviewTest : public LiveTest {
 public:  // the case tables reach in through lambdas
     void SetUp() override {
         LiveTest::SetUp();
-        recorder = std::make_shared<EventRecorder>(std::vector<Signal>{SelectedDevicePreviewFrame});
+        recorder = std::make_shared<SignalRecorder>(std::vector<Signal>{SelectedDevicePreviewFrame});
         recorder->attach();
         preview = std::make_shared<MappingSelectedDeviceMappingController>(200, 100);
         send(std::make_shared<GenericIdEvent<SizeF>>(CanvasResized, 0, SizeF(800, 400)));
@@ -74,7 +74,7 @@ public:  // the case tables reach in through lambdas
 
     Device device;
     std::shared_ptr<MappingSelectedDeviceMappingController> preview;
-    std::shared_ptr<EventRecorder> recorder;
+    std::shared_ptr<SignalRecorder> recorder;
 };
 
 TEST_F(DevicePreviewTest, CropsThePictureUnderTheDevice) {

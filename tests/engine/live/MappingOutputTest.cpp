@@ -12,7 +12,7 @@ class MappingOutputTest : public LiveTest {
 protected:
     void SetUp() override {
         LiveTest::SetUp();
-        recorder = std::make_shared<EventRecorder>(
+        recorder = std::make_shared<SignalRecorder>(
             std::vector<Signal>{TestPatternChanged, PerformanceModeEntered, DeactivatePerformance,
                                 PerformanceOutputFrame, SelectedDeviceOutputFrame, MappingOutputFrame,
                                 PerformanceOutputResized});
@@ -32,7 +32,7 @@ protected:
     }
     int state() { return mapping->getCurrentStateID(); }
 
-    std::shared_ptr<EventRecorder> recorder;
+    std::shared_ptr<SignalRecorder> recorder;
 };
 
 TEST_F(MappingOutputTest, PatternsCycleThroughThePerformanceOutput) {

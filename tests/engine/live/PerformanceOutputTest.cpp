@@ -23,7 +23,7 @@ class PerformanceOutputTest : public LiveTest {
 protected:
     void SetUp() override {
         LiveTest::SetUp();
-        recorder = std::make_shared<EventRecorder>(std::vector<Signal>{
+        recorder = std::make_shared<SignalRecorder>(std::vector<Signal>{
             DeckOutputFrame, PerformanceOutputFrame, DeckClipFinished, DeckPreviewFrame, FramesPerSecond});
         recorder->attach();
         mapSolid(0, 0, {"FF0000"});
@@ -49,7 +49,7 @@ protected:
         return sent.empty() ? 0xDEADBEEF : sent.back().centre;
     }
 
-    std::shared_ptr<EventRecorder> recorder;
+    std::shared_ptr<SignalRecorder> recorder;
 };
 
 // Distance between two colours, channel by channel.
