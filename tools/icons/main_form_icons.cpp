@@ -757,9 +757,17 @@ int main(int argc, char** argv) {
     for (const auto& [name, colour] : deckLetters) {
         Glyph glyph = [name](QPainter& p, const QColor& c) { deckLetter(p, c, name); };
         QColor dim = colour;
-        dim.setAlphaF(0.4);
+        dim.setAlphaF(0.55);
+        Glyph faintShadow = [glyph](QPainter& p, const QColor& c) {
+            p.save();
+            p.translate(0.8, 1.2);
+            glyph(p, QColor(20, 20, 20, 60));
+            p.restore();
+            glyph(p, c);
+        };
         save(render(kLetter, glyph, colour, Style::Shadowed, Fit::Keep), "Icons/Performance/deck-" + name + "-letter.png");
-        save(render(kLetter, glyph, dim, Style::Plain, Fit::Keep), "Icons/Performance/deck-" + name + "-letter-disabled.png");
+        save(render(kLetter, faintShadow, dim, Style::Plain, Fit::Keep),
+             "Icons/Performance/deck-" + name + "-letter-disabled.png");
     }
 
     logo();
