@@ -89,11 +89,13 @@ void SelectedVisualPlaybackController::handleBlackFrame(int durationInCells) {
 
 void SelectedVisualPlaybackController::cueSelected(int64_t id) {
     // An id not in the sequence gives no element, which clears the preview.
+    showingCue = true;
     queuePlaybackCommand(std::make_shared<SetPlaybackCommand>(
         this, getVisualPositionElementById(id), std::make_shared<MaximumAspectRatioDestinationRectangleCalculator>(attributes)));
 }
 
 void SelectedVisualPlaybackController::cueUnselected() {
+    if (!showingCue.exchange(false)) return;
     queuePlaybackCommand(std::make_shared<SetPlaybackCommand>(this, std::shared_ptr<Playback>()));
 }
 
@@ -122,6 +124,7 @@ void SelectedVisualPlaybackController::previewVideo(const std::string& path, con
         return;  // neither a video nor an image: the previous preview stays
     }
     // The command builds the tree now; the element is not needed after.
+    showingCue = false;
     queuePlaybackCommand(std::make_shared<SetPlaybackCommand>(
         this, element.get(), std::make_shared<ForcedZoneDestinationRectangleCalculator>(attributes, width, height)));
 }
@@ -150,6 +153,7 @@ void SelectedVisualPlaybackController::selectedPattern(const std::string& name) 
         scripts->releseScript(context);
     }
     element->setStartCell(0);
+    showingCue = false;
     queuePlaybackCommand(std::make_shared<SetPlaybackCommand>(
         this, element.get(), std::make_shared<PreviewSizeDestinationRectangleCalculator>(attributes)));
 }

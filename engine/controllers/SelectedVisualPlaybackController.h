@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ public:
     void handleBlackFrame(int durationInCells) override;
 
     void cueSelected(int64_t id);
+    // Takes a cue's preview away; a visual chosen in the browser stays, since
+    // choosing it clears the cue selection, whose report comes after it.
     void cueUnselected();
     void cueSizeChanged(int64_t id);
     void selectedInternalVideo(const std::string& name);
@@ -35,4 +38,6 @@ public:
 private:
     template <typename Element>
     void previewVideo(const std::string& path, const std::string& elementName);
+
+    std::atomic<bool> showingCue{false};
 };

@@ -34,6 +34,7 @@
 #include "model/Layer.h"
 #include "model/Sequence.h"
 #include "preview/VideoControls.h"
+#include "preview/VideoSurface.h"
 #include "visuallistwidget/DirView.h"
 
 namespace fs = std::filesystem;
@@ -268,7 +269,23 @@ TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
     QListWidgetItem* video = videos->item(0);
     ASSERT_TRUE(video);
     videos->setCurrentItem(video);
-    QTest::mouseDClick(videos->viewport(), Qt::LeftButton, {}, videos->visualItemRect(video).center());
+    // A double-click as the window system delivers it: the second press comes
+    // with the double-click event.
+    const QPoint at = videos->visualItemRect(video).center();
+    QTest::mouseClick(videos->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(videos->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(videos->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(videos->viewport(), Qt::LeftButton, {}, at);
+    auto* selectedPreview = widget<VideoSurface>("pmSelectedVisualPreviewVideoSurface");
+    ASSERT_TRUE(selectedPreview) << "the form has no selected-visual preview";
+    EXPECT_TRUE(waitFor([&] {
+        const QImage shown = selectedPreview->getPicture().toImage();
+        if (shown.isNull()) return false;
+        for (int y = 0; y < shown.height(); y += 4)
+            for (int x = 0; x < shown.width(); x += 4)
+                if (qGray(shown.pixel(x, y)) > 16) return true;
+        return false;
+    })) << video->text().toStdString() << " is not shown in the selected-visual preview";
     // The sequence played in the page's output preview.
     auto* transport = widget<VideoControls>("pmOutputPreviewControls");
     ASSERT_TRUE(transport) << "the form has no output transport";

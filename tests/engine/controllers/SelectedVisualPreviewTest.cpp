@@ -139,12 +139,33 @@ TEST_F(SelectedVisualPreviewTest, BrowsedVisualsGetTheirLengthInCells) {
     EXPECT_EQ(shownCells(), 32) << "an unreadable file leaves the previous preview";
 }
 
+// Choosing a visual in the browser clears the cue selection first; the report
+// of that clearing comes after the choice and must not take it away. A cue's
+// own preview goes with its selection.
+TEST_F(SelectedVisualPreviewTest, ABrowsedVisualOutlivesTheSelectionClearedForIt) {
+    scripts->lengths["solid-0000FF.ten"] = 10000;
+    const Signal unselecting[] = {CueSelectionCleared, SequenceSelected, CuesRemovedFromSequence};
+    for (Signal signal : unselecting) {
+        select({first->getId()});
+        ASSERT_EQ(shownCells(), 8);
+        browse(PatternSelected, "solid-0000FF.ten");
+        controller->receiveEvent(std::make_shared<Event>(signal));
+        run();
+        EXPECT_EQ(shownCells(), 80) << "signal " << signal;
+
+        select({first->getId()});
+        EXPECT_EQ(shownCells(), 8) << "signal " << signal;
+        controller->receiveEvent(std::make_shared<Event>(signal));
+        run();
+        EXPECT_FALSE(controller->getPlayback()) << "signal " << signal;
+    }
+}
+
 TEST_F(SelectedVisualPreviewTest, APatternPreviewKeepsOnlyTheScriptItPlays) {
     browse(PatternSelected, "solid-0000FF");
     ASSERT_TRUE(controller->getPlayback());
     EXPECT_EQ(scripts->liveContexts(), 1) << "the context read for the length is released";
-    controller->receiveEvent(std::make_shared<Event>(CueSelectionCleared));
-    run();
+    select({987654});  // a selection with nothing to show ends the preview
     EXPECT_FALSE(controller->getPlayback());
     EXPECT_EQ(scripts->liveContexts(), 0);
 }
