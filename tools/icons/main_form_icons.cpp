@@ -145,13 +145,13 @@ void repeatInLayer(QPainter& p, const QColor& c) {
     p.drawArc(QRectF(13, 6, 22, 14), 30 * 16, 300 * 16);
 }
 
-void chevron(QPainter& p, const QColor& c, bool right) {
+void chevron(QPainter& p, const QColor& c, bool right, qreal width = 4) {
     QPolygonF arrow;
     if (right)
         arrow << QPointF(18, 12) << QPointF(31, 22.5) << QPointF(18, 33);
     else
         arrow << QPointF(30, 12) << QPointF(17, 22.5) << QPointF(30, 33);
-    stroke(p, c, 4);
+    stroke(p, c, width);
     p.drawPolyline(arrow);
 }
 
@@ -587,6 +587,29 @@ void dial(QPainter& p, const QColor& c) {
     p.drawLine(QPointF(24, 22.5), QPointF(28.5, 16.5));
 }
 
+// The effect selector's steps through the list: the toolbar's chevron turned
+// to point up or down, bolder for its smaller picture.
+void verticalChevron(QPainter& p, const QColor& c, bool up) {
+    p.save();
+    p.translate(24, 22.5);
+    p.rotate(up ? -90 : 90);
+    p.translate(-24, -22.5);
+    chevron(p, c, true, 7);
+    p.restore();
+}
+
+// The whole list of effects: lines of a list with a pointer at the first.
+void listOfEffects(QPainter& p, const QColor& c) {
+    QPen line = pen(c, 4);
+    line.setCapStyle(Qt::RoundCap);
+    p.setPen(line);
+    for (qreal y : {10.0, 22.5, 35.0}) p.drawLine(QPointF(19, y), QPointF(41, y));
+    fill(p, c);
+    QPolygonF pointer;
+    pointer << QPointF(6, 4.5) << QPointF(14, 10) << QPointF(6, 15.5);
+    p.drawPolygon(pointer);
+}
+
 // The deck letters, in the deck's colour.
 void deckLetter(QPainter& p, const QColor& c, const QString& letter) {
     QFont font("DejaVu Sans");
@@ -750,6 +773,23 @@ int main(int argc, char** argv) {
     save(render(kEffectButton, palette, kPanel, Style::Plain, Fit::Keep), "Icons/Performance/strobe-color-picker.png");
     save(render(kBeatButton, [](QPainter& p, const QColor& c) { tap(p, c, kAccent); }, kPanel, Style::Plain, Fit::Keep),
          "Icons/Performance/tap-beat.png");
+    // The effect selector's buttons, on both pages it shows on; dimmed while
+    // no cue's effect can be chosen.
+    QColor dimPanel = kPanel;
+    dimPanel.setAlphaF(0.5);
+    const struct {
+        const char* name;
+        QSize size;
+        Glyph glyph;
+    } selector[] = {{"effect-previous", QSize(18, 18), [](QPainter& p, const QColor& c) { verticalChevron(p, c, true); }},
+                    {"effect-next", QSize(18, 18), [](QPainter& p, const QColor& c) { verticalChevron(p, c, false); }},
+                    {"effect-browse", QSize(20, 30), listOfEffects}};
+    for (const auto& button : selector) {
+        save(render(button.size, button.glyph, kPanel, Style::Plain, Fit::Keep),
+             QString("Icons/Performance/%1.png").arg(button.name));
+        save(render(button.size, button.glyph, dimPanel, Style::Plain, Fit::Keep),
+             QString("Icons/Performance/%1-disabled.png").arg(button.name));
+    }
     // The deck letters stand on the light top of the decks' header bars, hence
     // the shadow; a letter that cannot be clicked is dimmed.
     const QSize kLetter(28, 28);

@@ -1,4 +1,4 @@
-// The performance page's buttons that have no text, on the real form with the
+// The buttons of the performance page that have no text, on the real form with the
 // style sheets applied as the program applies them: each must show a picture
 // that stands out from the button in every state the button can be in.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 
 #include "common/ProgramStartup.h"
 #include "ui_MainWindow.h"
+#include "visualsettings/EffectListWidget.h"
 #include "../mainwindow/MainFormWorld.h"
 
 namespace {
@@ -108,6 +109,9 @@ TEST_F(TextlessButtonsTest, EachShowsAReadablePictureInEveryState) {
         {"pfModeButton", form.pfModeButton, false, false},
         {"pfTapBeatButton", form.pfTapBeatButton, false, false},
         {"pfBeatDetectButton", form.pfBeatDetectButton, true, false},
+        {"pfEffectUpButton", form.pfEffectList->getUpButton(), false, true},
+        {"pfEffectBrowseButton", form.pfEffectList->findChild<QPushButton*>("pfEffectBrowseButton"), false, true},
+        {"pfEffectDownButton", form.pfEffectList->getDownButton(), false, true},
     };
     for (const TextlessButton& row : buttons) {
         SCOPED_TRACE(row.name);
@@ -147,8 +151,8 @@ TEST_F(TextlessButtonsTest, EachShowsAReadablePictureInEveryState) {
             button->setEnabled(false);
             Look disabled = lookOf(render(button));
             button->setEnabled(true);
-            EXPECT_GE(disabled.standingOut, kGlyphPixels) << "disabled: the letter is gone";
-            EXPECT_LT(disabled.strongest, enabled.strongest) << "disabled: the letter is not dimmer";
+            EXPECT_GE(disabled.standingOut, kGlyphPixels) << "disabled: the picture is gone";
+            EXPECT_LT(disabled.strongest, enabled.strongest) << "disabled: the picture is not dimmer";
         }
     }
 
