@@ -20,11 +20,11 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "Driving.h"
 #include "InterfaceWorld.h"
 #include "NodeThread.h"
 #include "QuillamapInterface.h"
 #include "RunningProgram.h"
-#include "Waiting.h"
 #include "core/ServiceManager.h"
 #include "deck/deckwidget.h"
 #include "deck/pfsequencewidget.h"
@@ -41,111 +41,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kNodeLeds = kNodeWidth * kNodeHeight;
 // The picture the sequence shows: one full colour, which the performance
 // output's brightness and contrast leave as it is, so every LED must show it.
 const QColor kPictureColour(255, 0, 0);
 // A node whose channel records say red, green, blue gets each LED from a
 // 32-bit output frame as its blue, green and red bytes, in that order.
 const QColor kLedBytes(0, 0, 255);
-// Channel values may move a little through scaling and sampling.
-constexpr int kTolerance = 12;
 const char* const kSequenceName = "First light";
-
-RunningProgram& program() { return runningProgram(); }
-
-template <typename T>
-T* widget(const char* name) {
-    return program().window->findChild<T*>(name);
-}
-
-QAction* action(const char* name) { return program().window->findChild<QAction*>(name); }
-
-void screenshot(const std::string& mode) {
-    fs::create_directories(LUMIVANE_ARTEFACTS_DIR);
-    const std::string file = std::string(LUMIVANE_ARTEFACTS_DIR) + "/endtoend-" + mode + ".png";
-    EXPECT_TRUE(program().window->grab().save(QString::fromStdString(file))) << file;
-}
-
-// Switches modes as the user does, through the toolbar's mode actions.
-bool enterMode(const char* actionName, int page) {
-    QAction* modeAction = action(actionName);
-    auto* pages = widget<QStackedWidget>("stackedWidget");
-    if (!modeAction || !pages) {
-        ADD_FAILURE() << "the form has no " << (modeAction ? "stackedWidget" : actionName);
-        return false;
-    }
-    modeAction->trigger();
-    return waitFor([&] { return pages->currentIndex() == page; }, 5000);
-}
-
-// The node's row in the mapping page's device list, invalid when it is not listed.
-QModelIndex nodeRow(TrellNetDevicesView* list) {
-    QAbstractItemModel* model = list->model();
-    if (!model) return {};
-    for (int row = 0; row < model->rowCount(); ++row)
-        for (int column = 0; column < model->columnCount(); ++column) {
-            const QModelIndex cell = model->index(row, column);
-            if (cell.data(TrellNetDeviceItem::DeviceIdRole).toUInt() == kNodeId) return cell;
-        }
-    return {};
-}
-
-// The LEDs the node was sent last, three bytes each in wire order.
-std::vector<QColor> nodeLeds() {
-    const std::vector<uint8_t> bytes = program().node->seen().lastPixels;
-    std::vector<QColor> leds;
-    for (size_t i = 0; i + 2 < bytes.size(); i += 3) leds.emplace_back(bytes[i], bytes[i + 1], bytes[i + 2]);
-    return leds;
-}
-
-bool near(const QColor& seen, const QColor& expected) {
-    return std::abs(seen.red() - expected.red()) <= kTolerance &&
-           std::abs(seen.green() - expected.green()) <= kTolerance &&
-           std::abs(seen.blue() - expected.blue()) <= kTolerance;
-}
-
-// Whether the node was last sent all its LEDs, each with these bytes.
-bool allLeds(const QColor& bytes) {
-    const std::vector<QColor> leds = nodeLeds();
-    if (static_cast<int>(leds.size()) != kNodeLeds) return false;
-    for (const QColor& led : leds)
-        if (!near(led, bytes)) return false;
-    return true;
-}
-
-std::string describe(const std::vector<QColor>& leds) {
-    std::string text;
-    for (const QColor& led : leds)
-        text += " " + led.name().toStdString();
-    return text.empty() ? " (none)" : text;
-}
-
-// A modal box the program opens would stop the event loop the tests run in:
-// it is closed and counted as a failure.
-class ModalGuard {
-public:
-    ModalGuard() {
-        timer.setInterval(250);
-        QObject::connect(&timer, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ADD_FAILURE() << "the program opened a modal window: " << modal->windowTitle().toStdString() << " "
-                              << modal->objectName().toStdString();
-                modal->close();
-            }
-        });
-        timer.start();
-    }
-
-private:
-    QTimer timer;
-};
-
-class EndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NE(program().window, nullptr); }
-    ModalGuard guard;
-};
 
 TEST_F(EndToEnd, TheWindowIsShownOnTheDisplay) {
     EXPECT_TRUE(waitFor([] { return program().window->isVisible(); }));

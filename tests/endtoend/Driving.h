@@ -1,0 +1,68 @@
+#pragma once
+
+// What the end-to-end tests drive the running program with: its widgets and
+// actions by object name, the mode switch as the user makes it, screenshots,
+// the simulated node's LEDs, and a guard against modal windows, which would
+// stop the event loop the tests run in.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QColor>
+#include <QModelIndex>
+#include <QTimer>
+
+#include "QuillamapInterface.h"
+#include "RunningProgram.h"
+#include "Waiting.h"
+
+class TrellNetDevicesView;
+
+inline constexpr int kNodeLeds = kNodeWidth * kNodeHeight;
+// Channel values may move a little through scaling and sampling.
+inline constexpr int kLedTolerance = 12;
+
+inline RunningProgram& program() { return runningProgram(); }
+
+template <typename T>
+T* widget(const char* name) {
+    return program().window->findChild<T*>(name);
+}
+
+inline QAction* action(const char* name) { return program().window->findChild<QAction*>(name); }
+
+// Writes the window to artefacts/endtoend-<name>.png.
+void screenshot(const std::string& name);
+
+// Switches modes as the user does, through the toolbar's mode actions
+// ("actionMappingMode" 0, "actionProgrammingMode" 1, "actionPerformanceMode" 2).
+bool enterMode(const char* actionName, int page);
+
+// The node's row in the mapping page's device list, invalid when it is not listed.
+QModelIndex nodeRow(TrellNetDevicesView* list);
+
+// The LEDs the node was sent last, three bytes each in wire order.
+std::vector<QColor> nodeLeds();
+bool nearColour(const QColor& seen, const QColor& expected, int tolerance = kLedTolerance);
+// Whether the node was last sent all its LEDs, each with these bytes.
+bool allLeds(const QColor& bytes);
+std::string describe(const std::vector<QColor>& leds);
+
+// A modal box the program opens would stop the event loop the tests run in:
+// it is closed and counted as a failure.
+class ModalGuard {
+public:
+    ModalGuard();
+
+private:
+    QTimer timer;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(program().window, nullptr); }
+    ModalGuard guard;
+};
