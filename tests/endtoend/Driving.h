@@ -19,6 +19,8 @@
 #include "RunningProgram.h"
 #include "Waiting.h"
 
+class DeckWidget;
+class PFSequenceWidget;
 class TrellNetDevicesView;
 
 inline constexpr int kNodeLeds = kNodeWidth * kNodeHeight;
@@ -43,6 +45,19 @@ bool enterMode(const char* actionName, int page);
 
 // The node's row in the mapping page's device list, invalid when it is not listed.
 QModelIndex nodeRow(TrellNetDevicesView* list);
+
+// Finds the node in mapping mode's device list and places it on the canvas
+// with the add button, as a user does (fails the calling test otherwise).
+void placeTheNode();
+
+// In programming mode: a new sequence of that name, with the picture (a file
+// in the home) in its first free layer, made through the sequence menu and
+// the file browser.
+void makeSequenceOfPicture(const std::string& sequenceName, const std::string& picture);
+
+// The cell of deck A's first bank (a new sequence takes the first free one)
+// that holds the sequence, null when none does; the names seen go to names.
+PFSequenceWidget* deckCell(DeckWidget* deck, const std::string& sequenceName, std::string* names);
 
 // The LEDs the node was sent last, three bytes each in wire order.
 std::vector<QColor> nodeLeds();

@@ -72,36 +72,7 @@ TEST_F(EndToEnd, TheShippedResourcesAreUnpackedIntoTheFreshHome) {
 }
 
 TEST_F(EndToEnd, MappingModeShowsTheNodeAndPlacesItOnTheCanvas) {
-    ASSERT_TRUE(enterMode("actionMappingMode", 0));
-    auto* list = widget<TrellNetDevicesView>("mpListDevices");
-    ASSERT_TRUE(list) << "the form has no device list";
-    // Discovery runs every few seconds: two rounds at most.
-    ASSERT_TRUE(waitFor([&] { return nodeRow(list).isValid(); }, 20000))
-        << "the node is not listed; discovery requests seen by the node: " << program().node->seen().discoveryRequests;
-
-    QModelIndex row = nodeRow(list);
-    QStringList shown;
-    for (int column = 0; column < list->model()->columnCount(); ++column)
-        shown << row.siblingAtColumn(column).data().toString();
-    EXPECT_TRUE(shown.contains(kNodeName) && shown.contains(QString("%1x%2").arg(kNodeWidth).arg(kNodeHeight))) << shown.join(" | ").toStdString();
-
-    // Picked in the list and placed with the add button, as a user does.
-    for (int column = 0; column < list->model()->columnCount() && list->isColumnHidden(row.column()); ++column)
-        row = row.siblingAtColumn(column);
-    list->scrollTo(row);
-    auto* add = widget<QPushButton>("mpAddDeviceButton");
-    ASSERT_TRUE(add) << "the form has no add button";
-    program().recorder->clear();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
-    ASSERT_TRUE(waitFor([&] { return add->isEnabled() && program().recorder->count(MappingSelectionChanged) > 0; }))
-        << "the picked device is not the mapping selection: selected rows "
-        << list->selectionModel()->selectedRows().size() << ", add button enabled " << add->isEnabled()
-        << ", selections " << program().recorder->count(MappingSelectionChanged) << ", list visible "
-        << list->isVisible() << ", row at " << list->visualRect(row).center().x() << "," << list->visualRect(row).center().y();
-    QTest::qWait(200);
-    QTest::mouseClick(add, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return nodeRow(list).data(TrellNetDeviceItem::MappedRole).toBool(); }))
-        << "the device is not on the canvas";
+    ASSERT_NO_FATAL_FAILURE(placeTheNode());
 
     // The solid colour output lights the placed, selected device in the
     // selection colour (green), and goes dark again when switched off.
@@ -127,40 +98,7 @@ TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
     auto* videos = widget<QListWidget>("pmVideos");
     ASSERT_TRUE(videos) << "the form has no video list";
     EXPECT_GT(videos->count(), 0) << "the unpacked videos are not listed";
-    // A new sequence: the engine proposes a name, the user gives another.
-    auto* addSequence = widget<QPushButton>("pushButtonAddSeq");
-    auto* name = widget<QLineEdit>("newSeqLineEdit");
-    auto* confirm = widget<QPushButton>("pushButtonOkNewSeq");
-    ASSERT_TRUE(addSequence && name && confirm) << "the form has no sequence menu";
-    QTest::mouseClick(addSequence, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return name->isVisible() && !name->text().isEmpty(); })) << "no name proposed";
-    name->setText(kSequenceName);
-    QTest::mouseClick(confirm, Qt::LeftButton);
-    auto application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
-    ASSERT_TRUE(application);
-    ASSERT_TRUE(waitFor([&] {
-        Sequence* sequence = application->getProgrammingCue();
-        return sequence && sequence->getName() == kSequenceName;
-    })) << "the sequence was not made";
-
-    // The picture, picked in the file browser, fills the first free layer.
-    auto* files = widget<DirView>("pmFiles");
-    auto* filesActions = widget<QWidget>("pmFilesAction");
-    ASSERT_TRUE(files && filesActions) << "the form has no file browser";
-    const QModelIndex entry = files->fileModel()->index(QString::fromStdString(picture));
-    ASSERT_TRUE(entry.isValid());
-    files->setCurrentIndex(entry);
-    ASSERT_EQ(files->selectedVideoPath(), picture);
-    auto* fill = filesActions->findChild<QPushButton*>("pmAddAtFirstAvailableLayerButton");
-    ASSERT_TRUE(fill);
-    QTest::mouseClick(fill, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] {
-        Sequence* sequence = application->getProgrammingCue();
-        if (!sequence) return false;
-        for (const auto& layer : sequence->getLayers())
-            if (layer && layer->getElementsCount() > 0) return true;
-        return false;
-    })) << "the picture is not in the sequence";
+    ASSERT_NO_FATAL_FAILURE(makeSequenceOfPicture(kSequenceName, picture));
 
     // One of the shipped videos previewed from the browser's video list.
     auto* browser = widget<QTabWidget>("pmBrowsingLeft");
@@ -201,19 +139,8 @@ TEST_F(EndToEnd, PerformanceModePlaysTheSequenceOntoTheNode) {
     ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
     auto* deckA = widget<DeckWidget>("pfDeckABanks");
     ASSERT_TRUE(deckA) << "the form has no deck A";
-    // A new sequence takes the first free cell of the banks; deck A shows the first bank.
-    PFSequenceWidget* cell = nullptr;
     std::string names;
-    waitFor([&] {
-        names.clear();
-        for (int number = 1; number <= 36 && !cell; ++number) {
-            PFSequenceWidget* candidate = deckA->getCell(1, number);
-            if (!candidate) continue;
-            names += " '" + candidate->getSequenceName() + "'";
-            if (candidate->getSequenceName() == kSequenceName) cell = candidate;
-        }
-        return cell != nullptr;
-    }, 5000);
+    PFSequenceWidget* cell = deckCell(deckA, kSequenceName, &names);
     ASSERT_TRUE(cell) << "deck A's first bank holds:" << names;
     program().node->forgetPixels();
     QTest::mouseClick(cell, Qt::LeftButton);
