@@ -156,7 +156,12 @@ void SequenceMenu::updateSequenceIcon() {
     if (!sequence) return;
     const int entry = ui->cueCombo->findText(QString::fromStdString(sequence->getName()), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (entry < 0) return;
+    // The combo box reports a changed item as a changed current text: a new
+    // picture must not select the sequence again, which would drop the cue
+    // selection and the undo history.
+    const bool blocked = ui->cueCombo->blockSignals(true);
     ui->cueCombo->setItemIcon(entry, thumbnail(QString::fromStdString(sequence->getSequenceThumbnail())));
+    ui->cueCombo->blockSignals(blocked);
 }
 
 void SequenceMenu::applyCellsPerBeat(int index) {

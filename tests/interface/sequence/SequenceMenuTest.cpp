@@ -163,6 +163,22 @@ TEST_F(SequenceMenuTest, EntriesShowTheirThumbnails) {
     EXPECT_TRUE(sequences()->itemIcon(1).isNull());
 }
 
+TEST_F(SequenceMenuTest, AFreshThumbnailDoesNotSelectTheSequenceAgain) {
+    // Selecting it again would drop the cue selection and clear the undo stack
+    // after every edit, since each edit redraws the thumbnail.
+    auto persistence = T_StaticSingleton<ServiceManager>::Instance().getPersistanceService();
+    const std::string folder = persistence->createAndGetCurrentSequenceFolder();
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    application->getProgrammingCue()->setSequencePath(folder);
+    ASSERT_TRUE(picture.save(QString::fromStdString(application->getProgrammingCue()->getSequenceThumbnail()), "PNG"));
+    recorder->clear();
+    post(SequenceThumbnailReady);
+    EXPECT_FALSE(sequences()->itemIcon(0).isNull()) << "the icon is updated";
+    EXPECT_EQ(0, recorder->count(SelectSequence));
+    EXPECT_EQ(0, recorder->count(ClearUndoStack));
+}
+
 TEST_F(SequenceMenuTest, ControlsExplainThemselves) {
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(1, 1));
