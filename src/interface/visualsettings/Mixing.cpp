@@ -153,10 +153,16 @@ void Mixing::resetControls() {
                            static_cast<QWidget*>(ui->mixingTransparencyPercentageLabel),
                            static_cast<QWidget*>(ui->mixingKeyingRangeLabel), static_cast<QWidget*>(ui->doubleSlider)})
         shown->show();
+    // An exclusive group keeps its checked button: the modes of the last cue
+    // would stay lit on the empty panel.
+    copyModeGroup->setExclusive(false);
+    maskModeGroup->setExclusive(false);
     for (QPushButton* button : {ui->transparentSmooth, ui->addition, ui->substraction, ui->multiplication, ui->minimum,
                                 ui->maximum, ui->none, ui->luminanceReject, ui->luminanceAccept, ui->chrominanceReject,
                                 ui->chrominanceAccept, ui->luminanceRejectBlack, ui->luminanceRejectWhite})
         button->setChecked(false);
+    copyModeGroup->setExclusive(true);
+    maskModeGroup->setExclusive(true);
     ui->doubleSlider->reset();
     for (QCustomDial* dial : {ui->mixingDialR, ui->mixingDialG, ui->mixingDialB}) dial->setEnabled(false);
     updateLayout();

@@ -194,9 +194,15 @@ TEST_F(MixingPanelTest, SeveralCuesOrNoneEmptyThePanel) {
     EXPECT_EQ(0, desk->pushed);
     selectCues({b->getId()});
     EXPECT_TRUE(transparency()->isEnabled());
+    QTest::mouseClick(child<QPushButton>("addition"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("luminanceReject"), Qt::LeftButton);
+    ASSERT_TRUE(child<QPushButton>("addition")->isChecked() && child<QPushButton>("luminanceReject")->isChecked());
     post(CueSelectionCleared);
     EXPECT_FALSE(transparency()->isEnabled());
     EXPECT_EQ("", percent());
+    for (const char* mode : {"transparentSmooth", "addition", "substraction", "multiplication", "minimum", "maximum",
+                             "none", "luminanceReject", "luminanceAccept", "chrominanceReject", "chrominanceAccept"})
+        EXPECT_FALSE(child<QPushButton>(mode)->isChecked()) << mode << " is still shown for no cue";
 }
 
 TEST_F(MixingPanelTest, ControlsExplainThemselves) {
