@@ -30,8 +30,17 @@ Application::Application(const char* appPath)
       defaultZone("Default zone", 0, 0, 100, 100, true),
       universe(0),
       subnet(0) {
+    // A new project starts from the effects' own defaults, as the effect list
+    // gives them: brightness and contrast neutral (128 leaves the picture as
+    // it is; 255 would light every channel above the middle fully), the
+    // strobe at its usual speed with a white, hard flash.
     performanceBrightnessContrast = std::make_shared<VisualEffect>("Brightness Contrast", 2);
+    performanceBrightnessContrast->setParam(0, 128);
+    performanceBrightnessContrast->setParam(1, 128);
     performanceStrobe = std::make_shared<VisualEffect>("Stroboscope", 3);
+    performanceStrobe->setParam(0, 52);
+    performanceStrobe->setParam(1, 0);
+    performanceStrobe->setParam(2, 255);
     performanceStrobe->setEnabled(false);
     performanceSelectedEffect = std::make_shared<VisualEffect>("", 0);
     performanceSelectedEffect->setEnabled(false);

@@ -82,6 +82,19 @@ TEST(ApplicationTest, PerformanceEffects) {
     EXPECT_EQ(selected->getName(), "");
     EXPECT_EQ(selected->getParamsCount(), 0);
     EXPECT_FALSE(selected->isEnabled());
+
+    // A new project (its files are written from a fresh model) starts from
+    // the effects' own defaults: the output shows the decks as they are, and
+    // a strobe switched on flashes white at its usual speed.
+    struct Default {
+        const VisualEffect* effect;
+        int parameter;
+        int value;
+    };
+    for (const Default& expected : {Default{bc.get(), 0, 128}, Default{bc.get(), 1, 128}, Default{strobe.get(), 0, 52},
+                                    Default{strobe.get(), 1, 0}, Default{strobe.get(), 2, 255}})
+        EXPECT_EQ(expected.effect->getParam(expected.parameter), expected.value)
+            << expected.effect->getName() << " parameter " << expected.parameter;
 }
 
 TEST(ApplicationTest, ArtNetCatalogue) {

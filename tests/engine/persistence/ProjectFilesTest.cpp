@@ -185,7 +185,7 @@ TEST_F(ProjectFilesTest, GoldenProjectAndDeviceFiles) {
               "    </zones>\n"
               "    <performance_brightness_contrast_effect name=\"Brightness Contrast\" param1=\"100\" "
               "param2=\"150\" param3=\"0\" param4=\"0\" param_count=\"2\" enabled=\"1\" />\n"
-              "    <performance_strobe_effect name=\"Stroboscope\" param1=\"255\" param2=\"255\" param3=\"9\" "
+              "    <performance_strobe_effect name=\"Stroboscope\" param1=\"52\" param2=\"0\" param3=\"9\" "
               "param4=\"0\" param_count=\"3\" enabled=\"0\" />\n"
               "    <freeze>0</freeze>\n"
               "    <blackout>1</blackout>\n"
