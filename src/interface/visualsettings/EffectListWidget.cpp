@@ -68,7 +68,8 @@ void EffectListWidget::receiveEvent(std::shared_ptr<Event> event) {
 QString EffectListWidget::nameAt(int position) const {
     if (position == 0) return tr("No effect");
     if (position < 1 || position > effectsCount) return QString();
-    return QString::fromStdString(effectNames[position - 1]);
+    // The names are the effects service's own; a catalogue may carry them.
+    return QCoreApplication::translate("EffectListWidget", effectNames[position - 1].c_str());
 }
 
 void EffectListWidget::refreshDisplay() {
@@ -98,8 +99,10 @@ void EffectListWidget::browseClicked() {
     menu.setStyleSheet("QMenu::item{padding: 5px 25px 5px 25px;}QMenu::item::selected{color: white;background: darkblue;}");
     QAction* none = menu.addAction(tr("No Effects"));
     for (int i = 0; i < effectsCount; ++i) {
-        // The names are the effects service's own; a catalogue may carry them.
-        QAction* entry = menu.addAction(QCoreApplication::translate("EffectListWidget", effectNames[i].c_str()));
+        // The entry shows the name as the catalogue gives it and keeps the
+        // effect's index, which the shown text may no longer match.
+        QAction* entry = menu.addAction(nameAt(i + 1));
+        entry->setData(i);
         if (i + 1 == currentIndex) {
             entry->setCheckable(true);
             entry->setChecked(true);
@@ -112,13 +115,11 @@ void EffectListWidget::browseClicked() {
         postSelection(-1);
         return;
     }
-    const std::string text = chosen->text().toStdString();
-    for (int i = 0; i < effectsCount; ++i)
-        if (effectNames[i] == text) {
-            currentIndex = i + 1;
-            postSelection(i);
-            return;
-        }
+    bool listed = false;
+    const int index = chosen->data().toInt(&listed);
+    if (!listed || index < 0 || index >= effectsCount) return;
+    currentIndex = index + 1;
+    postSelection(index);
 }
 
 bool EffectListWidget::eventFilter(QObject* watched, QEvent* event) {

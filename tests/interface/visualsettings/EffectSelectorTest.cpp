@@ -8,6 +8,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "AnsweringUser.h"
 #include "ProgrammingWorld.h"
@@ -109,6 +110,32 @@ TEST_F(EffectSelectorTest, TheMenuChoosesANameOrNoEffect) {
     user.chooseMenuEntry("");
     browse->click();
     EXPECT_EQ(2u, choices().size()) << "a dismissed menu posts nothing";
+}
+
+// A catalogue that gives one effect another name, as the shipped one does
+// for "RGBControl" ("RGB Control").
+class RenamingCatalogue : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        return QByteArray(context) == "EffectListWidget" && QByteArray(source) == "Effect 3" ? "Third effect" : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(EffectSelectorTest, ANameTheCatalogueChangesIsChosenAsShown) {
+    RenamingCatalogue catalogue;
+    QCoreApplication::installTranslator(&catalogue);
+    loadNames();
+    VisualEffect third("Effect 3", 1);
+    current(&third);
+    EXPECT_EQ((std::vector<std::string>{"Effect 2", "Third effect", "Effect 4"}), shown());
+    AnsweringUser user;
+    user.chooseMenuEntry("Third effect");
+    selector->findChild<QPushButton*>("pfEffectBrowseButton")->click();
+    QCoreApplication::removeTranslator(&catalogue);
+    ASSERT_EQ(1u, user.menus.size());
+    EXPECT_TRUE(user.menus[0].contains("Third effect")) << user.menus[0].join(", ").toStdString();
+    EXPECT_EQ((std::vector<int>{2}), choices());
 }
 
 TEST_F(EffectSelectorTest, ArrowButtonsExplainThemselves) {
