@@ -1,0 +1,441 @@
+// Playing live in performance mode: two sequences of solid colours, made of
+// pictures, sit in the cells of both decks; the performer triggers cells with
+// the mouse and with keys (a key learned in keyboard mapping mode, the arrow
+// keys the page keeps for the crossfader and the tempo), fades from deck A to
+// deck B, switches banks, freezes, blacks out, strobes, turns the brightness
+// and contrast dials, switches a chosen performance effect on and off, taps
+// the tempo and stops a deck. The node's LEDs and the previews show each step.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "AnsweringUser.h"
+#include "Driving.h"
+#include "NodeThread.h"
+#include "common/DeckCellControlMappingOverlay.h"
+#include "common/QCustomDial.h"
+#include "core/ServiceManager.h"
+#include "deck/deckwidget.h"
+#include "deck/pfsequencewidget.h"
+#include "model/Application.h"
+#include "preview/VideoControls.h"
+#include "preview/VideoSurface.h"
+#include "visualsettings/EffectListWidget.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Look {
+    const char* sequence;
+    QColor colour;
+};
+const Look kRed{"Red light", QColor(255, 0, 0)};
+const Look kGreen{"Green light", QColor(0, 255, 0)};
+// The key the performer teaches deck B's second cell.
+const Qt::Key kLearnedKey = Qt::Key_K;
+
+// The node takes each LED's blue, green and red bytes in that order.
+QColor wire(const QColor& colour) { return QColor(colour.blue(), colour.green(), colour.red()); }
+bool ledsShow(const QColor& colour) { return allLeds(wire(colour)); }
+
+std::shared_ptr<Application> model() { return T_StaticSingleton<ServiceManager>::Instance().getApplication(); }
+
+// The colour in the middle of a preview, invalid while it shows nothing.
+QColor previewColour(const char* name) {
+    auto* surface = widget<VideoSurface>(name);
+    if (!surface) return QColor();
+    const QImage shown = surface->getPicture().toImage();
+    if (shown.isNull()) return QColor();
+    return QColor(shown.pixel(shown.width() / 2, shown.height() / 2));
+}
+bool previewShows(const char* name, const QColor& colour) {
+    const QColor seen = previewColour(name);
+    return seen.isValid() && nearColour(seen, colour);
+}
+
+std::string ledsAndPreviews() {
+    return "\n  the node's LEDs:" + describe(nodeLeds()) + "\n  output preview " +
+           previewColour("pfOutputPreview").name().toStdString() + ", deck A preview " +
+           previewColour("pfDeckAPreview").name().toStdString() + ", deck B preview " +
+           previewColour("pfDeckBPreview").name().toStdString();
+}
+
+DeckWidget* deck(char letter) { return widget<DeckWidget>(letter == 'A' ? "pfDeckABanks" : "pfDeckBBanks"); }
+QTabWidget* banksOf(char letter) { return deck(letter) ? deck(letter)->findChild<QTabWidget*>("pfDeckTabWidget") : nullptr; }
+
+// The user clicks a bank's tab (1 to 16) of a deck.
+void showBank(char letter, int bank) {
+    QTabWidget* tabs = banksOf(letter);
+    ASSERT_TRUE(tabs) << "deck " << letter << " has no bank tabs";
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(bank - 1).center());
+    ASSERT_TRUE(waitFor([&] { return tabs->currentIndex() == bank - 1; }, 2000)) << "bank " << bank << " is not shown";
+}
+
+void clickCell(char letter, int bank, int cell) {
+    PFSequenceWidget* target = deck(letter)->getCell(bank, cell);
+    ASSERT_TRUE(target && target->isVisible()) << "cell " << cell << " of bank " << bank << " is not shown";
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+// A key pressed and released in the window, where the focus is.
+void pressKey(Qt::Key key) {
+    program().window->activateWindow();
+    if (!QTest::qWaitForWindowActive(program().window, 2000)) ADD_FAILURE() << "the window is not active";
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : program().window;
+    QTest::keyClick(target, key);
+}
+
+// The colours a mix of two looks passes through: every LED between both.
+bool ledsBetween(const QColor& from, const QColor& to) {
+    const std::vector<QColor> leds = nodeLeds();
+    if (static_cast<int>(leds.size()) != kNodeLeds) return false;
+    auto strictlyBetween = [](int seen, int a, int b) {
+        return seen > std::min(a, b) + kLedTolerance && seen < std::max(a, b) - kLedTolerance;
+    };
+    const QColor a = wire(from), b = wire(to);
+    for (const QColor& led : leds) {
+        bool moving = false;
+        for (auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
+            const int ends[2] = {(a.*channel)(), (b.*channel)()};
+            if (ends[0] == ends[1]) {
+                if (std::abs((led.*channel)() - ends[0]) > kLedTolerance) return false;
+            } else if (!strictlyBetween((led.*channel)(), ends[0], ends[1])) {
+                return false;
+            } else {
+                moving = true;
+            }
+        }
+        if (!moving) return false;
+    }
+    return true;
+}
+
+// A mean brightness of the LEDs, 0 to 255.
+int ledLevel() {
+    const std::vector<QColor> leds = nodeLeds();
+    if (leds.empty()) return -1;
+    int sum = 0;
+    for (const QColor& led : leds) sum += std::max({led.red(), led.green(), led.blue()});
+    return sum / static_cast<int>(leds.size());
+}
+
+// A picture of one colour in the home, for the sequence of that look.
+std::string writePicture(const Look& look) {
+    const std::string picture = program().home + "/Pictures/" + look.sequence + ".png";
+    fs::create_directories(program().home + "/Pictures");
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(look.colour);
+    EXPECT_TRUE(image.save(QString::fromStdString(picture))) << picture;
+    return picture;
+}
+
+// The cells of the first bank that hold the two sequences (a new project
+// brings a sequence of its own, which takes the first cell).
+int gRedCell = 0;
+int gGreenCell = 0;
+
+int cellHolding(char letter, int bank, const char* sequence) {
+    for (int cell = 1; cell <= 36; ++cell)
+        if (deck(letter)->getCell(bank, cell)->getSequenceName() == sequence) return cell;
+    return 0;
+}
+
+std::string cellNames(char letter, int bank) {
+    std::string names;
+    for (int cell = 1; cell <= 36; ++cell)
+        if (PFSequenceWidget* shown = deck(letter)->getCell(bank, cell); shown && !shown->getSequenceName().empty())
+            names += " " + std::to_string(cell) + ":'" + shown->getSequenceName() + "'";
+    return names.empty() ? " (none)" : names;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(EndToEnd, TwoSequencesOfSolidColoursFillTheFirstCellsOfBothDecks) {
+    ASSERT_NO_FATAL_FAILURE(placeTheNode());
+    // Both pictures are there before the file browser lists their folder.
+    const std::string red = writePicture(kRed), green = writePicture(kGreen);
+    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
+    ASSERT_NO_FATAL_FAILURE(makeSequenceOfPicture(kRed.sequence, red));
+    ASSERT_NO_FATAL_FAILURE(makeSequenceOfPicture(kGreen.sequence, green));
+
+    ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
+    ASSERT_TRUE(deck('A') && deck('B')) << "the form has no decks";
+    // New sequences take the next free cells, one after the other; the grid
+    // is the same on both decks.
+    ASSERT_TRUE(waitFor([&] {
+        gRedCell = cellHolding('A', 1, kRed.sequence);
+        gGreenCell = cellHolding('A', 1, kGreen.sequence);
+        return gRedCell > 0 && gGreenCell == gRedCell + 1;
+    }, 5000)) << "deck A's first bank holds:" << cellNames('A', 1);
+    EXPECT_EQ(cellNames('B', 1), cellNames('A', 1));
+    // Deck A starts on its first bank, deck B on its second.
+    EXPECT_EQ(banksOf('A')->currentIndex(), 0);
+    EXPECT_EQ(banksOf('B')->currentIndex(), 1);
+}
+
+TEST_F(EndToEnd, ACellClickedOnDeckAPlaysItsSequenceOntoTheLedsAndThePreviews) {
+    program().node->forgetPixels();
+    ASSERT_NO_FATAL_FAILURE(clickCell('A', 1, gRedCell));
+    EXPECT_TRUE(waitFor([] { return ledsShow(kRed.colour); }, 15000)) << "deck A plays red:" << ledsAndPreviews();
+    EXPECT_TRUE(waitFor([] {
+        return previewShows("pfDeckAPreview", kRed.colour) && previewShows("pfOutputPreview", kRed.colour);
+    })) << ledsAndPreviews();
+    EXPECT_TRUE(deck('A')->getCell(1, gRedCell)->isSelected());
+    EXPECT_FALSE(deck('B')->getCell(1, gRedCell)->isSelected()) << "the click marked the cell on deck B too";
+}
+
+TEST_F(EndToEnd, AKeyLearnedForADeckBCellInKeyboardMappingModeTriggersIt) {
+    QAction* keyboardMode = action("actionKeyboardMapping");
+    ASSERT_TRUE(keyboardMode) << "the form has no keyboard mapping action";
+    ASSERT_NO_FATAL_FAILURE(showBank('B', 1));
+    keyboardMode->trigger();
+    PFSequenceWidget* cell = deck('B')->getCell(1, gGreenCell);
+    DeckCellControlMappingOverlay* overlay = cell->getOverlay();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(waitFor([&] { return model()->getControlMappingMode() == CONTROL_MAPPING_MODE_KEYBOARD; }, 2000));
+
+    // Its context menu opens the keyboard mapping dialog: Learn, the key, OK.
+    AnsweringUser user;
+    user.chooseMenuEntry("Keyboard mapping...");
+    QString keyShown;
+    user.onDialog([&](QDialog* dialog) {
+        auto* learn = dialog->findChild<QPushButton*>("learnButton");
+        auto* ok = dialog->findChild<QPushButton*>("okButton");
+        if (!learn || !ok) {
+            ADD_FAILURE() << "the keyboard mapping dialog has no Learn or OK button";
+            return int(QDialog::Rejected);
+        }
+        QTest::mouseClick(learn, Qt::LeftButton);
+        QTest::keyClick(dialog, kLearnedKey);
+        if (auto* text = dialog->findChild<QWidget*>("keyText")) keyShown = text->property("plainText").toString();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return dialog->result();
+    });
+    QTest::mouseClick(overlay, Qt::RightButton, {}, overlay->rect().center());
+    EXPECT_EQ(user.dialogsRun, 1) << "no keyboard mapping dialog was opened";
+    EXPECT_EQ(keyShown.toStdString(), "K");
+    keyboardMode->trigger();
+    ASSERT_TRUE(waitFor([&] { return model()->getControlMappingMode() == CONTROL_MAPPING_MODE_NONE; }, 2000));
+    screenshot("live-learned");
+
+    // Deck A plays on alone onto the LEDs (the crossfader is at A), while deck B's preview shows its cell.
+    pressKey(kLearnedKey);
+    EXPECT_TRUE(waitFor([&] { return cell->isSelected() && previewShows("pfDeckBPreview", kGreen.colour); }))
+        << "the learned key did not trigger deck B's cell:" << ledsAndPreviews();
+    EXPECT_TRUE(ledsShow(kRed.colour)) << ledsAndPreviews();
+    EXPECT_TRUE(deck('A')->getCell(1, gRedCell)->isSelected()) << "deck A lost its cell";
+}
+
+TEST_F(EndToEnd, TheCrossfaderMovesTheLedsFromDeckAToDeckBThroughAMix) {
+    auto* crossfader = widget<QSlider>("pfDeckBalanceSlider");
+    auto* fullA = widget<QPushButton>("pfDeckBalanceLeftArrowButton");
+    auto* fullB = widget<QPushButton>("pfDeckBalanceRightArrowButton");
+    ASSERT_TRUE(crossfader && fullA && fullB) << "the form has no crossfader";
+    ASSERT_EQ(crossfader->value(), 0);
+
+    // Dragged halfway, then full B with the arrow key the page keeps for it.
+    crossfader->setValue(128);
+    EXPECT_TRUE(waitFor([] { return ledsBetween(kRed.colour, kGreen.colour); })) << "no mix at 128:" << ledsAndPreviews();
+    // The key clicks the full-deck-B button, which shows its press a moment first.
+    pressKey(Qt::Key_Right);
+    EXPECT_TRUE(waitFor([&] { return crossfader->value() == 255; }, 2000))
+        << "the right arrow key does not take the crossfader to deck B";
+    EXPECT_TRUE(waitFor([] { return ledsShow(kGreen.colour) && previewShows("pfOutputPreview", kGreen.colour); }))
+        << "full deck B:" << ledsAndPreviews();
+    // Back to A with the left arrow button, and to B again with the key.
+    QTest::mouseClick(fullA, Qt::LeftButton);
+    EXPECT_EQ(crossfader->value(), 0);
+    EXPECT_TRUE(waitFor([] { return ledsShow(kRed.colour); })) << "full deck A:" << ledsAndPreviews();
+    pressKey(Qt::Key_Right);
+    EXPECT_TRUE(waitFor([] { return ledsShow(kGreen.colour); })) << "full deck B again:" << ledsAndPreviews();
+}
+
+TEST_F(EndToEnd, ASequenceSetInAnotherBankThroughTheCellMenuPlaysFromThere) {
+    ASSERT_NO_FATAL_FAILURE(showBank('B', 2));
+    EXPECT_EQ(banksOf('A')->currentIndex(), 0) << "deck A followed deck B's bank";
+    PFSequenceWidget* cell = deck('B')->getCell(2, 1);
+    ASSERT_TRUE(cell->getSequenceName().empty());
+    QPushButton* edit = cell->getEditButton();
+    ASSERT_TRUE(edit && edit->isVisible()) << "the cell shows no edit button";
+    {
+        AnsweringUser user;
+        user.chooseMenuEntry(kRed.sequence);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_EQ(user.menus.size(), 1u) << "the cell menu was not opened";
+    }
+    ASSERT_TRUE(waitFor([&] { return cell->getSequenceName() == kRed.sequence; }, 5000))
+        << "deck B's second bank holds:" << cellNames('B', 2);
+    EXPECT_EQ(deck('A')->getCell(2, 1)->getSequenceName(), kRed.sequence) << "deck A does not show the same grid";
+
+    QTest::mouseClick(cell, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return ledsShow(kRed.colour) && previewShows("pfDeckBPreview", kRed.colour); }))
+        << "deck B plays red from its second bank:" << ledsAndPreviews();
+    EXPECT_TRUE(cell->isSelected());
+    EXPECT_FALSE(deck('B')->getCell(1, gGreenCell)->isSelected()) << "the first bank's cell stayed marked";
+    screenshot("live-bank");
+}
+
+TEST_F(EndToEnd, FreezeHoldsTheLedsWhileTheDeckChanges) {
+    auto* freeze = widget<QPushButton>("pfFreezeButton");
+    ASSERT_TRUE(freeze) << "the form has no freeze button";
+    QTest::mouseClick(freeze, Qt::LeftButton);
+    ASSERT_TRUE(freeze->isChecked());
+    ASSERT_TRUE(waitFor([] { return model()->getFreeze(); }, 2000));
+
+    // Deck B changes to green while the output is frozen.
+    ASSERT_NO_FATAL_FAILURE(showBank('B', 1));
+    ASSERT_NO_FATAL_FAILURE(clickCell('B', 1, gGreenCell));
+    ASSERT_TRUE(waitFor([] { return deck('B')->getCell(1, gGreenCell)->isSelected(); }, 2000));
+    const bool changed = waitFor([] { return !ledsShow(kRed.colour); }, 1500);
+    EXPECT_FALSE(changed) << "the frozen output changed:" << ledsAndPreviews();
+
+    QTest::mouseClick(freeze, Qt::LeftButton);
+    EXPECT_FALSE(freeze->isChecked());
+    EXPECT_TRUE(waitFor([] { return ledsShow(kGreen.colour) && previewShows("pfOutputPreview", kGreen.colour); }))
+        << "the output does not follow deck B again:" << ledsAndPreviews();
+}
+
+// Effects on the output, each switched on (the LEDs change) and off again
+// (the LEDs show deck B's green again).
+struct OutputSwitch {
+    const char* name;
+    std::function<void()> on;
+    std::function<bool()> changed;
+    std::function<void()> off;
+};
+
+void clickButton(const char* name) {
+    auto* button = widget<QPushButton>(name);
+    ASSERT_TRUE(button) << "the form has no " << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The user drags a dial up (positive) or down by that many pixels.
+void turnDial(const char* name, int pixels) {
+    auto* dial = widget<QCustomDial>(name);
+    ASSERT_TRUE(dial) << "the form has no " << name;
+    const QPoint from = dial->rect().center();
+    QTest::mousePress(dial, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(dial, from - QPoint(0, pixels * step / 4));
+    QTest::mouseRelease(dial, Qt::LeftButton, {}, from - QPoint(0, pixels));
+}
+
+TEST_F(EndToEnd, BlackoutStrobeAndTheDialsChangeTheLedsAndGiveThemBack) {
+    ASSERT_TRUE(ledsShow(kGreen.colour)) << ledsAndPreviews();
+    const int green = ledLevel();
+    // A new project's dials stand in the middle, where they leave the picture as it is.
+    EXPECT_EQ(widget<QCustomDial>("pfBrightnessDial")->value(), 128);
+    EXPECT_EQ(widget<QCustomDial>("pfContrastDial")->value(), 128);
+
+    auto* strobeSpeed = widget<QSlider>("pfStrobeHSlider");
+    ASSERT_TRUE(strobeSpeed);
+    const OutputSwitch switches[] = {
+        {"blackout", [] { clickButton("pfBlackOutButton"); }, [] { return ledsShow(QColor(0, 0, 0)); },
+         [] { clickButton("pfBlackOutButton"); }},
+        // A flash towards white lights the red and blue of green LEDs.
+        {"strobe",
+         [&] {
+             strobeSpeed->setValue(200);
+             clickButton("pfStrobeButton");
+         },
+         [] {
+             for (const QColor& led : nodeLeds())
+                 if (led.red() > 64 && led.blue() > 64) return true;
+             return false;
+         },
+         [] { clickButton("pfStrobeButton"); }},
+        {"brightness down", [] { turnDial("pfBrightnessDial", -40); }, [&] { return ledLevel() < green - 40; },
+         [] { clickButton("pfBrightnessContrastResetButton"); }},
+        {"contrast down", [] { turnDial("pfContrastDial", -40); }, [&] { return ledLevel() < green - 40; },
+         [] { clickButton("pfBrightnessContrastResetButton"); }},
+    };
+    for (const OutputSwitch& effect : switches) {
+        SCOPED_TRACE(effect.name);
+        effect.on();
+
+        EXPECT_TRUE(waitFor(effect.changed, 5000)) << effect.name << " did not change the LEDs:" << ledsAndPreviews();
+        effect.off();
+        EXPECT_TRUE(waitFor([] { return ledsShow(kGreen.colour); }, 5000))
+            << effect.name << " switched off does not give the LEDs back:" << ledsAndPreviews();
+    }
+    EXPECT_FALSE(widget<QPushButton>("pfBlackOutButton")->isChecked());
+    EXPECT_FALSE(widget<QPushButton>("pfStrobeButton")->isChecked());
+}
+
+TEST_F(EndToEnd, TheEffectChosenInTheSelectorActsWhileSwitchedOn) {
+    auto* selector = widget<EffectListWidget>("pfEffectList");
+    auto* active = widget<QPushButton>("pfEffectsActive");
+    ASSERT_TRUE(selector && active) << "the form has no effect selector";
+    auto* browse = selector->findChild<QPushButton*>("pfEffectBrowseButton");
+    ASSERT_TRUE(browse);
+    {
+        AnsweringUser user;
+        // The menu shows the names as the catalogue gives them.
+        user.chooseMenuEntry("RGB Control Inverse");
+        QTest::mouseClick(browse, Qt::LeftButton);
+        ASSERT_EQ(user.menus.size(), 1u);
+
+    }
+    auto* chosen = selector->findChild<QWidget*>("pfSelectedEffectLabel");
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(waitFor([&] { return chosen->property("text").toString() == "RGB Control Inverse"; }, 2000))
+        << "the selector shows " << chosen->property("text").toString().toStdString();
+    // Chosen but off, it leaves the LEDs alone.
+    QTest::qWait(300);
+    EXPECT_TRUE(ledsShow(kGreen.colour)) << ledsAndPreviews();
+
+    QTest::mouseClick(active, Qt::LeftButton);
+    EXPECT_TRUE(active->isChecked());
+    EXPECT_TRUE(waitFor([] { return !nodeLeds().empty() && !ledsShow(kGreen.colour); }, 5000))
+        << "the effect does not change the LEDs:" << ledsAndPreviews();
+    QTest::mouseClick(active, Qt::LeftButton);
+    EXPECT_FALSE(active->isChecked());
+    EXPECT_TRUE(waitFor([] { return ledsShow(kGreen.colour); }, 5000)) << ledsAndPreviews();
+}
+
+TEST_F(EndToEnd, TappingTheTempoShowsTheTappedTempo) {
+    auto* tap = widget<QPushButton>("pfTapBeatButton");
+    auto* value = widget<QSpinBox>("pfBpmValue");
+    auto* slider = widget<QSlider>("pfBpmHSlider");
+    ASSERT_TRUE(tap && value && slider) << "the form has no tempo controls";
+    ASSERT_EQ(value->value(), 120);
+    // Taps a good deal faster than 120 a minute, by the mouse and by the up arrow key.
+    for (int round = 0; round < 3; ++round) {
+        QTest::mouseClick(tap, Qt::LeftButton);
+        QTest::qWait(250);
+        pressKey(Qt::Key_Up);
+        QTest::qWait(250);
+    }
+    EXPECT_TRUE(waitFor([&] { return value->value() > 140; }, 2000)) << "the tempo shows " << value->value();
+    EXPECT_EQ(slider->value(), std::min(value->value(), slider->maximum()));
+    EXPECT_EQ(model()->getBeatsPerMinute(), value->value());
+}
+
+TEST_F(EndToEnd, StoppingADeckDarkensItsPreviewAndTheLeds) {
+    auto* controls = widget<VideoControls>("pfDeckBPreviewCtrl");
+    ASSERT_TRUE(controls) << "the form has no deck B transport";
+    ASSERT_TRUE(waitFor([] { return ledsShow(kGreen.colour); }, 5000)) << ledsAndPreviews();
+    QTest::mouseClick(controls->getStopButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return ledsShow(QColor(0, 0, 0)); }, 5000)) << "deck B stopped:" << ledsAndPreviews();
+    EXPECT_TRUE(waitFor([] { return !previewShows("pfDeckBPreview", kGreen.colour); }, 5000)) << ledsAndPreviews();
+    // Deck A plays on: back to A, the LEDs are red.
+    pressKey(Qt::Key_Left);
+    EXPECT_TRUE(waitFor([] { return ledsShow(kRed.colour) && previewShows("pfOutputPreview", kRed.colour); }, 5000))
+        << "deck A:" << ledsAndPreviews();
+    screenshot("live-end");
+}
+
+}  // namespace
