@@ -125,6 +125,11 @@ void MappingController::ActiveState::handleDeviceEdit(const std::shared_ptr<Even
             if (!device) break;
             device->setDivisor(e->getData() == 0 ? 1 : e->getData());
             postDevice(DeviceDivisorChanged, *device);
+            // The properties panel shows the divisor of the one selected device:
+            // an undone or redone divisor must show there too.
+            if (owner->selectedDevices.size() == 1 && owner->selectedDevices[0] == e->getId() &&
+                owner->selectedZones.empty())
+                selectDevice(e->getId());
         }
         break;
     case SetDeviceSubnet:

@@ -89,6 +89,13 @@ DeviceProperties::DeviceProperties(const Widgets& widgets)
     form.mpSubnetSpinBox->setRange(0, kMaxSubnet);
     form.mpUniverseSpinBox->setRange(0, kMaxUniverse);
     form.mpChannelSpinBox->setRange(kMinChannel, kMaxChannel);
+    // A typed number is one edit, taken at Return or when the box is left: the
+    // partial numbers on the way (1, 10 for 100) would each move the device and
+    // fill the undo stack with steps the user never made.
+    for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{
+             form.mpPositionX, form.mpPositionY, form.mpSizeX, form.mpSizeY, form.mpMappingRotationSpinBox,
+             form.mpSubnetSpinBox, form.mpUniverseSpinBox, form.mpChannelSpinBox})
+        box->setKeyboardTracking(false);
 
     connect(form.mpPositionX, &QDoubleSpinBox::valueChanged, this, &DeviceProperties::positionXChanged);
     connect(form.mpPositionY, &QDoubleSpinBox::valueChanged, this, &DeviceProperties::positionYChanged);

@@ -15,7 +15,9 @@ const int kDeviceColumn = 4;
 
 QString nameText(const Device& device) {
     const QString name = QString::fromStdString(device.getDeviceName());
-    if (device.getDeviceCustomName().empty()) return name;
+    // A device renamed back to its own name (or to nothing) keeps that name as
+    // its custom name: it is no second name.
+    if (device.getDeviceCustomName().empty() || device.getDeviceCustomName() == device.getDeviceName()) return name;
     return QString::fromStdString(device.getDeviceCustomName()) + " - " + name;
 }
 

@@ -47,6 +47,18 @@ void ZoneListItemWidget::setZone(const Zone& zone) {
     form->pushButtonVisible->setChecked(zone.isVisible());
 }
 
+void ZoneListItemWidget::moveTo(double newLeft, double newTop) {
+    right = newLeft + (right - left);
+    bottom = newTop + (bottom - top);
+    left = newLeft;
+    top = newTop;
+}
+
+void ZoneListItemWidget::resizeTo(double width, double height) {
+    right = left + width;
+    bottom = top + height;
+}
+
 void ZoneListItemWidget::startEditing() {
     form->zoneLabel->hide();
     form->zoneName->show();

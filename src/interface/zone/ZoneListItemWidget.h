@@ -18,6 +18,10 @@ public:
     ~ZoneListItemWidget() override;
 
     void setZone(const Zone& zone);
+    // The zone's rectangle as the canvas last moved or resized it: a deleted
+    // zone comes back from here.
+    void moveTo(double newLeft, double newTop);
+    void resizeTo(double width, double height);
     long long getZoneId() const { return zoneId; }
     void startEditing();
     void closeEditor();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/CoordinateF.h"
+#include "model/SizeF.h"
 #include "model/Zone.h"
 #include "zone/ZoneListItemWidget.h"
 #include "zone/ZoneListWidgetEventListener.h"
@@ -68,6 +70,15 @@ void ZoneListWidget::receiveEvent(std::shared_ptr<Event> event) {
                 row->setZone(*changed->getData());
                 if (event->getSignal() == ZoneNameChanged) row->closeEditor();
             }
+        break;
+    case ZoneMoved:
+        if (auto moved = std::dynamic_pointer_cast<GenericIdEvent<CoordinateF>>(event))
+            if (ZoneListItemWidget* row = rowOf(moved->getId())) row->moveTo(moved->getData().x, moved->getData().y);
+        break;
+    case ZoneResized:
+        if (auto resized = std::dynamic_pointer_cast<GenericIdEvent<SizeF>>(event))
+            if (ZoneListItemWidget* row = rowOf(resized->getId()))
+                row->resizeTo(resized->getData().width, resized->getData().height);
         break;
     case EditZoneName:
         if (auto edited = std::dynamic_pointer_cast<IdEvent>(event))

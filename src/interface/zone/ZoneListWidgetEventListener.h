@@ -8,5 +8,6 @@ class ZoneListWidgetEventListener : public GuiThreadListener<ZoneListWidget> {
 public:
     explicit ZoneListWidgetEventListener(ZoneListWidget* list)
         : GuiThreadListener<ZoneListWidget>(list, {ZonesLoaded, ZoneAdded, ZoneRemoved, ZoneVisibilityChanged,
-                                                   EditZoneName, ZoneNameChanged, ZoneSelectionChanged}) {}
+                                                   EditZoneName, ZoneNameChanged, ZoneSelectionChanged, ZoneMoved,
+                                                   ZoneResized}) {}
 };

@@ -168,10 +168,23 @@ TEST_F(MappingEditTest, GeometryPositionsAndAddressFieldsOfThePropertiesPanel) {
         EXPECT_EQ((std::vector<int>{SelectedDeviceChanged, SaveProject}), answers()) << c.signal;
         EXPECT_EQ(c.expected, (placed->*c.read)()) << c.signal;
     }
+    // The one selected device is shown again with its new divisor (an undone
+    // divisor reaches the properties panel); another device's divisor is not.
+    post(new SelectionEvent(SetMappingSelection, std::vector<long long>{2}, std::vector<long long>{}));
+    for (long long id : {2LL, 1LL}) {
+        recorder->clear();
+        post(new GenericIdEvent<int>(SetDeviceDivisor, id, 0));
+        EXPECT_EQ(1, application->getMappedDevice(id)->getDivisor()) << "a divisor of 0 is 1";
+        EXPECT_EQ(id == 2 ? (std::vector<int>{DeviceDivisorChanged, SelectedDeviceChanged})
+                          : (std::vector<int>{DeviceDivisorChanged}),
+                  answers())
+            << id;
+    }
     recorder->clear();
-    post(new GenericIdEvent<int>(SetDeviceDivisor, 2, 0));
-    EXPECT_EQ(1, placed->getDivisor()) << "a divisor of 0 is 1";
-    EXPECT_EQ((std::vector<int>{DeviceDivisorChanged}), answers());
+    post(new GenericIdEvent<int>(SetDeviceDivisor, 2, 4));
+    auto shown = recorder->last<GenericPEvent<Device>>(SelectedDeviceChanged);
+    ASSERT_TRUE(shown && shown->getData());
+    EXPECT_EQ(4, shown->getData()->getDivisor());
 }
 
 TEST_F(MappingEditTest, RenamingKeepsOnlyNamesThatDifferFromTheModelName) {

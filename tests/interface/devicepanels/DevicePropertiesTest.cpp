@@ -263,6 +263,43 @@ TEST_F(DevicePropertiesTest, EditsReachTheModelAndUndo) {
     }
 }
 
+// A number typed digit by digit is one edit when Return takes it: the partial
+// numbers on the way are neither edits nor undo steps.
+TEST_F(DevicePropertiesTest, ANumberTypedIntoABoxIsOneEditAndOneUndoStep) {
+    const struct {
+        const char* name;
+        QAbstractSpinBox* (*box)(Form*);
+        const char* typed;
+        Signal posted;
+        std::function<int(const Device&)> read;
+        int before, after;
+    } cases[] = {
+        {"width", [](Form* f) -> QAbstractSpinBox* { return f->mpSizeX; }, "120", DeviceWidthEdited,
+         [](const Device& d) { return static_cast<int>(d.getSize().width); }, 16, 120},
+        {"position y", [](Form* f) -> QAbstractSpinBox* { return f->mpPositionY; }, "30", DevicePositionYEdited,
+         [](const Device& d) { return static_cast<int>(d.getTopLeftCoordinate().y); }, 4, 30},
+        {"rotation", [](Form* f) -> QAbstractSpinBox* { return f->mpMappingRotationSpinBox; }, "180", PushUndoCommand,
+         [](const Device& d) { return d.getRotation(); }, 0, 180},
+    };
+    long long id = 750;
+    for (const auto& c : cases) {
+        Device& device = select(++id, 16, 8);
+        show(device);
+        ASSERT_EQ(c.read(device), c.before) << c.name;
+        recorder->clear();
+        const int pushed = undo->stack.index();
+        QAbstractSpinBox* box = c.box(f());
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(postedAmong({c.posted}).size(), 1u) << c.name;
+        EXPECT_EQ(undo->stack.index(), pushed + 1) << c.name;
+        EXPECT_EQ(c.read(*application->getMappedDevice(id)), c.after) << c.name;
+        undoLast();
+        EXPECT_EQ(c.read(*application->getMappedDevice(id)), c.before) << c.name;
+    }
+}
+
 TEST_F(DevicePropertiesTest, ArtNetAddressEditsReachTheModelWithinTheEngineRanges) {
     Device& device = select(801, 2, 2, DEVICE_TYPE_ARTNET);
     show(device);

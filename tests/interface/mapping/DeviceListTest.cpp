@@ -145,10 +145,13 @@ protected:
 TEST_F(DeviceListTest, RowsShowTheDeviceInFiveColumns) {
     Device custom = named(7, "Bar", "Left");
     custom.setColor(DEVICE_COLOR_RED);
-    list({custom, named(8, "Ring")});
+    // Renaming a device back to its own name (or to nothing) leaves its model
+    // name as its custom name: it is listed once.
+    list({custom, named(8, "Ring"), named(9, "Arc", "Arc")});
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "ID");
     EXPECT_EQ(cell(7, 0), "Left - Bar");
     EXPECT_EQ(cell(8, 0), "Ring");
+    EXPECT_EQ(cell(9, 0), "Arc");
     EXPECT_EQ(cell(7, 1), "12x1");
     EXPECT_EQ(cell(7, 2), "70");
     EXPECT_EQ(cell(7, 3), "10.0.0.7");

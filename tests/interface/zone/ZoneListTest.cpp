@@ -11,6 +11,8 @@
 
 #include "MappingWorld.h"
 #include "core/OwnedEvents.h"
+#include "model/MoveMappingItemData.h"
+#include "model/ResizeMappingItemData.h"
 #include "zone/QZoneNameLabel.h"
 #include "zone/ZoneListItemWidget.h"
 #include "zone/ZoneListWidget.h"
@@ -112,6 +114,21 @@ TEST_F(ZoneListTest, DeletingARowAndUndoingRestoresTheZone) {
     EXPECT_FALSE(restored->isVisible());
     undo->stack.redo();
     EXPECT_FALSE(zones->getZone(id));
+}
+
+TEST_F(ZoneListTest, ADeletedZoneComesBackWhereTheCanvasLastPutIt) {
+    const long long id = back->getId();
+    // Moved, then resized on the canvas after its row was made.
+    post(new GenericListEvent<MoveMappingItemData>(MoveZones, {MoveMappingItemData(id, 40, 10, false, true)}));
+    post(new GenericListEvent<ResizeMappingItemData>(ResizeZones, {ResizeMappingItemData(id, 64, 16, true)}));
+    ASSERT_EQ(back->getLeft(), 40);
+    ASSERT_EQ(back->getRight(), 104);
+    list->rowOf(id)->findChild<QPushButton*>("pushButtonDelete")->click();
+    undo->stack.undo();
+    Zone* restored = T_StaticSingleton<ServiceManager>::Instance().getZoneService()->getZone(id);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ((std::vector<int>{restored->getLeft(), restored->getTop(), restored->getRight(), restored->getBottom()}),
+              (std::vector<int>{40, 10, 104, 26}));
 }
 
 TEST_F(ZoneListTest, TheNameEditorTakesWordsOfLettersAndDigits) {

@@ -1,0 +1,424 @@
+// Mapping the installation: the node, placed on the canvas, is edited in
+// the device properties panel while a picture of four coloured quarters
+// plays; the canvas item, the selected-device preview and the LEDs the node
+// receives follow every edit and its undo and redo from the Edit menu. Then
+// zones are made, renamed, resized, deleted and brought back, the node is
+// forgotten and placed again, and an Art-Net fixture is created.
+// The tests run in this order on the one running program.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "AnsweringUser.h"
+#include "Driving.h"
+#include "NodeThread.h"
+#include "deck/deckwidget.h"
+#include "deck/pfsequencewidget.h"
+#include "mapping/TrellNetDeviceGraphicsItem.h"
+#include "mapping/TrellNetDeviceItem.h"
+#include "mapping/TrellNetDevicesView.h"
+#include "mapping/ZoneGraphicsItem.h"
+#include "mapping/mappingscene.h"
+#include "mapping/mappingview.h"
+#include "preview/VideoSurface.h"
+#include "zone/ZoneListItemWidget.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSequenceName = "Quarters";
+
+// The picture's quarters, [top, bottom][left, right]: every LED shows the
+// quarter of the picture it lies over.
+const QColor kQuarters[2][2] = {{QColor(255, 0, 0), QColor(0, 0, 255)}, {QColor(0, 255, 0), QColor(255, 255, 0)}};
+
+// The node gets each LED as blue, green, red bytes (its channel records say so).
+QColor wire(const QColor& colour) { return QColor(colour.blue(), colour.green(), colour.red()); }
+
+// The placement over the middle of the 256 x 192 canvas: each quarter of the
+// node (4 x 2 LEDs) over one quarter of the picture.
+constexpr double kMiddleX = 64, kMiddleY = 48, kMiddleWidth = 128, kMiddleHeight = 96;
+
+struct Orientation {
+    bool horizontalFlip = false;
+    bool verticalFlip = false;
+    int rotation = 0;
+};
+
+// The colour the LED at (row, column) shows with the node over the middle of
+// the canvas: a flip or a half turn mirrors which quarter each LED lies over.
+QColor middleLed(int row, int column, const Orientation& orientation) {
+    bool mirrorColumns = orientation.horizontalFlip, mirrorRows = orientation.verticalFlip;
+    if (orientation.rotation == 180) {
+        mirrorColumns = !mirrorColumns;
+        mirrorRows = !mirrorRows;
+    }
+    const int sourceRow = mirrorRows ? kNodeHeight - 1 - row : row;
+    const int sourceColumn = mirrorColumns ? kNodeWidth - 1 - column : column;
+    return kQuarters[sourceRow < kNodeHeight / 2 ? 0 : 1][sourceColumn < kNodeWidth / 2 ? 0 : 1];
+}
+
+// Each LED shows the frame's pixel at one corner of its cell: over the middle,
+// the LEDs beside the picture's middle lines fall on them, where the scaled
+// picture blends its quarters, and are left out.
+bool besideMiddleLine(int row, int column) {
+    return row == kNodeHeight / 2 - 1 || row == kNodeHeight / 2 || column == kNodeWidth / 2 - 1 ||
+           column == kNodeWidth / 2;
+}
+
+// Whether the node was last sent, LED by LED in rows, the colours given
+// (an invalid colour leaves that LED out).
+bool ledsShow(const std::function<QColor(int row, int column)>& expected) {
+    const std::vector<QColor> leds = nodeLeds();
+    if (static_cast<int>(leds.size()) != kNodeLeds) return false;
+    for (int row = 0; row < kNodeHeight; ++row)
+        for (int column = 0; column < kNodeWidth; ++column) {
+            const QColor colour = expected(row, column);
+            if (colour.isValid() && !nearColour(leds[row * kNodeWidth + column], wire(colour))) return false;
+        }
+    return true;
+}
+
+// The LEDs over the middle of the canvas, as they are turned and mirrored.
+bool middleLedsShow(const Orientation& orientation) {
+    return ledsShow([&](int row, int column) {
+        return besideMiddleLine(row, column) ? QColor() : middleLed(row, column, orientation);
+    });
+}
+
+std::string describeRows() {
+    const std::vector<QColor> leds = nodeLeds();
+    std::string text;
+    for (size_t i = 0; i < leds.size(); ++i) text += (i % kNodeWidth == 0 ? "\n  " : " ") + leds[i].name().toStdString();
+    return text.empty() ? " (none)" : text;
+}
+
+// The selected-device preview, in quarters [top, bottom][left, right], each
+// taken at its middle; empty when the preview shows nothing yet.
+std::vector<QColor> previewQuarters() {
+    auto* preview = widget<VideoSurface>("mpPreview");
+    if (!preview) return {};
+    const QImage shown = preview->getPicture().toImage();
+    if (shown.isNull() || shown.width() < 4 || shown.height() < 4) return {};
+    std::vector<QColor> quarters;
+    for (int y : {shown.height() / 4, shown.height() * 3 / 4})
+        for (int x : {shown.width() / 4, shown.width() * 3 / 4}) quarters.push_back(shown.pixelColor(x, y));
+    return quarters;
+}
+
+bool previewShows(const Orientation& orientation) {
+    const std::vector<QColor> quarters = previewQuarters();
+    if (quarters.size() != 4) return false;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            if (!nearColour(quarters[row * 2 + column],
+                            middleLed(row * (kNodeHeight - 1), column * (kNodeWidth - 1), orientation), 40))
+                return false;
+    return true;
+}
+
+std::string describePreview() {
+    std::string text;
+    for (const QColor& quarter : previewQuarters()) text += " " + quarter.name().toStdString();
+    return text.empty() ? " (nothing)" : text;
+}
+
+MappingView* canvas() { return widget<MappingView>("mpMappingView"); }
+
+TrellNetDeviceGraphicsItem* nodeItem() {
+    if (!canvas()) return nullptr;
+    for (QGraphicsItem* item : canvas()->getScene()->items())
+        if (auto* device = dynamic_cast<TrellNetDeviceGraphicsItem*>(item)) return device;
+    return nullptr;
+}
+
+QList<ZoneGraphicsItem*> zoneItems() {
+    QList<ZoneGraphicsItem*> zones;
+    if (!canvas()) return zones;
+    for (QGraphicsItem* item : canvas()->getScene()->items())
+        if (auto* zone = dynamic_cast<ZoneGraphicsItem*>(item)) zones << zone;
+    return zones;
+}
+
+// The canvas item's rectangle, canvas units: its centre and size.
+QRectF nodeItemRect() {
+    TrellNetDeviceGraphicsItem* item = nodeItem();
+    if (!item) return {};
+    const QSizeF size = item->getSize();
+    const QPointF centre = item->getCanvasPosition();
+    return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+}
+
+std::string describeRect(const QRectF& rect) {
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
+           std::to_string(rect.height());
+}
+
+bool near(const QRectF& seen, const QRectF& expected) {
+    return std::abs(seen.x() - expected.x()) < 0.02 && std::abs(seen.y() - expected.y()) < 0.02 &&
+           std::abs(seen.width() - expected.width()) < 0.02 && std::abs(seen.height() - expected.height()) < 0.02;
+}
+
+// Types a value into a spin box as a user does: all of it replaced, then Return.
+void typeInto(QAbstractSpinBox* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void typeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Types the four geometry values of the panel, as a user fills the boxes in turn.
+void typeGeometry(const QRectF& rect) {
+    typeInto(widget<QDoubleSpinBox>("mpSizeX"), QString::number(rect.width()));
+    typeInto(widget<QDoubleSpinBox>("mpSizeY"), QString::number(rect.height()));
+    typeInto(widget<QDoubleSpinBox>("mpPositionX"), QString::number(rect.x()));
+    typeInto(widget<QDoubleSpinBox>("mpPositionY"), QString::number(rect.y()));
+}
+
+void undo() { action("actionUndo")->trigger(); }
+void redo() { action("actionRedo")->trigger(); }
+
+ZoneListItemWidget* zoneRow(int index) {
+    auto* list = widget<QListWidget>("mpZonesListWidget");
+    if (!list || index >= list->count()) return nullptr;
+    return qobject_cast<ZoneListItemWidget*>(list->itemWidget(list->item(index)));
+}
+
+int zoneRows() {
+    auto* list = widget<QListWidget>("mpZonesListWidget");
+    return list ? list->count() : -1;
+}
+
+QString zoneRowName(int index) {
+    ZoneListItemWidget* row = zoneRow(index);
+    QLabel* label = row ? row->findChild<QLabel*>("zoneLabel") : nullptr;
+    return label ? label->text() : QString();
+}
+
+TEST_F(EndToEnd, TheNodeIsPlacedWhileAPictureOfFourQuartersPlays) {
+    ASSERT_NO_FATAL_FAILURE(placeTheNode());
+
+    const std::string picture = program().home + "/Pictures/quarters.png";
+    fs::create_directories(program().home + "/Pictures");
+    QImage image(320, 240, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            painter.fillRect(column * 160, row * 120, 160, 120, kQuarters[row][column]);
+    painter.end();
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
+    ASSERT_NO_FATAL_FAILURE(makeSequenceOfPicture(kSequenceName, picture));
+
+    ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
+    auto* deckA = widget<DeckWidget>("pfDeckABanks");
+    ASSERT_TRUE(deckA);
+    std::string names;
+    PFSequenceWidget* cell = deckCell(deckA, kSequenceName, &names);
+    ASSERT_TRUE(cell) << "deck A's first bank holds:" << names;
+    QTest::mouseClick(cell, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return program().node->seen().lastPixels.size() > 0; }, 10000));
+
+    // Mapping mode shows the performance output on the canvas and sends it on to the node.
+    ASSERT_TRUE(enterMode("actionMappingMode", 0));
+    ASSERT_TRUE(nodeItem()) << "the placed node has no item on the canvas";
+    auto* name = widget<QLineEdit>("mpDeviceName");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text().toStdString(), kNodeName);
+}
+
+TEST_F(EndToEnd, TheGeometryTypedInThePanelMovesTheCanvasItemAndTheLeds) {
+    ASSERT_TRUE(nodeItem());
+    const QRectF placed = nodeItemRect();
+    EXPECT_EQ(placed.size(), QSizeF(kNodeWidth, kNodeHeight)) << describeRect(placed);
+
+    const QRectF middle(kMiddleX, kMiddleY, kMiddleWidth, kMiddleHeight);
+    typeGeometry(middle);
+    EXPECT_TRUE(waitFor([&] { return near(nodeItemRect(), middle); })) << describeRect(nodeItemRect());
+    EXPECT_TRUE(waitFor([] { return middleLedsShow({}); }))
+        << "each quarter of the node shows its quarter of the picture; the node got:" << describeRows();
+    EXPECT_TRUE(waitFor([] { return previewShows({}); })) << "the preview shows" << describePreview();
+    screenshot("mapping-middle");
+
+    // Into the top right quarter: every LED blue.
+    const QRectF topRight(136, 8, 112, 80);
+    typeGeometry(topRight);
+    EXPECT_TRUE(waitFor([&] { return near(nodeItemRect(), topRight); })) << describeRect(nodeItemRect());
+    EXPECT_TRUE(waitFor([] { return ledsShow([](int, int) { return kQuarters[0][1]; }); }))
+        << "the node got:" << describeRows();
+
+    // A typed size is undone and redone from the Edit menu; the item follows.
+    typeInto(widget<QDoubleSpinBox>("mpSizeX"), "100");
+    const QRectF wider(topRight.x(), topRight.y(), 100, topRight.height());
+    EXPECT_TRUE(waitFor([&] { return std::abs(nodeItemRect().width() - 100) < 0.02; })) << describeRect(nodeItemRect());
+    undo();
+    EXPECT_TRUE(waitFor([&] { return std::abs(nodeItemRect().width() - topRight.width()) < 0.02; }))
+        << "undone: " << describeRect(nodeItemRect());
+    EXPECT_TRUE(waitFor([&] { return std::abs(widget<QDoubleSpinBox>("mpSizeX")->value() - topRight.width()) < 0.02; }))
+        << "the panel shows " << widget<QDoubleSpinBox>("mpSizeX")->value();
+    redo();
+    EXPECT_TRUE(waitFor([&] { return std::abs(nodeItemRect().width() - 100) < 0.02; }))
+        << "redone: " << describeRect(nodeItemRect());
+
+    // Back over the middle for the orientations.
+    typeGeometry(middle);
+    EXPECT_TRUE(waitFor([&] { return near(nodeItemRect(), middle); })) << describeRect(nodeItemRect());
+}
+
+// Each orientation set in the panel, undone and redone from the Edit menu,
+// then set back in the panel.
+TEST_F(EndToEnd, FlipsAndTurnsInThePanelMirrorTheLedsAndThePreview) {
+    auto* horizontal = widget<QCheckBox>("mpHFlipCheckBox");
+    auto* vertical = widget<QCheckBox>("mpVFlipCheckBox");
+    auto* rotation = widget<QSpinBox>("mpMappingRotationSpinBox");
+    ASSERT_TRUE(horizontal && vertical && rotation);
+    struct Case {
+        const char* name;
+        Orientation orientation;
+        std::function<void(bool on)> set;
+    };
+    const Case cases[] = {
+        {"horizontal flip", {true, false, 0}, [&](bool on) { QTest::mouseClick(horizontal, Qt::LeftButton); (void)on; }},
+        {"vertical flip", {false, true, 0}, [&](bool on) { QTest::mouseClick(vertical, Qt::LeftButton); (void)on; }},
+        {"half turn", {false, false, 180}, [&](bool on) { typeInto(rotation, on ? "180" : "0"); }},
+    };
+    auto shows = [&](const Orientation& orientation) {
+        return waitFor([&] {
+            return middleLedsShow(orientation) && previewShows(orientation);
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(shows({})) << "before: the node got:" << describeRows() << "\nthe preview shows" << describePreview();
+        c.set(true);
+        EXPECT_TRUE(shows(c.orientation)) << "the node got:" << describeRows() << "\nthe preview shows"
+                                          << describePreview();
+        EXPECT_EQ(nodeItem()->getItemRotation(), c.orientation.rotation);
+        EXPECT_EQ(horizontal->isChecked(), c.orientation.horizontalFlip);
+        EXPECT_EQ(vertical->isChecked(), c.orientation.verticalFlip);
+        EXPECT_EQ(rotation->value(), c.orientation.rotation);
+        if (c.orientation.rotation == 180) screenshot("mapping-half-turn");
+        undo();
+        EXPECT_TRUE(shows({})) << "undone: the node got:" << describeRows();
+        EXPECT_TRUE(waitFor([&] {
+            return !horizontal->isChecked() && !vertical->isChecked() && rotation->value() == 0 &&
+                   nodeItem()->getItemRotation() == 0;
+        })) << "undone: the panel shows " << horizontal->isChecked() << vertical->isChecked() << " " << rotation->value();
+        redo();
+        EXPECT_TRUE(shows(c.orientation)) << "redone: the node got:" << describeRows();
+        EXPECT_TRUE(waitFor([&] {
+            return horizontal->isChecked() == c.orientation.horizontalFlip &&
+                   vertical->isChecked() == c.orientation.verticalFlip && rotation->value() == c.orientation.rotation;
+        })) << "redone: the panel shows " << horizontal->isChecked() << vertical->isChecked() << " " << rotation->value();
+        c.set(false);
+        EXPECT_TRUE(shows({})) << "set back: the node got:" << describeRows();
+    }
+}
+
+TEST_F(EndToEnd, TheDivisorAndTheNameAreEditedUndoneAndRedone) {
+    auto* divisor = widget<QComboBox>("mpDivisor");
+    auto* name = widget<QLineEdit>("mpDeviceName");
+    auto* list = widget<TrellNetDevicesView>("mpListDevices");
+    ASSERT_TRUE(divisor && name && list);
+    QStringList offered;
+    for (int i = 0; i < divisor->count(); ++i) offered << divisor->itemText(i);
+    // A node 4 LEDs high is divided by 1, 2 or 4.
+    EXPECT_EQ(offered.join(",").toStdString(), "1,2,4");
+    EXPECT_EQ(divisor->currentText().toStdString(), "1");
+
+    // The list names a renamed device by both its names.
+    const std::string renamed = std::string("Stage left - ") + kNodeName;
+    auto listedName = [&] { return nodeRow(list).siblingAtColumn(0).data().toString().toStdString(); };
+    typeInto(name, "Stage left");
+    EXPECT_TRUE(waitFor([&] { return listedName() == renamed; })) << "the list shows " << listedName();
+    undo();
+    EXPECT_TRUE(waitFor([&] { return listedName() == kNodeName && name->text().toStdString() == kNodeName; }))
+        << "undone: the list shows " << listedName() << ", the panel " << name->text().toStdString();
+    redo();
+    EXPECT_TRUE(waitFor([&] { return listedName() == renamed && name->text() == "Stage left"; }))
+        << "redone: the list shows " << listedName() << ", the panel " << name->text().toStdString();
+
+    // The divisor chosen, undone and redone: the panel shows each, so that the
+    // next choice starts from it.
+    divisor->setCurrentIndex(divisor->findText("2"));
+    for (const char* step : {"undo", "redo", "undo"}) {
+        const bool undoing = std::string(step) == "undo";
+        undoing ? undo() : redo();
+        const QString expected = undoing ? "1" : "2";
+        EXPECT_TRUE(waitFor([&] { return divisor->currentText() == expected; }))
+            << step << ": the panel shows the divisor " << divisor->currentText().toStdString();
+    }
+    EXPECT_TRUE(waitFor([] { return middleLedsShow({}); }))
+        << "the node got:" << describeRows();
+}
+
+TEST_F(EndToEnd, AZoneIsAddedRenamedResizedDeletedAndBroughtBack) {
+    auto* addZone = widget<QPushButton>("mpAddZoneButton");
+    ASSERT_TRUE(addZone);
+    ASSERT_EQ(zoneRows(), 0);
+    // The zone is made around the selected device.
+    QTest::mouseClick(addZone, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return zoneRows() == 1 && zoneItems().size() == 1; }))
+        << zoneRows() << " rows, " << zoneItems().size() << " zones on the canvas";
+    ZoneGraphicsItem* zone = zoneItems().first();
+    EXPECT_EQ(zone->getZonePosition(), QPointF(kMiddleX, kMiddleY));
+    EXPECT_EQ(zone->getSize(), QSizeF(kMiddleWidth, kMiddleHeight));
+
+    // Renamed in place: a double click on its name opens the editor.
+    ZoneListItemWidget* row = zoneRow(0);
+    auto* label = row->findChild<QLabel*>("zoneLabel");
+    auto* editor = row->findChild<QLineEdit*>("zoneName");
+    ASSERT_TRUE(label && editor);
+    QTest::mouseDClick(label, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return editor->isVisible(); })) << "the name editor did not open";
+    typeInto(editor, "Stage Left 2");
+    EXPECT_TRUE(waitFor([&] { return label->isVisible() && label->text() == "Stage Left 2"; }))
+        << "the row shows " << label->text().toStdString();
+
+    // A click on its row adds the zone to the selection, which also holds the
+    // device: a click beside the canvas lets go of both first. Alone, the zone
+    // shows in the panel and is resized there.
+    QTest::mouseClick(canvas()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    auto* title = widget<QLabel>("mpMappingPropertiesTitle");
+    ASSERT_TRUE(waitFor([&] { return title->text() == "Mapping Properties "; })) << title->text().toStdString();
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(waitFor([&] { return title->text().endsWith("Zone"); })) << title->text().toStdString();
+    typeInto(widget<QDoubleSpinBox>("mpSizeX"), "64");
+    EXPECT_TRUE(waitFor([&] { return zoneItems().size() == 1 && zoneItems().first()->getSize().width() == 64; }))
+        << "the zone is " << zoneItems().first()->getSize().width() << " wide";
+
+    // Deleted from its row, and brought back by Undo with its name and rectangle.
+    QTest::mouseClick(zoneRow(0)->findChild<QPushButton*>("pushButtonDelete"), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return zoneRows() == 0 && zoneItems().isEmpty(); }));
+    undo();
+    ASSERT_TRUE(waitFor([] { return zoneRows() == 1 && zoneItems().size() == 1; })) << "undo brought no zone back";
+    EXPECT_EQ(zoneRowName(0).toStdString(), "Stage Left 2");
+    EXPECT_EQ(zoneItems().first()->getZonePosition(), QPointF(kMiddleX, kMiddleY));
+    EXPECT_EQ(zoneItems().first()->getSize(), QSizeF(64, kMiddleHeight));
+    screenshot("mapping-zone");
+}
+
+}  // namespace
