@@ -1,0 +1,543 @@
+// Editing a sequence in programming mode, as a lighting designer does: the
+// node is placed, a sequence is made of a shipped video and patterns with the
+// browser's add buttons and a drag onto the grid, the full-layer pattern is
+// selected and its rotation, colours, mixing are changed while the
+// programming output plays onto the LEDs; undo and redo, from the menu and
+// the keys, step through those edits with the panels following; a cue is
+// copied, pasted and deleted; a pattern is previewed; the output transport is
+// driven; and a trip to performance mode loses nothing.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDrag>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+
+#include "AnsweringUser.h"
+#include "Driving.h"
+#include "EventRecorder.h"
+#include "NodeThread.h"
+#include "common/QCustomDial.h"
+#include "core/EventBus.h"
+#include "core/ServiceManager.h"
+#include "model/Application.h"
+#include "model/Layer.h"
+#include "model/Sequence.h"
+#include "model/VisualPositionElement.h"
+#include "preview/VideoControls.h"
+#include "preview/VideoSurface.h"
+#include "sequence/SequanceVisualElement.h"
+#include "sequence/SequenceGrid.h"
+#include "visualsettings/VisualColorsItem.h"
+
+namespace {
+
+const char* const kSequenceName = "Editing";
+// Stripes of two colours that the cue's rotation turns: upright they make
+// every LED column one colour, turned by 90 degrees every LED row.
+const char* const kBars = "moving-bars.ks";
+const char* const kWash = "colour-wash.ks";
+const QColor kMagenta(255, 0, 255);
+const QColor kBlue(0, 0, 255);
+const QColor kBlack(0, 0, 0);
+
+// The cue events the engine and the panels exchange, for telling what went on.
+std::shared_ptr<EventRecorder> cueEvents() {
+    static std::shared_ptr<EventRecorder> recorder = [] {
+        auto made = std::make_shared<EventRecorder>();
+        T_StaticSingleton<EventBus>::Instance().addListenerSubscribeAll(made);
+        return made;
+    }();
+    return recorder;
+}
+
+std::string eventsSeen() {
+    std::string text = "\n  cue events:";
+    int last = -1;
+    for (int signal : cueEvents()->signalList()) {
+        if (signal == last || signal == 292 || signal == 299 || signal == 247 || signal == 248 || signal == 340 || signal == 349) continue;
+        last = signal;
+        text += " " + std::to_string(signal);
+    }
+    return text;
+}
+
+std::shared_ptr<Application> application() { return T_StaticSingleton<ServiceManager>::Instance().getApplication(); }
+
+// The node's channel records say red, green, blue: each LED gets a picture's
+// blue, green and red bytes in that order.
+QColor wire(const QColor& picture) { return QColor(picture.blue(), picture.green(), picture.red()); }
+
+SequenceGrid* grid() { return widget<SequenceGrid>("pmSequenceGrid"); }
+
+// --------------------------------------------------------------- what is seen
+
+QColor ledAt(const std::vector<QColor>& leds, int x, int y) { return leds[static_cast<size_t>(y * kNodeWidth + x)]; }
+
+
+QImage outputPreview() {
+    auto* surface = widget<VideoSurface>("pmOutputPreviewVideoSurface");
+    return surface ? surface->getPicture().toImage() : QImage();
+}
+
+// Colour changes met going along the preview's rows and down its columns.
+std::pair<int, int> previewChanges() {
+    const QImage picture = outputPreview();
+    int along = 0, down = 0;
+    for (int y = 1; y < picture.height(); ++y)
+        for (int x = 1; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != picture.pixel(x - 1, y)) ++along;
+            if (picture.pixel(x, y) != picture.pixel(x, y - 1)) ++down;
+        }
+    return {along, down};
+}
+
+// Upright stripes change along the rows only, turned ones down the columns only.
+bool previewStripes(bool rows) {
+    const auto [along, down] = previewChanges();
+    return rows ? down > 8 * along + 8 : along > 8 * down + 8;
+}
+
+
+std::string colours(const QImage& picture) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2) ++counts[picture.pixel(x, y)];
+    std::vector<std::pair<int, QRgb>> sorted;
+    for (const auto& [colour, count] : counts) sorted.push_back({count, colour});
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::string text;
+    for (size_t i = 0; i < sorted.size() && i < 4; ++i)
+        text += " " + QColor(sorted[i].second).name().toStdString() + " x" + std::to_string(sorted[i].first);
+    return text;
+}
+
+std::string seen() {
+    const auto [along, down] = previewChanges();
+    return "\n  LEDs:" + describe(nodeLeds()) + "\n  preview changes along rows " + std::to_string(along) +
+           ", down columns " + std::to_string(down) + ", colours" + colours(outputPreview());
+}
+
+// ------------------------------------------------------------ the grid's cues
+
+int cueCount() { return grid() ? static_cast<int>(grid()->cueItems().size()) : 0; }
+
+SequanceVisualElement* cueNamed(const std::string& name, int skip = 0) {
+    if (!grid()) return nullptr;
+    std::vector<SequanceVisualElement*> items = grid()->cueItems();
+    std::sort(items.begin(), items.end(), [](SequanceVisualElement* a, SequanceVisualElement* b) {
+        return a->getVisualPositionElement()->getStartCell() < b->getVisualPositionElement()->getStartCell();
+    });
+    for (SequanceVisualElement* item : items)
+        if (item->getVisualPositionElement() && item->getVisualPositionElement()->getName() == name && skip-- == 0)
+            return item;
+    return nullptr;
+}
+
+std::string describeCues() {
+    std::string text;
+    if (!grid()) return text;
+    for (SequanceVisualElement* item : grid()->cueItems())
+        if (const VisualPositionElement* element = item->getVisualPositionElement())
+            text += " [" + element->getName() + " layer " + std::to_string(element->getLayerIndex()) + " cells " +
+                    std::to_string(element->getStartCell()) + "+" + std::to_string(element->getDurationInCells()) +
+                    (item->isSelected() ? " selected" : "") + "]";
+    return text;
+}
+
+QPoint onGrid(const QPointF& scenePoint) {
+    grid()->ensureVisible(QRectF(scenePoint, QSizeF(1, 1)), 20, 20);
+    return grid()->mapFromScene(scenePoint);
+}
+
+void clickCue(SequanceVisualElement* item) {
+    ASSERT_TRUE(item) << "no such cue:" << describeCues();
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, onGrid(item->sceneBoundingRect().center()));
+    ASSERT_TRUE(waitFor([&] { return item->isSelected(); }, 3000)) << describeCues();
+}
+
+// Keys as the user types them: to the widget with the keyboard focus.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : program().window, key, modifiers);
+}
+
+// --------------------------------------------------------------- the browser
+
+template <typename List>
+List* showBrowserTab(const char* listName) {
+    auto* browser = widget<QTabWidget>("pmBrowsingLeft");
+    auto* list = widget<List>(listName);
+    if (!browser || !list) return nullptr;
+    for (int tab = 0; tab < browser->count(); ++tab)
+        if (browser->widget(tab)->isAncestorOf(list)) browser->setCurrentIndex(tab);
+    waitFor([&] { return list->isVisible(); }, 3000);
+    return list;
+}
+
+QListWidgetItem* pick(QListWidget* list, const QString& name) {
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty()) return nullptr;
+    list->setCurrentItem(found.first());
+    return found.first();
+}
+
+// A button of the action strip above a browser list.
+QPushButton* addButton(const char* strip, const char* button) {
+    QWidget* actions = widget<QWidget>(strip);
+    return actions ? actions->findChild<QPushButton*>(button) : nullptr;
+}
+
+bool addWith(const char* strip, const char* button, int cuesBefore) {
+    QPushButton* add = addButton(strip, button);
+    if (!add) {
+        ADD_FAILURE() << "no " << button << " in " << strip;
+        return false;
+    }
+    QTest::mouseClick(add, Qt::LeftButton);
+    return waitFor([&] { return cueCount() > cuesBefore; }, 5000);
+}
+
+// ---------------------------------------------------------------- the panels
+
+template <typename T>
+T* in(const char* panel, const char* name) {
+    QWidget* holder = widget<QWidget>(panel);
+    return holder ? holder->findChild<T*>(name) : nullptr;
+}
+
+VisualColorsItem* swatch(int index) {
+    auto* list = in<QListWidget>("visual", "visualColorsListWidget");
+    if (!list || index >= list->count()) return nullptr;
+    return qobject_cast<VisualColorsItem*>(list->itemWidget(list->item(index)));
+}
+
+QColor swatchColour(int index) {
+    VisualColorsItem* item = swatch(index);
+    return item ? QColor::fromRgba(item->getColor()) : QColor();
+}
+
+// Clicks the swatch's button and picks the colour in the colour dialog.
+void chooseColour(int index, const QColor& colour) {
+    VisualColorsItem* item = swatch(index);
+    ASSERT_TRUE(item) << "no colour swatch " << index;
+    AnsweringUser user;
+    user.onDialog([colour](QDialog* dialog) {
+        auto* picker = qobject_cast<QColorDialog*>(dialog);
+        if (!picker) return static_cast<int>(QDialog::Rejected);
+        picker->setCurrentColor(colour);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    auto* button = item->findChild<QPushButton*>("colorButton");
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(user.dialogsRun, 1) << "no colour dialog";
+}
+
+QString rotationShown() {
+    auto* field = in<QLineEdit>("visual", "visualRotationLineEdit");
+    return field ? field->text() : QString("(none)");
+}
+
+int dialValue(const char* name) {
+    auto* dial = in<QCustomDial>("mixing", name);
+    return dial ? static_cast<int>(dial->value()) : -1;
+}
+
+// Turns a dial as the user does: pressed, dragged the pixels down, released.
+void dragDialDown(QCustomDial* dial, int pixels) {
+    const QPoint centre = dial->rect().center();
+    QTest::mousePress(dial, Qt::LeftButton, {}, centre);
+    for (int step = 1; step <= 4; ++step) QTest::mouseMove(dial, centre + QPoint(0, pixels * step / 4));
+    QTest::mouseRelease(dial, Qt::LeftButton, {}, centre + QPoint(0, pixels));
+}
+
+// --------------------------------------------------------- what each step shows
+
+// One state of the full-layer pattern after an edit, as the panels and the
+// output show it.
+struct Shown {
+    const char* what;
+    QString rotation;
+    QColor colour0, colour1;
+    int red, blue;        // the mixing panel's gains
+    bool rows;            // bars along the rows (turned) or the columns
+    QColor lit0, lit1;    // the bars' colours in the output, over black; invalid: none
+};
+
+// A new pattern cue takes the model's own first colours.
+const QColor kGreen(0x55, 0xff, 0);
+const QColor kRed(0xff, 0, 0);
+const QColor kNone;
+
+// The edits of EditsChangeTheOutput, in order, and what each leaves.
+const Shown kSteps[] = {
+    {"as added", "0", kGreen, kRed, 255, 255, false, kGreen, kRed},
+    {"turned by 90 degrees", "90", kGreen, kRed, 255, 255, true, kGreen, kRed},
+    {"first colour magenta", "90", kMagenta, kRed, 255, 255, true, kMagenta, kRed},
+    {"second colour magenta", "90", kMagenta, kMagenta, 255, 255, true, kMagenta, kMagenta},
+    {"red gain 0", "90", kMagenta, kMagenta, 0, 255, true, kBlue, kBlue},
+    {"blue gain 0", "90", kMagenta, kMagenta, 0, 0, true, kNone, kNone},
+};
+constexpr int kLastStep = static_cast<int>(std::size(kSteps)) - 1;
+
+bool panelsShow(const Shown& step) {
+    return rotationShown() == step.rotation && swatchColour(0) == step.colour0 && swatchColour(1) == step.colour1 &&
+           dialValue("mixingDialR") == step.red && dialValue("mixingDialB") == step.blue;
+}
+
+std::string panels() {
+    return "rotation '" + rotationShown().toStdString() + "', colours " + swatchColour(0).name().toStdString() + " " +
+           swatchColour(1).name().toStdString() + ", gains red " + std::to_string(dialValue("mixingDialR")) +
+           " blue " + std::to_string(dialValue("mixingDialB"));
+}
+
+bool oneOf(const QColor& seen, const Shown& step, bool picture) {
+    for (const QColor& colour : {kBlack, step.lit0, step.lit1})
+        if (colour.isValid() && nearColour(seen, picture ? colour : wire(colour))) return true;
+    return false;
+}
+
+// The LEDs show black and the bars' colours, one colour along each line of
+// the bars' direction, and at least one lit LED when there are bars.
+bool ledsShow(const Shown& step) {
+    const std::vector<QColor> leds = nodeLeds();
+    if (static_cast<int>(leds.size()) != kNodeLeds) return false;
+    bool lit = false;
+    for (int y = 0; y < kNodeHeight; ++y)
+        for (int x = 0; x < kNodeWidth; ++x) {
+            const QColor led = ledAt(leds, x, y);
+            if (!oneOf(led, step, false) || !nearColour(led, step.rows ? ledAt(leds, 0, y) : ledAt(leds, x, 0)))
+                return false;
+            if (!nearColour(led, kBlack)) lit = true;
+        }
+    return lit || !step.lit0.isValid();
+}
+
+// The preview shows bars of exactly the step's colours over black, in the
+// step's direction, or all black.
+bool previewShows(const Shown& step) {
+    const QImage picture = outputPreview();
+    if (picture.isNull()) return false;
+    int seen0 = 0, seen1 = 0, all = 0;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3, ++all) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (!oneOf(pixel, step, true)) return false;
+            if (step.lit0.isValid() && nearColour(pixel, step.lit0)) ++seen0;
+            if (step.lit1.isValid() && nearColour(pixel, step.lit1)) ++seen1;
+        }
+    if (!step.lit0.isValid()) return true;
+    return seen0 * 20 > all && seen1 * 20 > all && previewStripes(step.rows);
+}
+
+// Waits until the panels and the output show the step; fails the test otherwise.
+void expectShown(const Shown& step, const std::string& how, bool output = true) {
+    EXPECT_TRUE(waitFor([&] { return panelsShow(step); }, 5000))
+        << how << ": the panels do not show '" << step.what << "': " << panels() << eventsSeen();
+    cueEvents()->clear();
+    if (!output) return;
+    EXPECT_TRUE(waitFor([&] { return previewShows(step) && ledsShow(step); }, 10000))
+        << how << ": the output does not show '" << step.what << "'" << seen();
+}
+
+// ======================================================================= story
+
+TEST_F(EndToEnd, TheNodeIsPlacedOnTheCanvas) {
+    auto app = application();
+    ASSERT_TRUE(app);
+    cueEvents();
+    // The browser lists what start-up unpacks.
+    ASSERT_TRUE(waitFor([&] { return app->getDeployedResourcesVersion() > 0; }, 20000)) << program().log();
+    ASSERT_NO_FATAL_FAILURE(placeTheNode());
+}
+
+TEST_F(EndToEnd, ASequenceIsMadeWithTheBrowsersAddButtonsAndADrag) {
+    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
+    ASSERT_TRUE(grid()) << "the form has no sequence grid";
+    auto* addSequence = widget<QPushButton>("pushButtonAddSeq");
+    auto* name = widget<QLineEdit>("newSeqLineEdit");
+    ASSERT_TRUE(addSequence && name) << "the form has no sequence menu";
+    QTest::mouseClick(addSequence, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return name->isVisible() && !name->text().isEmpty(); })) << "no name proposed";
+    name->selectAll();
+    QTest::keyClicks(name, kSequenceName);
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        Sequence* sequence = application()->getProgrammingCue();
+        return sequence && sequence->getName() == kSequenceName;
+    })) << "the sequence was not made";
+    EXPECT_EQ(widget<QComboBox>("cueCombo")->currentText().toStdString(), kSequenceName);
+    EXPECT_EQ(cueCount(), 0);
+
+    // A shipped video at the play cursor: the bottom layer, from the first cell.
+    auto* videos = showBrowserTab<QListWidget>("pmVideos");
+    ASSERT_TRUE(videos && videos->count() > 1) << "the shipped videos are not listed";
+    const std::string video = videos->item(0)->text().toStdString();
+    videos->setCurrentRow(0);
+    ASSERT_TRUE(addWith("pmVideosAction", "pmAddAtCursorPositionButton", 0)) << "the video was not added";
+    SequanceVisualElement* videoCue = cueNamed(video);
+    ASSERT_TRUE(videoCue) << describeCues();
+    EXPECT_EQ(videoCue->getVisualPositionElement()->getStartCell(), 0);
+
+    // The bars fill the first empty layer, above the video, for the whole sequence.
+    auto* patterns = showBrowserTab<QListWidget>("pmPatterns");
+    ASSERT_TRUE(patterns && pick(patterns, kBars)) << kBars << " is not listed";
+    ASSERT_TRUE(addWith("pmPatternsAction", "pmAddAtFirstAvailableLayerButton", 1)) << "the bars were not added";
+    SequanceVisualElement* bars = cueNamed(kBars);
+    ASSERT_TRUE(bars) << describeCues();
+    const VisualPositionElement* barsElement = bars->getVisualPositionElement();
+    EXPECT_LT(barsElement->getLayerIndex(), videoCue->getVisualPositionElement()->getLayerIndex()) << describeCues();
+    EXPECT_EQ(barsElement->getStartCell(), 0);
+    EXPECT_EQ(barsElement->getDurationInCells(), videoCue->getVisualPositionElement()->getDurationInCells())
+        << describeCues();
+
+    // The wash right after the selected video.
+    ASSERT_NO_FATAL_FAILURE(clickCue(videoCue));
+    ASSERT_TRUE(pick(patterns, kWash));
+    ASSERT_TRUE(addWith("pmPatternsAction", "pmAddAfterSelectedCueButton", 2)) << "the wash was not added";
+    SequanceVisualElement* wash = cueNamed(kWash);
+    ASSERT_TRUE(wash) << describeCues();
+    const VisualPositionElement* videoElement = videoCue->getVisualPositionElement();
+    EXPECT_EQ(wash->getVisualPositionElement()->getLayerIndex(), videoElement->getLayerIndex());
+    EXPECT_EQ(wash->getVisualPositionElement()->getStartCell(),
+              videoElement->getStartCell() + videoElement->getDurationInCells());
+
+    // A second video dragged from the list behind the wash, in its layer.
+    showBrowserTab<QListWidget>("pmVideos");
+    QListWidgetItem* dragged = videos->item(1);
+    const std::string draggedName = dragged->text().toStdString();
+    videos->setCurrentItem(dragged);
+    const QRectF washArea = wash->sceneBoundingRect();
+    const QPoint target = onGrid(QPointF(washArea.right() + washArea.width() / 2 + 4, washArea.center().y()));
+    const QPoint from = videos->visualItemRect(dragged).center();
+    // The drag runs its own event loop: the pointer moves and lets go from inside it.
+    bool dragEnded = false;
+    QTimer::singleShot(150, [&] {
+        for (int step = 0; step <= 4; ++step)
+            QTest::mouseMove(grid()->viewport(), target + QPoint((step - 4) * 6, 0));
+    });
+    QTimer::singleShot(450, [&] { QTest::mouseMove(grid()->viewport(), target); });
+    QTimer::singleShot(700, [&] { QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, target); });
+    // Never left hanging, whatever happens to the drag.
+    QTimer::singleShot(8000, [&] {
+        if (!dragEnded) QDrag::cancel();
+    });
+    QTest::mousePress(videos->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(videos->viewport(), from + QPoint(QApplication::startDragDistance() + 10, 0));
+    dragEnded = true;
+    QTest::mouseRelease(videos->viewport(), Qt::LeftButton, {}, from);
+    EXPECT_TRUE(waitFor([&] { return cueNamed(draggedName, draggedName == video ? 1 : 0) != nullptr; }, 5000))
+        << "the dragged video is not on the grid:" << describeCues();
+    if (SequanceVisualElement* droppedCue = cueNamed(draggedName, draggedName == video ? 1 : 0)) {
+        EXPECT_EQ(droppedCue->getVisualPositionElement()->getLayerIndex(), videoElement->getLayerIndex())
+            << describeCues();
+    }
+    screenshot("editing-sequence");
+}
+
+TEST_F(EndToEnd, ASelectedCueFillsThePanelsWithItsSettings) {
+    ASSERT_TRUE(grid());
+    // The video: no rotation or colours to set.
+    auto* videos = widget<QListWidget>("pmVideos");
+    ASSERT_TRUE(videos);
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(videos->item(0)->text().toStdString())));
+    auto* rotation = in<QLineEdit>("visual", "visualRotationLineEdit");
+    auto* colours = in<QListWidget>("visual", "visualColorsListWidget");
+    ASSERT_TRUE(rotation && colours);
+    EXPECT_TRUE(waitFor([&] { return rotation->isHidden() && colours->isHidden(); }, 3000))
+        << "a video cue shows the pattern rows";
+    auto* playForward = in<QPushButton>("visual", "playForwardButton");
+    ASSERT_TRUE(playForward);
+    EXPECT_TRUE(playForward->isEnabled() && playForward->isChecked());
+
+    // The bars: their rotation and their two colours; mixing as new.
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
+    EXPECT_TRUE(waitFor([&] { return rotation->isVisibleTo(widget<QWidget>("visual")) && colours->count() == 2; },
+                        3000))
+        << "the pattern's rows are not shown: colours " << colours->count();
+    EXPECT_TRUE(rotation->isEnabled());
+    auto* transparency = in<QLabel>("mixing", "mixingTransparencyPercentageLabel");
+    auto* mix = in<QPushButton>("mixing", "transparentSmooth");
+    ASSERT_TRUE(transparency && mix);
+    EXPECT_EQ(transparency->text(), "100 %");
+    EXPECT_TRUE(mix->isChecked() && mix->isEnabled());
+    // Effects are not offered for cues on this page.
+    auto* tabs = widget<QTabWidget>("pmVisualSettingsTabs");
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->count(), 2);
+    expectShown(kSteps[0], "selected", false);
+    screenshot("editing-selected");
+}
+
+TEST_F(EndToEnd, EditsChangeTheOutputPreviewAndTheLeds) {
+    auto* transport = widget<VideoControls>("pmOutputPreviewControls");
+    ASSERT_TRUE(transport);
+    program().node->forgetPixels();
+    QTest::mouseClick(transport->getLoopButton(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
+    expectShown(kSteps[0], "playing");
+
+    // Rotation typed in degrees.
+    auto* rotation = in<QLineEdit>("visual", "visualRotationLineEdit");
+    ASSERT_TRUE(rotation);
+    QTest::mouseClick(rotation, Qt::LeftButton);
+    rotation->selectAll();
+    QTest::keyClicks(rotation, "90");
+    QTest::keyClick(rotation, Qt::Key_Return);
+    expectShown(kSteps[1], "rotation");
+
+    ASSERT_NO_FATAL_FAILURE(chooseColour(0, kMagenta));
+    expectShown(kSteps[2], "first colour");
+    ASSERT_NO_FATAL_FAILURE(chooseColour(1, kMagenta));
+    expectShown(kSteps[3], "second colour");
+
+    auto* red = in<QCustomDial>("mixing", "mixingDialR");
+    ASSERT_TRUE(red);
+    dragDialDown(red, 80);
+    expectShown(kSteps[4], "mixing");
+
+    auto* blue = in<QCustomDial>("mixing", "mixingDialB");
+    ASSERT_TRUE(blue);
+    dragDialDown(blue, 80);
+    expectShown(kSteps[5], "mixing blue");
+    screenshot("editing-edits");
+}
+
+TEST_F(EndToEnd, UndoAndRedoStepThroughTheEdits) {
+    QAction* undo = action("actionUndo");
+    QAction* redo = action("actionRedo");
+    ASSERT_TRUE(undo && redo);
+    // Back to the start: the menu and the keys in turn, with the focus where
+    // the last edit left it.
+    for (int step = kLastStep - 1; step >= 0; --step) {
+        if (step % 2 == 0) {
+            undo->trigger();
+        } else {
+            press(Qt::Key_Z, Qt::ControlModifier);
+        }
+        expectShown(kSteps[step], std::string("undo with the ") + (step % 2 == 0 ? "menu" : "keys"));
+        if (HasFailure()) return;
+    }
+    // And forward again.
+    for (int step = 1; step <= kLastStep; ++step) {
+        if (step % 2 == 0)
+            redo->trigger();
+        else
+            press(Qt::Key_Y, Qt::ControlModifier);
+        expectShown(kSteps[step], std::string("redo with the ") + (step % 2 == 0 ? "menu" : "keys"));
+        if (HasFailure()) return;
+    }
+}
+
+}  // namespace
