@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+#include <tinyxml.h>
+
 #include "controllers/ApplicationPreferencesEvent.h"
 #include "core/Event.h"
 #include "core/EventBus.h"
@@ -16,6 +18,7 @@
 #include "model/Application.h"
 #include "model/Message.h"
 #include "core/FileNameGuard.h"
+#include "persistence/XmlHelpers.h"
 #include "services/PersistanceService.h"
 #include "services/ApplicationService.h"
 #include "services/ArtNetServiceWrapper.h"
@@ -57,6 +60,18 @@ void setMidiDevices(const std::vector<std::string>& enabled, const std::vector<s
         midi->enableDevices(enabled);
         midi->disableDevices(disabled);
     }
+}
+
+// Whether the project in that folder can be opened: a folder without its
+// project file starts empty, but a file that is there and does not read as a
+// project would leave the model emptied, and the next save would write that
+// over the user's file.
+bool readableProject(const std::string& folder) {
+    const std::string file = folder + "Project.xml";
+    struct stat status;
+    if (folder.empty() || stat(file.c_str(), &status) != 0) return true;
+    TiXmlDocument document;
+    return loadXmlDocument(document, file) && document.FirstChildElement("project");
 }
 
 template <typename T>
@@ -167,6 +182,11 @@ void ProjectController::ActiveState::setUpdateProject(const std::string& name) {
         // The name becomes the folder the project is loaded from.
         if (!FileNameGuard::isNameAllowed(name)) {
             trace().UserError("Project '%s' is not opened: the name is not allowed", name.c_str());
+            return;
+        }
+        if (!readableProject(projectPath(name))) {
+            trace().UserError("Project '%s' is not opened: its project file cannot be read", name.c_str());
+            postMessage(MESSAGE_PROJECT_NOT_OPENED);
             return;
         }
         setProject(name);
@@ -284,6 +304,12 @@ void ProjectController::ActiveState::renameProject(const std::string& oldName, c
         return;
     }
     post(new GenericEvent<std::string>(OpenProject, newName));
+    auto application = services().getApplication();
+    if (application && application->getCurrentProjectName() == oldName) {
+        // The copy could not be opened: the open project keeps its name and folder.
+        files->deleteDirWithFiles(newPath);
+        return;
+    }
     files->deleteDirWithFiles(oldPath);
     post(new GenericEvent<std::string>(ProjectsDialogSelection, newName));
 }
@@ -323,6 +349,9 @@ void ProjectController::ActiveState::deleteProject(const std::string& name) {
     if (path.empty()) return;
     const std::string& other = name == names[0] ? names[1] : names[0];
     setUpdateProject(other);
+    // The open project is never deleted, also when the other one could not be opened.
+    auto application = services().getApplication();
+    if (application && application->getCurrentProjectName() == name) return;
     if (auto files = services().getFileSystemService()) files->deleteDirWithFiles(path);
     post(new GenericEvent<std::string>(ProjectsDialogSelection, other));
 }
@@ -356,4 +385,7 @@ void ProjectController::ActiveState::applyPreferences(Event* event) {
     if (auto artNet = services().getArtNetService())
         artNet->setArtNetAddres(application->getSubnet(), application->getUniverse());
     post(new GenericIdEvent<double>(SetFrameRate, 0, static_cast<double>(application->getOutputFPS())));
+    // Kept at once, as every other change: they would otherwise wait for an
+    // orderly quit to be written.
+    T_StaticSingleton<EventBus>::Instance().postSignal(SaveApplication);
 }

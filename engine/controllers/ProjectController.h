@@ -31,7 +31,8 @@ public:
         // The project switch: closes the open project and loads the named one.
         void setProject(const std::string& name);
         // Switches when the name differs from the open project; then has the
-        // settings file record the open project.
+        // settings file record the open project. A project whose file is there
+        // but cannot be read is refused with a message and the open one stays.
         void setUpdateProject(const std::string& name);
         // The folders of the projects folder that may be projects, in the order
         // the file system lists them.

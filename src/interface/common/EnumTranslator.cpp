@@ -40,6 +40,7 @@ const Text messages[] = {
     {28, QT_TRANSLATE_NOOP("QObject", "Please enter a description for the new template.")},
     {29, QT_TRANSLATE_NOOP("QObject", "File name is not allowed.")},
     {30, QT_TRANSLATE_NOOP("QObject", "Controller template was not found.")},
+    {31, QT_TRANSLATE_NOOP("QObject", "Project could not be opened: its project file is damaged.")},
 };
 
 const Text feedbackMessages[] = {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <fstream>
 
 #include "ControllerFixture.h"
 #include "controllers/ApplicationPreferencesEvent.h"
@@ -102,6 +103,43 @@ TEST_F(ProjectControllerTest, OpeningTheOpenProjectOnlySavesTheSettings) {
     post(new GenericEvent<std::string>(OpenProject, "Other"));
     EXPECT_EQ(current(), "Other");
     EXPECT_EQ(recorder->last<GenericEvent<std::string>>(ProjectLoaded)->getData(), "Other");
+}
+
+TEST_F(ProjectControllerTest, AProjectWhoseFileCannotBeReadIsNotOpened) {
+    start();
+    post(SaveProject);
+    newProject("Damaged");
+    const std::string file = projects + "Damaged/Project.xml";
+    struct Case {
+        const char* what;
+        const char* content;
+    } cases[] = {
+        {"garbage", "\x01\x02\xff not a project"},
+        {"cut short", "<?xml version=\"1.0\" ?><project><deck_cell_sequence_mappings><bank number=\"0\">"},
+        {"another file", "<?xml version=\"1.0\" ?><Application><project>Show</project></Application>"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+        recorder->clear();
+        post(new GenericEvent<std::string>(OpenProject, "Damaged"));
+        EXPECT_EQ(current(), "Show") << c.what;
+        EXPECT_EQ(lastMessage(), MESSAGE_PROJECT_NOT_OPENED) << c.what;
+        EXPECT_EQ(recorder->count(ProjectClosing), 0) << c.what;
+        EXPECT_EQ(recorder->count(SaveApplication), 0) << c.what;
+        EXPECT_EQ(readFile(file), c.content) << c.what << ": the file is left as it was";
+    }
+
+    // Deleting the open project would switch to the damaged one: neither happens.
+    post(new GenericEvent<std::string>(DeleteProject, "Show"));
+    EXPECT_EQ(current(), "Show");
+    EXPECT_TRUE(exists("Show"));
+
+    // A rename whose copy cannot be opened keeps the open project as it was.
+    std::ofstream(projects + "Show/Project.xml", std::ios::trunc) << "damaged";
+    post(new GenericPairEvent<std::string, std::string>(RenameProject, "Show", "Live"));
+    EXPECT_EQ(current(), "Show");
+    EXPECT_TRUE(exists("Show"));
+    EXPECT_FALSE(std::filesystem::exists(projects + "Live"));
 }
 
 TEST_F(ProjectControllerTest, NewProjectsAreFoldersWithTheirFiles) {
@@ -297,7 +335,10 @@ TEST_F(ProjectControllerTest, PreferencesAreReadAndApplied) {
     ASSERT_TRUE(rate);
     EXPECT_EQ(rate->getId(), 0);
     EXPECT_DOUBLE_EQ(rate->getData(), 60.0);
-    EXPECT_EQ(recorder->count(SaveApplication), 0) << "applying does not save the settings";
+    EXPECT_EQ(recorder->count(SaveApplication), 1) << "applied preferences are kept at once";
+    const std::string settings = readFile(fileSystem->getSettingsPathStr() + "Settings.xml");
+    for (const char* kept : {"<fps>60</fps>", "<universe>7</universe>", "<subnet>1</subnet>"})
+        EXPECT_NE(settings.find(kept), std::string::npos) << kept << " in\n" << settings;
 
     // An event of another class under the signal is ignored.
     post(new Event(ApplyPreferences));

@@ -31,10 +31,11 @@ TEST(EnumTranslatorTest, MessagesByCode) {
                           {27, "Template with the same name already exists, please choose another name."},
                           {29, "File name is not allowed."},
                           {30, "Controller template was not found."},
+                          {31, "Project could not be opened: its project file is damaged."},
                           {0, "No specified message."},
                           {7, "No specified message."},
                           {9, "No specified message."},
-                          {31, "No specified message."},
+                          {32, "No specified message."},
                           {-1, "No specified message."}};
     expectTexts(cases, &EnumTranslator::translateMessage, "message");
 }
