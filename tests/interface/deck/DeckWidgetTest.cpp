@@ -10,6 +10,7 @@
 #include "DeckWorld.h"
 #include "common/DeckCellControlMappingOverlay.h"
 #include "common/QTabWidgetWithBar.h"
+#include "common/StyleSheetFile.h"
 #include "controllers/ControllerEvents.h"
 #include "controllers/DeckPlaybackController.h"
 #include "controllers/PlayStates.h"
@@ -166,6 +167,34 @@ TEST_F(DeckWidgetTest, ChoosingATabPostsTheBankOnce) {
     EXPECT_EQ(changed->getData(), 1);
     deckA->setCurrentBank(1);
     EXPECT_EQ(recorder->count(DeckBankChanged), 1) << "the bank already shown posts nothing";
+}
+
+// Each deck's sheet, over the window's dark grey as the program shows it:
+// the numbers of the banks not shown must read as well as the current one's.
+TEST_F(DeckWidgetTest, EveryBankNumberReadsOnItsDeck) {
+    host->setStyleSheet("background-color: #333333;");
+    const std::pair<DeckWidget*, const char*> decks[] = {{deckA, "ZandrelDeckAWidgetStylesheet.qss"},
+                                                         {deckB, "ZandrelDeckBWidgetStylesheet.qss"}};
+    for (const auto& [deck, file] : decks) {
+        QString sheet;
+        ASSERT_TRUE(StyleSheetFile::read(QString(":/Stylesheets/Stylesheets/") + file, sheet)) << file;
+        deck->setBanksStyleSheet(sheet);
+    }
+    settle();
+    for (const auto& [deck, file] : decks) {
+        QTabBar* bar = deck->getTabWidget()->tabBar();
+        const QImage shown = bar->grab().toImage();
+        for (int tab : {0, 1, 15}) {
+            // The text's contrast: the farthest grey from the tab's corner.
+            const QRect area = bar->tabRect(tab) & shown.rect();
+            const int background = qGray(shown.pixel(area.topLeft()));
+            int contrast = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    contrast = std::max(contrast, std::abs(qGray(shown.pixel(x, y)) - background));
+            EXPECT_GE(contrast, 80) << file << ", bank " << tab + 1 << (tab == deck->getTabWidget()->currentIndex() ? " (shown)" : "");
+        }
+    }
 }
 
 TEST_F(DeckWidgetTest, ThePreviewPlayStateChecksItsButton) {
