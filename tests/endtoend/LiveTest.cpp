@@ -90,11 +90,11 @@ void clickCell(char letter, int bank, int cell) {
 }
 
 // A key pressed and released in the window, where the focus is.
-void pressKey(Qt::Key key) {
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     program().window->activateWindow();
     if (!QTest::qWaitForWindowActive(program().window, 2000)) ADD_FAILURE() << "the window is not active";
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : program().window;
-    QTest::keyClick(target, key);
+    QTest::keyClick(target, key, modifiers);
 }
 
 // The colours a mix of two looks passes through: every LED between both.
@@ -236,6 +236,12 @@ TEST_F(EndToEnd, AKeyLearnedForADeckBCellInKeyboardMappingModeTriggersIt) {
         << "the learned key did not trigger deck B's cell:" << ledsAndPreviews();
     EXPECT_TRUE(ledsShow(kRed.colour)) << ledsAndPreviews();
     EXPECT_TRUE(deck('A')->getCell(1, gRedCell)->isSelected()) << "deck A lost its cell";
+    // The key toggles: pressed again it releases the cell, and a third time takes it back.
+    pressKey(kLearnedKey);
+    EXPECT_TRUE(waitFor([&] { return !cell->isSelected(); }, 2000)) << "the second press did not release the cell";
+    pressKey(kLearnedKey);
+    EXPECT_TRUE(waitFor([&] { return cell->isSelected() && previewShows("pfDeckBPreview", kGreen.colour); }))
+        << "the third press did not trigger the cell again:" << ledsAndPreviews();
 }
 
 TEST_F(EndToEnd, TheCrossfaderMovesTheLedsFromDeckAToDeckBThroughAMix) {
@@ -278,6 +284,13 @@ TEST_F(EndToEnd, ASequenceSetInAnotherBankThroughTheCellMenuPlaysFromThere) {
     ASSERT_TRUE(waitFor([&] { return cell->getSequenceName() == kRed.sequence; }, 5000))
         << "deck B's second bank holds:" << cellNames('B', 2);
     EXPECT_EQ(deck('A')->getCell(2, 1)->getSequenceName(), kRed.sequence) << "deck A does not show the same grid";
+    // The choice is undone and redone with the keys, on both decks.
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return cell->getSequenceName().empty() && deck('A')->getCell(2, 1)->getSequenceName().empty(); }, 5000))
+        << "undone, deck B's second bank holds:" << cellNames('B', 2);
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return cell->getSequenceName() == kRed.sequence; }, 5000))
+        << "redone, deck B's second bank holds:" << cellNames('B', 2);
 
     QTest::mouseClick(cell, Qt::LeftButton);
     EXPECT_TRUE(waitFor([] { return ledsShow(kRed.colour) && previewShows("pfDeckBPreview", kRed.colour); }))
@@ -422,6 +435,17 @@ TEST_F(EndToEnd, TappingTheTempoShowsTheTappedTempo) {
     EXPECT_TRUE(waitFor([&] { return value->value() > 140; }, 2000)) << "the tempo shows " << value->value();
     EXPECT_EQ(slider->value(), std::min(value->value(), slider->maximum()));
     EXPECT_EQ(model()->getBeatsPerMinute(), value->value());
+}
+
+TEST_F(EndToEnd, TheDecksPlayOnAfterAVisitToProgrammingMode) {
+    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
+    QTest::qWait(500);
+    ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
+    EXPECT_TRUE(waitFor([] { return ledsShow(kGreen.colour) && previewShows("pfOutputPreview", kGreen.colour); }))
+        << "back in performance mode:" << ledsAndPreviews();
+    EXPECT_TRUE(deck('A')->getCell(1, gRedCell)->isSelected() && deck('B')->getCell(1, gGreenCell)->isSelected())
+        << "the decks' cells are no longer marked";
+    EXPECT_EQ(widget<QSlider>("pfDeckBalanceSlider")->value(), 255);
 }
 
 TEST_F(EndToEnd, StoppingADeckDarkensItsPreviewAndTheLeds) {
