@@ -139,6 +139,21 @@ std::string describePreview() {
     return text.empty() ? " (nothing)" : text;
 }
 
+// What the window shows where the widget is.
+QImage onScreen(QWidget* widget) {
+    return program().window->grab(QRect(widget->mapTo(program().window, QPoint(0, 0)), widget->size())).toImage();
+}
+
+// Whether the widget shows anything apart from the background around it.
+bool drawn(QWidget* widget) {
+    const QImage shown = onScreen(widget);
+    const QColor background = shown.pixelColor(0, 0);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (!nearColour(shown.pixelColor(x, y), background, 40)) return true;
+    return false;
+}
+
 MappingView* canvas() { return widget<MappingView>("mpMappingView"); }
 
 TrellNetDeviceGraphicsItem* nodeItem() {
@@ -295,6 +310,15 @@ TEST_F(EndToEnd, FlipsAndTurnsInThePanelMirrorTheLedsAndThePreview) {
     auto* vertical = widget<QCheckBox>("mpVFlipCheckBox");
     auto* rotation = widget<QSpinBox>("mpMappingRotationSpinBox");
     ASSERT_TRUE(horizontal && vertical && rotation);
+    // Both boxes can be seen on the panel, and a ticked box looks otherwise.
+    for (QCheckBox* box : {horizontal, vertical})
+        EXPECT_TRUE(box->isVisible() && drawn(box)) << box->objectName().toStdString() << " cannot be seen";
+    const QImage unticked = onScreen(horizontal);
+    QTest::mouseClick(horizontal, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return horizontal->isChecked() && onScreen(horizontal) != unticked; }))
+        << "ticking the box changes nothing on the screen";
+    undo();
+    ASSERT_TRUE(waitFor([&] { return !horizontal->isChecked(); }));
     struct Case {
         const char* name;
         Orientation orientation;
