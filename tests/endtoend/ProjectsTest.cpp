@@ -29,6 +29,8 @@
 #include "Driving.h"
 #include "core/FileSystemService.h"
 #include "core/ServiceManager.h"
+#include "deck/deckwidget.h"
+#include "deck/pfsequencewidget.h"
 #include "model/VisualPositionElement.h"
 #include "sequence/SequanceVisualElement.h"
 #include "sequence/SequenceGrid.h"
@@ -365,6 +367,89 @@ TEST_F(EndToEnd, ADamagedProjectFileIsRefusedAndTheOpenProjectStays) {
     expectTheSavedProject(gTransparency);
     EXPECT_EQ(readFile(saved + "Project.xml"), projectFile);
     EXPECT_EQ(readFile(damaged + "Project.xml").substr(0, 2), "\x01\x02") << "the damaged file was overwritten";
+}
+
+TEST_F(EndToEnd, UndoAndRedoStayWithTheOpenProject) {
+    AnsweringUser user;
+    QAction* undo = action("actionUndo");
+    QAction* redo = action("actionRedo");
+    ASSERT_TRUE(undo && redo) << "the Edit menu has no Undo or Redo";
+    clickCue(cueNamed(kPatternName));
+    auto* transparency = mixing<QSlider>("transparency");
+    ASSERT_TRUE(waitFor([&] { return transparency->isEnabled() && transparency->value() == gTransparency; }));
+    transparency->setFocus();
+    QTest::keyClick(transparency, Qt::Key_PageDown);
+    const int changed = transparency->value();
+    ASSERT_NE(changed, gTransparency);
+    // The thumbnail the edit redraws must not take the edit off the stack.
+    QTest::qWait(500);
+    undo->trigger();
+    EXPECT_TRUE(waitFor([&] { return transparency->value() == gTransparency; })) << transparency->value();
+    redo->trigger();
+    EXPECT_TRUE(waitFor([&] { return transparency->value() == changed; })) << transparency->value();
+
+    // Another project has nothing of this one's to undo, and neither has
+    // this one once opened again: its history went with the switch.
+    openProject(user, kNewProjectName);
+    undo->trigger();
+    EXPECT_TRUE(waitFor([] { return cues().empty(); })) << cueNames();
+    openProject(user, kProjectName);
+    undo->trigger();
+    QTest::qWait(200);
+    expectTheSavedProject(changed);
+    gTransparency = changed;
+}
+
+TEST_F(EndToEnd, AProjectIsDuplicatedOpenedAndDeletedThroughTheDialog) {
+    AnsweringUser user;
+    const std::string copy = std::string(kProjectName) + " 001";
+    inProjectsDialog(user, [&](QDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>("duplicateButton"), Qt::LeftButton);
+        auto* list = dialog->findChild<QListWidget*>("projectList");
+        ASSERT_EQ(list->selectedItems().size(), 1) << "the copy is not selected";
+        EXPECT_EQ(list->selectedItems().first()->text().toStdString(), copy);
+    });
+    EXPECT_TRUE(waitFor([&] { return titleNames(copy); })) << "the window is titled " << title();
+    expectTheSavedProject(gTransparency);
+
+    // The open project is not deleted; another one is, once confirmed.
+    inProjectsDialog(user, [&](QDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>("deleteButton"), Qt::LeftButton);
+    }, false);
+    ASSERT_EQ(user.messages.size(), 1u) << "deleting the open project is not refused";
+    EXPECT_TRUE(fs::exists(projectFolder(copy)));
+    openProject(user, kProjectName);
+    user.onMessage(QMessageBox::Yes);
+    inProjectsDialog(user, [&](QDialog* dialog) {
+        clickItem(dialog->findChild<QListWidget*>("projectList"), QString::fromStdString(copy));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("deleteButton"), Qt::LeftButton);
+        EXPECT_TRUE(dialog->findChild<QListWidget*>("projectList")->findItems(QString::fromStdString(copy), Qt::MatchExactly).isEmpty());
+    }, false);
+    EXPECT_FALSE(fs::exists(projectFolder(copy))) << "the copy is still on disk";
+    EXPECT_TRUE(titleNames(kProjectName)) << title();
+    expectTheSavedProject(gTransparency);
+}
+
+// The cell of deck A's first bank that holds the sequence, null when none does.
+PFSequenceWidget* deckCell(const std::string& sequence) {
+    auto* deck = widget<DeckWidget>("pfDeckABanks");
+    for (int number = 1; deck && number <= 36; ++number)
+        if (PFSequenceWidget* cell = deck->getCell(1, number))
+            if (cell->getSequenceName() == sequence) return cell;
+    return nullptr;
+}
+
+TEST_F(EndToEnd, ProjectsOpenedInPerformanceModeChangeTheDecks) {
+    AnsweringUser user;
+    ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
+    ASSERT_TRUE(waitFor([] { return deckCell(kSequenceName) != nullptr; })) << "deck A does not hold the sequence";
+    openProject(user, kNewProjectName);
+    EXPECT_TRUE(waitFor([] { return deckCell(kSequenceName) == nullptr; })) << "the other project's sequence stays on deck A";
+    openProject(user, kProjectName);
+    EXPECT_TRUE(waitFor([] { return deckCell(kSequenceName) != nullptr; })) << "the sequence is not back on deck A";
+    QTest::qWait(300);
+    screenshot("projects-performance");
+    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
 }
 
 TEST_F(EndToEnd, ThePreferencesAreKeptInTheSettingsFile) {
