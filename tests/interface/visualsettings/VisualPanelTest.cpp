@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -282,6 +283,29 @@ TEST_F(VisualPanelTest, TheCheckBoxHasNoHelp) {
     QApplication::sendEvent(child("pingPongButton"), &enter);
     EXPECT_EQ("Play the selected cue forward and backwards (ping-pong).",
               recorder->last<GenericEvent<std::string>>(ShowHelpText)->getData());
+}
+
+
+TEST_F(VisualPanelTest, TheTypingFieldsLeaveTheUndoAndRedoKeysToTheProgram) {
+    pattern(0, true, true, false, 0);
+    QShortcut undo(QKeySequence(Qt::CTRL | Qt::Key_Z), panel.get());
+    QShortcut redo(QKeySequence(Qt::CTRL | Qt::Key_Y), panel.get());
+    QSignalSpy undone(&undo, &QShortcut::activated);
+    QSignalSpy redone(&redo, &QShortcut::activated);
+    QApplication::setActiveWindow(panel.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    for (const char* field : {"visualRotationLineEdit", "patternTextLineEdit", "visualNoTSpinBox"}) {
+        SCOPED_TRACE(field);
+        QWidget* typed = child(field);
+        typed->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return typed->hasFocus(); }));
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        const int undos = undone.count(), redos = redone.count();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(undos + 1, undone.count());
+        EXPECT_EQ(redos + 1, redone.count());
+    }
 }
 
 }  // namespace
