@@ -45,6 +45,7 @@ const char* const kSequenceName = "Gala opening";
 const char* const kProjectName = "Gala Night";
 const char* const kNewProjectName = "Rehearsal";
 const char* const kBrokenProjectName = "Gala Night damaged";
+const char* const kTornProjectName = "Gala Night torn";
 const char* const kPatternName = "colour-wash";
 const QColor kChosenColour(20, 200, 90);
 const int kTransparencySteps = 3;
@@ -277,7 +278,9 @@ TEST_F(EndToEnd, TheProjectIsSavedUnderANameOfItsOwnThroughTheProjectsDialog) {
     for (const std::string& file : {std::string("Project.xml"), std::string("localSettings.xml"),
                                     std::string("Sequences/") + kSequenceName + ".sxml"})
         EXPECT_TRUE(fs::is_regular_file(folder + file)) << folder + file << " is missing";
-    EXPECT_NE(readFile(folder + "Project.xml").find(kSequenceName), std::string::npos) << readFile(folder + "Project.xml");
+    const std::string project = readFile(folder + "Project.xml");
+    EXPECT_NE(project.find(kSequenceName), std::string::npos) << project;
+    EXPECT_NE(project.find("</project>"), std::string::npos) << "not written whole:\n" << project;
     EXPECT_EQ(temporariesIn(folder), std::vector<std::string>());
 }
 
@@ -367,6 +370,21 @@ TEST_F(EndToEnd, ADamagedProjectFileIsRefusedAndTheOpenProjectStays) {
     expectTheSavedProject(gTransparency);
     EXPECT_EQ(readFile(saved + "Project.xml"), projectFile);
     EXPECT_EQ(readFile(damaged + "Project.xml").substr(0, 2), "\x01\x02") << "the damaged file was overwritten";
+
+    // A damaged sequence file: the project opens without that sequence, says
+    // so in the log, and leaves the file for the user to mend.
+    const std::string torn = projectFolder(kTornProjectName);
+    fs::copy(saved, torn, fs::copy_options::recursive);
+    const std::string sequenceFile = torn + "Sequences/" + kSequenceName + ".sxml";
+    std::ofstream(sequenceFile, std::ios::binary | std::ios::trunc) << "<sequence><layer index=\"0\"><cue";
+    openProject(user, kTornProjectName);
+    EXPECT_TRUE(waitFor([] { return !sequenceNames().isEmpty() && !sequenceNames().contains(kSequenceName); }))
+        << sequenceNames().join(", ").toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(readFile(sequenceFile), "<sequence><layer index=\"0\"><cue") << "the damaged sequence file was overwritten";
+    EXPECT_NE(program().log().find(kSequenceName), std::string::npos) << "the log does not name the damaged sequence";
+    openProject(user, kProjectName);
+    expectTheSavedProject(gTransparency);
 }
 
 TEST_F(EndToEnd, UndoAndRedoStayWithTheOpenProject) {
@@ -481,6 +499,7 @@ TEST_F(EndToEnd, ThePreferencesAreKeptInTheSettingsFile) {
             if (text.find(wanted.element) == std::string::npos) return false;
         return true;
     }, 3000)) << settings << " holds:\n" << readFile(settings) << listing(fileSystem()->getSettingsPathStr());
+    EXPECT_NE(readFile(settings).find("</Application>"), std::string::npos) << "not written whole";
     EXPECT_EQ(temporariesIn(fileSystem()->getSettingsPathStr()), std::vector<std::string>());
 
     // Shown again as stored.
