@@ -55,7 +55,11 @@ const QColor kBlack(0, 0, 0);
 std::shared_ptr<EventRecorder> cueEvents() {
     static std::shared_ptr<EventRecorder> recorder = [] {
         auto made = std::make_shared<EventRecorder>();
-        T_StaticSingleton<EventBus>::Instance().addListenerSubscribeAll(made);
+        static Signal watched[] = {CueSelectionChanged, CueSelectionCleared, ClearCueSelection, SelectedCuesChanged,
+                                   SequenceSelected, SelectSequence, SetCellsPerBeat, CueSettings,
+                                   CueVisualSettingsRestored, CueMixingSettingsRestored, CuesRemoved, CuesAdded,
+                                   PushUndoCommand, ClearUndoStack, KeyPressed, KeyReleased, ProgrammingModeEntered};
+        T_StaticSingleton<EventBus>::Instance().addListener(made, static_cast<int>(std::size(watched)), watched);
         return made;
     }();
     return recorder;
@@ -63,12 +67,7 @@ std::shared_ptr<EventRecorder> cueEvents() {
 
 std::string eventsSeen() {
     std::string text = "\n  cue events:";
-    int last = -1;
-    for (int signal : cueEvents()->signalList()) {
-        if (signal == last || signal == 292 || signal == 299 || signal == 247 || signal == 248 || signal == 340 || signal == 349) continue;
-        last = signal;
-        text += " " + std::to_string(signal);
-    }
+    for (int signal : cueEvents()->signalList()) text += " " + std::to_string(signal);
     return text;
 }
 
@@ -144,14 +143,19 @@ SequanceVisualElement* cueNamed(const std::string& name, int skip = 0) {
     return nullptr;
 }
 
+// The grid's cues by layer and start, the selected ones marked.
 std::string describeCues() {
-    std::string text;
-    if (!grid()) return text;
+    std::vector<std::string> cues;
+    if (!grid()) return std::string();
     for (SequanceVisualElement* item : grid()->cueItems())
         if (const VisualPositionElement* element = item->getVisualPositionElement())
-            text += " [" + element->getName() + " layer " + std::to_string(element->getLayerIndex()) + " cells " +
-                    std::to_string(element->getStartCell()) + "+" + std::to_string(element->getDurationInCells()) +
-                    (item->isSelected() ? " selected" : "") + "]";
+            cues.push_back(" [layer " + std::to_string(element->getLayerIndex()) + " cells " +
+                           std::to_string(element->getStartCell()) + "+" +
+                           std::to_string(element->getDurationInCells()) + " " + element->getName() +
+                           (item->isSelected() ? " selected" : "") + "]");
+    std::sort(cues.begin(), cues.end());
+    std::string text;
+    for (const std::string& cue : cues) text += cue;
     return text;
 }
 
@@ -290,6 +294,9 @@ const Shown kSteps[] = {
     {"blue gain 0", "90", kMagenta, kMagenta, 0, 0, true, kNone, kNone},
 };
 constexpr int kLastStep = static_cast<int>(std::size(kSteps)) - 1;
+// Where the story goes on after the undo steps: lit bars, which tell a
+// playing output from a stopped one.
+constexpr int kMagentaBars = 3;
 
 bool panelsShow(const Shown& step) {
     return rotationShown() == step.rotation && swatchColour(0) == step.colour0 && swatchColour(1) == step.colour1 &&
@@ -538,6 +545,171 @@ TEST_F(EndToEnd, UndoAndRedoStepThroughTheEdits) {
         expectShown(kSteps[step], std::string("redo with the ") + (step % 2 == 0 ? "menu" : "keys"));
         if (HasFailure()) return;
     }
+}
+
+
+TEST_F(EndToEnd, UndoAndRedoTakeTheKeysFromATextField) {
+    // Just typed into, the rotation field still has the focus: the keys undo
+    // and redo the program's last edit, not the field's typing.
+    auto* rotation = in<QLineEdit>("visual", "visualRotationLineEdit");
+    ASSERT_TRUE(rotation);
+    QTest::mouseClick(rotation, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return rotation->hasFocus(); }, 2000));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectShown(kSteps[kLastStep - 1], "undo with the focus in the rotation field");
+    press(Qt::Key_Y, Qt::ControlModifier);
+    expectShown(kSteps[kLastStep], "redo with the focus in the rotation field");
+    // Leaving the field after that is no edit of its own.
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    QAction* undo = action("actionUndo");
+    undo->trigger();
+    expectShown(kSteps[kLastStep - 1], "undo after leaving the rotation field");
+    action("actionRedo")->trigger();
+    expectShown(kSteps[kLastStep], "redo after leaving the rotation field");
+    // The rest of the story goes on with magenta bars.
+    undo->trigger();
+    undo->trigger();
+    expectShown(kSteps[kMagentaBars], "two undos");
+}
+
+TEST_F(EndToEnd, ACueIsCopiedPastedAndDeleted) {
+    auto* videos = widget<QListWidget>("pmVideos");
+    ASSERT_TRUE(videos && grid());
+    const std::string video = videos->item(0)->text().toStdString();
+    const int cues = cueCount();
+    QAction* copy = action("actionCopy");
+    QAction* paste = action("actionPaste");
+    ASSERT_TRUE(copy && paste);
+
+    // Copied with the keys on the grid, pasted with the keys: a second cue of the video.
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(video)));
+    EXPECT_TRUE(waitFor([&] { return copy->isEnabled(); }, 2000)) << "Edit > Copy is not offered for one cue";
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return paste->isEnabled(); }, 2000)) << "Edit > Paste is not offered after a copy";
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 1; }, 5000)) << "nothing pasted:" << describeCues();
+    // And once more from the menu: a third.
+    paste->trigger();
+    ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 2; }, 5000)) << "nothing pasted:" << describeCues();
+    int copies = 0;
+    for (SequanceVisualElement* item : grid()->cueItems())
+        if (item->getVisualPositionElement()->getName() == video) ++copies;
+    EXPECT_GE(copies, 3) << describeCues();
+    Sequence* sequence = application()->getProgrammingCue();
+    ASSERT_TRUE(sequence);
+    int inSequence = 0;
+    for (int i = 0; i < sequence->getLayerCount(); ++i)
+        if (Layer* layer = sequence->getLayer(i)) inSequence += layer->getElementsCount();
+    EXPECT_EQ(inSequence, cues + 2);
+
+    // The last one pasted is selected: Delete takes it away, undo brings it back, redo again.
+    SequanceVisualElement* pasted = nullptr;
+    for (SequanceVisualElement* item : grid()->cueItems())
+        if (item->isSelected()) pasted = item;
+    ASSERT_TRUE(pasted) << describeCues();
+    const long long pastedId = pasted->getVisualPositionElement()->getId();
+    grid()->setFocus();
+    press(Qt::Key_Delete);
+    ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 1; }, 5000)) << "not deleted:" << describeCues();
+    EXPECT_FALSE(grid()->findCueItem(pastedId));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 2; }, 5000)) << "the deletion is not undone:" << describeCues();
+    EXPECT_TRUE(grid()->findCueItem(pastedId));
+    press(Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 1; }, 5000)) << "the deletion is not redone:" << describeCues();
+    // The other copy goes with Backspace.
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(video, 1)));
+    press(Qt::Key_Backspace);
+    ASSERT_TRUE(waitFor([&] { return cueCount() == cues; }, 5000)) << "not deleted:" << describeCues();
+    EXPECT_TRUE(cueNamed(video) && cueNamed(kBars) && cueNamed(kWash)) << describeCues();
+    screenshot("editing-copies");
+}
+
+TEST_F(EndToEnd, ADoubleClickedPatternShowsInTheSelectedVisualPreviewAndStays) {
+    auto* patterns = showBrowserTab<QListWidget>("pmPatterns");
+    ASSERT_TRUE(patterns);
+    QListWidgetItem* item = pick(patterns, "all-colours.ks");
+    ASSERT_TRUE(item);
+    const QPoint at = patterns->visualItemRect(item).center();
+    QTest::mouseClick(patterns->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(patterns->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(patterns->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(patterns->viewport(), Qt::LeftButton, {}, at);
+    auto* preview = widget<VideoSurface>("pmSelectedVisualPreviewVideoSurface");
+    ASSERT_TRUE(preview);
+    // The pattern's bands of colour: several colours at once.
+    auto shown = [&] {
+        const QImage picture = preview->getPicture().toImage();
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < picture.height(); y += 4)
+            for (int x = 0; x < picture.width(); x += 4)
+                if (qGray(picture.pixel(x, y)) > 16) ++counts[picture.pixel(x, y)];
+        return counts.size() >= 4;
+    };
+    EXPECT_TRUE(waitFor(shown, 10000)) << "the pattern is not in the selected-visual preview:"
+                                       << colours(preview->getPicture().toImage());
+    // No cue is selected now, and the pattern is still there a moment later.
+    EXPECT_TRUE(waitFor([&] { return rotationShown().isEmpty(); }, 3000)) << panels();
+    QTest::qWait(1500);
+    EXPECT_TRUE(shown()) << "the pattern left the selected-visual preview:"
+                         << colours(preview->getPicture().toImage());
+}
+
+TEST_F(EndToEnd, TheOutputTransportPlaysPausesAndStops) {
+    auto* transport = widget<VideoControls>("pmOutputPreviewControls");
+    auto* position = widget<QSlider>("pmOutputPreviewSlider");
+    ASSERT_TRUE(transport && position);
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
+    expectShown(kSteps[kMagentaBars], "selected again");
+
+    QTest::mouseClick(transport->getPauseButton(), Qt::LeftButton);
+    EXPECT_TRUE(transport->getPauseButton()->isChecked());
+    // Paused, the position holds.
+    int held = -1;
+    EXPECT_TRUE(waitFor([&] {
+        const int now = position->value();
+        QTest::qWait(300);
+        held = now;
+        return position->value() == now;
+    }, 5000)) << "the position goes on while paused";
+    QTest::qWait(700);
+    EXPECT_EQ(position->value(), held) << "the position goes on while paused";
+
+    QTest::mouseClick(transport->getPlayButton(), Qt::LeftButton);
+    EXPECT_TRUE(transport->getPlayButton()->isChecked());
+    EXPECT_TRUE(waitFor([&] { return position->value() != held; }, 5000)) << "playing does not move the position";
+
+    // Stopped, the LEDs and the preview go dark.
+    QTest::mouseClick(transport->getStopButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return allLeds(kBlack) && outputPreview().valid(0, 0) && colours(outputPreview()).find(" #000000") == 0 && colours(outputPreview()).find(" #", 1) == std::string::npos; }, 10000))
+        << "the stopped output is not dark" << seen();
+
+    QTest::mouseClick(transport->getLoopButton(), Qt::LeftButton);
+    expectShown(kSteps[kMagentaBars], "looping again");
+}
+
+TEST_F(EndToEnd, ATripToPerformanceModeLosesNothing) {
+    const std::string before = describeCues();
+    ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
+    QTest::qWait(1000);
+    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
+    auto* sequences = widget<QComboBox>("cueCombo");
+    ASSERT_TRUE(sequences);
+    EXPECT_TRUE(waitFor([&] { return sequences->currentText() == kSequenceName; }, 3000))
+        << sequences->currentText().toStdString();
+    // The same cues where they were (none selected now).
+    auto unselected = [](std::string text) {
+        for (size_t at; (at = text.find(" selected")) != std::string::npos;) text.erase(at, 9);
+        return text;
+    };
+    EXPECT_TRUE(waitFor([&] { return unselected(describeCues()) == unselected(before); }, 3000))
+        << "before:" << before << "\nafter:" << describeCues();
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
+    auto* transport = widget<VideoControls>("pmOutputPreviewControls");
+    ASSERT_TRUE(transport);
+    QTest::mouseClick(transport->getLoopButton(), Qt::LeftButton);
+    expectShown(kSteps[kMagentaBars], "back from performance mode");
+    screenshot("editing-back");
 }
 
 }  // namespace
