@@ -15,9 +15,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QImage>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
@@ -34,7 +32,6 @@
 #include "model/VisualPositionElement.h"
 #include "sequence/SequanceVisualElement.h"
 #include "sequence/SequenceGrid.h"
-#include "visuallistwidget/DirView.h"
 #include "visualsettings/VisualColorsItem.h"
 
 namespace fs = std::filesystem;
@@ -155,9 +152,9 @@ void inProjectsDialog(AnsweringUser& user, const std::function<void(QDialog*)>& 
         return dialog->result();
     });
     const int before = user.dialogsRun;
-    QAction* select_ = action("actionSelectProject");
-    ASSERT_TRUE(select_) << "the File menu has no Select Project...";
-    select_->trigger();
+    QAction* selectProject = action("actionSelectProject");
+    ASSERT_TRUE(selectProject) << "the File menu has no Select Project...";
+    selectProject->trigger();
     ASSERT_TRUE(waitFor([&] { return user.dialogsRun > before; })) << "the projects dialog was not shown";
 }
 
@@ -177,30 +174,16 @@ void openProject(AnsweringUser& user, const std::string& name) {
 TEST_F(EndToEnd, ASequenceOfTwoCuesIsMadeWithAColourAndAMixing) {
     AnsweringUser user;
     ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
-    auto* addSequence = widget<QPushButton>("pushButtonAddSeq");
-    auto* name = widget<QLineEdit>("newSeqLineEdit");
-    auto* confirm = widget<QPushButton>("pushButtonOkNewSeq");
-    ASSERT_TRUE(addSequence && name && confirm) << "the form has no sequence menu";
-    QTest::mouseClick(addSequence, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return name->isVisible() && !name->text().isEmpty(); })) << "no name proposed";
-    name->setText(kSequenceName);
-    QTest::mouseClick(confirm, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return widget<QComboBox>("cueCombo")->currentText() == kSequenceName; }))
-        << "the sequence was not made: " << sequenceNames().join(", ").toStdString();
-
     // A picture from the file browser and a pattern, each on the first free layer.
     const std::string picture = program().home + "/Pictures/gala.png";
     fs::create_directories(program().home + "/Pictures");
     QImage image(160, 90, QImage::Format_RGB32);
     image.fill(QColor(200, 40, 40));
     ASSERT_TRUE(image.save(QString::fromStdString(picture)));
-    auto* files = widget<DirView>("pmFiles");
-    ASSERT_TRUE(files);
-    const QModelIndex entry = files->fileModel()->index(QString::fromStdString(picture));
-    ASSERT_TRUE(entry.isValid());
-    files->setCurrentIndex(entry);
-    QTest::mouseClick(widget<QWidget>("pmFilesAction")->findChild<QPushButton*>("pmAddAtFirstAvailableLayerButton"),
-                      Qt::LeftButton);
+    makeSequenceOfPicture(kSequenceName, picture);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitFor([] { return widget<QComboBox>("cueCombo")->currentText() == kSequenceName; }))
+        << "the sequence is not shown: " << sequenceNames().join(", ").toStdString();
     ASSERT_TRUE(waitFor([] { return cues().size() == 1; })) << "the picture is not in the grid";
 
     auto* patterns = widget<QListWidget>("pmPatterns");
@@ -449,7 +432,7 @@ TEST_F(EndToEnd, AProjectIsDuplicatedOpenedAndDeletedThroughTheDialog) {
 }
 
 // The cell of deck A's first bank that holds the sequence, null when none does.
-PFSequenceWidget* deckCell(const std::string& sequence) {
+PFSequenceWidget* cellOnDeckA(const std::string& sequence) {
     auto* deck = widget<DeckWidget>("pfDeckABanks");
     for (int number = 1; deck && number <= 36; ++number)
         if (PFSequenceWidget* cell = deck->getCell(1, number))
@@ -460,11 +443,11 @@ PFSequenceWidget* deckCell(const std::string& sequence) {
 TEST_F(EndToEnd, ProjectsOpenedInPerformanceModeChangeTheDecks) {
     AnsweringUser user;
     ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
-    ASSERT_TRUE(waitFor([] { return deckCell(kSequenceName) != nullptr; })) << "deck A does not hold the sequence";
+    ASSERT_TRUE(waitFor([] { return cellOnDeckA(kSequenceName) != nullptr; })) << "deck A does not hold the sequence";
     openProject(user, kNewProjectName);
-    EXPECT_TRUE(waitFor([] { return deckCell(kSequenceName) == nullptr; })) << "the other project's sequence stays on deck A";
+    EXPECT_TRUE(waitFor([] { return cellOnDeckA(kSequenceName) == nullptr; })) << "the other project's sequence stays on deck A";
     openProject(user, kProjectName);
-    EXPECT_TRUE(waitFor([] { return deckCell(kSequenceName) != nullptr; })) << "the sequence is not back on deck A";
+    EXPECT_TRUE(waitFor([] { return cellOnDeckA(kSequenceName) != nullptr; })) << "the sequence is not back on deck A";
     QTest::qWait(300);
     screenshot("projects-performance");
     ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
