@@ -52,6 +52,12 @@ void postTemplatesChanged(const std::string& name) {
     post(std::make_shared<GenericEvent<std::string>>(KeyMappingTemplatesChanged, name));
 }
 
+// The templates folder read again after the shipped templates were unpacked.
+void reloadUnpackedTemplates() {
+    if (auto persistence = services().getPersistanceService()) persistence->loadKeyMappingTemplates();
+    postTemplatesChanged(std::string());
+}
+
 std::string templatesFolder() {
     auto files = services().getFileSystemService();
     return files ? files->getKeyMappingsPathStr() : std::string();
@@ -165,6 +171,10 @@ void KeyMappingsController::refreshMappings() {
 
 StateResult KeyMappingsController::InactiveState::processEvent(std::shared_ptr<Event> event) {
     if (event->getSignal() == ApplicationStarted) return StateResult(ActionTransition, ACTIVE_STATE);
+    // On a first start the templates are unpacked while the program starts,
+    // before it is announced; a fresh home has no project whose loading
+    // would read them.
+    if (event->getSignal() == ControlMappingResourcesDeployed) reloadUnpackedTemplates();
     return kStay;
 }
 
@@ -217,8 +227,7 @@ StateResult KeyMappingsController::ActiveState::processEvent(std::shared_ptr<Eve
         resetTemplates();
         break;
     case ControlMappingResourcesDeployed:
-        if (auto persistence = services().getPersistanceService()) persistence->loadKeyMappingTemplates();
-        postTemplatesChanged(std::string());
+        reloadUnpackedTemplates();
         break;
     case DeckBankChanged: {
         auto bank = as<GenericEvent<int>>(event);

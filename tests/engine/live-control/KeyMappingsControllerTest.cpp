@@ -278,6 +278,17 @@ TEST_F(KeyMappingsControllerTest, ATemplateGoesThroughItsWholeLife) {
     EXPECT_EQ(log->of(KeyMappingTemplatesChanged).size(), 1u);
 }
 
+TEST_F(KeyMappingsControllerTest, TemplatesUnpackedWhileTheProgramStartsAreLoaded) {
+    // A first start unpacks the shipped templates before the program announces
+    // that it has started, so a controller that has not heard it yet reads them.
+    fs::create_directories(folder);
+    writeFile(folder + "Shipped.xml", "<Key_Mappings description=\"shipped\" version=\"3\" />");
+    auto starting = std::make_shared<KeyMappingsController>();
+    starting->receiveEvent(std::make_shared<Event>(ControlMappingResourcesDeployed));
+    EXPECT_TRUE(loaded("Shipped"));
+    EXPECT_EQ(log->of(KeyMappingTemplatesChanged).size(), 1u) << "the open template dialogs refill their lists";
+}
+
 TEST_F(KeyMappingsControllerTest, ImportsAreSizeLimited) {
     std::string big = home + "/big.xml";
     writeFile(big, std::string(static_cast<size_t>(KeyMappingsController::MaxTemplateFileBytes) + 1, ' '));
