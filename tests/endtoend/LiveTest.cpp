@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -460,6 +461,45 @@ TEST_F(EndToEnd, StoppingADeckDarkensItsPreviewAndTheLeds) {
     EXPECT_TRUE(waitFor([] { return ledsShow(kRed.colour) && previewShows("pfOutputPreview", kRed.colour); }, 5000))
         << "deck A:" << ledsAndPreviews();
     screenshot("live-end");
+}
+
+TEST_F(EndToEnd, TheShippedKeyboardTemplatePlaysDeckACellsFromTheNumberKeys) {
+    QAction* load = action("actionLoadKeyMappingTemplate");
+    ASSERT_TRUE(load) << "the form has no template loading";
+    AnsweringUser user;
+    QStringList listed;
+    user.onDialog([&](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("templateList");
+        auto* ok = dialog->findChild<QPushButton*>("btnOk");
+        if (!list || !ok) {
+            ADD_FAILURE() << "the template dialog has no list or OK button";
+            return int(QDialog::Rejected);
+        }
+        // The form makes this dialog modal; shown by the answering user it need not be.
+        dialog->hide();
+        dialog->setModal(false);
+        dialog->show();
+        // The templates are listed as the engine reads them, while the dialog runs.
+        waitFor([&] { return list->count() > 0; }, 3000);
+        for (int row = 0; row < list->count(); ++row) listed << list->item(row)->text();
+        const QList<QListWidgetItem*> found = list->findItems("Generic Keyboard", Qt::MatchExactly);
+        if (found.isEmpty()) return int(QDialog::Rejected);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return dialog->result();
+    });
+    load->trigger();
+    ASSERT_EQ(user.dialogsRun, 1) << "no template dialog was opened";
+    ASSERT_TRUE(listed.contains("Generic Keyboard")) << "the shipped templates are not listed: " << listed.join(", ").toStdString();
+    for (const auto& message : user.messages) ADD_FAILURE() << "the program said: " << message.text.toStdString();
+
+    // The number row plays deck A's first cells: the green sequence's key.
+    ASSERT_LE(gGreenCell, 9);
+    ASSERT_TRUE(ledsShow(kRed.colour)) << ledsAndPreviews();
+    pressKey(Qt::Key(Qt::Key_0 + gGreenCell));
+    EXPECT_TRUE(waitFor([] { return deck('A')->getCell(1, gGreenCell)->isSelected() && ledsShow(kGreen.colour); }))
+        << "the number key did not play deck A's cell " << gGreenCell << ":" << ledsAndPreviews();
+    EXPECT_TRUE(waitFor([] { return previewShows("pfDeckAPreview", kGreen.colour); })) << ledsAndPreviews();
 }
 
 }  // namespace
