@@ -29,6 +29,7 @@
 #include "core/ServiceManager.h"
 #include "deck/deckwidget.h"
 #include "deck/pfsequencewidget.h"
+#include "preview/VideoControls.h"
 #include "model/VisualPositionElement.h"
 #include "sequence/SequanceVisualElement.h"
 #include "sequence/SequenceGrid.h"
@@ -368,6 +369,40 @@ TEST_F(EndToEnd, ADamagedProjectFileIsRefusedAndTheOpenProjectStays) {
     EXPECT_NE(program().log().find(kSequenceName), std::string::npos) << "the log does not name the damaged sequence";
     openProject(user, kProjectName);
     expectTheSavedProject(gTransparency);
+}
+
+TEST_F(EndToEnd, CancelledTakenAndRepeatedChoicesChangeNothing) {
+    AnsweringUser user;
+    clickCue(cueNamed(kPatternName));
+    auto* addition = mixing<QPushButton>("addition");
+    ASSERT_TRUE(waitFor([&] { return addition->isEnabled(); }));
+
+    // Cancel after picking another project.
+    inProjectsDialog(user, [](QDialog* dialog) {
+        clickItem(dialog->findChild<QListWidget*>("projectList"), kNewProjectName);
+    }, false);
+    // A new project under a taken name.
+    user.typeText(kNewProjectName);
+    inProjectsDialog(user, [](QDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>("newButton"), Qt::LeftButton);
+    }, false);
+    ASSERT_EQ(user.messages.size(), 1u) << "no message for a taken name";
+    EXPECT_TRUE(user.messages.front().text.contains("already exists")) << user.messages.front().text.toStdString();
+    // The open project chosen again is not loaded again: the cue stays selected.
+    chooseProject(user, kProjectName);
+    QTest::qWait(200);
+    EXPECT_TRUE(titleNames(kProjectName)) << title();
+    EXPECT_TRUE(addition->isEnabled()) << "the open project was loaded again";
+
+    // A switch while the output preview plays.
+    auto* transport = widget<VideoControls>("pmOutputPreviewControls");
+    ASSERT_TRUE(transport);
+    QTest::mouseClick(transport->getPlayButton(), Qt::LeftButton);
+    QTest::qWait(300);
+    openProject(user, kNewProjectName);
+    openProject(user, kProjectName);
+    expectTheSavedProject(gTransparency);
+    QTest::mouseClick(transport->getStopButton(), Qt::LeftButton);
 }
 
 TEST_F(EndToEnd, UndoAndRedoStayWithTheOpenProject) {
