@@ -521,9 +521,19 @@ void QuillamapInterface::deployResources(const std::shared_ptr<Event>& event, Si
 }
 
 void QuillamapInterface::showMessage(const std::shared_ptr<Event>& event) {
-    auto message = as<GenericEvent<Message>>(event);
-    if (!message) return;
-    ModalDialogs::information(nullptr, tr("Zandrel Lumivane"), enumTranslator.translateMessage(message->getData()));
+    QString text;
+    if (auto message = as<GenericEvent<Message>>(event)) {
+        text = enumTranslator.translateMessage(message->getData());
+    } else if (auto key = as<GenericEvent<std::string>>(event)) {
+        // Two refusals of the programming page come as text keys, not codes:
+        // without their words the user's click would seem to do nothing.
+        if (key->getData() == "addinlayer.noavailablelayer")
+            text = tr("There is no empty layer left for the visual.");
+        else if (key->getData() == "addatcursor.noavailablelayer")
+            text = tr("No layer has room for the visual at the cursor position.");
+    }
+    if (text.isEmpty()) return;
+    ModalDialogs::information(nullptr, tr("Zandrel Lumivane"), text);
 }
 
 void QuillamapInterface::showFeedbackMessage(const std::shared_ptr<Event>& event) {

@@ -583,6 +583,7 @@ TEST_F(EndToEnd, ACueIsCopiedPastedAndDeleted) {
 
     // Copied with the keys on the grid, pasted with the keys: a second cue of the video.
     ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(video)));
+    const long long originalId = cueNamed(video)->getVisualPositionElement()->getId();
     EXPECT_TRUE(waitFor([&] { return copy->isEnabled(); }, 2000)) << "Edit > Copy is not offered for one cue";
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return paste->isEnabled(); }, 2000)) << "Edit > Paste is not offered after a copy";
@@ -618,10 +619,14 @@ TEST_F(EndToEnd, ACueIsCopiedPastedAndDeleted) {
     press(Qt::Key_Y, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 1; }, 5000)) << "the deletion is not redone:" << describeCues();
     // The other copy goes with Backspace.
-    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(video, 1)));
+    SequanceVisualElement* otherCopy = nullptr;
+    for (SequanceVisualElement* item : grid()->cueItems())
+        if (item->getVisualPositionElement()->getName() == video && item->getVisualPositionElement()->getId() != originalId)
+            otherCopy = item;
+    ASSERT_NO_FATAL_FAILURE(clickCue(otherCopy));
     press(Qt::Key_Backspace);
     ASSERT_TRUE(waitFor([&] { return cueCount() == cues; }, 5000)) << "not deleted:" << describeCues();
-    EXPECT_TRUE(cueNamed(video) && cueNamed(kBars) && cueNamed(kWash)) << describeCues();
+    EXPECT_TRUE(grid()->findCueItem(originalId) && cueNamed(kBars) && cueNamed(kWash)) << describeCues();
     screenshot("editing-copies");
 }
 
@@ -710,6 +715,49 @@ TEST_F(EndToEnd, ATripToPerformanceModeLosesNothing) {
     QTest::mouseClick(transport->getLoopButton(), Qt::LeftButton);
     expectShown(kSteps[kMagentaBars], "back from performance mode");
     screenshot("editing-back");
+}
+
+
+TEST_F(EndToEnd, RefusedAddsAndCopiesTellTheUserWhy) {
+    AnsweringUser user;
+    auto said = [&](const QString& text) {
+        return waitFor([&] {
+            for (const AnsweringUser::Message& message : user.messages)
+                if (message.text.contains(text, Qt::CaseInsensitive)) return true;
+            return false;
+        }, 3000);
+    };
+    auto told = [&] {
+        std::string text;
+        for (const AnsweringUser::Message& message : user.messages) text += " '" + message.text.toStdString() + "'";
+        return text;
+    };
+    // The bars fill their layer: they are not copied, and nothing goes after them.
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(said("Infinite cues can not be copied.")) << told();
+    auto* patterns = showBrowserTab<QListWidget>("pmPatterns");
+    ASSERT_TRUE(patterns && pick(patterns, kWash));
+    const int cues = cueCount();
+    QTest::mouseClick(addButton("pmPatternsAction", "pmAddAfterSelectedCueButton"), Qt::LeftButton);
+    EXPECT_TRUE(said("Can not add cue after selected that is in full layer.")) << told();
+    EXPECT_EQ(cueCount(), cues);
+
+    // The wash fills every empty layer, one click each, until none is left.
+    const int added = 6;
+    for (int layer = 0; layer < added; ++layer)
+        ASSERT_TRUE(addWith("pmPatternsAction", "pmAddAtFirstAvailableLayerButton", cues + layer)) << describeCues();
+    const size_t before = user.messages.size();
+    QTest::mouseClick(addButton("pmPatternsAction", "pmAddAtFirstAvailableLayerButton"), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return user.messages.size() > before; }, 3000))
+        << "a full sequence takes no more full layers without a word:" << told();
+    // Nor anything at the cursor, where every layer is taken.
+    const size_t afterFill = user.messages.size();
+    QTest::mouseClick(addButton("pmPatternsAction", "pmAddAtCursorPositionButton"), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return user.messages.size() > afterFill; }, 3000))
+        << "no layer is free at the cursor, and nothing says so:" << told();
+    EXPECT_EQ(cueCount(), cues + added);
+    screenshot("editing-full");
 }
 
 }  // namespace

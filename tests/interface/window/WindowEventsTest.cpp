@@ -192,6 +192,13 @@ TEST_F(WindowEventsTest, MessagesAndTheTemplateDialogsRunModally) {
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_EQ(user.messages[0].title.toStdString(), "Zandrel Lumivane");
     EXPECT_EQ(user.messages[0].icon, QMessageBox::Information);
+    // The programming page's two refusals by text key are told too; an unknown key is not shown.
+    post(new GenericEvent<std::string>(ShowMessage, "addinlayer.noavailablelayer"));
+    post(new GenericEvent<std::string>(ShowMessage, "addatcursor.noavailablelayer"));
+    post(new GenericEvent<std::string>(ShowMessage, "no.such.key"));
+    ASSERT_EQ(user.messages.size(), 3u);
+    EXPECT_EQ(user.messages[1].text.toStdString(), "There is no empty layer left for the visual.");
+    EXPECT_EQ(user.messages[2].text.toStdString(), "No layer has room for the visual at the cursor position.");
 
     // Declined dialogs post their refresh only.
     post(ShowLoadKeyMappingDialog);
