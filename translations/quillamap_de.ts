@@ -2185,6 +2185,14 @@ wirklich aus der Liste entfernen?</translation>
         <source>Zandrel Lumivane</source>
         <translation>Zandrel Lumivane</translation>
     </message>
+    <message>
+        <source>There is no empty layer left for the visual.</source>
+        <translation>Es ist keine leere Ebene mehr für das Visual frei.</translation>
+    </message>
+    <message>
+        <source>No layer has room for the visual at the cursor position.</source>
+        <translation>Keine Ebene hat an der Cursorposition Platz für das Visual.</translation>
+    </message>
 </context>
 <context>
     <name>SequenceMenu</name>

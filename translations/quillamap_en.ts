@@ -2185,6 +2185,14 @@
         <source>Zandrel Lumivane</source>
         <translation>Zandrel Lumivane</translation>
     </message>
+    <message>
+        <source>There is no empty layer left for the visual.</source>
+        <translation>There is no empty layer left for the visual.</translation>
+    </message>
+    <message>
+        <source>No layer has room for the visual at the cursor position.</source>
+        <translation>No layer has room for the visual at the cursor position.</translation>
+    </message>
 </context>
 <context>
     <name>SequenceMenu</name>

@@ -2185,6 +2185,14 @@ uređaj(e) sa liste?</translation>
         <source>Zandrel Lumivane</source>
         <translation>Zandrel Lumivane</translation>
     </message>
+    <message>
+        <source>There is no empty layer left for the visual.</source>
+        <translation>Nema više praznog sloja za vizual.</translation>
+    </message>
+    <message>
+        <source>No layer has room for the visual at the cursor position.</source>
+        <translation>Nijedan sloj nema mesta za vizual na poziciji kursora.</translation>
+    </message>
 </context>
 <context>
     <name>SequenceMenu</name>
