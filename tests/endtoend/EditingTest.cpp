@@ -212,6 +212,29 @@ bool addWith(const char* strip, const char* button, int cuesBefore) {
     return waitFor([&] { return cueCount() > cuesBefore; }, 5000);
 }
 
+// Drags the list's item onto the grid at the point, as the user does with the
+// mouse. The drag runs its own event loop: the pointer moves and lets go
+// from inside it.
+void dragOntoGrid(QListWidget* list, QListWidgetItem* item, const QPoint& target) {
+    list->setCurrentItem(item);
+    const QPoint from = list->visualItemRect(item).center();
+    bool dragEnded = false;
+    QTimer::singleShot(150, [&] {
+        for (int step = 0; step <= 4; ++step)
+            QTest::mouseMove(grid()->viewport(), target + QPoint((step - 4) * 6, 0));
+    });
+    QTimer::singleShot(450, [&] { QTest::mouseMove(grid()->viewport(), target); });
+    QTimer::singleShot(700, [&] { QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, target); });
+    // Never left hanging, whatever happens to the drag.
+    QTimer::singleShot(8000, [&] {
+        if (!dragEnded) QDrag::cancel();
+    });
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(list->viewport(), from + QPoint(QApplication::startDragDistance() + 10, 0));
+    dragEnded = true;
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, from);
+}
+
 // ---------------------------------------------------------------- the panels
 
 template <typename T>
@@ -424,32 +447,19 @@ TEST_F(EndToEnd, ASequenceIsMadeWithTheBrowsersAddButtonsAndADrag) {
     showBrowserTab<QListWidget>("pmVideos");
     QListWidgetItem* dragged = videos->item(1);
     const std::string draggedName = dragged->text().toStdString();
-    videos->setCurrentItem(dragged);
     const QRectF washArea = wash->sceneBoundingRect();
-    const QPoint target = onGrid(QPointF(washArea.right() + washArea.width() / 2 + 4, washArea.center().y()));
-    const QPoint from = videos->visualItemRect(dragged).center();
-    // The drag runs its own event loop: the pointer moves and lets go from inside it.
-    bool dragEnded = false;
-    QTimer::singleShot(150, [&] {
-        for (int step = 0; step <= 4; ++step)
-            QTest::mouseMove(grid()->viewport(), target + QPoint((step - 4) * 6, 0));
-    });
-    QTimer::singleShot(450, [&] { QTest::mouseMove(grid()->viewport(), target); });
-    QTimer::singleShot(700, [&] { QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, target); });
-    // Never left hanging, whatever happens to the drag.
-    QTimer::singleShot(8000, [&] {
-        if (!dragEnded) QDrag::cancel();
-    });
-    QTest::mousePress(videos->viewport(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(videos->viewport(), from + QPoint(QApplication::startDragDistance() + 10, 0));
-    dragEnded = true;
-    QTest::mouseRelease(videos->viewport(), Qt::LeftButton, {}, from);
+    dragOntoGrid(videos, dragged, onGrid(QPointF(washArea.right() + washArea.width() / 2 + 4, washArea.center().y())));
     EXPECT_TRUE(waitFor([&] { return cueNamed(draggedName, draggedName == video ? 1 : 0) != nullptr; }, 5000))
         << "the dragged video is not on the grid:" << describeCues();
     if (SequanceVisualElement* droppedCue = cueNamed(draggedName, draggedName == video ? 1 : 0)) {
         EXPECT_EQ(droppedCue->getVisualPositionElement()->getLayerIndex(), videoElement->getLayerIndex())
             << describeCues();
     }
+    // Dropped onto the bars, which fill their layer, it is refused.
+    const int cues = cueCount();
+    dragOntoGrid(videos, dragged, onGrid(bars->sceneBoundingRect().center()));
+    QTest::qWait(300);
+    EXPECT_EQ(cueCount(), cues) << "a drop onto a full layer was taken:" << describeCues();
     screenshot("editing-sequence");
 }
 
@@ -570,6 +580,38 @@ TEST_F(EndToEnd, UndoAndRedoTakeTheKeysFromATextField) {
     undo->trigger();
     undo->trigger();
     expectShown(kSteps[kMagentaBars], "two undos");
+}
+
+TEST_F(EndToEnd, ADialOrSliderDragIsOneUndoStep) {
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
+    expectShown(kSteps[kMagentaBars], "selected", false);
+    // The rotation dial turned down by 10 pixels, 4 degrees each: 90 to 50,
+    // played all the way; one undo takes the whole turn back.
+    auto* dial = in<QCustomDial>("visual", "visualRotationDial");
+    ASSERT_TRUE(dial);
+    dragDialDown(dial, 10);
+    EXPECT_TRUE(waitFor([] { return rotationShown() == "50"; }, 3000)) << panels();
+    action("actionUndo")->trigger();
+    expectShown(kSteps[kMagentaBars], "the dial's turn undone");
+
+    // The transparency slider pulled from its right end to the middle.
+    auto* slider = in<QSlider>("mixing", "transparency");
+    auto* percent = in<QLabel>("mixing", "mixingTransparencyPercentageLabel");
+    ASSERT_TRUE(slider && percent);
+    const QRect handle(slider->width() - 12, 0, 12, slider->height());
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle.center());
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(slider, handle.center() - QPoint(slider->width() * step / 8, 0));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, handle.center() - QPoint(slider->width() / 2, 0));
+    EXPECT_TRUE(waitFor([&] { return percent->text() != "100 %"; }, 3000)) << "the slider did not move";
+    const QString dragged = percent->text();
+    action("actionUndo")->trigger();
+    EXPECT_TRUE(waitFor([&] { return percent->text() == "100 %"; }, 3000))
+        << "one undo leaves " << percent->text().toStdString();
+    action("actionRedo")->trigger();
+    EXPECT_TRUE(waitFor([&] { return percent->text() == dragged; }, 3000)) << percent->text().toStdString();
+    action("actionUndo")->trigger();
+    expectShown(kSteps[kMagentaBars], "the slider's pull undone");
 }
 
 TEST_F(EndToEnd, ACueIsCopiedPastedAndDeleted) {
