@@ -502,4 +502,34 @@ TEST_F(EndToEnd, TheShippedKeyboardTemplatePlaysDeckACellsFromTheNumberKeys) {
     EXPECT_TRUE(waitFor([] { return previewShows("pfDeckAPreview", kGreen.colour); })) << ledsAndPreviews();
 }
 
+TEST_F(EndToEnd, WithSharedDeckMappingTheNumberKeysPlayTheActiveDeck) {
+    QAction* shared = action("actionSharedDeckMapping");
+    auto* letterA = widget<QPushButton>("pfDeckALetterButton");
+    auto* letterB = widget<QPushButton>("pfDeckBLetterButton");
+    ASSERT_TRUE(shared && letterA && letterB) << "the form has no shared deck mapping";
+    EXPECT_FALSE(letterB->isEnabled()) << "the letters work only with shared mapping";
+    shared->trigger();
+    ASSERT_TRUE(waitFor([&] { return letterB->isEnabled() && model()->getSharedMapping(); }, 2000));
+    QTest::mouseClick(letterB, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return model()->getDeckB().isActive(); }, 2000)) << "deck B is not the active deck";
+
+    // Deck B takes the red cell from deck A's keys; deck A keeps green.
+    ASSERT_NO_FATAL_FAILURE(showBank('B', 1));
+    pressKey(Qt::Key(Qt::Key_0 + gRedCell));
+    EXPECT_TRUE(waitFor([] { return deck('B')->getCell(1, gRedCell)->isSelected(); }, 2000))
+        << "the key did not trigger the active deck B's cell";
+    // Stopped before, the deck stays stopped until the performer plays it again.
+    QTest::mouseClick(widget<VideoControls>("pfDeckBPreviewCtrl")->getLoopButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return previewShows("pfDeckBPreview", kRed.colour); }))
+        << "deck B does not play the cell:" << ledsAndPreviews();
+    EXPECT_TRUE(deck('A')->getCell(1, gGreenCell)->isSelected()) << "deck A's cell changed";
+    EXPECT_TRUE(ledsShow(kGreen.colour)) << "the crossfader is at deck A:" << ledsAndPreviews();
+    pressKey(Qt::Key_Right);
+    EXPECT_TRUE(waitFor([] { return ledsShow(kRed.colour) && previewShows("pfOutputPreview", kRed.colour); }))
+        << "full deck B:" << ledsAndPreviews();
+    screenshot("live-shared");
+    shared->trigger();
+    EXPECT_TRUE(waitFor([&] { return !letterB->isEnabled(); }, 2000));
+}
+
 }  // namespace
