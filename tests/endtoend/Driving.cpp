@@ -64,7 +64,9 @@ void placeTheNode() {
     QStringList shown;
     for (int column = 0; column < list->model()->columnCount(); ++column)
         shown << row.siblingAtColumn(column).data().toString();
-    EXPECT_TRUE(shown.contains(kNodeName) && shown.contains(QString("%1x%2").arg(kNodeWidth).arg(kNodeHeight))) << shown.join(" | ").toStdString();
+    // A node the user renamed is listed by both its names.
+    EXPECT_TRUE(shown.first().endsWith(kNodeName) && shown.contains(QString("%1x%2").arg(kNodeWidth).arg(kNodeHeight)))
+        << shown.join(" | ").toStdString();
 
     // Picked in the list and placed with the add button, as a user does.
     for (int column = 0; column < list->model()->columnCount() && list->isColumnHidden(row.column()); ++column)

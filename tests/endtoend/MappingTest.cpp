@@ -19,12 +19,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "AnsweringUser.h"
+#include "core/ServiceManager.h"
+#include "model/Application.h"
 #include "Driving.h"
 #include "NodeThread.h"
 #include "deck/deckwidget.h"
@@ -233,6 +236,22 @@ QString zoneRowName(int index) {
     return label ? label->text() : QString();
 }
 
+// Plays the sequence of the quarters on deck A and comes back to mapping
+// mode, which shows the performance output on the canvas and sends it on to
+// the node.
+void playTheQuarters() {
+    ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
+    auto* deckA = widget<DeckWidget>("pfDeckABanks");
+    ASSERT_TRUE(deckA);
+    std::string names;
+    PFSequenceWidget* cell = deckCell(deckA, kSequenceName, &names);
+    ASSERT_TRUE(cell) << "deck A's first bank holds:" << names;
+    program().node->forgetPixels();
+    QTest::mouseClick(cell, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return program().node->seen().lastPixels.size() > 0; }, 10000));
+    ASSERT_TRUE(enterMode("actionMappingMode", 0));
+}
+
 TEST_F(EndToEnd, TheNodeIsPlacedWhileAPictureOfFourQuartersPlays) {
     ASSERT_NO_FATAL_FAILURE(placeTheNode());
 
@@ -248,17 +267,7 @@ TEST_F(EndToEnd, TheNodeIsPlacedWhileAPictureOfFourQuartersPlays) {
     ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
     ASSERT_NO_FATAL_FAILURE(makeSequenceOfPicture(kSequenceName, picture));
 
-    ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
-    auto* deckA = widget<DeckWidget>("pfDeckABanks");
-    ASSERT_TRUE(deckA);
-    std::string names;
-    PFSequenceWidget* cell = deckCell(deckA, kSequenceName, &names);
-    ASSERT_TRUE(cell) << "deck A's first bank holds:" << names;
-    QTest::mouseClick(cell, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return program().node->seen().lastPixels.size() > 0; }, 10000));
-
-    // Mapping mode shows the performance output on the canvas and sends it on to the node.
-    ASSERT_TRUE(enterMode("actionMappingMode", 0));
+    ASSERT_NO_FATAL_FAILURE(playTheQuarters());
     ASSERT_TRUE(nodeItem()) << "the placed node has no item on the canvas";
     auto* name = widget<QLineEdit>("mpDeviceName");
     ASSERT_TRUE(name);
@@ -443,6 +452,172 @@ TEST_F(EndToEnd, AZoneIsAddedRenamedResizedDeletedAndBroughtBack) {
     EXPECT_EQ(zoneItems().first()->getZonePosition(), QPointF(kMiddleX, kMiddleY));
     EXPECT_EQ(zoneItems().first()->getSize(), QSizeF(64, kMiddleHeight));
     screenshot("mapping-zone");
+}
+
+std::string currentProject() {
+    auto application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
+    return application ? application->getCurrentProjectName() : std::string();
+}
+
+// Opens a project through File > Select Project, as a user picks it in the
+// list and confirms; a project not in the list is made with New first.
+void openProject(AnsweringUser& user, const std::string& name) {
+    user.onDialog([&user, name](QDialog* dialog) {
+        auto* projects = dialog->findChild<QListWidget*>("projectList");
+        auto* create = dialog->findChild<QPushButton*>("newButton");
+        if (!projects || !create) return int(QDialog::Rejected);
+        auto row = [&] {
+            const QList<QListWidgetItem*> found = projects->findItems(QString::fromStdString(name), Qt::MatchExactly);
+            return found.isEmpty() ? nullptr : found.first();
+        };
+        if (!row()) {
+            user.typeText(QString::fromStdString(name));
+            QTest::mouseClick(create, Qt::LeftButton);
+            waitFor([&] { return row() != nullptr; });
+        }
+        if (!row()) return int(QDialog::Rejected);
+        QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, projects->visualItemRect(row()).center());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("preferencesOkButton"), Qt::LeftButton);
+        return dialog->result();
+    });
+    action("actionSelectProject")->trigger();
+}
+
+// The node as it was left over the middle: named, flipped, with its zone.
+void expectTheMappingAsLeft(const char* when, bool playing) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(waitFor([] { return nodeItem() && near(nodeItemRect(), QRectF(kMiddleX, kMiddleY, kMiddleWidth, kMiddleHeight)); }))
+        << "the node is at " << describeRect(nodeItemRect());
+    if (playing) {
+        EXPECT_TRUE(waitFor([] { return middleLedsShow({true, false, 0}); })) << "the node got:" << describeRows();
+    }
+    EXPECT_TRUE(waitFor([] { return zoneRows() == 1 && zoneItems().size() == 1; }));
+    EXPECT_EQ(zoneRowName(0).toStdString(), "Stage Left 2");
+    if (!zoneItems().isEmpty()) {
+        EXPECT_EQ(zoneItems().first()->getSize(), QSizeF(64, kMiddleHeight));
+    }
+}
+
+TEST_F(EndToEnd, TheMappingComesBackWithItsProject) {
+    // The node picked in the list again and flipped, as it is left.
+    auto* list = widget<TrellNetDevicesView>("mpListDevices");
+    QModelIndex row = nodeRow(list).siblingAtColumn(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    auto* horizontal = widget<QCheckBox>("mpHFlipCheckBox");
+    ASSERT_TRUE(waitFor([&] { return horizontal->isVisible() && horizontal->isEnabled(); })) << "the node is not selected";
+    QTest::mouseClick(horizontal, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(expectTheMappingAsLeft("left", true));
+
+    const std::string project = currentProject();
+    AnsweringUser user;
+    openProject(user, "Elsewhere");
+    ASSERT_TRUE(waitFor([] { return currentProject() == "Elsewhere"; }, 15000)) << "the project open is " << currentProject();
+    EXPECT_TRUE(waitFor([] { return !nodeItem() && zoneRows() == 0; }))
+        << "another project shows the node and the zone of the first";
+    openProject(user, project);
+    ASSERT_TRUE(waitFor([&] { return currentProject() == project; }, 15000)) << "the project open is " << currentProject();
+    // The node is found again on the network, placed as it was left.
+    EXPECT_TRUE(waitFor([&] { return nodeRow(list).siblingAtColumn(3).data().toString() == "10.77.0.10"; }, 20000))
+        << "the node is listed as " << nodeRow(list).siblingAtColumn(0).data().toString().toStdString() << " at "
+        << nodeRow(list).siblingAtColumn(3).data().toString().toStdString();
+    expectTheMappingAsLeft("reloaded", false);
+    row = nodeRow(list).siblingAtColumn(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    EXPECT_TRUE(waitFor([&] { return horizontal->isVisible() && horizontal->isChecked(); }))
+        << "the panel does not show the node flipped";
+    EXPECT_EQ(user.dialogsRun, 2);
+}
+
+TEST_F(EndToEnd, AForgottenNodeIsFoundAgainAndPlacedAfresh) {
+    AnsweringUser user;
+    user.onMessage(QMessageBox::No);
+    auto* forget = widget<QPushButton>("mpForgetAllDevicesButton");
+    ASSERT_TRUE(forget);
+    QTest::mouseClick(forget, Qt::LeftButton);
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].title.toStdString(), "Forget All Devices");
+    QTest::qWait(200);
+    EXPECT_TRUE(nodeItem()) << "answering No forgot the node";
+
+    user.onMessage(QMessageBox::Yes);
+    QTest::mouseClick(forget, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return !nodeItem(); })) << "the forgotten node is still on the canvas";
+    // Found again by discovery, and placed as new.
+    ASSERT_NO_FATAL_FAILURE(placeTheNode());
+    EXPECT_TRUE(waitFor([] { return nodeItemRect().size() == QSizeF(kNodeWidth, kNodeHeight); }))
+        << describeRect(nodeItemRect());
+    EXPECT_FALSE(widget<QCheckBox>("mpHFlipCheckBox")->isChecked());
+    // Driven again: the solid colour output lights it in the selection colour.
+    QAction* solid = action("actionSolidColourOutput");
+    solid->trigger();
+    EXPECT_TRUE(waitFor([] { return allLeds(QColor(0, 255, 0)); })) << "the node got:" << describeRows();
+    solid->trigger();
+}
+
+TEST_F(EndToEnd, AnArtNetFixtureIsCreatedPlacedAndAddressed) {
+    auto* manufacturers = widget<QComboBox>("mpCreateDeviceManufacturerComboBox");
+    auto* models = widget<QComboBox>("mpCreateDeviceDeviceComboBox");
+    auto* create = widget<QPushButton>("mpCreateDeviceCreateButton");
+    auto* list = widget<TrellNetDevicesView>("mpListDevices");
+    ASSERT_TRUE(manufacturers && models && create && list);
+    ASSERT_GT(manufacturers->count(), 3);
+    manufacturers->setCurrentIndex(3);
+    const QString manufacturer = manufacturers->currentText();
+    ASSERT_TRUE(waitFor([&] { return models->count() > 2 && models->itemText(0).contains(manufacturer.mid(4)); }))
+        << "choosing " << manufacturer.toStdString() << " offers " << models->itemText(0).toStdString();
+    models->setCurrentIndex(2);
+    const QString model = models->currentText();
+    QTest::mouseClick(create, Qt::LeftButton);
+
+    auto fixtureRow = [&] {
+        QAbstractItemModel* rows = list->model();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (rows->index(row, 0).data().toString() == model) return rows->index(row, 0);
+        return QModelIndex();
+    };
+    ASSERT_TRUE(waitFor([&] { return fixtureRow().isValid(); })) << model.toStdString() << " is not listed";
+    list->scrollTo(fixtureRow());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(fixtureRow()).center());
+    auto* add = widget<QPushButton>("mpAddDeviceButton");
+    ASSERT_TRUE(waitFor([&] { return add->isEnabled(); }));
+    QTest::qWait(200);
+    QTest::mouseClick(add, Qt::LeftButton);
+    auto deviceItems = [] {
+        int count = 0;
+        for (QGraphicsItem* item : canvas()->getScene()->items())
+            if (dynamic_cast<TrellNetDeviceGraphicsItem*>(item)) ++count;
+        return count;
+    };
+    ASSERT_TRUE(waitFor([&] { return deviceItems() == 2; })) << "the fixture is not on the canvas";
+
+    auto* subnet = widget<QSpinBox>("mpSubnetSpinBox");
+    auto* universe = widget<QSpinBox>("mpUniverseSpinBox");
+    auto* channel = widget<QSpinBox>("mpChannelSpinBox");
+    ASSERT_TRUE(waitFor([&] { return widget<QWidget>("mpArtNetDeviceInfoFrame")->isVisible() && channel->isEnabled(); }))
+        << "the panel does not show the fixture";
+    EXPECT_EQ(widget<QLineEdit>("mpArtNetDeviceName")->text(), model);
+    EXPECT_EQ(widget<QLineEdit>("mpArtNetManufacturer")->text(), manufacturer);
+
+    // What the boxes take, and what they refuse: the address stays one the
+    // project file accepts.
+    struct Case {
+        QSpinBox* box;
+        const char* typed;
+        int shown;
+    };
+    const Case cases[] = {
+        {subnet, "7", 7}, {universe, "12", 12}, {channel, "300", 300},
+        {subnet, "16", 1}, {universe, "99", 9}, {channel, "0", 300}, {channel, "900", 90},
+    };
+    for (const Case& c : cases) {
+        typeInto(c.box, c.typed);
+        EXPECT_TRUE(waitFor([&] { return c.box->value() == c.shown; }))
+            << c.box->objectName().toStdString() << " typed " << c.typed << " shows " << c.box->value();
+    }
+    // Undone from the Edit menu, one address edit at a time.
+    undo();
+    EXPECT_TRUE(waitFor([&] { return channel->value() == 300; })) << "undone: the channel shows " << channel->value();
+    screenshot("mapping-artnet");
 }
 
 }  // namespace

@@ -75,6 +75,11 @@ void TrellNetDevicesModel::receiveEvent(std::shared_ptr<Event> event) {
         if (auto list = std::dynamic_pointer_cast<GenericListEvent<Device>>(event))
             for (const Device& device : list->getList()) upsert(device);
         break;
+    case ArtNetDeviceCreated:
+        // A fixture made in the Create Device panel is listed at once, to be placed.
+        if (auto created = std::dynamic_pointer_cast<GenericPEvent<Device>>(event))
+            if (created->getData()) upsert(*created->getData());
+        break;
     case DevicesUpdated:
     case NodeDevicesUpdated:
         if (auto update = std::dynamic_pointer_cast<DeviceUpdateEvent>(event)) emit invokeUpdateDevices(update);

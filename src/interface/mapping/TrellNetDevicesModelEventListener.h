@@ -8,5 +8,5 @@ class TrellNetDevicesModelEventListener : public GuiThreadListener<TrellNetDevic
 public:
     explicit TrellNetDevicesModelEventListener(TrellNetDevicesModel* model)
         : GuiThreadListener<TrellNetDevicesModel>(
-              model, {EnterState, DeviceList, DevicesUpdated, NodeDevicesUpdated, ProjectClosing}) {}
+              model, {EnterState, DeviceList, DevicesUpdated, NodeDevicesUpdated, ProjectClosing, ArtNetDeviceCreated}) {}
 };

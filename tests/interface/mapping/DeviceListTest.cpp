@@ -163,6 +163,16 @@ TEST_F(DeviceListTest, RowsShowTheDeviceInFiveColumns) {
     EXPECT_EQ(view->header()->sortIndicatorSection(), 0);
 }
 
+TEST_F(DeviceListTest, ACreatedArtNetFixtureIsListedAtOnce) {
+    list({named(7, "Bar")});
+    Device fixture = named(40, "Device 3 2");
+    fixture.setType(DEVICE_TYPE_ARTNET);
+    post(new GenericPEvent<Device>(ArtNetDeviceCreated, &fixture));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(40, 0), "Device 3 2");
+    EXPECT_EQ(model->rowCount(), 2);
+}
+
 TEST_F(DeviceListTest, RowsAreKeptByUniqueId) {
     list({named(7, "Bar"), named(8, "Ring")});
     list({named(7, "Bar"), named(8, "Ring")});
