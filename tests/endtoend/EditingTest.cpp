@@ -789,6 +789,11 @@ TEST_F(EndToEnd, RefusedAddsAndCopiesTellTheUserWhy) {
     const int added = 6;
     for (int layer = 0; layer < added; ++layer)
         ASSERT_TRUE(addWith("pmPatternsAction", "pmAddAtFirstAvailableLayerButton", cues + layer)) << describeCues();
+    // The wash in the top layer covers the bars beneath.
+    EXPECT_TRUE(waitFor([] {
+        const std::string shown = colours(outputPreview());
+        return !outputPreview().isNull() && shown.find("#ff00ff") == std::string::npos;
+    }, 10000)) << "the bars still show through the top layer's wash:" << seen();
     const size_t before = user.messages.size();
     QTest::mouseClick(addButton("pmPatternsAction", "pmAddAtFirstAvailableLayerButton"), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return user.messages.size() > before; }, 3000))
