@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
@@ -227,9 +228,30 @@ TEST_F(EndToEnd, AKeyLearnedForADeckBCellInKeyboardMappingModeTriggersIt) {
     QTest::mouseClick(overlay, Qt::RightButton, {}, overlay->rect().center());
     EXPECT_EQ(user.dialogsRun, 1) << "no keyboard mapping dialog was opened";
     EXPECT_EQ(keyShown.toStdString(), "K");
+    // The mode shows the key on the cell.
+    auto* keyLabel = overlay->findChild<QLabel*>("mappedKey");
+    ASSERT_TRUE(keyLabel);
+    EXPECT_TRUE(waitFor([&] { return keyLabel->isVisible() && keyLabel->text() == "K"; }, 2000))
+        << "the cell shows the key '" << keyLabel->text().toStdString() << "'";
+    screenshot("live-learning");
+
+    // Opened again and left with Escape twice (learning, then the dialog), the key stays.
+    user.chooseMenuEntry("Keyboard mapping...");
+    user.onDialog([&](QDialog* dialog) {
+        if (auto* learn = dialog->findChild<QPushButton*>("learnButton")) QTest::mouseClick(learn, Qt::LeftButton);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        const bool stillOpen = dialog->isVisible() && dialog->result() == QDialog::Rejected;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_TRUE(stillOpen) << "the first Escape closed the dialog";
+        return dialog->result();
+    });
+    QTest::mouseClick(overlay, Qt::RightButton, {}, overlay->rect().center());
+    EXPECT_EQ(user.dialogsRun, 2);
+    EXPECT_TRUE(waitFor([&] { return keyLabel->text() == "K"; }, 1000)) << "the key became '" << keyLabel->text().toStdString() << "'";
+
     keyboardMode->trigger();
     ASSERT_TRUE(waitFor([&] { return model()->getControlMappingMode() == CONTROL_MAPPING_MODE_NONE; }, 2000));
-    screenshot("live-learned");
+    EXPECT_FALSE(keyLabel->isVisible()) << "the key stays shown outside the mode";
 
     // Deck A plays on alone onto the LEDs (the crossfader is at A), while deck B's preview shows its cell.
     pressKey(kLearnedKey);
