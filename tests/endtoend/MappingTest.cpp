@@ -589,6 +589,9 @@ TEST_F(EndToEnd, AnArtNetFixtureIsCreatedPlacedAndAddressed) {
         return count;
     };
     ASSERT_TRUE(waitFor([&] { return deviceItems() == 2; })) << "the fixture is not on the canvas";
+    EXPECT_TRUE(waitFor([&] { return fixtureRow().siblingAtColumn(4).data(TrellNetDeviceItem::MappedRole).toBool(); }))
+        << "the list does not know the fixture is placed";
+    EXPECT_FALSE(add->isEnabled()) << "the placed fixture can be placed again";
 
     auto* subnet = widget<QSpinBox>("mpSubnetSpinBox");
     auto* universe = widget<QSpinBox>("mpUniverseSpinBox");

@@ -80,6 +80,14 @@ void TrellNetDevicesModel::receiveEvent(std::shared_ptr<Event> event) {
         if (auto created = std::dynamic_pointer_cast<GenericPEvent<Device>>(event))
             if (created->getData()) upsert(*created->getData());
         break;
+    case DeviceMapped:
+    case DeviceUnmapped:
+        // An Art-Net fixture's placement reaches the list only from here (a
+        // Trell-Net device's also comes with the network's next update).
+        if (auto changed = std::dynamic_pointer_cast<GenericPEvent<Device>>(event))
+            if (changed->getData())
+                if (const int row = rowOf(changed->getData()->getUniqueId()); row >= 0) updateRow(row, *changed->getData());
+        break;
     case DevicesUpdated:
     case NodeDevicesUpdated:
         if (auto update = std::dynamic_pointer_cast<DeviceUpdateEvent>(event)) emit invokeUpdateDevices(update);

@@ -8,5 +8,6 @@ class TrellNetDevicesModelEventListener : public GuiThreadListener<TrellNetDevic
 public:
     explicit TrellNetDevicesModelEventListener(TrellNetDevicesModel* model)
         : GuiThreadListener<TrellNetDevicesModel>(
-              model, {EnterState, DeviceList, DevicesUpdated, NodeDevicesUpdated, ProjectClosing, ArtNetDeviceCreated}) {}
+              model, {EnterState, DeviceList, DevicesUpdated, NodeDevicesUpdated, ProjectClosing, ArtNetDeviceCreated,
+                      DeviceMapped, DeviceUnmapped}) {}
 };

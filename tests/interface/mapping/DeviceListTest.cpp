@@ -171,6 +171,19 @@ TEST_F(DeviceListTest, ACreatedArtNetFixtureIsListedAtOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(cell(40, 0), "Device 3 2");
     EXPECT_EQ(model->rowCount(), 2);
+
+    // Placed and taken off the canvas: the list follows (no network update comes for it).
+    auto placed = [&] { return model->index(model->rowOf(40), 4).data(TrellNetDeviceItem::MappedRole).toBool(); };
+    for (bool mapped : {true, false}) {
+        fixture.setMapped(mapped);
+        post(new GenericPEvent<Device>(mapped ? DeviceMapped : DeviceUnmapped, &fixture));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(placed(), mapped);
+    }
+    Device unknown = named(41, "Elsewhere");
+    post(new GenericPEvent<Device>(DeviceMapped, &unknown));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 2) << "a device the list does not hold is not added by its placement";
 }
 
 TEST_F(DeviceListTest, RowsAreKeptByUniqueId) {
