@@ -312,6 +312,27 @@ TEST_F(EndToEnd, TheGeometryTypedInThePanelMovesTheCanvasItemAndTheLeds) {
     EXPECT_TRUE(waitFor([&] { return near(nodeItemRect(), middle); })) << describeRect(nodeItemRect());
 }
 
+// The arrow keys move the selected node one canvas unit, one undo step each;
+// on another page they leave the canvas alone.
+TEST_F(EndToEnd, ArrowKeysNudgeTheSelectedNodeAndUndo) {
+    const QRectF middle(kMiddleX, kMiddleY, kMiddleWidth, kMiddleHeight);
+    ASSERT_TRUE(near(nodeItemRect(), middle)) << describeRect(nodeItemRect());
+    canvas()->setFocus();
+    QTest::keyClick(canvas(), Qt::Key_Left);
+    QTest::keyClick(canvas(), Qt::Key_Up);
+    EXPECT_TRUE(waitFor([&] { return near(nodeItemRect(), middle.translated(-1, -1)); })) << describeRect(nodeItemRect());
+    undo();
+    undo();
+    EXPECT_TRUE(waitFor([&] { return near(nodeItemRect(), middle); })) << "undone: " << describeRect(nodeItemRect());
+
+    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
+    QTest::keyClick(program().window, Qt::Key_Right);
+    ASSERT_TRUE(enterMode("actionMappingMode", 0));
+    QTest::qWait(100);
+    EXPECT_TRUE(near(nodeItemRect(), middle)) << "a key on the programming page moved the node: "
+                                              << describeRect(nodeItemRect());
+}
+
 // Each orientation set in the panel, undone and redone from the Edit menu,
 // then set back in the panel.
 TEST_F(EndToEnd, FlipsAndTurnsInThePanelMirrorTheLedsAndThePreview) {
