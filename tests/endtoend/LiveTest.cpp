@@ -522,6 +522,30 @@ TEST_F(EndToEnd, TheShippedKeyboardTemplatePlaysDeckACellsFromTheNumberKeys) {
     EXPECT_TRUE(waitFor([] { return deck('A')->getCell(1, gGreenCell)->isSelected() && ledsShow(kGreen.colour); }))
         << "the number key did not play deck A's cell " << gGreenCell << ":" << ledsAndPreviews();
     EXPECT_TRUE(waitFor([] { return previewShows("pfDeckAPreview", kGreen.colour); })) << ledsAndPreviews();
+
+    // F12 is the blackout. The program starts latched: a press switches it
+    // on and the next one off. Without latch it lasts while the key is held.
+    auto* blackout = widget<QPushButton>("pfBlackOutButton");
+    ASSERT_TRUE(model()->getLatchMode());
+    pressKey(Qt::Key_F12);
+    EXPECT_TRUE(waitFor([&] { return blackout->isChecked() && ledsShow(QColor(0, 0, 0)); }, 5000))
+        << "F12 latched:" << ledsAndPreviews();
+    pressKey(Qt::Key_F12);
+    EXPECT_TRUE(waitFor([&] { return !blackout->isChecked() && ledsShow(kGreen.colour); }, 5000))
+        << "F12 again:" << ledsAndPreviews();
+    QAction* latch = action("actionLatchOnOff");
+    ASSERT_TRUE(latch) << "the form has no latch action";
+    latch->trigger();
+    ASSERT_TRUE(waitFor([] { return !model()->getLatchMode(); }, 2000));
+    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : program().window;
+    QTest::keyPress(focused, Qt::Key_F12);
+    EXPECT_TRUE(waitFor([&] { return blackout->isChecked() && ledsShow(QColor(0, 0, 0)); }, 5000))
+        << "F12 held:" << ledsAndPreviews();
+    QTest::keyRelease(focused, Qt::Key_F12);
+    EXPECT_TRUE(waitFor([&] { return !blackout->isChecked() && ledsShow(kGreen.colour); }, 5000))
+        << "F12 released:" << ledsAndPreviews();
+    latch->trigger();
+    EXPECT_TRUE(waitFor([] { return model()->getLatchMode(); }, 2000));
 }
 
 TEST_F(EndToEnd, WithSharedDeckMappingTheNumberKeysPlayTheActiveDeck) {
