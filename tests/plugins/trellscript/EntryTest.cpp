@@ -152,6 +152,19 @@ TEST_F(ControlTest, EachThreadReadsItsOwnCopy) {
     EXPECT_EQ(theirDuration, 2222);
 }
 
+TEST_F(ControlTest, ThreadsThatRenderLeaveNothingBehind) {
+    // Playback threads come and go; what the script library keeps for a
+    // thread that ran a script goes with the call (a leak check at exit shows
+    // any that stays).
+    void* script = load("threads.ks", "void init() { SetDuration(500); } void render() { ClearPort(); }");
+    start(script);
+    for (int round = 0; round < 3; ++round) {
+        std::thread player([&] { t.ScriptRenderWithTime(script, 10 * round); });
+        player.join();
+    }
+    EXPECT_EQ(t.ScriptGetControl(script)->duration, 500);
+}
+
 TEST_F(ControlTest, ShapeNamesStayInsideTheCallersBuffer) {
     struct Case {
         int index;

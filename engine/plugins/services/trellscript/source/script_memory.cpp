@@ -60,4 +60,11 @@ void InstallScriptMemory() { AngelScript::asSetGlobalMemoryFunctions(budgetAlloc
 
 ScriptMemoryScope::ScriptMemoryScope(ScriptMemoryBudget* budget) : previous(tBudget) { tBudget = budget; }
 
-ScriptMemoryScope::~ScriptMemoryScope() { tBudget = previous; }
+ScriptMemoryScope::~ScriptMemoryScope() {
+    tBudget = previous;
+    // The library keeps data for each thread that compiles, runs or releases
+    // a script, charged to the budget in force; playback threads come and go,
+    // so the data is given back when the outermost scope ends instead of
+    // being left behind by the thread.
+    if (!previous) AngelScript::asThreadCleanup();
+}
