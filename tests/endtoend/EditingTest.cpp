@@ -32,6 +32,7 @@
 #include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/Layer.h"
+#include "model/PatternFile.h"
 #include "model/Sequence.h"
 #include "model/VisualPositionElement.h"
 #include "preview/VideoControls.h"
@@ -757,6 +758,27 @@ TEST_F(EndToEnd, ATripToPerformanceModeLosesNothing) {
     QTest::mouseClick(transport->getLoopButton(), Qt::LeftButton);
     expectShown(kSteps[kMagentaBars], "back from performance mode");
     screenshot("editing-back");
+
+    // An angle typed but not yet confirmed when the user changes modes is
+    // kept, as leaving the field anywhere else keeps it.
+    auto* rotation = in<QLineEdit>("visual", "visualRotationLineEdit");
+    ASSERT_TRUE(rotation);
+    QTest::mouseClick(rotation, Qt::LeftButton);
+    rotation->selectAll();
+    QTest::keyClicks(rotation, "45");
+    ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
+    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
+    EXPECT_TRUE(waitFor([] { return rotationShown() == "45"; }, 3000))
+        << "the typed angle was lost: " << panels() << eventsSeen();
+    const VisualPositionElement* bars = cueNamed(kBars)->getVisualPositionElement();
+    EXPECT_EQ(static_cast<const PatternFile*>(bars)->getPatternSettings().getRotation(), 125);
+    // Back to the upright angle for what follows.
+    QTest::mouseClick(rotation, Qt::LeftButton);
+    rotation->selectAll();
+    QTest::keyClicks(rotation, "90");
+    QTest::keyClick(rotation, Qt::Key_Return);
+    expectShown(kSteps[kMagentaBars], "turned back");
 }
 
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QIcon>
@@ -224,6 +225,11 @@ void TopToolbar::handleEvent(const std::shared_ptr<Event>& event) {
 void TopToolbar::changeMode(unsigned short newMode) {
     static const Signal leaving[] = {MappingModeLeft, ProgrammingModeLeft, PerformanceModeLeft};
     if (newMode > 2) return;
+    // A field of the page being left may hold a typed value not yet confirmed:
+    // it is finished now, while that page's mode still takes the edit.
+    QWidget* page = form.stackedWidget->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (page && focus && page->isAncestorOf(focus)) focus->clearFocus();
     // Every handler of the leave signal has run before the mode changes (posting is synchronous).
     EnginePost::post(leaving[mode]);
     mode = newMode;

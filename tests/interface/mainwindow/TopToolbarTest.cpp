@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -134,6 +135,24 @@ TEST_F(TopToolbarTest, ModeSwitchPostsLeaveThenEntrySignals) {
             EXPECT_EQ(changed->getData(), c.page);
         }
     }
+}
+
+TEST_F(TopToolbarTest, AnEditOpenInTheLeftPageIsFinishedBeforeItsModeIsLeft) {
+    toolbar->changeMode(1);
+    auto* field = new QLineEdit(form.pageProgrammingMode);
+    int leftBeforeFinished = -1;
+    QObject::connect(field, &QLineEdit::editingFinished,
+                     [&] { leftBeforeFinished = recorder->count(ProgrammingModeLeft); });
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    QTest::keyClicks(field, "45");
+    recorder->clear();
+    toolbar->changeMode(2);
+    EXPECT_EQ(leftBeforeFinished, 0) << "the typed text was finished after programming mode was left, or never";
 }
 
 TEST_F(TopToolbarTest, ProgrammingModeAnnouncesTheGridDimensions) {
