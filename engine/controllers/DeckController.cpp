@@ -22,7 +22,7 @@ Signal subscribedSignals[] = {PerformanceModeEntered,    MappingModeEntered,    
                               MidiControlReleased,       LatchedMidiControlPressed,  LatchedMidiControlReleased,
                               DmxControlPressed,         LatchedDmxControlPressed,   DmxControlReleased,
                               ClearSelectedControlMappings, DeckCellMappingRequest,  ActivateDeck,
-                              DeactivatePerformance};
+                              DeactivatePerformance,     ProjectClosing};
 
 const int kCells = 36;
 const int kBanks = 16;
@@ -301,6 +301,15 @@ StateResult DeckController::ActiveState::processEvent(std::shared_ptr<Event> eve
     }
     case ClearSelectedControlMappings:
         deck->currentCell = deck->mappingCell;
+        return kStay;
+    case ProjectClosing:
+        // The playback stops with the project: its cell is let go, so that it is
+        // not left marked as playing, refusing the click that would play it again.
+        if (deck->currentCell >= 0) {
+            const int cell = deck->currentCell;
+            deck->currentCell = -1;
+            deck->postCell(DeckCellReleased, deck->deckId, cell);
+        }
         return kStay;
     case ProgrammingModeEntered:
     case DeactivatePerformance:

@@ -541,7 +541,9 @@ TEST_F(EndToEnd, TheMappingComesBackWithItsProject) {
     EXPECT_TRUE(waitFor([&] { return nodeRow(list).siblingAtColumn(3).data().toString() == "10.77.0.10"; }, 20000))
         << "the node is listed as " << nodeRow(list).siblingAtColumn(0).data().toString().toStdString() << " at "
         << nodeRow(list).siblingAtColumn(3).data().toString().toStdString();
-    expectTheMappingAsLeft("reloaded", false);
+    // The sequence, stopped with the project that was left, plays again from its cell.
+    ASSERT_NO_FATAL_FAILURE(playTheQuarters());
+    expectTheMappingAsLeft("reloaded", true);
     row = nodeRow(list).siblingAtColumn(0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     EXPECT_TRUE(waitFor([&] { return horizontal->isVisible() && horizontal->isChecked(); }))

@@ -204,6 +204,17 @@ TEST_F(DeckControllerTest, LearningSelectsCellsAndTriggersNothing) {
                                    RestoreMenuShortcuts}));
 }
 
+TEST_F(DeckControllerTest, ClosingTheProjectLetsGoOfThePlayingCell) {
+    selectCell(DECK_A, 2, 7);
+    ASSERT_EQ(deckControlA->getCurrentCell(), 7);
+    post(ProjectClosing);
+    EXPECT_EQ(released(), (std::vector<CellOf>{{DECK_A, 2, 7}})) << "deck B had no cell to let go";
+    EXPECT_EQ(deckControlA->getCurrentCell(), -1);
+    // The same cell triggers again in the project opened next.
+    selectCell(DECK_A, 2, 7);
+    EXPECT_EQ(triggered().back(), (CellOf{DECK_A, 2, 7}));
+}
+
 TEST_F(DeckControllerTest, GrabbingAThumbnailAsksToSaveIt) {
     post(std::make_shared<DeckCellEvent>(GrabDeckCellThumbnail, DECK_B, 3, 4));
     EXPECT_EQ(cellsOf(log->of(SaveDeckCellThumbnail)), (std::vector<CellOf>{{DECK_B, 3, 4}}));
