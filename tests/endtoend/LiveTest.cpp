@@ -458,6 +458,23 @@ TEST_F(EndToEnd, TappingTheTempoShowsTheTappedTempo) {
     EXPECT_TRUE(waitFor([&] { return value->value() > 140; }, 2000)) << "the tempo shows " << value->value();
     EXPECT_EQ(slider->value(), std::min(value->value(), slider->maximum()));
     EXPECT_EQ(model()->getBeatsPerMinute(), value->value());
+
+    // A typed tempo, committed with Enter, is taken, the slider stopping at
+    // its end; a digit that would pass the field's 400 is refused as typed.
+    struct Typed {
+        const char* text;
+        int tempo;
+    };
+    for (const Typed& typed : {Typed{"300", 300}, Typed{"999", 99}, Typed{"90", 90}}) {
+        value->setFocus(Qt::OtherFocusReason);
+        value->selectAll();
+        QTest::keyClicks(value, typed.text);
+        QTest::keyClick(value, Qt::Key_Return);
+        EXPECT_TRUE(waitFor([&] { return model()->getBeatsPerMinute() == typed.tempo; }, 2000))
+            << "typed " << typed.text << ": the tempo is " << model()->getBeatsPerMinute();
+        EXPECT_EQ(value->value(), typed.tempo) << typed.text;
+        EXPECT_EQ(slider->value(), std::min(typed.tempo, slider->maximum())) << typed.text;
+    }
 }
 
 TEST_F(EndToEnd, TheDecksPlayOnAfterAVisitToProgrammingMode) {
