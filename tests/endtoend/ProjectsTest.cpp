@@ -319,14 +319,6 @@ TEST_F(EndToEnd, ASecondSaveOverTheSameNameKeepsTheLaterChange) {
     EXPECT_TRUE(waitFor([&] { return readFile(file) != first; })) << "the change was not written";
     EXPECT_EQ(temporariesIn(projectFolder(kProjectName)), std::vector<std::string>());
 
-    // Renaming onto a taken name is refused with the reason.
-    user.typeText(kNewProjectName);
-    inProjectsDialog(user, [](QDialog* dialog) {
-        QTest::mouseClick(dialog->findChild<QPushButton*>("renameButton"), Qt::LeftButton);
-    }, false);
-    ASSERT_EQ(user.messages.size(), 1u) << "no message for a taken name";
-    EXPECT_TRUE(user.messages.front().text.contains("already exists")) << user.messages.front().text.toStdString();
-    EXPECT_TRUE(titleNames(kProjectName)) << title();
 
     openProject(user, kNewProjectName);
     openProject(user, kProjectName);
@@ -381,13 +373,17 @@ TEST_F(EndToEnd, CancelledTakenAndRepeatedChoicesChangeNothing) {
     inProjectsDialog(user, [](QDialog* dialog) {
         clickItem(dialog->findChild<QListWidget*>("projectList"), kNewProjectName);
     }, false);
-    // A new project under a taken name.
-    user.typeText(kNewProjectName);
-    inProjectsDialog(user, [](QDialog* dialog) {
-        QTest::mouseClick(dialog->findChild<QPushButton*>("newButton"), Qt::LeftButton);
-    }, false);
-    ASSERT_EQ(user.messages.size(), 1u) << "no message for a taken name";
-    EXPECT_TRUE(user.messages.front().text.contains("already exists")) << user.messages.front().text.toStdString();
+    // A new project, or the open one renamed, under a taken name.
+    for (const char* button : {"newButton", "renameButton"}) {
+        user.messages.clear();
+        user.typeText(kNewProjectName);
+        inProjectsDialog(user, [button](QDialog* dialog) {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        }, false);
+        ASSERT_EQ(user.messages.size(), 1u) << button << ": no message for a taken name";
+        EXPECT_TRUE(user.messages.front().text.contains("already exists")) << user.messages.front().text.toStdString();
+        EXPECT_TRUE(titleNames(kProjectName)) << button << ": " << title();
+    }
     // The open project chosen again is not loaded again: the cue stays selected.
     chooseProject(user, kProjectName);
     QTest::qWait(200);
