@@ -615,6 +615,28 @@ TEST_F(EndToEnd, ADialOrSliderDragIsOneUndoStep) {
     expectShown(kSteps[kMagentaBars], "the slider's pull undone");
 }
 
+TEST_F(EndToEnd, UndoingAnEditOfAnotherCueShowsThatCue) {
+    auto* videos = widget<QListWidget>("pmVideos");
+    ASSERT_TRUE(videos && grid());
+    ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
+    ASSERT_NO_FATAL_FAILURE(chooseColour(0, kGreen));
+    EXPECT_TRUE(waitFor([] { return swatchColour(0) == kGreen; }, 3000)) << panels();
+    // The user has moved on to the video when undoing the bars' colour.
+    SequanceVisualElement* video = cueNamed(videos->item(0)->text().toStdString());
+    ASSERT_NO_FATAL_FAILURE(clickCue(video));
+    auto* rotation = in<QLineEdit>("visual", "visualRotationLineEdit");
+    ASSERT_TRUE(rotation);
+    EXPECT_TRUE(waitFor([&] { return rotation->isHidden(); }, 3000)) << "the video's settings are not shown";
+    action("actionUndo")->trigger();
+    SequanceVisualElement* bars = cueNamed(kBars);
+    const auto* pattern = static_cast<const PatternFile*>(bars->getVisualPositionElement());
+    EXPECT_EQ(static_cast<unsigned int>(pattern->getPatternSettings().getColors().at(0)), kMagenta.rgba());
+    // The panels and the grid agree on the cue they show: the one the undo changed.
+    EXPECT_TRUE(waitFor([&] { return bars->isSelected() && !video->isSelected(); }, 3000))
+        << "the grid does not show the cue the undo changed:" << describeCues();
+    expectShown(kSteps[kMagentaBars], "undone from another cue");
+}
+
 TEST_F(EndToEnd, ACueIsCopiedPastedAndDeleted) {
     auto* videos = widget<QListWidget>("pmVideos");
     ASSERT_TRUE(videos && grid());
