@@ -1,10 +1,12 @@
 // Playing live in performance mode: two sequences of solid colours, made of
 // pictures, sit in the cells of both decks; the performer triggers cells with
 // the mouse and with keys (a key learned in keyboard mapping mode, the arrow
-// keys the page keeps for the crossfader and the tempo), fades from deck A to
-// deck B, switches banks, freezes, blacks out, strobes, turns the brightness
-// and contrast dials, switches a chosen performance effect on and off, taps
-// the tempo and stops a deck. The node's LEDs and the previews show each step.
+// keys the page keeps for the crossfader and the tempo, the shipped keyboard
+// template, with and without shared deck mapping), fades from deck A to deck
+// B, switches banks, freezes, blacks out, strobes, turns the brightness and
+// contrast dials, switches a chosen performance effect on and off, taps and
+// types the tempo and stops a deck. The node's LEDs and the previews show
+// each step.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +46,7 @@ struct Look {
 };
 const Look kRed{"Red light", QColor(255, 0, 0)};
 const Look kGreen{"Green light", QColor(0, 255, 0)};
-// The key the performer teaches deck B's second cell.
+// The key the performer teaches deck B's cell of the green sequence.
 const Qt::Key kLearnedKey = Qt::Key_K;
 
 // The node takes each LED's blue, green and red bytes in that order.
