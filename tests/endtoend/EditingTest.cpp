@@ -678,6 +678,12 @@ TEST_F(EndToEnd, ACueIsCopiedPastedAndDeleted) {
     press(Qt::Key_Delete);
     ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 1; }, 5000)) << "not deleted:" << describeCues();
     EXPECT_FALSE(grid()->findCueItem(pastedId));
+    // Nothing is selected now: the panels and Edit > Copy have nothing to offer.
+    auto* playForward = in<QPushButton>("visual", "playForwardButton");
+    auto* mix = in<QPushButton>("mixing", "transparentSmooth");
+    ASSERT_TRUE(playForward && mix);
+    EXPECT_TRUE(waitFor([&] { return !playForward->isEnabled() && !mix->isEnabled() && !copy->isEnabled(); }, 3000))
+        << "the panels still offer the deleted cue's settings";
     press(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 2; }, 5000)) << "the deletion is not undone:" << describeCues();
     EXPECT_TRUE(grid()->findCueItem(pastedId));
