@@ -437,8 +437,20 @@ TEST_F(EndToEnd, TheEffectChosenInTheSelectorActsWhileSwitchedOn) {
 
     QTest::mouseClick(active, Qt::LeftButton);
     EXPECT_TRUE(active->isChecked());
-    EXPECT_TRUE(waitFor([] { return !nodeLeds().empty() && !ledsShow(kGreen.colour); }, 5000))
+    // Full gains, inverted: green becomes magenta.
+    const QColor magenta(255, 0, 255);
+    EXPECT_TRUE(waitFor([&] { return ledsShow(magenta); }, 5000))
         << "the effect does not change the LEDs:" << ledsAndPreviews();
+    // The second dial is the green gain: turned down, less green is inverted into more.
+    auto* green = widget<QLabel>("pfLevelLabel");
+    EXPECT_EQ(green ? green->text().toStdString() : "", "green");
+    turnDial("pfLevelDial", -40);
+    EXPECT_TRUE(waitFor([] {
+        const std::vector<QColor> leds = nodeLeds();
+        return !leds.empty() && leds.front().green() > 100;
+    }, 5000)) << "the green gain does not act:" << ledsAndPreviews();
+    clickButton("pfLevelButton");
+    EXPECT_TRUE(waitFor([&] { return ledsShow(magenta); }, 5000)) << "the gain is not reset:" << ledsAndPreviews();
     QTest::mouseClick(active, Qt::LeftButton);
     EXPECT_FALSE(active->isChecked());
     EXPECT_TRUE(waitFor([] { return ledsShow(kGreen.colour); }, 5000)) << ledsAndPreviews();
