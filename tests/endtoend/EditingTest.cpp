@@ -13,6 +13,7 @@
 #include <map>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDrag>
@@ -855,6 +856,34 @@ TEST_F(EndToEnd, RefusedAddsAndCopiesTellTheUserWhy) {
         << "no layer is free at the cursor, and nothing says so:" << told();
     EXPECT_EQ(cueCount(), cues + added);
     screenshot("editing-full");
+}
+
+
+TEST_F(EndToEnd, FillSequenceIsSwitchedOffAndOnWithUndo) {
+    SequanceVisualElement* bars = cueNamed(kBars);
+    ASSERT_NO_FATAL_FAILURE(clickCue(bars));
+    auto* fill = in<QCheckBox>("visual", "fullSequenceCheckBox");
+    ASSERT_TRUE(fill);
+    ASSERT_TRUE(waitFor([&] { return fill->isEnabled() && fill->isChecked(); }, 3000));
+    const VisualPositionElement* element = bars->getVisualPositionElement();
+    const int length = element->getDurationInCells();
+    QTest::mouseClick(fill, Qt::LeftButton, {}, QPoint(fill->width() / 2, fill->height() / 2));
+    EXPECT_TRUE(waitFor([&] { return !fill->isChecked() && !element->getVisualSettings().isLayerOccupied(); }, 3000))
+        << "the bars still fill their layer";
+    EXPECT_EQ(element->getDurationInCells(), length);
+    EXPECT_TRUE(bars->isSelected()) << describeCues();
+    // No longer filling its layer, the cue can be copied.
+    AnsweringUser user;
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([] { return action("actionPaste")->isEnabled(); }, 3000));
+    EXPECT_TRUE(user.messages.empty()) << user.messages.front().text.toStdString();
+    action("actionUndo")->trigger();
+    EXPECT_TRUE(waitFor([&] { return fill->isChecked() && element->getVisualSettings().isLayerOccupied(); }, 3000))
+        << "the undo does not make the bars fill their layer again";
+    action("actionRedo")->trigger();
+    EXPECT_TRUE(waitFor([&] { return !fill->isChecked() && !element->getVisualSettings().isLayerOccupied(); }, 3000));
+    action("actionUndo")->trigger();
+    EXPECT_TRUE(waitFor([&] { return fill->isChecked() && element->getVisualSettings().isLayerOccupied(); }, 3000));
 }
 
 }  // namespace
