@@ -139,6 +139,18 @@ PFSequenceWidget* deckCell(DeckWidget* deck, const std::string& sequenceName, st
     return cell;
 }
 
+void playOnDeckA(const std::string& sequenceName) {
+    auto* deckA = widget<DeckWidget>("pfDeckABanks");
+    ASSERT_TRUE(deckA) << "the form has no deck A";
+    std::string names;
+    PFSequenceWidget* cell = deckCell(deckA, sequenceName, &names);
+    ASSERT_TRUE(cell) << "deck A's first bank holds:" << names;
+    program().node->forgetPixels();
+    QTest::mouseClick(cell, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return program().node->seen().lastPixels.size() > 0; }, 10000))
+        << "the node is sent nothing";
+}
+
 std::vector<QColor> nodeLeds() {
     const std::vector<uint8_t> bytes = program().node->seen().lastPixels;
     std::vector<QColor> leds;

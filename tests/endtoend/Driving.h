@@ -59,6 +59,10 @@ void makeSequenceOfPicture(const std::string& sequenceName, const std::string& p
 // that holds the sequence, null when none does; the names seen go to names.
 PFSequenceWidget* deckCell(DeckWidget* deck, const std::string& sequenceName, std::string* names);
 
+// In performance mode: clicks the cell of deck A that holds the sequence and
+// waits for the node to be sent pixels again (fails the calling test otherwise).
+void playOnDeckA(const std::string& sequenceName);
+
 // The LEDs the node was sent last, three bytes each in wire order.
 std::vector<QColor> nodeLeds();
 bool nearColour(const QColor& seen, const QColor& expected, int tolerance = kLedTolerance);

@@ -241,14 +241,7 @@ QString zoneRowName(int index) {
 // the node.
 void playTheQuarters() {
     ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
-    auto* deckA = widget<DeckWidget>("pfDeckABanks");
-    ASSERT_TRUE(deckA);
-    std::string names;
-    PFSequenceWidget* cell = deckCell(deckA, kSequenceName, &names);
-    ASSERT_TRUE(cell) << "deck A's first bank holds:" << names;
-    program().node->forgetPixels();
-    QTest::mouseClick(cell, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return program().node->seen().lastPixels.size() > 0; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(playOnDeckA(kSequenceName));
     ASSERT_TRUE(enterMode("actionMappingMode", 0));
 }
 

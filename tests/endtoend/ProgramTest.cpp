@@ -137,14 +137,7 @@ TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
 
 TEST_F(EndToEnd, PerformanceModePlaysTheSequenceOntoTheNode) {
     ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
-    auto* deckA = widget<DeckWidget>("pfDeckABanks");
-    ASSERT_TRUE(deckA) << "the form has no deck A";
-    std::string names;
-    PFSequenceWidget* cell = deckCell(deckA, kSequenceName, &names);
-    ASSERT_TRUE(cell) << "deck A's first bank holds:" << names;
-    program().node->forgetPixels();
-    QTest::mouseClick(cell, Qt::LeftButton);
-    EXPECT_TRUE(waitFor([] { return program().node->seen().lastPixels.size() > 0; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(playOnDeckA(kSequenceName));
     const bool lit = waitFor([] { return allLeds(kLedBytes); }, 15000);
     EXPECT_TRUE(lit) << "every LED shows " << kPictureColour.name().toStdString() << " (wire bytes "
                      << kLedBytes.name().toStdString() << "); the node got:"
