@@ -14,6 +14,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -395,6 +396,40 @@ TEST_F(EndToEnd, BlackoutStrobeAndTheDialsChangeTheLedsAndGiveThemBack) {
              return false;
          },
          [] { clickButton("pfStrobeButton"); }},
+        // The colour dialog's entry 170 is blue: the flash fades green LEDs towards it.
+        {"strobe in blue",
+         [] {
+             AnsweringUser user;
+             user.onDialog([](QDialog* dialog) {
+                 dialog->hide();
+                 dialog->setModal(false);
+                 dialog->show();
+                 QPushButton* blue = nullptr;
+                 for (auto* swatch : dialog->findChildren<QPushButton*>())
+                     if (swatch->accessibleName() == "170") blue = swatch;
+                 auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+                 if (!blue || !buttons) {
+                     ADD_FAILURE() << "the colour dialog has no entry 170 or no buttons";
+                     return -1;
+                 }
+                 QTest::mouseClick(blue, Qt::LeftButton);
+                 QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                 return dialog->result();
+             });
+             clickButton("pfStrobeColorPickerButton");
+             EXPECT_EQ(user.dialogsRun, 1) << "no colour dialog";
+             clickButton("pfStrobeButton");
+         },
+         [] {
+             // In wire order: blue up, red still off.
+             for (const QColor& led : nodeLeds())
+                 if (led.red() > 64 && led.blue() < 24) return true;
+             return false;
+         },
+         [] {
+             clickButton("pfStrobeButton");
+             clickButton("pfStrobeColorResetButton");
+         }},
         {"brightness down", [] { turnDial("pfBrightnessDial", -40); }, [&] { return ledLevel() < green - 40; },
          [] { clickButton("pfBrightnessContrastResetButton"); }},
         {"contrast down", [] { turnDial("pfContrastDial", -40); }, [&] { return ledLevel() < green - 40; },
