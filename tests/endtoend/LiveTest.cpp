@@ -136,6 +136,14 @@ int ledLevel() {
     return sum / static_cast<int>(leds.size());
 }
 
+// Forms that make their dialog modal: shown by the answering user, the
+// dialog need not be (the guard would close a modal one).
+void showModeless(QDialog* dialog) {
+    dialog->hide();
+    dialog->setModal(false);
+    dialog->show();
+}
+
 // A picture of one colour in the home, for the sequence of that look.
 std::string writePicture(const Look& look) {
     const std::string picture = program().home + "/Pictures/" + look.sequence + ".png";
@@ -401,9 +409,7 @@ TEST_F(EndToEnd, BlackoutStrobeAndTheDialsChangeTheLedsAndGiveThemBack) {
          [] {
              AnsweringUser user;
              user.onDialog([](QDialog* dialog) {
-                 dialog->hide();
-                 dialog->setModal(false);
-                 dialog->show();
+                 showModeless(dialog);
                  QPushButton* blue = nullptr;
                  for (auto* swatch : dialog->findChildren<QPushButton*>())
                      if (swatch->accessibleName() == "170") blue = swatch;
@@ -563,10 +569,7 @@ TEST_F(EndToEnd, TheShippedKeyboardTemplatePlaysDeckACellsFromTheNumberKeys) {
             ADD_FAILURE() << "the template dialog has no list or OK button";
             return int(QDialog::Rejected);
         }
-        // The form makes this dialog modal; shown by the answering user it need not be.
-        dialog->hide();
-        dialog->setModal(false);
-        dialog->show();
+        showModeless(dialog);
         // The templates are listed as the engine reads them, while the dialog runs.
         waitFor([&] { return list->count() > 0; }, 3000);
         for (int row = 0; row < list->count(); ++row) listed << list->item(row)->text();
