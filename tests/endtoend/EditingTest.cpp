@@ -472,9 +472,9 @@ TEST_F(EndToEnd, ASelectedCueFillsThePanelsWithItsSettings) {
     ASSERT_TRUE(videos);
     ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(videos->item(0)->text().toStdString())));
     auto* rotation = in<QLineEdit>("visual", "visualRotationLineEdit");
-    auto* colours = in<QListWidget>("visual", "visualColorsListWidget");
-    ASSERT_TRUE(rotation && colours);
-    EXPECT_TRUE(waitFor([&] { return rotation->isHidden() && colours->isHidden(); }, 3000))
+    auto* swatches = in<QListWidget>("visual", "visualColorsListWidget");
+    ASSERT_TRUE(rotation && swatches);
+    EXPECT_TRUE(waitFor([&] { return rotation->isHidden() && swatches->isHidden(); }, 3000))
         << "a video cue shows the pattern rows";
     auto* playForward = in<QPushButton>("visual", "playForwardButton");
     ASSERT_TRUE(playForward);
@@ -482,9 +482,9 @@ TEST_F(EndToEnd, ASelectedCueFillsThePanelsWithItsSettings) {
 
     // The bars: their rotation and their two colours; mixing as new.
     ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
-    EXPECT_TRUE(waitFor([&] { return rotation->isVisibleTo(widget<QWidget>("visual")) && colours->count() == 2; },
+    EXPECT_TRUE(waitFor([&] { return rotation->isVisibleTo(widget<QWidget>("visual")) && swatches->count() == 2; },
                         3000))
-        << "the pattern's rows are not shown: colours " << colours->count();
+        << "the pattern's rows are not shown: colours " << swatches->count();
     EXPECT_TRUE(rotation->isEnabled());
     auto* transparency = in<QLabel>("mixing", "mixingTransparencyPercentageLabel");
     auto* mix = in<QPushButton>("mixing", "transparentSmooth");
@@ -496,6 +496,13 @@ TEST_F(EndToEnd, ASelectedCueFillsThePanelsWithItsSettings) {
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->count(), 2);
     expectShown(kSteps[0], "selected", false);
+    // The selected-visual preview plays the bars: their two colours over black.
+    auto* preview = widget<VideoSurface>("pmSelectedVisualPreviewVideoSurface");
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(waitFor([&] {
+        const std::string shown = colours(preview->getPicture().toImage());
+        return shown.find("#55ff00") != std::string::npos && shown.find("#ff0000") != std::string::npos;
+    }, 10000)) << "the selected-visual preview does not play the bars:" << colours(preview->getPicture().toImage());
     screenshot("editing-selected");
 }
 
