@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -50,6 +51,14 @@ QModelIndex nodeRow(TrellNetDevicesView* list) {
             if (cell.data(TrellNetDeviceItem::DeviceIdRole).toUInt() == kNodeId) return cell;
         }
     return {};
+}
+
+void doubleClick(QListWidget* list, QListWidgetItem* item) {
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 void placeTheNode() {

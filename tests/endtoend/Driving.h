@@ -20,6 +20,8 @@
 #include "Waiting.h"
 
 class DeckWidget;
+class QListWidget;
+class QListWidgetItem;
 class PFSequenceWidget;
 class TrellNetDevicesView;
 
@@ -45,6 +47,10 @@ bool enterMode(const char* actionName, int page);
 
 // The node's row in the mapping page's device list, invalid when it is not listed.
 QModelIndex nodeRow(TrellNetDevicesView* list);
+
+// A double-click on the list's item as the window system delivers it: the
+// second press comes with the double-click event.
+void doubleClick(QListWidget* list, QListWidgetItem* item);
 
 // Finds the node in mapping mode's device list and places it on the canvas
 // with the add button, as a user does (fails the calling test otherwise).

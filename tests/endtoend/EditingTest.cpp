@@ -714,11 +714,7 @@ TEST_F(EndToEnd, ADoubleClickedPatternShowsInTheSelectedVisualPreviewAndStays) {
     ASSERT_TRUE(patterns);
     QListWidgetItem* item = pick(patterns, "all-colours.ks");
     ASSERT_TRUE(item);
-    const QPoint at = patterns->visualItemRect(item).center();
-    QTest::mouseClick(patterns->viewport(), Qt::LeftButton, {}, at);
-    QTest::mousePress(patterns->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(patterns->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(patterns->viewport(), Qt::LeftButton, {}, at);
+    doubleClick(patterns, item);
     auto* preview = widget<VideoSurface>("pmSelectedVisualPreviewVideoSurface");
     ASSERT_TRUE(preview);
     // The pattern's bands of colour: several colours at once.

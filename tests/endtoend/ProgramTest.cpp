@@ -109,13 +109,7 @@ TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
     QListWidgetItem* video = videos->item(0);
     ASSERT_TRUE(video);
     videos->setCurrentItem(video);
-    // A double-click as the window system delivers it: the second press comes
-    // with the double-click event.
-    const QPoint at = videos->visualItemRect(video).center();
-    QTest::mouseClick(videos->viewport(), Qt::LeftButton, {}, at);
-    QTest::mousePress(videos->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(videos->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(videos->viewport(), Qt::LeftButton, {}, at);
+    doubleClick(videos, video);
     auto* selectedPreview = widget<VideoSurface>("pmSelectedVisualPreviewVideoSurface");
     ASSERT_TRUE(selectedPreview) << "the form has no selected-visual preview";
     EXPECT_TRUE(waitFor([&] {
