@@ -785,9 +785,10 @@ TEST_F(EndToEnd, ATripToPerformanceModeLosesNothing) {
     EXPECT_TRUE(waitFor([&] { return unselected(describeCues()) == unselected(before); }, 3000))
         << "before:" << before << "\nafter:" << describeCues();
     ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
+    // The output goes on looping as the user left it.
     auto* transport = widget<VideoControls>("pmOutputPreviewControls");
     ASSERT_TRUE(transport);
-    QTest::mouseClick(transport->getLoopButton(), Qt::LeftButton);
+    EXPECT_TRUE(transport->getLoopButton()->isChecked());
     expectShown(kSteps[kMagentaBars], "back from performance mode");
     screenshot("editing-back");
 
