@@ -457,6 +457,14 @@ TEST_F(EndToEnd, ASequenceIsMadeWithTheBrowsersAddButtonsAndADrag) {
         EXPECT_EQ(droppedCue->getVisualPositionElement()->getLayerIndex(), videoElement->getLayerIndex())
             << describeCues();
     }
+    // The drop is undone and redone like the other adds.
+    const int withDrop = cueCount();
+    grid()->setFocus();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return cueCount() == withDrop - 1; }, 3000)) << "the drop is not undone:" << describeCues();
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return cueCount() == withDrop; }, 3000)) << "the drop is not redone:" << describeCues();
+
     // Dropped onto the bars, which fill their layer, it is refused.
     const int cues = cueCount();
     dragOntoGrid(videos, dragged, onGrid(bars->sceneBoundingRect().center()));
