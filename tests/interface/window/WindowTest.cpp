@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
 
@@ -264,6 +265,38 @@ TEST_F(WindowTest, LabelsOfEveryModeShowTheirWholeTexts) {
         }
     }
     EXPECT_TRUE(cut.isEmpty()) << QStringList(cut.values()).join("\n").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The programming page's tab names, styled as the program styles them, read
+// on the page: the tabs not shown as well as the current one (a grey at least
+// this far from the tab's own ground).
+TEST_F(WindowTest, EveryTabNameOfTheProgrammingPageReads) {
+    build();
+    loadStyleSheets(window.get());
+    window->resize(1600, 900);
+    form->stackedWidget->setCurrentWidget(form->pageProgrammingMode);
+    window->show();
+    QApplication::processEvents();
+    for (QTabWidget* tabs : {form->pmBrowsingLeft, form->pmVisualSettingsTabs}) {
+        QTabBar* bar = tabs->tabBar();
+        const QImage shown = window->grab(QRect(bar->mapTo(window.get(), QPoint(0, 0)), bar->size())).toImage();
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            if (!bar->isTabVisible(tab)) continue;
+            // The text's contrast: the farthest grey from the tab's corner.
+            const QRect area = bar->tabRect(tab) & shown.rect();
+            const int background = qGray(shown.pixel(area.topLeft() + QPoint(1, 1)));
+            int contrast = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    contrast = std::max(contrast, std::abs(qGray(shown.pixel(x, y)) - background));
+            EXPECT_GE(contrast, 55) << tabs->objectName().toStdString() << " \"" << bar->tabText(tab).toStdString()
+                                    << "\"" << (tab == bar->currentIndex() ? " (shown)" : "");
+        }
+    }
 }
 
 }  // namespace
