@@ -1939,6 +1939,10 @@ wirklich aus der Liste entfernen?</translation>
         <translation>Das Projekt konnte nicht dupliziert werden.</translation>
     </message>
     <message>
+        <source>Project could not be opened: its project file is damaged.</source>
+        <translation>Das Projekt konnte nicht geöffnet werden: seine Projektdatei ist beschädigt.</translation>
+    </message>
+    <message>
         <source>Please enter a name for the new template.</source>
         <translation>Bitte geben Sie einen Namen für die neue Vorlage ein.</translation>
     </message>

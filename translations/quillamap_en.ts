@@ -1939,6 +1939,10 @@
         <translation>Project could not be duplicated.</translation>
     </message>
     <message>
+        <source>Project could not be opened: its project file is damaged.</source>
+        <translation>Project could not be opened: its project file is damaged.</translation>
+    </message>
+    <message>
         <source>Please enter a name for the new template.</source>
         <translation>Please enter a name for the new template.</translation>
     </message>

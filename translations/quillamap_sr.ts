@@ -1939,6 +1939,10 @@ uređaj(e) sa liste?</translation>
         <translation>Projekat nije mogao da se duplira.</translation>
     </message>
     <message>
+        <source>Project could not be opened: its project file is damaged.</source>
+        <translation>Projekat nije mogao da se otvori: njegova datoteka projekta je oštećena.</translation>
+    </message>
+    <message>
         <source>Please enter a name for the new template.</source>
         <translation>Unesite naziv novog šablona.</translation>
     </message>
