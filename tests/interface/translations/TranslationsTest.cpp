@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/EnumTranslator.h"
 #include "mainwindow/MainMenu.h"
 
 namespace {
@@ -170,6 +171,33 @@ TEST(TranslationsTest, EnglishCatalogueCoversEveryText) {
         if (translator->translate(entry.context.toUtf8().constData(), entry.source.toUtf8().constData()).isEmpty())
             missing << entry.context + ": \"" + entry.source + "\"";
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Every message the program can show the user has its German and Serbian text:
+// a message added to the program but not to the catalogues stays in English.
+TEST(TranslationsTest, EveryUserMessageHasItsGermanAndSerbianText) {
+    EnumTranslator texts;
+    const QString none = texts.translateMessage(static_cast<Message>(-1));
+    std::vector<std::pair<int, QString>> english;
+    for (int code = 0; code < 256; ++code) {
+        const QString text = texts.translateMessage(static_cast<Message>(code));
+        if (text != none) english.emplace_back(code, text);
+    }
+    ASSERT_GT(english.size(), 25u);
+    for (const char* language : {"de", "sr"}) {
+        auto translator = loadCatalogue(language);
+        ASSERT_TRUE(translator) << language;
+        QCoreApplication::installTranslator(translator.get());
+        QStringList untranslated;
+        for (const auto& [code, text] : english)
+            if (texts.translateMessage(static_cast<Message>(code)) == text) untranslated << QString("%1: %2").arg(code).arg(text);
+        QCoreApplication::removeTranslator(translator.get());
+        EXPECT_TRUE(untranslated.isEmpty()) << language << ":\n" << untranslated.join('\n').toStdString();
+    }
 }
 
 }  // namespace
