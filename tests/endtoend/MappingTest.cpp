@@ -465,6 +465,8 @@ TEST_F(EndToEnd, AZoneIsAddedRenamedResizedDeletedAndBroughtBack) {
     EXPECT_EQ(zoneRowName(0).toStdString(), "Stage Left 2");
     EXPECT_EQ(zoneItems().first()->getZonePosition(), QPointF(kMiddleX, kMiddleY));
     EXPECT_EQ(zoneItems().first()->getSize(), QSizeF(64, kMiddleHeight));
+    // The list lays its rows out on its next turn: the picture shows it done.
+    QTest::qWait(200);
     screenshot("mapping-zone");
 }
 
