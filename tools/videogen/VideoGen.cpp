@@ -154,43 +154,18 @@ void fill(AVFrame* frame, const Painter& paint, int index) {
 
 bool write(const std::string& path, const Painter& paint, int frameCount) {
     VideoMuxer m;
-    if (avformat_alloc_output_context2(&m.format, nullptr, "mp4", path.c_str()) < 0) return false;
+    if (!m.create(path, "mp4", avcodec_find_encoder(AV_CODEC_ID_MPEG4))) return false;
     m.format->flags |= AVFMT_FLAG_BITEXACT;
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    if (!codec) return false;
-    m.stream = avformat_new_stream(m.format, nullptr);
-    m.encoder = avcodec_alloc_context3(codec);
-    if (!m.stream || !m.encoder) return false;
-    m.encoder->width = kWidth;
-    m.encoder->height = kHeight;
-    m.encoder->pix_fmt = AV_PIX_FMT_YUV420P;
-    m.encoder->time_base = AVRational{1, kFramesPerSecond};
-    m.encoder->framerate = AVRational{kFramesPerSecond, 1};
-    m.encoder->gop_size = kFramesPerSecond;
-    m.encoder->max_b_frames = 0;
-    m.encoder->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
-    m.encoder->global_quality = FF_QP2LAMBDA * 3;
-    if (m.format->oformat->flags & AVFMT_GLOBALHEADER) m.encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(m.encoder, codec, nullptr) < 0) return false;
-    if (avcodec_parameters_from_context(m.stream->codecpar, m.encoder) < 0) return false;
-    m.stream->time_base = m.encoder->time_base;
-    if (avio_open(&m.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
-    if (avformat_write_header(m.format, nullptr) < 0) return false;
-    m.frame = av_frame_alloc();
-    m.packet = av_packet_alloc();
-    if (!m.frame || !m.packet) return false;
-    m.frame->format = AV_PIX_FMT_YUV420P;
-    m.frame->width = kWidth;
-    m.frame->height = kHeight;
-    if (av_frame_get_buffer(m.frame, 0) < 0) return false;
+    m.configure(kWidth, kHeight, kFramesPerSecond, kFramesPerSecond, 0, 3);
+    m.encoder->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (avcodec_open2(m.encoder, m.encoder->codec, nullptr) < 0 || !m.start(path)) return false;
     for (int i = 0; i < frameCount; ++i) {
         if (av_frame_make_writable(m.frame) < 0) return false;
         fill(m.frame, paint, i);
         m.frame->pts = i;
         if (!m.drain(m.frame)) return false;
     }
-    if (!m.drain(nullptr)) return false;
-    return av_write_trailer(m.format) >= 0;
+    return m.finish();
 }
 
 }  // namespace
