@@ -17,16 +17,8 @@ build=${FUZZ_BUILD:-$here/build-fuzz}
 jobs=${FUZZ_JOBS:-1}
 rss=${FUZZ_RSS_MB:-2048}
 
-# clang with the fuzzer and sanitizer runtimes (libclang-rt).
-need=()
-bash "$here/scripts/build-fuzz.sh" --check || need+=(clang libclang-rt-dev)
-command -v unshare >/dev/null || need+=(util-linux)
-if [ ${#need[@]} -gt 0 ]; then
-  SUDO=$([ "$(id -u)" -eq 0 ] || echo sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+# clang with the fuzzer and sanitizer runtimes, and the rest of the build's packages.
+bash "$here/scripts/setup.sh"
 
 FUZZ_BUILD_JOBS=${FUZZ_BUILD_JOBS:-4} bash "$here/scripts/build-fuzz.sh" "$build"
 
