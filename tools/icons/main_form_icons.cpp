@@ -23,6 +23,7 @@ namespace {
 
 const QColor kLight(238, 238, 240);      // glyphs on the toolbars' grey
 const QColor kShadow(20, 20, 20, 150);   // keeps them apart from the light top of the bar
+const QColor kFaintShadow(20, 20, 20, 60);  // under a dimmed glyph
 const QColor kAccent(0, 192, 255);       // a switched-on toggle
 const QColor kPlate(2, 102, 137);        // the current mode
 const QColor kPanel(196, 196, 198);      // glyphs on the dark panels
@@ -66,7 +67,8 @@ enum class Style { Plain, Shadowed, Plate };
 // centres it, so that circles stay round on square pictures.
 enum class Fit { Stretch, Keep };
 
-QImage render(QSize size, const Glyph& glyph, const QColor& colour, Style style, Fit fit = Fit::Stretch) {
+QImage render(QSize size, const Glyph& glyph, const QColor& colour, Style style, Fit fit = Fit::Stretch,
+             const QColor& shadow = kShadow) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -86,7 +88,7 @@ QImage render(QSize size, const Glyph& glyph, const QColor& colour, Style style,
     if (style == Style::Shadowed) {
         painter.save();
         painter.translate(0.8, 1.2);
-        glyph(painter, kShadow);
+        glyph(painter, shadow);
         painter.restore();
     }
     glyph(painter, colour);
@@ -96,10 +98,13 @@ QImage render(QSize size, const Glyph& glyph, const QColor& colour, Style style,
 
 const QSize kToolbar(48, 45);
 
-// A toolbar toggle: the plain picture and the switched-on one.
-void toggle(const QString& name, const Glyph& glyph) {
-    save(render(kToolbar, glyph, kLight, Style::Shadowed), "Icons/Toolbar/" + name + ".png");
-    save(render(kToolbar, glyph, kAccent, Style::Shadowed), "Icons/Toolbar/" + name + "-active.png");
+// A toolbar toggle: the plain picture (its name, or the name and a suffix) and
+// the switched-on one.
+void toggle(const QString& name, const Glyph& glyph, const QString& folder = "Toolbar",
+            const QString& plainSuffix = "") {
+    const QString path = "Icons/" + folder + "/" + name;
+    save(render(kToolbar, glyph, kLight, Style::Shadowed), path + plainSuffix + ".png");
+    save(render(kToolbar, glyph, kAccent, Style::Shadowed), path + "-active.png");
 }
 
 // ---------------------------------------------------------------- glyphs
@@ -239,22 +244,24 @@ void padlock(QPainter& p, const QColor& c, bool open) {
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void grid(QPainter& p, const QColor& c) {
-    stroke(p, c, 1.8);
+// Four by four lines with the painter's pen.
+void gridLines(QPainter& p) {
     for (int i = 0; i < 4; ++i) {
         p.drawLine(QPointF(11 + 8.7 * i, 9.5), QPointF(11 + 8.7 * i, 35.5));
         p.drawLine(QPointF(11, 9.5 + 8.7 * i), QPointF(37, 9.5 + 8.7 * i));
     }
 }
 
+void grid(QPainter& p, const QColor& c) {
+    stroke(p, c, 1.8);
+    gridLines(p);
+}
+
 void snapGrid(QPainter& p, const QColor& c) {
     QColor faint = c;
     faint.setAlphaF(c.alphaF() * 0.55);
     p.setPen(pen(faint, 1.4));
-    for (int i = 0; i < 4; ++i) {
-        p.drawLine(QPointF(11 + 8.7 * i, 9.5), QPointF(11 + 8.7 * i, 35.5));
-        p.drawLine(QPointF(11, 9.5 + 8.7 * i), QPointF(37, 9.5 + 8.7 * i));
-    }
+    gridLines(p);
     // A corner pulled onto a grid point.
     p.setPen(pen(c, 2.6));
     p.drawLine(QPointF(19.7, 18.2), QPointF(34, 18.2));
@@ -700,15 +707,10 @@ int main(int argc, char** argv) {
     toggle("dmx", [](QPainter& p, const QColor& c) { connector(p, c, 3); });
     toggle("osc", wave);
     // The left panel toggle's plain picture is its switched-off state.
-    save(render(kToolbar, leftPanel, kLight, Style::Shadowed), "Icons/Toolbar/left-disabled.png");
-    save(render(kToolbar, leftPanel, kAccent, Style::Shadowed), "Icons/Toolbar/left-active.png");
+    toggle("left", leftPanel, "Toolbar", "-disabled");
 
-    for (bool plus : {true, false}) {
-        Glyph glyph = [plus](QPainter& p, const QColor& c) { magnifier(p, c, plus); };
-        QString name = plus ? "zoom-in" : "zoom-out";
-        save(render(kToolbar, glyph, kLight, Style::Shadowed), "Icons/Mapping/" + name + ".png");
-        save(render(kToolbar, glyph, kAccent, Style::Shadowed), "Icons/Mapping/" + name + "-active.png");
-    }
+    toggle("zoom-in", [](QPainter& p, const QColor& c) { magnifier(p, c, true); }, "Mapping");
+    toggle("zoom-out", [](QPainter& p, const QColor& c) { magnifier(p, c, false); }, "Mapping");
     const QSize kButton(24, 24);
     save(render(kButton, mapDevice, kPanel, Style::Plain), "Icons/Mapping/mapping-devices.png");
     save(render(kButton, mapDevice, kPanelOff, Style::Plain), "Icons/Mapping/mapping-devices-disabled.png");
@@ -798,15 +800,8 @@ int main(int argc, char** argv) {
         Glyph glyph = [name](QPainter& p, const QColor& c) { deckLetter(p, c, name); };
         QColor dim = colour;
         dim.setAlphaF(0.55);
-        Glyph faintShadow = [glyph](QPainter& p, const QColor& c) {
-            p.save();
-            p.translate(0.8, 1.2);
-            glyph(p, QColor(20, 20, 20, 60));
-            p.restore();
-            glyph(p, c);
-        };
         save(render(kLetter, glyph, colour, Style::Shadowed, Fit::Keep), "Icons/Performance/deck-" + name + "-letter.png");
-        save(render(kLetter, faintShadow, dim, Style::Plain, Fit::Keep),
+        save(render(kLetter, glyph, dim, Style::Shadowed, Fit::Keep, kFaintShadow),
              "Icons/Performance/deck-" + name + "-letter-disabled.png");
     }
 
