@@ -292,7 +292,8 @@ TEST_F(ComposeTest, CueEffectShowsInTheMixedFrameAndFollowsItsChanges) {
     invert->setEnabled(false);
     EXPECT_EQ(hexColour(pixelAt(tree->getFrame()->getBitMap(), 40, 40)), inverted);
 
-    std::shared_ptr<Playback> root(tree.release(), [](Playback*) {});
+    // Borrows the tree for the commands: it stays owned by `tree` whatever returns early.
+    std::shared_ptr<Playback> root(std::shared_ptr<Playback>(), tree.get());
     struct Case {
         const char* name;
         std::shared_ptr<VisualEffect> effect;
@@ -321,7 +322,6 @@ TEST_F(ComposeTest, CueEffectShowsInTheMixedFrameAndFollowsItsChanges) {
     }
     ChangePlaybackEffectCommand(root, 987654, invert).execute();  // an unknown cue changes nothing
     EXPECT_EQ(hexColour(pixelAt(root->getFrame()->getBitMap(), 40, 40)), "#C80000");
-    tree.reset(root.get());
 }
 
 TEST_F(ComposeTest, RunningEffectOnAnElement) {
