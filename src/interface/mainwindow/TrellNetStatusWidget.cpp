@@ -1,12 +1,12 @@
 #include "mainwindow/TrellNetStatusWidget.h"
 
+#include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 
 #include "common/EnumTranslator.h"
 #include "common/FontAdjust.h"
 #include "common/HoverHelp.h"
-#include "mainwindow/MainWindowResources.h"
 #include "model/Device.h"
 #include "model/MappingDmx.h"
 #include "model/MappingMidi.h"
@@ -22,13 +22,11 @@ TrellNetStatusWidgetEventListener::TrellNetStatusWidgetEventListener(TrellNetSta
 
 TrellNetStatusWidget::TrellNetStatusWidget(QWidget* parent)
     : QWidget(parent), pulseTimer(new QTimer(this)), ui(std::make_unique<Ui::trellStatus>()) {
-    ensureMainWindowResources();
     ui->setupUi(this);
     T_StaticSingleton<FontAdjust>::Instance().adjust(this);
     ui->midiDmxLabel->installEventFilter(this);
     eventListener = std::make_shared<TrellNetStatusWidgetEventListener>(this);
-    networkLampPath = kGreenLamp;
-    ui->trellStatusLabel->setPixmap(QPixmap(networkLampPath));
+    showLamp(ui->trellStatusLabel, networkLampPath, kGreenLamp);
     offMidi();
     ui->trellStatusLabel->installEventFilter(this);
     ui->midiDmxStatusLabel->installEventFilter(this);
@@ -71,10 +69,7 @@ void TrellNetStatusWidget::receiveEvent(std::shared_ptr<Event> event) {
 
 void TrellNetStatusWidget::showNetworkStatus(int color, int serverStatus) {
     QString lamp = EnumTranslator().getTrellNetStatusIcon(color);
-    if (!lamp.isEmpty()) {
-        networkLampPath = lamp;
-        ui->trellStatusLabel->setPixmap(QPixmap(lamp));
-    }
+    if (!lamp.isEmpty()) showLamp(ui->trellStatusLabel, networkLampPath, lamp);
     QString tip;
     switch (color) {
     case NetworkColorGreen:
@@ -101,17 +96,23 @@ void TrellNetStatusWidget::midiDmxTrigger(bool on, bool pulse) {
         offMidi();
         return;
     }
-    activityLampPath = kGreenLamp;
-    ui->midiDmxStatusLabel->setPixmap(QPixmap(activityLampPath));
+    showLamp(ui->midiDmxStatusLabel, activityLampPath, kGreenLamp);
     if (pulse) {
         pulseTimer->stop();
         pulseTimer->start(kPulseMilliseconds);
     }
 }
 
-void TrellNetStatusWidget::offMidi() {
-    activityLampPath = kGreyLamp;
-    ui->midiDmxStatusLabel->setPixmap(QPixmap(activityLampPath));
+void TrellNetStatusWidget::offMidi() { showLamp(ui->midiDmxStatusLabel, activityLampPath, kGreyLamp); }
+
+void TrellNetStatusWidget::showLamp(QLabel* label, QString& shownPath, const QString& path) {
+    // MIDI and DMX input flicker the activity lamp many times a second: each
+    // picture is decoded once, and a label is only touched when its lamp changes.
+    if (path == shownPath) return;
+    auto found = lampPictures.constFind(path);
+    if (found == lampPictures.constEnd()) found = lampPictures.insert(path, QPixmap(path));
+    label->setPixmap(*found);
+    shownPath = path;
 }
 
 bool TrellNetStatusWidget::eventFilter(QObject* watched, QEvent* event) {

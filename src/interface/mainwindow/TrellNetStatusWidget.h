@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 #include "core/EventListener.h"
@@ -11,6 +13,7 @@ namespace Ui {
 class trellStatus;
 }
 
+class QLabel;
 class QTimer;
 class TrellNetStatusWidget;
 
@@ -53,10 +56,13 @@ private slots:
 
 private:
     void showNetworkStatus(int color, int serverStatus);
+    // Shows the lamp at path on the label, unless it already shows it.
+    void showLamp(QLabel* label, QString& shownPath, const QString& path);
 
     QTimer* pulseTimer = nullptr;
     std::unique_ptr<Ui::trellStatus> ui;
     std::shared_ptr<TrellNetStatusWidgetEventListener> eventListener;
     QString networkLampPath;
     QString activityLampPath;
+    QHash<QString, QPixmap> lampPictures;  // decoded once, by path
 };

@@ -10,6 +10,9 @@
 #include <QTimer>
 
 #include "InterfaceWorld.h"
+#include "deck/PerformanceResources.h"
+#include "mainwindow/MainWindowResources.h"
+#include "mapping/MappingResources.h"
 #include "mainwindow/MicControlWidget.h"
 #include "mainwindow/PerformanceStatusWidget.h"
 #include "mainwindow/TrellNetStatusWidget.h"
@@ -159,6 +162,19 @@ TEST_F(StatusWidgetsTest, ActivityLampPulsesFromHardwareThreads) {
     settle();
     EXPECT_GT(pulse->remainingTime(), TrellNetStatusWidget::kPulseMilliseconds / 2 + 10);
     EXPECT_EQ(trellNet->activityLamp(), green);
+}
+
+// The idle lamp is one picture, whichever resource sets are registered and in
+// what order: the toolbar and the LED output rows show the same grey lamp.
+TEST_F(StatusWidgetsTest, TheIdleLampIsOnePictureWhateverIsRegistered) {
+    const QImage before = QPixmap(TrellNetStatusWidget::kGreyLamp).toImage();
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(before.size(), QSize(16, 16));
+    MappingResources::init();
+    ensurePerformanceResources();
+    ensureMainWindowResources();
+    EXPECT_EQ(QPixmap(TrellNetStatusWidget::kGreyLamp).toImage(), before);
+    EXPECT_EQ(trellNet->findChild<QLabel*>("midiDmxStatusLabel")->pixmap().toImage(), before);
 }
 
 TEST_F(StatusWidgetsTest, ListenersGoWithTheirWidgets) {

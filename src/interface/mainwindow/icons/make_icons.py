@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the status pictures of the right-hand toolbar: the grey (idle)
-activity lamp and the microphone glyph. Plain Python, no imaging library:
-each pixel's coverage is sampled 4 x 4 times for smooth edges."""
+"""Draws the microphone glyph of the right-hand toolbar (the activity lamps
+are the shared ones under resources/Icons/Common). Plain Python, no imaging
+library: each pixel's coverage is sampled 4 x 4 times for smooth edges."""
 import os
 import struct
 import zlib
@@ -33,15 +33,6 @@ def coverage(x, y, inside):
     return hits / 16.0
 
 
-def lamp(x, y):
-    # The same 16 x 16 lamp as the coloured ones, in grey with a light top.
-    def inside(px, py):
-        return (px - 8) ** 2 + (py - 8) ** 2 <= 6.5 ** 2
-    a = coverage(x, y, inside)
-    shade = 150 - int(6 * y)
-    return (shade, shade, shade + 4, int(255 * a))
-
-
 def microphone(x, y):
     # A capsule on a stand, light grey like the toolbar texts.
     def inside(px, py):
@@ -57,5 +48,4 @@ def microphone(x, y):
 
 
 if __name__ == "__main__":
-    write_png(os.path.join(HERE, "trell-net-grey.png"), 16, 16, lamp)
     write_png(os.path.join(HERE, "mic-icon.png"), 20, 26, microphone)
