@@ -206,18 +206,31 @@ bool extractAll(QuaZip& zip, const std::string& archive, const std::vector<Entry
 // destination back as it was.
 class Mover {
 public:
-    Mover(std::string staging, std::string backups, std::string destination)
-        : staging(std::move(staging)), backups(std::move(backups)), destination(std::move(destination)) {}
+    explicit Mover(std::string destination) : destination(std::move(destination)) {}
 
-    bool moveAll(const std::string& archive, const std::vector<Entry>& entries) {
+    // Makes the destination and its missing parents, remembered like every
+    // other folder this deployment creates.
+    bool makeDestination(std::string& why) { return makeFolders(destination, why); }
+
+    // On failure the replaced files are put back; the folders made stay until
+    // removeCreatedFolders, as the temporary folder may still be inside one.
+    bool moveAll(const std::string& archive, const std::vector<Entry>& entries, std::string stagingFolder,
+                 std::string backupsFolder) {
+        staging = std::move(stagingFolder);
+        backups = std::move(backupsFolder);
         for (const Entry& entry : entries) {
             std::string why;
             if (!move(entry, why)) {
-                rollBack();
+                restoreFiles();
                 return refuse(archive, why);
             }
         }
         return true;
+    }
+
+    void removeCreatedFolders() {
+        for (auto it = created.rbegin(); it != created.rend(); ++it) ::rmdir(it->c_str());
+        created.clear();
     }
 
 private:
@@ -275,7 +288,7 @@ private:
         return true;
     }
 
-    void rollBack() {
+    void restoreFiles() {
         for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) {
             if (it->backup.empty()) {
                 ::unlink(it->target.c_str());
@@ -283,7 +296,7 @@ private:
                 T_StaticSingleton<Trace>::Instance().UserError("Could not restore %s", it->target.c_str());
             }
         }
-        for (auto it = created.rbegin(); it != created.rend(); ++it) ::rmdir(it->c_str());
+        replaced.clear();
     }
 
     std::string staging, backups, destination;
@@ -309,25 +322,35 @@ std::string makeTemporaryFolder(const std::string& destination) {
 bool ResourcesDeployer::deploy(const std::string& archive, const std::string& folder, unsigned /*version*/) {
     if (archive.empty() || folder.empty()) return refuse(archive, "no archive or destination given");
     std::string destination = withoutTrailingSeparators(folder);
-    std::error_code ec;
-    fs::create_directories(destination, ec);
-    if (!fs::is_directory(destination, ec)) return refuse(archive, "destination " + destination + " is not a folder");
 
+    // The archive is opened and listed before anything on disk changes, so a
+    // refused one leaves not even a new empty destination behind.
     QuaZip zip(QFile::decodeName(QByteArray::fromStdString(archive)));
     if (!zip.open(QuaZip::mdUnzip)) return refuse(archive, "it cannot be opened as a zip archive");
     std::vector<Entry> entries;
     if (!listEntries(zip, archive, entries)) return false;
 
+    Mover mover(destination);
+    std::string why;
+    if (!mover.makeDestination(why)) {
+        mover.removeCreatedFolders();
+        return refuse(archive, why);
+    }
     std::string temporary = makeTemporaryFolder(destination);
-    if (temporary.empty())
-        return refuse(archive, "no temporary folder can be made beside " + destination + ": " + std::strerror(errno));
+    if (temporary.empty()) {
+        refuse(archive, "no temporary folder can be made beside " + destination + ": " + std::strerror(errno));
+        mover.removeCreatedFolders();
+        return false;
+    }
     std::string staging = temporary + "/unpacked";
     std::string backups = temporary + "/replaced";
     bool ok = ::mkdir(staging.c_str(), 0700) == 0 && ::mkdir(backups.c_str(), 0700) == 0;
     if (!ok) refuse(archive, "the temporary folder cannot be prepared");
     ok = ok && extractAll(zip, archive, entries, staging);
     zip.close();
-    ok = ok && Mover(staging, backups, destination).moveAll(archive, entries);
+    ok = ok && mover.moveAll(archive, entries, staging, backups);
+    std::error_code ec;
     fs::remove_all(temporary, ec);
+    if (!ok) mover.removeCreatedFolders();
     return ok;
 }
