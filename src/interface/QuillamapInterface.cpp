@@ -1,6 +1,7 @@
 #include "QuillamapInterface.h"
 
 #include <limits>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -29,6 +30,7 @@
 #include "common/StyleSheetLoader.h"
 #include "controllers/ApplicationPreferencesEvent.h"
 #include "controllers/BpmController.h"
+#include "controllers/ControllerEvents.h"
 #include "controllers/DeployResourcesEvent.h"
 #include "controllers/FileSystemController.h"
 #include "controllers/InputController.h"
@@ -94,14 +96,19 @@ Trace& trace() { return T_StaticSingleton<Trace>::Instance(); }
 const char* const kApplicationModeKey = "applicationMode";
 // The splitters whose positions the user keeps between runs; the form's sixth
 // one ("splitter") is not among them.
-const char* const kStoredSplitters[] = {"mpConnectedDevicesMappingAreaSplitter", "pmBrowseVisualSequenceAreaSplitter",
-                                        "pmBrowserSelectedVisualPreviewSplitter",
-                                        "pmSequnceGridSettingsOutputPreviewSplitter", "pmSettingsOutputPreviewSplitter"};
+// Each is stored under its object name.
+QSplitter* Ui::MainWindow::* const kStoredSplitters[] = {
+    &Ui::MainWindow::mpConnectedDevicesMappingAreaSplitter, &Ui::MainWindow::pmBrowseVisualSequenceAreaSplitter,
+    &Ui::MainWindow::pmBrowserSelectedVisualPreviewSplitter, &Ui::MainWindow::pmSequnceGridSettingsOutputPreviewSplitter,
+    &Ui::MainWindow::pmSettingsOutputPreviewSplitter};
 
-template <typename T>
-std::shared_ptr<T> as(const std::shared_ptr<Event>& event) {
-    return std::dynamic_pointer_cast<T>(event);
-}
+// The engine's signals of one preview player: what it posts and what it hears.
+struct PreviewPlayerSignals {
+    Signal frameReady, playState, playStateChanged, seekStart, seek, seekEnd, resize;
+    std::vector<Signal> heard;
+};
+
+using ControllerEvents::as;
 
 // A stored or requested mode for the switch, which refuses anything but 0, 1
 // and 2; a number out of range must not wrap into one of them.
@@ -236,35 +243,40 @@ void QuillamapInterface::registerListener(const std::shared_ptr<EventListener>& 
     bus().addListener(listener);
 }
 
+namespace {
+
+void connectPreviewPlayer(VideoPlayer& player, const PreviewPlayerSignals& with) {
+    player.setFrameReadySignal(with.frameReady);
+    player.setPlayStateSignal(with.playState);
+    player.setPlayStateChangedSignal(with.playStateChanged);
+    player.setSeekStartSignal(with.seekStart);
+    player.setSeekSignal(with.seek);
+    player.setSeekEndSignal(with.seekEnd);
+    player.setResizeSignal(with.resize);
+    std::vector<Signal> heard = with.heard;
+    bus().addListener(player.getEventListener(), static_cast<int>(heard.size()), heard.data());
+}
+
+}  // namespace
+
 void QuillamapInterface::createPreviewPlayers() {
     outputPlaybackController = makeRegistered<OutputPlaybackController>(300, 200);
     outputPreviewPlayer = makeGuiShared<VideoPlayer>(ui->pmOutputPreviewVideoSurfaceArea, ui->pmOutputPreviewVideoSurface,
                                                      ui->pmOutputPreviewControls, ui->pmOutputPreviewSlider, nullptr, -1);
-    outputPreviewPlayer->setFrameReadySignal(OutputPreviewFrame);
-    outputPreviewPlayer->setPlayStateSignal(OutputPreviewPlayCommand);
-    outputPreviewPlayer->setPlayStateChangedSignal(OutputPreviewPlayState);
-    outputPreviewPlayer->setSeekStartSignal(OutputPreviewSeekStart);
-    outputPreviewPlayer->setSeekSignal(OutputPreviewSeek);
-    outputPreviewPlayer->setSeekEndSignal(OutputPreviewSeekEnd);
-    outputPreviewPlayer->setResizeSignal(OutputPreviewResized);
+    connectPreviewPlayer(*outputPreviewPlayer,
+                         {OutputPreviewFrame, OutputPreviewPlayCommand, OutputPreviewPlayState, OutputPreviewSeekStart,
+                          OutputPreviewSeek, OutputPreviewSeekEnd, OutputPreviewResized,
+                          {OutputPreviewFrame, ProgrammingModeEntered}});
     ui->pmOutputPreviewControls->getLoopButton()->setChecked(false);
-    Signal outputSignals[] = {OutputPreviewFrame, ProgrammingModeEntered};
-    bus().addListener(outputPreviewPlayer->getEventListener(), 2, outputSignals);
 
     selectedVisualPlaybackController = makeRegistered<SelectedVisualPlaybackController>(280, 180);
     selectedVisualPreviewPlayer = makeGuiShared<VideoPlayer>(
         ui->pmSelectedVisualPreviewVideoSurfaceArea, ui->pmSelectedVisualPreviewVideoSurface,
         ui->pmSelectedVisualPreviewControls, ui->pmSelectedVisualPreviewSlider, nullptr, -1);
-    selectedVisualPreviewPlayer->setFrameReadySignal(VisualPreviewFrame);
-    selectedVisualPreviewPlayer->setPlayStateSignal(VisualPreviewPlayCommand);
-    selectedVisualPreviewPlayer->setPlayStateChangedSignal(VisualPreviewPlayState);
-    selectedVisualPreviewPlayer->setSeekStartSignal(VisualPreviewSeekStart);
-    selectedVisualPreviewPlayer->setSeekSignal(VisualPreviewSeek);
-    selectedVisualPreviewPlayer->setSeekEndSignal(VisualPreviewSeekEnd);
-    selectedVisualPreviewPlayer->setResizeSignal(VisualPreviewResized);
-    Signal selectedSignals[] = {VisualPreviewFrame, VisualPreviewPlayState,
-                                ProgrammingModeEntered};
-    bus().addListener(selectedVisualPreviewPlayer->getEventListener(), 3, selectedSignals);
+    connectPreviewPlayer(*selectedVisualPreviewPlayer,
+                         {VisualPreviewFrame, VisualPreviewPlayCommand, VisualPreviewPlayState, VisualPreviewSeekStart,
+                          VisualPreviewSeek, VisualPreviewSeekEnd, VisualPreviewResized,
+                          {VisualPreviewFrame, VisualPreviewPlayState, ProgrammingModeEntered}});
     ui->pmSelectedVisualPreviewControls->getLoopButton()->setChecked(true);
 }
 
@@ -406,8 +418,10 @@ void QuillamapInterface::saveApplicationGeometryAndState() {
     bus().postEvent(new GenericEvent<ApplicationGeometry>(
         StoreApplicationGeometry, ApplicationGeometry(frame.x(), frame.y(), frame.width(), frame.height())));
     QSettings settings;
-    for (const char* name : kStoredSplitters)
-        if (auto* splitter = findChild<QSplitter*>(name)) settings.setValue(name, splitter->saveState());
+    for (auto member : kStoredSplitters) {
+        QSplitter* splitter = ui.get()->*member;
+        settings.setValue(splitter->objectName(), splitter->saveState());
+    }
     settings.setValue(kApplicationModeKey, ui->stackedWidget->currentIndex());
 }
 
@@ -415,8 +429,10 @@ void QuillamapInterface::applyApplicationGeometry(const ApplicationGeometry& geo
     setGeometry(geometry.getXPosition(), geometry.getYPosition(), geometry.getWidth(), geometry.getHeight());
     QSettings settings;
     // A missing key gives an empty state, which the splitter refuses: the form's layout stays.
-    for (const char* name : kStoredSplitters)
-        if (auto* splitter = findChild<QSplitter*>(name)) splitter->restoreState(settings.value(name).toByteArray());
+    for (auto member : kStoredSplitters) {
+        QSplitter* splitter = ui.get()->*member;
+        splitter->restoreState(settings.value(splitter->objectName()).toByteArray());
+    }
     topToolbar->changeMode(modeNumber(settings.value(kApplicationModeKey, 1).toInt()));
 }
 
@@ -588,40 +604,48 @@ void QuillamapInterface::showPreferences(const std::shared_ptr<Event>& event) {
     ModalDialogs::exec(preferences.get());
 }
 
+namespace {
+
+// Posts the request that fills the dialog, then runs it unless it is already
+// up; accepted runs whatever the user chose.
+template <typename Accepted>
+void runDialog(QDialog& dialog, Event* request, Accepted accepted) {
+    bus().postEvent(request);
+    dialog.blockSignals(false);
+    if (dialog.isActiveWindow()) return;
+    if (ModalDialogs::exec(&dialog) == QDialog::Accepted) accepted();
+}
+
+}  // namespace
+
 void QuillamapInterface::showProjectsDialog(const std::shared_ptr<Event>& event) {
     auto current = as<GenericEvent<std::string>>(event);
     if (!current) return;
-    bus().postEvent(new GenericEvent<std::string>(ProjectsDialogSelection, current->getData()));
-    projectsDialog->blockSignals(false);
-    if (projectsDialog->isActiveWindow()) return;
-    if (ModalDialogs::exec(projectsDialog.get()) == QDialog::Accepted)
+    runDialog(*projectsDialog, new GenericEvent<std::string>(ProjectsDialogSelection, current->getData()), [this] {
         bus().postEvent(new GenericEvent<std::string>(OpenProject, projectsDialog->getSelectedProject()));
+    });
 }
 
 void QuillamapInterface::showLoadKeyMappingDialog() {
-    bus().postEvent(new GenericEvent<std::string>(KeyMappingTemplatesChanged, ""));
-    loadKeyMappingTemplateDialog->blockSignals(false);
-    if (loadKeyMappingTemplateDialog->isActiveWindow()) return;
-    if (ModalDialogs::exec(loadKeyMappingTemplateDialog.get()) == QDialog::Accepted)
+    runDialog(*loadKeyMappingTemplateDialog, new GenericEvent<std::string>(KeyMappingTemplatesChanged, ""), [this] {
         bus().postEvent(new GenericEvent<std::string>(LoadKeyMappingTemplate,
                                                       loadKeyMappingTemplateDialog->getSelectedTemplateName()));
+    });
 }
 
 void QuillamapInterface::showSaveKeyMappingDialog() {
-    bus().postEvent(new GenericEvent<std::string>(KeyMappingTemplatesChanged, ""));
-    saveKeyMappingTemplateDialog->blockSignals(false);
-    if (saveKeyMappingTemplateDialog->isActiveWindow()) return;
-    if (ModalDialogs::exec(saveKeyMappingTemplateDialog.get()) == QDialog::Accepted)
+    runDialog(*saveKeyMappingTemplateDialog, new GenericEvent<std::string>(KeyMappingTemplatesChanged, ""), [this] {
         bus().postEvent(new GenericPairEvent<std::string, std::string>(
             saveKeyMappingTemplateDialog->getResultSignal(), saveKeyMappingTemplateDialog->getTemplateName(),
             saveKeyMappingTemplateDialog->getTemplateDescription()));
+    });
 }
 
 void QuillamapInterface::showEditKeyMappingDialog(const std::shared_ptr<Event>& event) {
     auto request = as<GenericPairEvent<std::string, std::string>>(event);
     if (!request) return;
-    bus().postEvent(new GenericPairEvent<std::string, std::string>(EditKeyMappingTemplate, request->getFirst(),
-                                                                   request->getSecond()));
-    editKeyMappingTemplateDialog->blockSignals(false);
-    if (!editKeyMappingTemplateDialog->isActiveWindow()) ModalDialogs::exec(editKeyMappingTemplateDialog.get());
+    runDialog(*editKeyMappingTemplateDialog,
+              new GenericPairEvent<std::string, std::string>(EditKeyMappingTemplate, request->getFirst(),
+                                                             request->getSecond()),
+              [] {});
 }
