@@ -1,34 +1,69 @@
 #include "Driving.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "AnsweringUser.h"
 #include "EventRecorder.h"
 #include "NodeThread.h"
+#include "common/QCustomDial.h"
+#include "core/FileSystemService.h"
 #include "core/ServiceManager.h"
 #include "deck/deckwidget.h"
 #include "deck/pfsequencewidget.h"
 #include "model/Application.h"
 #include "model/Layer.h"
 #include "model/Sequence.h"
+#include "model/VisualPositionElement.h"
+#include "sequence/SequanceVisualElement.h"
+#include "sequence/SequenceGrid.h"
 #include "visuallistwidget/DirView.h"
 #include "mapping/TrellNetDeviceItem.h"
 #include "mapping/TrellNetDevicesView.h"
 
 namespace fs = std::filesystem;
 
-void screenshot(const std::string& name) {
+std::shared_ptr<Application> application() { return T_StaticSingleton<ServiceManager>::Instance().getApplication(); }
+
+std::shared_ptr<FileSystemService> fileSystem() {
+    return T_StaticSingleton<ServiceManager>::Instance().getFileSystemService();
+}
+
+void screenshot(const std::string& name, QWidget* shown) {
     fs::create_directories(LUMIVANE_ARTEFACTS_DIR);
     const std::string file = std::string(LUMIVANE_ARTEFACTS_DIR) + "/endtoend-" + name + ".png";
-    EXPECT_TRUE(program().window->grab().save(QString::fromStdString(file))) << file;
+    EXPECT_TRUE((shown ? shown : program().window)->grab().save(QString::fromStdString(file))) << file;
+}
+
+std::string savePicture(const std::string& name, const QImage& image) {
+    fs::create_directories(program().home + "/Pictures");
+    const std::string picture = program().home + "/Pictures/" + name;
+    return image.save(QString::fromStdString(picture)) ? picture : std::string();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string messageTexts(const AnsweringUser& user) {
+    std::string texts;
+    for (const AnsweringUser::Message& message : user.messages) texts += " '" + message.text.toStdString() + "'";
+    return texts;
 }
 
 bool enterMode(const char* actionName, int page) {
@@ -61,22 +96,7 @@ void doubleClick(QListWidget* list, QListWidgetItem* item) {
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
 }
 
-void placeTheNode() {
-    ASSERT_TRUE(enterMode("actionMappingMode", 0));
-    auto* list = widget<TrellNetDevicesView>("mpListDevices");
-    ASSERT_TRUE(list) << "the form has no device list";
-    // Discovery runs every few seconds: two rounds at most.
-    ASSERT_TRUE(waitFor([&] { return nodeRow(list).isValid(); }, 20000))
-        << "the node is not listed; discovery requests seen by the node: " << program().node->seen().discoveryRequests;
-
-    QModelIndex row = nodeRow(list);
-    QStringList shown;
-    for (int column = 0; column < list->model()->columnCount(); ++column)
-        shown << row.siblingAtColumn(column).data().toString();
-    // A node the user renamed is listed by both its names.
-    EXPECT_TRUE(shown.first().endsWith(kNodeName) && shown.contains(QString("%1x%2").arg(kNodeWidth).arg(kNodeHeight)))
-        << shown.join(" | ").toStdString();
-
+void placeRow(TrellNetDevicesView* list, QModelIndex row) {
     // Picked in the list and placed with the add button, as a user does.
     for (int column = 0; column < list->model()->columnCount() && list->isColumnHidden(row.column()); ++column)
         row = row.siblingAtColumn(column);
@@ -92,11 +112,30 @@ void placeTheNode() {
         << list->isVisible() << ", row at " << list->visualRect(row).center().x() << "," << list->visualRect(row).center().y();
     QTest::qWait(200);
     QTest::mouseClick(add, Qt::LeftButton);
+}
+
+void placeTheNode() {
+    ASSERT_TRUE(enterMode("actionMappingMode", 0));
+    auto* list = widget<TrellNetDevicesView>("mpListDevices");
+    ASSERT_TRUE(list) << "the form has no device list";
+    // Discovery runs every few seconds: two rounds at most.
+    ASSERT_TRUE(waitFor([&] { return nodeRow(list).isValid(); }, 20000))
+        << "the node is not listed; discovery requests seen by the node: " << program().node->seen().discoveryRequests;
+
+    const QModelIndex row = nodeRow(list);
+    QStringList shown;
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        shown << row.siblingAtColumn(column).data().toString();
+    // A node the user renamed is listed by both its names.
+    EXPECT_TRUE(shown.first().endsWith(kNodeName) && shown.contains(QString("%1x%2").arg(kNodeWidth).arg(kNodeHeight)))
+        << shown.join(" | ").toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(placeRow(list, row));
     ASSERT_TRUE(waitFor([&] { return nodeRow(list).data(TrellNetDeviceItem::MappedRole).toBool(); }))
         << "the device is not on the canvas";
 }
 
-void makeSequenceOfPicture(const std::string& sequenceName, const std::string& picture) {
+void makeSequence(const std::string& sequenceName, bool typed) {
     // A new sequence: the engine proposes a name, the user gives another.
     auto* addSequence = widget<QPushButton>("pushButtonAddSeq");
     auto* name = widget<QLineEdit>("newSeqLineEdit");
@@ -104,14 +143,23 @@ void makeSequenceOfPicture(const std::string& sequenceName, const std::string& p
     ASSERT_TRUE(addSequence && name && confirm) << "the form has no sequence menu";
     QTest::mouseClick(addSequence, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return name->isVisible() && !name->text().isEmpty(); })) << "no name proposed";
-    name->setText(QString::fromStdString(sequenceName));
-    QTest::mouseClick(confirm, Qt::LeftButton);
-    auto application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
-    ASSERT_TRUE(application);
+    if (typed) {
+        typeInto(name, QString::fromStdString(sequenceName), Reach::AlreadyThere);
+    } else {
+        name->setText(QString::fromStdString(sequenceName));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+    }
+    auto model = application();
+    ASSERT_TRUE(model);
     ASSERT_TRUE(waitFor([&] {
-        Sequence* sequence = application->getProgrammingCue();
+        Sequence* sequence = model->getProgrammingCue();
         return sequence && sequence->getName() == sequenceName;
     })) << "the sequence was not made";
+}
+
+void makeSequenceOfPicture(const std::string& sequenceName, const std::string& picture) {
+    ASSERT_NO_FATAL_FAILURE(makeSequence(sequenceName));
+    auto model = application();
 
     // The picture, picked in the file browser, fills the first free layer.
     auto* files = widget<DirView>("pmFiles");
@@ -125,7 +173,7 @@ void makeSequenceOfPicture(const std::string& sequenceName, const std::string& p
     ASSERT_TRUE(fill);
     QTest::mouseClick(fill, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] {
-        Sequence* sequence = application->getProgrammingCue();
+        Sequence* sequence = model->getProgrammingCue();
         if (!sequence) return false;
         for (const auto& layer : sequence->getLayers())
             if (layer && layer->getElementsCount() > 0) return true;
@@ -133,19 +181,26 @@ void makeSequenceOfPicture(const std::string& sequenceName, const std::string& p
     })) << "the picture is not in the sequence";
 }
 
+int cellHolding(DeckWidget* deck, int bank, const std::string& sequenceName) {
+    for (int number = 1; deck && number <= 36; ++number)
+        if (PFSequenceWidget* cell = deck->getCell(bank, number); cell && cell->getSequenceName() == sequenceName)
+            return number;
+    return 0;
+}
+
+std::string cellNames(DeckWidget* deck, int bank) {
+    std::string names;
+    for (int number = 1; deck && number <= 36; ++number)
+        if (PFSequenceWidget* cell = deck->getCell(bank, number); cell && !cell->getSequenceName().empty())
+            names += " " + std::to_string(number) + ":'" + cell->getSequenceName() + "'";
+    return names.empty() ? " (none)" : names;
+}
+
 PFSequenceWidget* deckCell(DeckWidget* deck, const std::string& sequenceName, std::string* names) {
-    PFSequenceWidget* cell = nullptr;
-    waitFor([&] {
-        names->clear();
-        for (int number = 1; number <= 36 && !cell; ++number) {
-            PFSequenceWidget* candidate = deck->getCell(1, number);
-            if (!candidate) continue;
-            *names += " '" + candidate->getSequenceName() + "'";
-            if (candidate->getSequenceName() == sequenceName) cell = candidate;
-        }
-        return cell != nullptr;
-    }, 5000);
-    return cell;
+    int number = 0;
+    waitFor([&] { return (number = cellHolding(deck, 1, sequenceName)) > 0; }, 5000);
+    *names = cellNames(deck, 1);
+    return number > 0 ? deck->getCell(1, number) : nullptr;
 }
 
 void playOnDeckA(const std::string& sequenceName) {
@@ -181,10 +236,123 @@ bool allLeds(const QColor& bytes) {
     return true;
 }
 
+QColor wire(const QColor& picture) { return QColor(picture.blue(), picture.green(), picture.red()); }
+
+bool ledsShow(const QColor& picture) { return allLeds(wire(picture)); }
+
 std::string describe(const std::vector<QColor>& leds) {
     std::string text;
     for (const QColor& led : leds) text += " " + led.name().toStdString();
     return text.empty() ? " (none)" : text;
+}
+
+QWidget* keyTarget() { return QApplication::focusWidget() ? QApplication::focusWidget() : program().window; }
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    program().window->activateWindow();
+    if (!QTest::qWaitForWindowActive(program().window, 2000)) ADD_FAILURE() << "the window is not active";
+    QTest::keyClick(keyTarget(), key, modifiers);
+}
+
+void turnDial(QCustomDial* dial, int pixels) {
+    ASSERT_TRUE(dial) << "the form has no such dial";
+    const QPoint from = dial->rect().center();
+    QTest::mousePress(dial, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) QTest::mouseMove(dial, from - QPoint(0, pixels * step / 4));
+    QTest::mouseRelease(dial, Qt::LeftButton, {}, from - QPoint(0, pixels));
+}
+
+void undo() { action("actionUndo")->trigger(); }
+void redo() { action("actionRedo")->trigger(); }
+
+SequenceGrid* grid() { return widget<SequenceGrid>("pmSequenceGrid"); }
+
+SequanceVisualElement* cueNamed(const std::string& name, int skip, bool partOfName) {
+    if (!grid()) return nullptr;
+    std::vector<SequanceVisualElement*> items = grid()->cueItems();
+    std::stable_sort(items.begin(), items.end(), [](SequanceVisualElement* a, SequanceVisualElement* b) {
+        return a->getVisualPositionElement()->getStartCell() < b->getVisualPositionElement()->getStartCell();
+    });
+    for (SequanceVisualElement* item : items) {
+        const VisualPositionElement* element = item->getVisualPositionElement();
+        if (!element) continue;
+        const bool named = partOfName ? element->getName().find(name) != std::string::npos : element->getName() == name;
+        if (named && skip-- == 0) return item;
+    }
+    return nullptr;
+}
+
+std::string describeCues() {
+    std::vector<std::string> cues;
+    if (!grid()) return std::string();
+    for (SequanceVisualElement* item : grid()->cueItems())
+        if (const VisualPositionElement* element = item->getVisualPositionElement())
+            cues.push_back(" [layer " + std::to_string(element->getLayerIndex()) + " cells " +
+                           std::to_string(element->getStartCell()) + "+" +
+                           std::to_string(element->getDurationInCells()) + " " + element->getName() +
+                           (item->isSelected() ? " selected" : "") + "]");
+    std::sort(cues.begin(), cues.end());
+    std::string text;
+    for (const std::string& cue : cues) text += cue;
+    return text;
+}
+
+QPoint onGrid(const QPointF& scenePoint) {
+    grid()->ensureVisible(QRectF(scenePoint, QSizeF(1, 1)), 20, 20);
+    return grid()->mapFromScene(scenePoint);
+}
+
+void clickCue(SequanceVisualElement* item) {
+    ASSERT_TRUE(item) << "no such cue:" << describeCues();
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, onGrid(item->sceneBoundingRect().center()));
+    ASSERT_TRUE(waitFor([&] { return item->isSelected(); }, 3000)) << describeCues();
+}
+
+void answerColourDialog(AnsweringUser& user, const QColor& colour) {
+    user.onDialog([colour](QDialog* dialog) {
+        auto* picker = qobject_cast<QColorDialog*>(dialog);
+        if (!picker) return static_cast<int>(QDialog::Rejected);
+        picker->setCurrentColor(colour);
+        return static_cast<int>(QDialog::Accepted);
+    });
+}
+
+void clickItem(QListWidget* list, const QString& text) {
+    ASSERT_TRUE(list) << "no list to pick " << text.toStdString() << " in";
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString() << " is not listed once";
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+}
+
+void inProjectsDialog(AnsweringUser& user, const std::function<void(QDialog*)>& work, bool select) {
+    user.onDialog([work, select](QDialog* dialog) {
+        work(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(select ? "preferencesOkButton" : "preferencesCancelButton"),
+                          Qt::LeftButton);
+        return dialog->result();
+    });
+    const int before = user.dialogsRun;
+    QAction* selectProject = action("actionSelectProject");
+    ASSERT_TRUE(selectProject) << "the File menu has no Select Project...";
+    selectProject->trigger();
+    ASSERT_TRUE(waitFor([&] { return user.dialogsRun > before; })) << "the projects dialog was not shown";
+}
+
+void chooseProject(AnsweringUser& user, const std::string& name, bool create) {
+    const QString project = QString::fromStdString(name);
+    inProjectsDialog(user, [&user, project, create](QDialog* dialog) {
+        auto* projects = dialog->findChild<QListWidget*>("projectList");
+        auto* make = dialog->findChild<QPushButton*>("newButton");
+        ASSERT_TRUE(projects && make) << "the projects dialog has no list or New button";
+        auto listed = [&] { return !projects->findItems(project, Qt::MatchExactly).isEmpty(); };
+        if (create && !listed()) {
+            user.typeText(project);
+            QTest::mouseClick(make, Qt::LeftButton);
+            waitFor(listed);
+        }
+        clickItem(projects, project);
+    });
 }
 
 ModalGuard::ModalGuard() {

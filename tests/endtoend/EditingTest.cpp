@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDrag>
 #include <QLabel>
@@ -30,7 +29,6 @@
 #include "NodeThread.h"
 #include "common/QCustomDial.h"
 #include "core/EventBus.h"
-#include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/Layer.h"
 #include "model/PatternFile.h"
@@ -72,14 +70,6 @@ std::string eventsSeen() {
     for (int signal : cueEvents()->signalList()) text += " " + std::to_string(signal);
     return text;
 }
-
-std::shared_ptr<Application> application() { return T_StaticSingleton<ServiceManager>::Instance().getApplication(); }
-
-// The node's channel records say red, green, blue: each LED gets a picture's
-// blue, green and red bytes in that order.
-QColor wire(const QColor& picture) { return QColor(picture.blue(), picture.green(), picture.red()); }
-
-SequenceGrid* grid() { return widget<SequenceGrid>("pmSequenceGrid"); }
 
 // --------------------------------------------------------------- what is seen
 
@@ -133,50 +123,6 @@ std::string seen() {
 
 int cueCount() { return grid() ? static_cast<int>(grid()->cueItems().size()) : 0; }
 
-SequanceVisualElement* cueNamed(const std::string& name, int skip = 0) {
-    if (!grid()) return nullptr;
-    std::vector<SequanceVisualElement*> items = grid()->cueItems();
-    std::sort(items.begin(), items.end(), [](SequanceVisualElement* a, SequanceVisualElement* b) {
-        return a->getVisualPositionElement()->getStartCell() < b->getVisualPositionElement()->getStartCell();
-    });
-    for (SequanceVisualElement* item : items)
-        if (item->getVisualPositionElement() && item->getVisualPositionElement()->getName() == name && skip-- == 0)
-            return item;
-    return nullptr;
-}
-
-// The grid's cues by layer and start, the selected ones marked.
-std::string describeCues() {
-    std::vector<std::string> cues;
-    if (!grid()) return std::string();
-    for (SequanceVisualElement* item : grid()->cueItems())
-        if (const VisualPositionElement* element = item->getVisualPositionElement())
-            cues.push_back(" [layer " + std::to_string(element->getLayerIndex()) + " cells " +
-                           std::to_string(element->getStartCell()) + "+" +
-                           std::to_string(element->getDurationInCells()) + " " + element->getName() +
-                           (item->isSelected() ? " selected" : "") + "]");
-    std::sort(cues.begin(), cues.end());
-    std::string text;
-    for (const std::string& cue : cues) text += cue;
-    return text;
-}
-
-QPoint onGrid(const QPointF& scenePoint) {
-    grid()->ensureVisible(QRectF(scenePoint, QSizeF(1, 1)), 20, 20);
-    return grid()->mapFromScene(scenePoint);
-}
-
-void clickCue(SequanceVisualElement* item) {
-    ASSERT_TRUE(item) << "no such cue:" << describeCues();
-    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, onGrid(item->sceneBoundingRect().center()));
-    ASSERT_TRUE(waitFor([&] { return item->isSelected(); }, 3000)) << describeCues();
-}
-
-// Keys as the user types them: to the widget with the keyboard focus.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : program().window, key, modifiers);
-}
 
 // --------------------------------------------------------------- the browser
 
@@ -239,12 +185,6 @@ void dragOntoGrid(QListWidget* list, QListWidgetItem* item, const QPoint& target
 
 // ---------------------------------------------------------------- the panels
 
-template <typename T>
-T* in(const char* panel, const char* name) {
-    QWidget* holder = widget<QWidget>(panel);
-    return holder ? holder->findChild<T*>(name) : nullptr;
-}
-
 VisualColorsItem* swatch(int index) {
     auto* list = in<QListWidget>("visual", "visualColorsListWidget");
     if (!list || index >= list->count()) return nullptr;
@@ -261,12 +201,7 @@ void chooseColour(int index, const QColor& colour) {
     VisualColorsItem* item = swatch(index);
     ASSERT_TRUE(item) << "no colour swatch " << index;
     AnsweringUser user;
-    user.onDialog([colour](QDialog* dialog) {
-        auto* picker = qobject_cast<QColorDialog*>(dialog);
-        if (!picker) return static_cast<int>(QDialog::Rejected);
-        picker->setCurrentColor(colour);
-        return static_cast<int>(QDialog::Accepted);
-    });
+    answerColourDialog(user, colour);
     auto* button = item->findChild<QPushButton*>("colorButton");
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -281,14 +216,6 @@ QString rotationShown() {
 int dialValue(const char* name) {
     auto* dial = in<QCustomDial>("mixing", name);
     return dial ? static_cast<int>(dial->value()) : -1;
-}
-
-// Turns a dial as the user does: pressed, dragged the pixels down, released.
-void dragDialDown(QCustomDial* dial, int pixels) {
-    const QPoint centre = dial->rect().center();
-    QTest::mousePress(dial, Qt::LeftButton, {}, centre);
-    for (int step = 1; step <= 4; ++step) QTest::mouseMove(dial, centre + QPoint(0, pixels * step / 4));
-    QTest::mouseRelease(dial, Qt::LeftButton, {}, centre + QPoint(0, pixels));
 }
 
 // --------------------------------------------------------- what each step shows
@@ -397,18 +324,7 @@ TEST_F(EndToEnd, TheNodeIsPlacedOnTheCanvas) {
 TEST_F(EndToEnd, ASequenceIsMadeWithTheBrowsersAddButtonsAndADrag) {
     ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
     ASSERT_TRUE(grid()) << "the form has no sequence grid";
-    auto* addSequence = widget<QPushButton>("pushButtonAddSeq");
-    auto* name = widget<QLineEdit>("newSeqLineEdit");
-    ASSERT_TRUE(addSequence && name) << "the form has no sequence menu";
-    QTest::mouseClick(addSequence, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return name->isVisible() && !name->text().isEmpty(); })) << "no name proposed";
-    name->selectAll();
-    QTest::keyClicks(name, kSequenceName);
-    QTest::keyClick(name, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] {
-        Sequence* sequence = application()->getProgrammingCue();
-        return sequence && sequence->getName() == kSequenceName;
-    })) << "the sequence was not made";
+    ASSERT_NO_FATAL_FAILURE(makeSequence(kSequenceName, true));
     EXPECT_EQ(widget<QComboBox>("cueCombo")->currentText().toStdString(), kSequenceName);
     EXPECT_EQ(cueCount(), 0);
 
@@ -460,9 +376,9 @@ TEST_F(EndToEnd, ASequenceIsMadeWithTheBrowsersAddButtonsAndADrag) {
     // The drop is undone and redone like the other adds.
     const int withDrop = cueCount();
     grid()->setFocus();
-    press(Qt::Key_Z, Qt::ControlModifier);
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return cueCount() == withDrop - 1; }, 3000)) << "the drop is not undone:" << describeCues();
-    press(Qt::Key_Y, Qt::ControlModifier);
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return cueCount() == withDrop; }, 3000)) << "the drop is not redone:" << describeCues();
 
     // Dropped onto the bars, which fill their layer, it is refused.
@@ -525,10 +441,7 @@ TEST_F(EndToEnd, EditsChangeTheOutputPreviewAndTheLeds) {
     // Rotation typed in degrees.
     auto* rotation = in<QLineEdit>("visual", "visualRotationLineEdit");
     ASSERT_TRUE(rotation);
-    QTest::mouseClick(rotation, Qt::LeftButton);
-    rotation->selectAll();
-    QTest::keyClicks(rotation, "90");
-    QTest::keyClick(rotation, Qt::Key_Return);
+    typeInto(rotation, "90", Reach::Click);
     expectShown(kSteps[1], "rotation");
 
     ASSERT_NO_FATAL_FAILURE(chooseColour(0, kMagenta));
@@ -538,27 +451,25 @@ TEST_F(EndToEnd, EditsChangeTheOutputPreviewAndTheLeds) {
 
     auto* red = in<QCustomDial>("mixing", "mixingDialR");
     ASSERT_TRUE(red);
-    dragDialDown(red, 80);
+    turnDial(red, -80);
     expectShown(kSteps[4], "mixing");
 
     auto* blue = in<QCustomDial>("mixing", "mixingDialB");
     ASSERT_TRUE(blue);
-    dragDialDown(blue, 80);
+    turnDial(blue, -80);
     expectShown(kSteps[5], "mixing blue");
     screenshot("editing-edits");
 }
 
 TEST_F(EndToEnd, UndoAndRedoStepThroughTheEdits) {
-    QAction* undo = action("actionUndo");
-    QAction* redo = action("actionRedo");
-    ASSERT_TRUE(undo && redo);
+    ASSERT_TRUE(action("actionUndo") && action("actionRedo"));
     // Back to the start: the menu and the keys in turn, with the focus where
     // the last edit left it.
     for (int step = kLastStep - 1; step >= 0; --step) {
         if (step % 2 == 0) {
-            undo->trigger();
+            undo();
         } else {
-            press(Qt::Key_Z, Qt::ControlModifier);
+            pressKey(Qt::Key_Z, Qt::ControlModifier);
         }
         expectShown(kSteps[step], std::string("undo with the ") + (step % 2 == 0 ? "menu" : "keys"));
         if (HasFailure()) return;
@@ -566,9 +477,9 @@ TEST_F(EndToEnd, UndoAndRedoStepThroughTheEdits) {
     // And forward again.
     for (int step = 1; step <= kLastStep; ++step) {
         if (step % 2 == 0)
-            redo->trigger();
+            redo();
         else
-            press(Qt::Key_Y, Qt::ControlModifier);
+            pressKey(Qt::Key_Y, Qt::ControlModifier);
         expectShown(kSteps[step], std::string("redo with the ") + (step % 2 == 0 ? "menu" : "keys"));
         if (HasFailure()) return;
     }
@@ -582,20 +493,19 @@ TEST_F(EndToEnd, UndoAndRedoTakeTheKeysFromATextField) {
     ASSERT_TRUE(rotation);
     QTest::mouseClick(rotation, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return rotation->hasFocus(); }, 2000));
-    press(Qt::Key_Z, Qt::ControlModifier);
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
     expectShown(kSteps[kLastStep - 1], "undo with the focus in the rotation field");
-    press(Qt::Key_Y, Qt::ControlModifier);
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
     expectShown(kSteps[kLastStep], "redo with the focus in the rotation field");
     // Leaving the field after that is no edit of its own.
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-    QAction* undo = action("actionUndo");
-    undo->trigger();
+    undo();
     expectShown(kSteps[kLastStep - 1], "undo after leaving the rotation field");
-    action("actionRedo")->trigger();
+    redo();
     expectShown(kSteps[kLastStep], "redo after leaving the rotation field");
     // The rest of the story goes on with magenta bars.
-    undo->trigger();
-    undo->trigger();
+    undo();
+    undo();
     expectShown(kSteps[kMagentaBars], "two undos");
 }
 
@@ -606,9 +516,9 @@ TEST_F(EndToEnd, ADialOrSliderDragIsOneUndoStep) {
     // played all the way; one undo takes the whole turn back.
     auto* dial = in<QCustomDial>("visual", "visualRotationDial");
     ASSERT_TRUE(dial);
-    dragDialDown(dial, 10);
+    turnDial(dial, -10);
     EXPECT_TRUE(waitFor([] { return rotationShown() == "50"; }, 3000)) << panels();
-    action("actionUndo")->trigger();
+    undo();
     expectShown(kSteps[kMagentaBars], "the dial's turn undone");
 
     // The transparency slider pulled from its right end to the middle.
@@ -622,12 +532,12 @@ TEST_F(EndToEnd, ADialOrSliderDragIsOneUndoStep) {
     QTest::mouseRelease(slider, Qt::LeftButton, {}, handle.center() - QPoint(slider->width() / 2, 0));
     EXPECT_TRUE(waitFor([&] { return percent->text() != "100 %"; }, 3000)) << "the slider did not move";
     const QString dragged = percent->text();
-    action("actionUndo")->trigger();
+    undo();
     EXPECT_TRUE(waitFor([&] { return percent->text() == "100 %"; }, 3000))
         << "one undo leaves " << percent->text().toStdString();
-    action("actionRedo")->trigger();
+    redo();
     EXPECT_TRUE(waitFor([&] { return percent->text() == dragged; }, 3000)) << percent->text().toStdString();
-    action("actionUndo")->trigger();
+    undo();
     expectShown(kSteps[kMagentaBars], "the slider's pull undone");
 }
 
@@ -643,7 +553,7 @@ TEST_F(EndToEnd, UndoingAnEditOfAnotherCueShowsThatCue) {
     auto* rotation = in<QLineEdit>("visual", "visualRotationLineEdit");
     ASSERT_TRUE(rotation);
     EXPECT_TRUE(waitFor([&] { return rotation->isHidden(); }, 3000)) << "the video's settings are not shown";
-    action("actionUndo")->trigger();
+    undo();
     SequanceVisualElement* bars = cueNamed(kBars);
     const auto* pattern = static_cast<const PatternFile*>(bars->getVisualPositionElement());
     EXPECT_EQ(static_cast<unsigned int>(pattern->getPatternSettings().getColors().at(0)), kMagenta.rgba());
@@ -666,9 +576,9 @@ TEST_F(EndToEnd, ACueIsCopiedPastedAndDeleted) {
     ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(video)));
     const long long originalId = cueNamed(video)->getVisualPositionElement()->getId();
     EXPECT_TRUE(waitFor([&] { return copy->isEnabled(); }, 2000)) << "Edit > Copy is not offered for one cue";
-    press(Qt::Key_C, Qt::ControlModifier);
+    pressKey(Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return paste->isEnabled(); }, 2000)) << "Edit > Paste is not offered after a copy";
-    press(Qt::Key_V, Qt::ControlModifier);
+    pressKey(Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 1; }, 5000)) << "nothing pasted:" << describeCues();
     // And once more from the menu: a third.
     paste->trigger();
@@ -691,7 +601,7 @@ TEST_F(EndToEnd, ACueIsCopiedPastedAndDeleted) {
     ASSERT_TRUE(pasted) << describeCues();
     const long long pastedId = pasted->getVisualPositionElement()->getId();
     grid()->setFocus();
-    press(Qt::Key_Delete);
+    pressKey(Qt::Key_Delete);
     ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 1; }, 5000)) << "not deleted:" << describeCues();
     EXPECT_FALSE(grid()->findCueItem(pastedId));
     // Nothing is selected now: the panels and Edit > Copy have nothing to offer.
@@ -700,10 +610,10 @@ TEST_F(EndToEnd, ACueIsCopiedPastedAndDeleted) {
     ASSERT_TRUE(playForward && mix);
     EXPECT_TRUE(waitFor([&] { return !playForward->isEnabled() && !mix->isEnabled() && !copy->isEnabled(); }, 3000))
         << "the panels still offer the deleted cue's settings";
-    press(Qt::Key_Z, Qt::ControlModifier);
+    pressKey(Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 2; }, 5000)) << "the deletion is not undone:" << describeCues();
     EXPECT_TRUE(grid()->findCueItem(pastedId));
-    press(Qt::Key_Y, Qt::ControlModifier);
+    pressKey(Qt::Key_Y, Qt::ControlModifier);
     ASSERT_TRUE(waitFor([&] { return cueCount() == cues + 1; }, 5000)) << "the deletion is not redone:" << describeCues();
     // The other copy goes with Backspace.
     SequanceVisualElement* otherCopy = nullptr;
@@ -711,7 +621,7 @@ TEST_F(EndToEnd, ACueIsCopiedPastedAndDeleted) {
         if (item->getVisualPositionElement()->getName() == video && item->getVisualPositionElement()->getId() != originalId)
             otherCopy = item;
     ASSERT_NO_FATAL_FAILURE(clickCue(otherCopy));
-    press(Qt::Key_Backspace);
+    pressKey(Qt::Key_Backspace);
     ASSERT_TRUE(waitFor([&] { return cueCount() == cues; }, 5000)) << "not deleted:" << describeCues();
     EXPECT_TRUE(grid()->findCueItem(originalId) && cueNamed(kBars) && cueNamed(kWash)) << describeCues();
     screenshot("editing-copies");
@@ -769,7 +679,13 @@ TEST_F(EndToEnd, TheOutputTransportPlaysPausesAndStops) {
 
     // Stopped, the LEDs and the preview go dark.
     QTest::mouseClick(transport->getStopButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitFor([] { return allLeds(kBlack) && outputPreview().valid(0, 0) && colours(outputPreview()).find(" #000000") == 0 && colours(outputPreview()).find(" #", 1) == std::string::npos; }, 10000))
+    EXPECT_TRUE(waitFor([] {
+        if (!allLeds(kBlack)) return false;
+        const QImage shown = outputPreview();
+        if (!shown.valid(0, 0)) return false;
+        const std::string seen = colours(shown);
+        return seen.find(" #000000") == 0 && seen.find(" #", 1) == std::string::npos;
+    }, 10000))
         << "the stopped output is not dark" << seen();
 
     QTest::mouseClick(transport->getLoopButton(), Qt::LeftButton);
@@ -815,10 +731,7 @@ TEST_F(EndToEnd, ATripToPerformanceModeLosesNothing) {
     const VisualPositionElement* bars = cueNamed(kBars)->getVisualPositionElement();
     EXPECT_EQ(static_cast<const PatternFile*>(bars)->getPatternSettings().getRotation(), 125);
     // Back to the upright angle for what follows.
-    QTest::mouseClick(rotation, Qt::LeftButton);
-    rotation->selectAll();
-    QTest::keyClicks(rotation, "90");
-    QTest::keyClick(rotation, Qt::Key_Return);
+    typeInto(rotation, "90", Reach::Click);
     expectShown(kSteps[kMagentaBars], "turned back");
 }
 
@@ -832,20 +745,15 @@ TEST_F(EndToEnd, RefusedAddsAndCopiesTellTheUserWhy) {
             return false;
         }, 3000);
     };
-    auto told = [&] {
-        std::string text;
-        for (const AnsweringUser::Message& message : user.messages) text += " '" + message.text.toStdString() + "'";
-        return text;
-    };
     // The bars fill their layer: they are not copied, and nothing goes after them.
     ASSERT_NO_FATAL_FAILURE(clickCue(cueNamed(kBars)));
-    press(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(said("Infinite cues can not be copied.")) << told();
+    pressKey(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(said("Infinite cues can not be copied.")) << messageTexts(user);
     auto* patterns = showBrowserTab<QListWidget>("pmPatterns");
     ASSERT_TRUE(patterns && pick(patterns, kWash));
     const int cues = cueCount();
     QTest::mouseClick(addButton("pmPatternsAction", "pmAddAfterSelectedCueButton"), Qt::LeftButton);
-    EXPECT_TRUE(said("Can not add cue after selected that is in full layer.")) << told();
+    EXPECT_TRUE(said("Can not add cue after selected that is in full layer.")) << messageTexts(user);
     EXPECT_EQ(cueCount(), cues);
 
     // The wash fills every empty layer, one click each, until none is left.
@@ -860,12 +768,12 @@ TEST_F(EndToEnd, RefusedAddsAndCopiesTellTheUserWhy) {
     const size_t before = user.messages.size();
     QTest::mouseClick(addButton("pmPatternsAction", "pmAddAtFirstAvailableLayerButton"), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return user.messages.size() > before; }, 3000))
-        << "a full sequence takes no more full layers without a word:" << told();
+        << "a full sequence takes no more full layers without a word:" << messageTexts(user);
     // Nor anything at the cursor, where every layer is taken.
     const size_t afterFill = user.messages.size();
     QTest::mouseClick(addButton("pmPatternsAction", "pmAddAtCursorPositionButton"), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return user.messages.size() > afterFill; }, 3000))
-        << "no layer is free at the cursor, and nothing says so:" << told();
+        << "no layer is free at the cursor, and nothing says so:" << messageTexts(user);
     EXPECT_EQ(cueCount(), cues + added);
     screenshot("editing-full");
 }
@@ -886,15 +794,15 @@ TEST_F(EndToEnd, FillSequenceIsSwitchedOffAndOnWithUndo) {
     EXPECT_TRUE(bars->isSelected()) << describeCues();
     // No longer filling its layer, the cue can be copied.
     AnsweringUser user;
-    press(Qt::Key_C, Qt::ControlModifier);
+    pressKey(Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([] { return action("actionPaste")->isEnabled(); }, 3000));
     EXPECT_TRUE(user.messages.empty()) << user.messages.front().text.toStdString();
-    action("actionUndo")->trigger();
+    undo();
     EXPECT_TRUE(waitFor([&] { return fill->isChecked() && element->getVisualSettings().isLayerOccupied(); }, 3000))
         << "the undo does not make the bars fill their layer again";
-    action("actionRedo")->trigger();
+    redo();
     EXPECT_TRUE(waitFor([&] { return !fill->isChecked() && !element->getVisualSettings().isLayerOccupied(); }, 3000));
-    action("actionUndo")->trigger();
+    undo();
     EXPECT_TRUE(waitFor([&] { return fill->isChecked() && element->getVisualSettings().isLayerOccupied(); }, 3000));
 }
 

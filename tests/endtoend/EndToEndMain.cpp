@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 
-#include "InterfaceWorld.h"
+#include "Driving.h"
+#include "EventRecorder.h"
+#include "core/EventBus.h"
 #include "NetworkLab.h"
 #include "NodeThread.h"
 #include "QuillamapInterface.h"
@@ -42,13 +42,6 @@ constexpr int kSkipped = 77;
 const Signal kRecorded[] = {MappingSelectionChanged};
 
 RunningProgram gProgram;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct Outcome {
     int exitCode = -1;

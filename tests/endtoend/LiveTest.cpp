@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include <QApplication>
@@ -29,15 +28,12 @@
 #include "NodeThread.h"
 #include "common/DeckCellControlMappingOverlay.h"
 #include "common/QCustomDial.h"
-#include "core/ServiceManager.h"
 #include "deck/deckwidget.h"
 #include "deck/pfsequencewidget.h"
 #include "model/Application.h"
 #include "preview/VideoControls.h"
 #include "preview/VideoSurface.h"
 #include "visualsettings/EffectListWidget.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -49,12 +45,6 @@ const Look kRed{"Red light", QColor(255, 0, 0)};
 const Look kGreen{"Green light", QColor(0, 255, 0)};
 // The key the performer teaches deck B's cell of the green sequence.
 const Qt::Key kLearnedKey = Qt::Key_K;
-
-// The node takes each LED's blue, green and red bytes in that order.
-QColor wire(const QColor& colour) { return QColor(colour.blue(), colour.green(), colour.red()); }
-bool ledsShow(const QColor& colour) { return allLeds(wire(colour)); }
-
-std::shared_ptr<Application> model() { return T_StaticSingleton<ServiceManager>::Instance().getApplication(); }
 
 // The colour in the middle of a preview, invalid while it shows nothing.
 QColor previewColour(const char* name) {
@@ -92,14 +82,6 @@ void clickCell(char letter, int bank, int cell) {
     PFSequenceWidget* target = deck(letter)->getCell(bank, cell);
     ASSERT_TRUE(target && target->isVisible()) << "cell " << cell << " of bank " << bank << " is not shown";
     QTest::mouseClick(target, Qt::LeftButton);
-}
-
-// A key pressed and released in the window, where the focus is.
-void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    program().window->activateWindow();
-    if (!QTest::qWaitForWindowActive(program().window, 2000)) ADD_FAILURE() << "the window is not active";
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : program().window;
-    QTest::keyClick(target, key, modifiers);
 }
 
 // The colours a mix of two looks passes through: every LED between both.
@@ -146,11 +128,10 @@ void showModeless(QDialog* dialog) {
 
 // A picture of one colour in the home, for the sequence of that look.
 std::string writePicture(const Look& look) {
-    const std::string picture = program().home + "/Pictures/" + look.sequence + ".png";
-    fs::create_directories(program().home + "/Pictures");
     QImage image(320, 180, QImage::Format_RGB32);
     image.fill(look.colour);
-    EXPECT_TRUE(image.save(QString::fromStdString(picture))) << picture;
+    const std::string picture = savePicture(std::string(look.sequence) + ".png", image);
+    EXPECT_FALSE(picture.empty()) << "the picture of " << look.sequence << " was not saved";
     return picture;
 }
 
@@ -159,19 +140,8 @@ std::string writePicture(const Look& look) {
 int gRedCell = 0;
 int gGreenCell = 0;
 
-int cellHolding(char letter, int bank, const char* sequence) {
-    for (int cell = 1; cell <= 36; ++cell)
-        if (deck(letter)->getCell(bank, cell)->getSequenceName() == sequence) return cell;
-    return 0;
-}
-
-std::string cellNames(char letter, int bank) {
-    std::string names;
-    for (int cell = 1; cell <= 36; ++cell)
-        if (PFSequenceWidget* shown = deck(letter)->getCell(bank, cell); shown && !shown->getSequenceName().empty())
-            names += " " + std::to_string(cell) + ":'" + shown->getSequenceName() + "'";
-    return names.empty() ? " (none)" : names;
-}
+int cellHolding(char letter, int bank, const char* sequence) { return ::cellHolding(deck(letter), bank, sequence); }
+std::string cellNames(char letter, int bank) { return ::cellNames(deck(letter), bank); }
 
 // ---------------------------------------------------------------------------
 
@@ -217,7 +187,7 @@ TEST_F(EndToEnd, AKeyLearnedForADeckBCellInKeyboardMappingModeTriggersIt) {
     PFSequenceWidget* cell = deck('B')->getCell(1, gGreenCell);
     DeckCellControlMappingOverlay* overlay = cell->getOverlay();
     ASSERT_TRUE(overlay);
-    ASSERT_TRUE(waitFor([&] { return model()->getControlMappingMode() == CONTROL_MAPPING_MODE_KEYBOARD; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return application()->getControlMappingMode() == CONTROL_MAPPING_MODE_KEYBOARD; }, 2000));
 
     // Its context menu opens the keyboard mapping dialog: Learn, the key, OK.
     AnsweringUser user;
@@ -261,7 +231,7 @@ TEST_F(EndToEnd, AKeyLearnedForADeckBCellInKeyboardMappingModeTriggersIt) {
     EXPECT_TRUE(waitFor([&] { return keyLabel->text() == "K"; }, 1000)) << "the key became '" << keyLabel->text().toStdString() << "'";
 
     keyboardMode->trigger();
-    ASSERT_TRUE(waitFor([&] { return model()->getControlMappingMode() == CONTROL_MAPPING_MODE_NONE; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return application()->getControlMappingMode() == CONTROL_MAPPING_MODE_NONE; }, 2000));
     EXPECT_FALSE(keyLabel->isVisible()) << "the key stays shown outside the mode";
 
     // Deck A plays on alone onto the LEDs (the crossfader is at A), while deck B's preview shows its cell.
@@ -339,7 +309,7 @@ TEST_F(EndToEnd, FreezeHoldsTheLedsWhileTheDeckChanges) {
     ASSERT_TRUE(freeze) << "the form has no freeze button";
     QTest::mouseClick(freeze, Qt::LeftButton);
     ASSERT_TRUE(freeze->isChecked());
-    ASSERT_TRUE(waitFor([] { return model()->getFreeze(); }, 2000));
+    ASSERT_TRUE(waitFor([] { return application()->getFreeze(); }, 2000));
 
     // Deck B changes to green while the output is frozen.
     ASSERT_NO_FATAL_FAILURE(showBank('B', 1));
@@ -370,15 +340,7 @@ void clickButton(const char* name) {
 }
 
 // The user drags a dial up (positive) or down by that many pixels.
-void turnDial(const char* name, int pixels) {
-    auto* dial = widget<QCustomDial>(name);
-    ASSERT_TRUE(dial) << "the form has no " << name;
-    const QPoint from = dial->rect().center();
-    QTest::mousePress(dial, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(dial, from - QPoint(0, pixels * step / 4));
-    QTest::mouseRelease(dial, Qt::LeftButton, {}, from - QPoint(0, pixels));
-}
+void turnDial(const char* name, int pixels) { ::turnDial(widget<QCustomDial>(name), pixels); }
 
 TEST_F(EndToEnd, BlackoutStrobeAndTheDialsChangeTheLedsAndGiveThemBack) {
     ASSERT_TRUE(ledsShow(kGreen.colour)) << ledsAndPreviews();
@@ -512,7 +474,7 @@ TEST_F(EndToEnd, TappingTheTempoShowsTheTappedTempo) {
     }
     EXPECT_TRUE(waitFor([&] { return value->value() > 140; }, 2000)) << "the tempo shows " << value->value();
     EXPECT_EQ(slider->value(), std::min(value->value(), slider->maximum()));
-    EXPECT_EQ(model()->getBeatsPerMinute(), value->value());
+    EXPECT_EQ(application()->getBeatsPerMinute(), value->value());
 
     // A typed tempo, committed with Enter, is taken, the slider stopping at
     // its end; a digit that would pass the field's 400 is refused as typed.
@@ -521,12 +483,9 @@ TEST_F(EndToEnd, TappingTheTempoShowsTheTappedTempo) {
         int tempo;
     };
     for (const Typed& typed : {Typed{"300", 300}, Typed{"999", 99}, Typed{"90", 90}}) {
-        value->setFocus(Qt::OtherFocusReason);
-        value->selectAll();
-        QTest::keyClicks(value, typed.text);
-        QTest::keyClick(value, Qt::Key_Return);
-        EXPECT_TRUE(waitFor([&] { return model()->getBeatsPerMinute() == typed.tempo; }, 2000))
-            << "typed " << typed.text << ": the tempo is " << model()->getBeatsPerMinute();
+        typeInto(value, typed.text);
+        EXPECT_TRUE(waitFor([&] { return application()->getBeatsPerMinute() == typed.tempo; }, 2000))
+            << "typed " << typed.text << ": the tempo is " << application()->getBeatsPerMinute();
         EXPECT_EQ(value->value(), typed.tempo) << typed.text;
         EXPECT_EQ(slider->value(), std::min(typed.tempo, slider->maximum())) << typed.text;
     }
@@ -595,7 +554,7 @@ TEST_F(EndToEnd, TheShippedKeyboardTemplatePlaysDeckACellsFromTheNumberKeys) {
     // F12 is the blackout. The program starts latched: a press switches it
     // on and the next one off. Without latch it lasts while the key is held.
     auto* blackout = widget<QPushButton>("pfBlackOutButton");
-    ASSERT_TRUE(model()->getLatchMode());
+    ASSERT_TRUE(application()->getLatchMode());
     pressKey(Qt::Key_F12);
     EXPECT_TRUE(waitFor([&] { return blackout->isChecked() && ledsShow(QColor(0, 0, 0)); }, 5000))
         << "F12 latched:" << ledsAndPreviews();
@@ -605,8 +564,8 @@ TEST_F(EndToEnd, TheShippedKeyboardTemplatePlaysDeckACellsFromTheNumberKeys) {
     QAction* latch = action("actionLatchOnOff");
     ASSERT_TRUE(latch) << "the form has no latch action";
     latch->trigger();
-    ASSERT_TRUE(waitFor([] { return !model()->getLatchMode(); }, 2000));
-    QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : program().window;
+    ASSERT_TRUE(waitFor([] { return !application()->getLatchMode(); }, 2000));
+    QWidget* focused = keyTarget();
     QTest::keyPress(focused, Qt::Key_F12);
     EXPECT_TRUE(waitFor([&] { return blackout->isChecked() && ledsShow(QColor(0, 0, 0)); }, 5000))
         << "F12 held:" << ledsAndPreviews();
@@ -614,7 +573,7 @@ TEST_F(EndToEnd, TheShippedKeyboardTemplatePlaysDeckACellsFromTheNumberKeys) {
     EXPECT_TRUE(waitFor([&] { return !blackout->isChecked() && ledsShow(kGreen.colour); }, 5000))
         << "F12 released:" << ledsAndPreviews();
     latch->trigger();
-    EXPECT_TRUE(waitFor([] { return model()->getLatchMode(); }, 2000));
+    EXPECT_TRUE(waitFor([] { return application()->getLatchMode(); }, 2000));
 }
 
 TEST_F(EndToEnd, WithSharedDeckMappingTheNumberKeysPlayTheActiveDeck) {
@@ -624,9 +583,9 @@ TEST_F(EndToEnd, WithSharedDeckMappingTheNumberKeysPlayTheActiveDeck) {
     ASSERT_TRUE(shared && letterA && letterB) << "the form has no shared deck mapping";
     EXPECT_FALSE(letterB->isEnabled()) << "the letters work only with shared mapping";
     shared->trigger();
-    ASSERT_TRUE(waitFor([&] { return letterB->isEnabled() && model()->getSharedMapping(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return letterB->isEnabled() && application()->getSharedMapping(); }, 2000));
     QTest::mouseClick(letterB, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return model()->getDeckB().isActive(); }, 2000)) << "deck B is not the active deck";
+    ASSERT_TRUE(waitFor([] { return application()->getDeckB().isActive(); }, 2000)) << "deck B is not the active deck";
 
     // Deck B takes the red cell from deck A's keys; deck A keeps green.
     ASSERT_NO_FATAL_FAILURE(showBank('B', 1));

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include <QAbstractItemModel>
@@ -26,7 +25,6 @@
 #include <QSpinBox>
 
 #include "AnsweringUser.h"
-#include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "Driving.h"
 #include "NodeThread.h"
@@ -41,8 +39,6 @@
 #include "preview/VideoSurface.h"
 #include "zone/ZoneListItemWidget.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 const char* const kSequenceName = "Quarters";
@@ -50,9 +46,6 @@ const char* const kSequenceName = "Quarters";
 // The picture's quarters, [top, bottom][left, right]: every LED shows the
 // quarter of the picture it lies over.
 const QColor kQuarters[2][2] = {{QColor(255, 0, 0), QColor(0, 0, 255)}, {QColor(0, 255, 0), QColor(255, 255, 0)}};
-
-// The node gets each LED as blue, green, red bytes (its channel records say so).
-QColor wire(const QColor& colour) { return QColor(colour.blue(), colour.green(), colour.red()); }
 
 // The placement over the middle of the 256 x 192 canvas: each quarter of the
 // node (4 x 2 LEDs) over one quarter of the picture.
@@ -193,21 +186,6 @@ bool near(const QRectF& seen, const QRectF& expected) {
            std::abs(seen.width() - expected.width()) < 0.02 && std::abs(seen.height() - expected.height()) < 0.02;
 }
 
-// Types a value into a spin box as a user does: all of it replaced, then Return.
-void typeInto(QAbstractSpinBox* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-void typeInto(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 // Types the four geometry values of the panel, as a user fills the boxes in turn.
 void typeGeometry(const QRectF& rect) {
     typeInto(widget<QDoubleSpinBox>("mpSizeX"), QString::number(rect.width()));
@@ -215,9 +193,6 @@ void typeGeometry(const QRectF& rect) {
     typeInto(widget<QDoubleSpinBox>("mpPositionX"), QString::number(rect.x()));
     typeInto(widget<QDoubleSpinBox>("mpPositionY"), QString::number(rect.y()));
 }
-
-void undo() { action("actionUndo")->trigger(); }
-void redo() { action("actionRedo")->trigger(); }
 
 ZoneListItemWidget* zoneRow(int index) {
     auto* list = widget<QListWidget>("mpZonesListWidget");
@@ -248,15 +223,14 @@ void playTheQuarters() {
 TEST_F(EndToEnd, TheNodeIsPlacedWhileAPictureOfFourQuartersPlays) {
     ASSERT_NO_FATAL_FAILURE(placeTheNode());
 
-    const std::string picture = program().home + "/Pictures/quarters.png";
-    fs::create_directories(program().home + "/Pictures");
     QImage image(320, 240, QImage::Format_RGB32);
     QPainter painter(&image);
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 2; ++column)
             painter.fillRect(column * 160, row * 120, 160, 120, kQuarters[row][column]);
     painter.end();
-    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    const std::string picture = savePicture("quarters.png", image);
+    ASSERT_FALSE(picture.empty()) << "the picture was not saved";
     ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
     ASSERT_NO_FATAL_FAILURE(makeSequenceOfPicture(kSequenceName, picture));
 
@@ -471,32 +445,8 @@ TEST_F(EndToEnd, AZoneIsAddedRenamedResizedDeletedAndBroughtBack) {
 }
 
 std::string currentProject() {
-    auto application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
-    return application ? application->getCurrentProjectName() : std::string();
-}
-
-// Opens a project through File > Select Project, as a user picks it in the
-// list and confirms; a project not in the list is made with New first.
-void openProject(AnsweringUser& user, const std::string& name) {
-    user.onDialog([&user, name](QDialog* dialog) {
-        auto* projects = dialog->findChild<QListWidget*>("projectList");
-        auto* create = dialog->findChild<QPushButton*>("newButton");
-        if (!projects || !create) return int(QDialog::Rejected);
-        auto row = [&] {
-            const QList<QListWidgetItem*> found = projects->findItems(QString::fromStdString(name), Qt::MatchExactly);
-            return found.isEmpty() ? nullptr : found.first();
-        };
-        if (!row()) {
-            user.typeText(QString::fromStdString(name));
-            QTest::mouseClick(create, Qt::LeftButton);
-            waitFor([&] { return row() != nullptr; });
-        }
-        if (!row()) return int(QDialog::Rejected);
-        QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, projects->visualItemRect(row()).center());
-        QTest::mouseClick(dialog->findChild<QPushButton*>("preferencesOkButton"), Qt::LeftButton);
-        return dialog->result();
-    });
-    action("actionSelectProject")->trigger();
+    auto model = application();
+    return model ? model->getCurrentProjectName() : std::string();
 }
 
 // The node as it was left over the middle: named, flipped, with its zone.
@@ -526,11 +476,11 @@ TEST_F(EndToEnd, TheMappingComesBackWithItsProject) {
 
     const std::string project = currentProject();
     AnsweringUser user;
-    openProject(user, "Elsewhere");
+    chooseProject(user, "Elsewhere", true);
     ASSERT_TRUE(waitFor([] { return currentProject() == "Elsewhere"; }, 15000)) << "the project open is " << currentProject();
     EXPECT_TRUE(waitFor([] { return !nodeItem() && zoneRows() == 0; }))
         << "another project shows the node and the zone of the first";
-    openProject(user, project);
+    chooseProject(user, project, true);
     ASSERT_TRUE(waitFor([&] { return currentProject() == project; }, 15000)) << "the project open is " << currentProject();
     // The node is found again on the network, placed as it was left.
     EXPECT_TRUE(waitFor([&] { return nodeRow(list).siblingAtColumn(3).data().toString() == "10.77.0.10"; }, 20000))
@@ -594,12 +544,8 @@ TEST_F(EndToEnd, AnArtNetFixtureIsCreatedPlacedAndAddressed) {
         return QModelIndex();
     };
     ASSERT_TRUE(waitFor([&] { return fixtureRow().isValid(); })) << model.toStdString() << " is not listed";
-    list->scrollTo(fixtureRow());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(fixtureRow()).center());
+    ASSERT_NO_FATAL_FAILURE(placeRow(list, fixtureRow()));
     auto* add = widget<QPushButton>("mpAddDeviceButton");
-    ASSERT_TRUE(waitFor([&] { return add->isEnabled(); }));
-    QTest::qWait(200);
-    QTest::mouseClick(add, Qt::LeftButton);
     auto deviceItems = [] {
         int count = 0;
         for (QGraphicsItem* item : canvas()->getScene()->items())

@@ -21,11 +21,11 @@
 #include <QTimer>
 
 #include "Driving.h"
-#include "InterfaceWorld.h"
+#include "EventRecorder.h"
 #include "NodeThread.h"
 #include "QuillamapInterface.h"
 #include "RunningProgram.h"
-#include "core/ServiceManager.h"
+#include "core/FileSystemService.h"
 #include "deck/deckwidget.h"
 #include "deck/pfsequencewidget.h"
 #include "mapping/TrellNetDeviceItem.h"
@@ -44,9 +44,6 @@ namespace {
 // The picture the sequence shows: one full colour, which the performance
 // output's brightness and contrast leave as it is, so every LED must show it.
 const QColor kPictureColour(255, 0, 0);
-// A node whose channel records say red, green, blue gets each LED from a
-// 32-bit output frame as its blue, green and red bytes, in that order.
-const QColor kLedBytes(0, 0, 255);
 const char* const kSequenceName = "First light";
 
 TEST_F(EndToEnd, TheWindowIsShownOnTheDisplay) {
@@ -56,13 +53,13 @@ TEST_F(EndToEnd, TheWindowIsShownOnTheDisplay) {
 }
 
 TEST_F(EndToEnd, TheShippedResourcesAreUnpackedIntoTheFreshHome) {
-    auto files = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService();
+    auto files = fileSystem();
     ASSERT_TRUE(files);
     // The videos and the controller templates, each recorded as deployed once unpacked whole.
-    auto application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
-    ASSERT_TRUE(application);
+    auto model = application();
+    ASSERT_TRUE(model);
     EXPECT_TRUE(waitFor([&] {
-        return application->getDeployedResourcesVersion() > 0 && application->getDeployedKeyMappingResourcesVersion() > 0;
+        return model->getDeployedResourcesVersion() > 0 && model->getDeployedKeyMappingResourcesVersion() > 0;
     }, 20000)) << program().log();
     for (const std::string& folder : {files->getVideosPathStr(), files->getKeyMappingsPathStr()}) {
         std::error_code ec;
@@ -87,11 +84,10 @@ TEST_F(EndToEnd, MappingModeShowsTheNodeAndPlacesItOnTheCanvas) {
 }
 
 TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
-    const std::string picture = program().home + "/Pictures/first-light.png";
-    fs::create_directories(program().home + "/Pictures");
     QImage image(320, 180, QImage::Format_RGB32);
     image.fill(kPictureColour);
-    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    const std::string picture = savePicture("first-light.png", image);
+    ASSERT_FALSE(picture.empty()) << "the picture was not saved";
 
     ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
     // The unpacked videos are offered in the browser.
@@ -132,9 +128,9 @@ TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
 TEST_F(EndToEnd, PerformanceModePlaysTheSequenceOntoTheNode) {
     ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
     ASSERT_NO_FATAL_FAILURE(playOnDeckA(kSequenceName));
-    const bool lit = waitFor([] { return allLeds(kLedBytes); }, 15000);
+    const bool lit = waitFor([] { return ledsShow(kPictureColour); }, 15000);
     EXPECT_TRUE(lit) << "every LED shows " << kPictureColour.name().toStdString() << " (wire bytes "
-                     << kLedBytes.name().toStdString() << "); the node got:"
+                     << wire(kPictureColour).name().toStdString() << "); the node got:"
                      << describe(nodeLeds());
     EXPECT_EQ(program().node->seen().brokenStreams, 0);
 
@@ -144,7 +140,7 @@ TEST_F(EndToEnd, PerformanceModePlaysTheSequenceOntoTheNode) {
     QTest::mouseClick(blackout, Qt::LeftButton);
     EXPECT_TRUE(waitFor([] { return allLeds(QColor(0, 0, 0)); }, 10000)) << "the node got:" << describe(nodeLeds());
     QTest::mouseClick(blackout, Qt::LeftButton);
-    EXPECT_TRUE(waitFor([] { return allLeds(kLedBytes); }, 10000)) << "the node got:" << describe(nodeLeds());
+    EXPECT_TRUE(waitFor([] { return ledsShow(kPictureColour); }, 10000)) << "the node got:" << describe(nodeLeds());
     QTest::qWait(500);
     screenshot("performance");
 

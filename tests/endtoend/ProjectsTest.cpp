@@ -10,12 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
@@ -26,7 +23,6 @@
 #include "AnsweringUser.h"
 #include "Driving.h"
 #include "core/FileSystemService.h"
-#include "core/ServiceManager.h"
 #include "deck/deckwidget.h"
 #include "deck/pfsequencewidget.h"
 #include "preview/VideoControls.h"
@@ -50,16 +46,7 @@ const int kTransparencySteps = 3;
 // The transparency the pattern cue was last given.
 int gTransparency = -1;
 
-std::shared_ptr<FileSystemService> fileSystem() { return T_StaticSingleton<ServiceManager>::Instance().getFileSystemService(); }
-
 std::string projectFolder(const std::string& name) { return fileSystem()->getProjectsPathStr() + name + "/"; }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string title() { return program().window->windowTitle().toStdString(); }
 bool titleNames(const std::string& project) {
@@ -73,38 +60,13 @@ QStringList sequenceNames() {
     return names;
 }
 
-std::vector<SequanceVisualElement*> cues() {
-    auto* grid = widget<SequenceGrid>("pmSequenceGrid");
-    return grid ? grid->cueItems() : std::vector<SequanceVisualElement*>();
-}
+std::vector<SequanceVisualElement*> cues() { return grid() ? grid()->cueItems() : std::vector<SequanceVisualElement*>(); }
 
-SequanceVisualElement* cueNamed(const std::string& part) {
-    for (SequanceVisualElement* cue : cues())
-        if (cue->getVisualPositionElement() && cue->getVisualPositionElement()->getName().find(part) != std::string::npos)
-            return cue;
-    return nullptr;
-}
-
-std::string cueNames() {
-    std::string names;
-    for (SequanceVisualElement* cue : cues())
-        names += " '" + (cue->getVisualPositionElement() ? cue->getVisualPositionElement()->getName() : "?") + "'";
-    return names;
-}
-
-// A click on the cue in the grid, as the user selects it.
-void clickCue(SequanceVisualElement* cue) {
-    auto* grid = widget<SequenceGrid>("pmSequenceGrid");
-    grid->ensureVisible(cue);
-    const QPoint at = grid->mapFromScene(cue->sceneBoundingRect().center());
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-}
+// The pattern's cue, whose name holds the pattern's.
+SequanceVisualElement* patternCue() { return cueNamed(kPatternName, 0, true); }
 
 template <typename T>
-T* mixing(const char* name) {
-    auto* tab = widget<QWidget>("pmMixingTab");
-    return tab ? tab->findChild<T*>(name) : nullptr;
-}
+T* mixing(const char* name) { return in<T>("pmMixingTab", name); }
 
 QColor firstSwatchColour() {
     auto* tab = widget<QWidget>("pmVisualsTab");
@@ -123,47 +85,11 @@ std::vector<std::string> temporariesIn(const std::string& folder) {
     return left;
 }
 
-std::string messagesOf(const AnsweringUser& user) {
-    std::string texts;
-    for (const auto& message : user.messages) texts += " '" + message.text.toStdString() + "'";
-    return texts;
-}
-
 std::string listing(const std::string& folder) {
     std::string names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) names += " " + entry.path().filename().string();
     return names;
-}
-
-void clickItem(QListWidget* list, const QString& text) {
-    const auto found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << text.toStdString() << " is not listed once";
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-}
-
-// File > Select Project..., worked by the user's answer; waits until the
-// dialog has been answered.
-void inProjectsDialog(AnsweringUser& user, const std::function<void(QDialog*)>& work, bool select = true) {
-    user.onDialog([work, select](QDialog* dialog) {
-        work(dialog);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(select ? "preferencesOkButton" : "preferencesCancelButton"),
-                          Qt::LeftButton);
-        return dialog->result();
-    });
-    const int before = user.dialogsRun;
-    QAction* selectProject = action("actionSelectProject");
-    ASSERT_TRUE(selectProject) << "the File menu has no Select Project...";
-    selectProject->trigger();
-    ASSERT_TRUE(waitFor([&] { return user.dialogsRun > before; })) << "the projects dialog was not shown";
-}
-
-// Picks the project in the dialog and presses Select.
-void chooseProject(AnsweringUser& user, const std::string& name) {
-    inProjectsDialog(user, [name](QDialog* dialog) {
-        clickItem(dialog->findChild<QListWidget*>("projectList"), QString::fromStdString(name));
-    });
 }
 
 // Opens the project through the dialog and waits for the window to name it.
@@ -176,11 +102,10 @@ TEST_F(EndToEnd, ASequenceOfTwoCuesIsMadeWithAColourAndAMixing) {
     AnsweringUser user;
     ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
     // A picture from the file browser and a pattern, each on the first free layer.
-    const std::string picture = program().home + "/Pictures/gala.png";
-    fs::create_directories(program().home + "/Pictures");
     QImage image(160, 90, QImage::Format_RGB32);
     image.fill(QColor(200, 40, 40));
-    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    const std::string picture = savePicture("gala.png", image);
+    ASSERT_FALSE(picture.empty()) << "the picture was not saved";
     makeSequenceOfPicture(kSequenceName, picture);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(waitFor([] { return widget<QComboBox>("cueCombo")->currentText() == kSequenceName; }))
@@ -199,20 +124,15 @@ TEST_F(EndToEnd, ASequenceOfTwoCuesIsMadeWithAColourAndAMixing) {
     patterns->setCurrentItem(found.first());
     QTest::mouseClick(widget<QWidget>("pmPatternsAction")->findChild<QPushButton*>("pmAddAtFirstAvailableLayerButton"),
                       Qt::LeftButton);
-    ASSERT_TRUE(waitFor([] { return cues().size() == 2 && cueNamed(kPatternName); }))
-        << "the pattern is not in the grid:" << cueNames() << "; messages: " << messagesOf(user);
+    ASSERT_TRUE(waitFor([] { return cues().size() == 2 && patternCue(); }))
+        << "the pattern is not in the grid:" << describeCues() << "; messages: " << messageTexts(user);
 
     // The pattern's first colour, chosen in the colour dialog.
-    clickCue(cueNamed(kPatternName));
+    clickCue(patternCue());
     auto* visuals = widget<QWidget>("pmVisualsTab");
     ASSERT_TRUE(waitFor([&] { return !visuals->findChildren<VisualColorsItem*>().isEmpty(); }))
         << "the selected pattern shows no colours";
-    user.onDialog([](QDialog* dialog) {
-        auto* colours = qobject_cast<QColorDialog*>(dialog);
-        if (!colours) return int(QDialog::Rejected);
-        colours->setCurrentColor(kChosenColour);
-        return int(QDialog::Accepted);
-    });
+    answerColourDialog(user, kChosenColour);
     QTest::mouseClick(visuals->findChildren<VisualColorsItem*>().first()->findChild<QPushButton*>("colorButton"),
                       Qt::LeftButton);
     EXPECT_EQ(user.dialogsRun, 1) << "no colour dialog";
@@ -251,8 +171,7 @@ TEST_F(EndToEnd, TheProjectIsSavedUnderANameOfItsOwnThroughTheProjectsDialog) {
         QTest::mouseClick(dialog->findChild<QPushButton*>("renameButton"), Qt::LeftButton);
         ASSERT_EQ(list->selectedItems().size(), 1);
         EXPECT_EQ(list->selectedItems().first()->text().toStdString(), kProjectName);
-        fs::create_directories(LUMIVANE_ARTEFACTS_DIR);
-        dialog->grab().save(QString(LUMIVANE_ARTEFACTS_DIR) + "/endtoend-projects-dialog.png");
+        screenshot("projects-dialog", dialog);
     });
     ASSERT_EQ(user.questions.size(), 1u);
     EXPECT_TRUE(waitFor([] { return titleNames(kProjectName); })) << "the window is titled " << title();
@@ -289,8 +208,8 @@ TEST_F(EndToEnd, ANewProjectStartsWithTheDefaultSequenceOnly) {
 void expectTheSavedProject(int transparency) {
     ASSERT_TRUE(waitFor([] { return widget<QComboBox>("cueCombo")->currentText() == kSequenceName; }))
         << "sequences: " << sequenceNames().join(", ").toStdString();
-    ASSERT_TRUE(waitFor([] { return cues().size() == 2 && cueNamed(kPatternName); })) << "cues:" << cueNames();
-    clickCue(cueNamed(kPatternName));
+    ASSERT_TRUE(waitFor([] { return cues().size() == 2 && patternCue(); })) << "cues:" << describeCues();
+    clickCue(patternCue());
     EXPECT_TRUE(waitFor([] { return firstSwatchColour().rgb() == kChosenColour.rgb(); }))
         << "the pattern's colour is " << firstSwatchColour().name().toStdString();
     EXPECT_TRUE(waitFor([] { return mixing<QPushButton>("addition")->isEnabled() && mixing<QPushButton>("addition")->isChecked(); }))
@@ -365,7 +284,7 @@ TEST_F(EndToEnd, ADamagedProjectFileIsRefusedAndTheOpenProjectStays) {
 
 TEST_F(EndToEnd, CancelledTakenAndRepeatedChoicesChangeNothing) {
     AnsweringUser user;
-    clickCue(cueNamed(kPatternName));
+    clickCue(patternCue());
     auto* addition = mixing<QPushButton>("addition");
     ASSERT_TRUE(waitFor([&] { return addition->isEnabled(); }));
 
@@ -403,10 +322,8 @@ TEST_F(EndToEnd, CancelledTakenAndRepeatedChoicesChangeNothing) {
 
 TEST_F(EndToEnd, UndoAndRedoStayWithTheOpenProject) {
     AnsweringUser user;
-    QAction* undo = action("actionUndo");
-    QAction* redo = action("actionRedo");
-    ASSERT_TRUE(undo && redo) << "the Edit menu has no Undo or Redo";
-    clickCue(cueNamed(kPatternName));
+    ASSERT_TRUE(action("actionUndo") && action("actionRedo")) << "the Edit menu has no Undo or Redo";
+    clickCue(patternCue());
     auto* transparency = mixing<QSlider>("transparency");
     ASSERT_TRUE(waitFor([&] { return transparency->isEnabled() && transparency->value() == gTransparency; }));
     transparency->setFocus();
@@ -415,18 +332,18 @@ TEST_F(EndToEnd, UndoAndRedoStayWithTheOpenProject) {
     ASSERT_NE(changed, gTransparency);
     // The thumbnail the edit redraws must not take the edit off the stack.
     QTest::qWait(500);
-    undo->trigger();
+    undo();
     EXPECT_TRUE(waitFor([&] { return transparency->value() == gTransparency; })) << transparency->value();
-    redo->trigger();
+    redo();
     EXPECT_TRUE(waitFor([&] { return transparency->value() == changed; })) << transparency->value();
 
     // Another project has nothing of this one's to undo, and neither has
     // this one once opened again: its history went with the switch.
     openProject(user, kNewProjectName);
-    undo->trigger();
-    EXPECT_TRUE(waitFor([] { return cues().empty(); })) << cueNames();
+    undo();
+    EXPECT_TRUE(waitFor([] { return cues().empty(); })) << describeCues();
     openProject(user, kProjectName);
-    undo->trigger();
+    undo();
     QTest::qWait(200);
     expectTheSavedProject(changed);
     gTransparency = changed;
@@ -462,23 +379,17 @@ TEST_F(EndToEnd, AProjectIsDuplicatedOpenedAndDeletedThroughTheDialog) {
     expectTheSavedProject(gTransparency);
 }
 
-// The cell of deck A's first bank that holds the sequence, null when none does.
-PFSequenceWidget* cellOnDeckA(const std::string& sequence) {
-    auto* deck = widget<DeckWidget>("pfDeckABanks");
-    for (int number = 1; deck && number <= 36; ++number)
-        if (PFSequenceWidget* cell = deck->getCell(1, number))
-            if (cell->getSequenceName() == sequence) return cell;
-    return nullptr;
-}
+// Whether deck A's first bank holds the sequence.
+bool onDeckA(const std::string& sequence) { return cellHolding(widget<DeckWidget>("pfDeckABanks"), 1, sequence) > 0; }
 
 TEST_F(EndToEnd, ProjectsOpenedInPerformanceModeChangeTheDecks) {
     AnsweringUser user;
     ASSERT_TRUE(enterMode("actionPerformanceMode", 2));
-    ASSERT_TRUE(waitFor([] { return cellOnDeckA(kSequenceName) != nullptr; })) << "deck A does not hold the sequence";
+    ASSERT_TRUE(waitFor([] { return onDeckA(kSequenceName); })) << "deck A does not hold the sequence";
     openProject(user, kNewProjectName);
-    EXPECT_TRUE(waitFor([] { return cellOnDeckA(kSequenceName) == nullptr; })) << "the other project's sequence stays on deck A";
+    EXPECT_TRUE(waitFor([] { return !onDeckA(kSequenceName); })) << "the other project's sequence stays on deck A";
     openProject(user, kProjectName);
-    EXPECT_TRUE(waitFor([] { return cellOnDeckA(kSequenceName) != nullptr; })) << "the sequence is not back on deck A";
+    EXPECT_TRUE(waitFor([] { return onDeckA(kSequenceName); })) << "the sequence is not back on deck A";
     QTest::qWait(300);
     screenshot("projects-performance");
     ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
@@ -494,8 +405,7 @@ TEST_F(EndToEnd, ThePreferencesAreKeptInTheSettingsFile) {
         frequency->setCurrentIndex(frequency->findText("60"));
         subnet->setValue(3);
         universe->setValue(5);
-        fs::create_directories(LUMIVANE_ARTEFACTS_DIR);
-        dialog->grab().save(QString(LUMIVANE_ARTEFACTS_DIR) + "/endtoend-preferences-dialog.png");
+        screenshot("preferences-dialog", dialog);
         QTest::mouseClick(dialog->findChild<QPushButton*>("preferencesOkButton"), Qt::LeftButton);
         return dialog->result();
     });
