@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/EnginePost.h"
 #include "core/Event.h"
 
 class QUndoCommand;
@@ -16,3 +17,6 @@ public:
 private:
     QUndoCommand* command;
 };
+
+// Sends an undo command to the main window's undo stack, which takes it.
+inline void postCommand(QUndoCommand* command) { EnginePost::post(new CommandEvent(command)); }

@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "common/HoverHelp.h"
+#include "ui_MainWindow.h"
 
 // Translated in the context "QObject", where the catalogues keep them.
 const char* const MainInterfaceHelp::kSelectedVisualPreview =
@@ -44,12 +45,76 @@ const char* const MainInterfaceHelp::kTestPattern =
 const char* const MainInterfaceHelp::kAddDevice = QT_TRANSLATE_NOOP("QObject", "Map selected device on canvas.");
 const char* const MainInterfaceHelp::kForgetAllDevices = QT_TRANSLATE_NOOP("QObject", "Forget all detected devices.");
 
-MainInterfaceHelp::MainInterfaceHelp(std::vector<Entry> entries, QObject* filter,
-                                     const std::vector<QObject*>& filtered)
-    : entries(std::move(entries)), filter(filter) {
+namespace {
+
+// The controls whose events the filter is to see.
+std::vector<QObject*> filteredOf(Ui::MainWindow* f) {
+    return {f->pfDeckASequentialButton,
+            f->pfDeckBSequentialButton,
+            f->pfDeckARandomButton,
+            f->pfDeckBRandomButton,
+            f->pfDeckAManualButton,
+            f->pfDeckBManualButton,
+            f->pfDeckAPreview,
+            f->pfDeckBPreview,
+            f->pfDeckATimeLabel,
+            f->pfDeckBTimeLabel,
+            f->pfOutputPreview,
+            f->pfDeckBalanceSlider,
+            f->pfDeckBalanceLeftArrowButton,
+            f->pfDeckBalanceRightArrowButton,
+            f->pfBpmValue,
+            f->pfTapBeatButton,
+            f->pfBeatDetectButton,
+            f->pfBpmHSlider,
+            f->mpAddDeviceButton,
+            f->mpAddZoneButton,
+            f->mpPreview,
+            f->mpMappingView,
+            f->mpMappingView->getPreviousPatternButton(),
+            f->mpMappingView->getNextPatternButton(),
+            f->mpForgetAllDevicesButton};
+}
+
+}  // namespace
+
+MainInterfaceHelp::MainInterfaceHelp(Ui::MainWindow* f, QObject* filter)
+    : entries(entriesOf(f)), filter(filter) {
     if (!filter) return;
-    for (QObject* object : filtered)
+    for (QObject* object : filteredOf(f))
         if (object) object->installEventFilter(filter);
+}
+
+std::vector<MainInterfaceHelp::Entry> MainInterfaceHelp::entriesOf(Ui::MainWindow* f) {
+    return {{f->pmSelectedVisualPreviewVideoSurface, kSelectedVisualPreview},
+            {f->pmOutputPreviewVideoSurface, kOutputPreview},
+            {f->pmOutputPreviewSlider, kOutputPreviewSlider},
+            {f->pmSelectedVisualPreviewSlider, kSelectedVisualPreviewSlider},
+            {f->pfDeckASequentialButton, kSequentialButton},
+            {f->pfDeckBSequentialButton, kSequentialButton},
+            {f->pfDeckARandomButton, kRandomButton},
+            {f->pfDeckBRandomButton, kRandomButton},
+            {f->pfDeckAManualButton, kManualButton},
+            {f->pfDeckBManualButton, kManualButton},
+            {f->pfDeckAPreview, kDeckPreview},
+            {f->pfDeckBPreview, kDeckPreview},
+            {f->pfDeckATimeLabel, kDeckTimeLabel},
+            {f->pfDeckBTimeLabel, kDeckTimeLabel},
+            {f->pfOutputPreview, kPerformanceOutputPreview},
+            {f->pfDeckBalanceSlider, kBalanceSlider},
+            {f->pfDeckBalanceLeftArrowButton, kBalanceLeft},
+            {f->pfDeckBalanceRightArrowButton, kBalanceRight},
+            {f->pfBpmValue, kBpmValue},
+            {f->pfTapBeatButton, kTapBeat},
+            {f->pfBeatDetectButton, kBeatDetect},
+            {f->pfBpmHSlider, kBpmSlider},
+            {f->mpAddZoneButton, kAddZone},
+            {f->mpPreview, kMappingPreview},
+            {f->mpMappingView, kMappingView},
+            {f->mpMappingView->getPreviousPatternButton(), kTestPattern},
+            {f->mpMappingView->getNextPatternButton(), kTestPattern},
+            {f->mpAddDeviceButton, kAddDevice},
+            {f->mpForgetAllDevicesButton, kForgetAllDevices}};
 }
 
 void MainInterfaceHelp::handleEvent(QObject* watched, QEvent* event) {

@@ -6,6 +6,9 @@
 #include <QPointer>
 
 class QEvent;
+namespace Ui {
+class MainWindow;
+}
 
 // The status-bar help of the main form's controls that have no class of their
 // own to give it (previews, sliders, deck and BPM buttons, the mapping page's
@@ -14,8 +17,7 @@ class MainInterfaceHelp : public QObject {
 public:
     // Given the main form (not owned) and the object that filters the
     // controls' events (the main window, not owned).
-    template <class Form>
-    MainInterfaceHelp(Form* form, QObject* filter) : MainInterfaceHelp(entriesOf(form), filter, filteredOf(form)) {}
+    MainInterfaceHelp(Ui::MainWindow* form, QObject* filter);
 
     // Any event: the help of a control on entering it, the empty help on leaving any widget.
     void handleEvent(QObject* watched, QEvent* event);
@@ -51,69 +53,7 @@ private:
     static const char* const kAddDevice;
     static const char* const kForgetAllDevices;
 
-    MainInterfaceHelp(std::vector<Entry> entries, QObject* filter, const std::vector<QObject*>& filtered);
-
-    template <class Form>
-    static std::vector<Entry> entriesOf(Form* f) {
-        return {{f->pmSelectedVisualPreviewVideoSurface, kSelectedVisualPreview},
-                {f->pmOutputPreviewVideoSurface, kOutputPreview},
-                {f->pmOutputPreviewSlider, kOutputPreviewSlider},
-                {f->pmSelectedVisualPreviewSlider, kSelectedVisualPreviewSlider},
-                {f->pfDeckASequentialButton, kSequentialButton},
-                {f->pfDeckBSequentialButton, kSequentialButton},
-                {f->pfDeckARandomButton, kRandomButton},
-                {f->pfDeckBRandomButton, kRandomButton},
-                {f->pfDeckAManualButton, kManualButton},
-                {f->pfDeckBManualButton, kManualButton},
-                {f->pfDeckAPreview, kDeckPreview},
-                {f->pfDeckBPreview, kDeckPreview},
-                {f->pfDeckATimeLabel, kDeckTimeLabel},
-                {f->pfDeckBTimeLabel, kDeckTimeLabel},
-                {f->pfOutputPreview, kPerformanceOutputPreview},
-                {f->pfDeckBalanceSlider, kBalanceSlider},
-                {f->pfDeckBalanceLeftArrowButton, kBalanceLeft},
-                {f->pfDeckBalanceRightArrowButton, kBalanceRight},
-                {f->pfBpmValue, kBpmValue},
-                {f->pfTapBeatButton, kTapBeat},
-                {f->pfBeatDetectButton, kBeatDetect},
-                {f->pfBpmHSlider, kBpmSlider},
-                {f->mpAddZoneButton, kAddZone},
-                {f->mpPreview, kMappingPreview},
-                {f->mpMappingView, kMappingView},
-                {f->mpMappingView->getPreviousPatternButton(), kTestPattern},
-                {f->mpMappingView->getNextPatternButton(), kTestPattern},
-                {f->mpAddDeviceButton, kAddDevice},
-                {f->mpForgetAllDevicesButton, kForgetAllDevices}};
-    }
-
-    template <class Form>
-    static std::vector<QObject*> filteredOf(Form* f) {
-        return {f->pfDeckASequentialButton,
-                f->pfDeckBSequentialButton,
-                f->pfDeckARandomButton,
-                f->pfDeckBRandomButton,
-                f->pfDeckAManualButton,
-                f->pfDeckBManualButton,
-                f->pfDeckAPreview,
-                f->pfDeckBPreview,
-                f->pfDeckATimeLabel,
-                f->pfDeckBTimeLabel,
-                f->pfOutputPreview,
-                f->pfDeckBalanceSlider,
-                f->pfDeckBalanceLeftArrowButton,
-                f->pfDeckBalanceRightArrowButton,
-                f->pfBpmValue,
-                f->pfTapBeatButton,
-                f->pfBeatDetectButton,
-                f->pfBpmHSlider,
-                f->mpAddDeviceButton,
-                f->mpAddZoneButton,
-                f->mpPreview,
-                f->mpMappingView,
-                f->mpMappingView->getPreviousPatternButton(),
-                f->mpMappingView->getNextPatternButton(),
-                f->mpForgetAllDevicesButton};
-    }
+    static std::vector<Entry> entriesOf(Ui::MainWindow* form);
 
     // The controls and their help texts.
     std::vector<Entry> entries;

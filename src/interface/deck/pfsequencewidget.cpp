@@ -40,8 +40,6 @@ const QColor kMarkColour(255, 153, 0, 255);
 // Marks the drag and clipboard data this program made; foreign data lacks it.
 const char* const kOwnDataProperty = "lumivaneDeckCell";
 
-void push(QUndoCommand* command) { bus().postEvent(new CommandEvent(command)); }
-
 // The bytes of a name entry up to the first zero byte; false when too long.
 bool nameOf(const QMimeData* data, std::string& name) {
     QByteArray bytes = data->data(PFSequenceWidget::NameFormat);
@@ -226,7 +224,7 @@ void PFSequenceWidget::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    push(new MoveSequenceCellMappingCommand(bank - 1, cell - 1, bankNumber - 1, cellNumber - 1, name,
+    postCommand(new MoveSequenceCellMappingCommand(bank - 1, cell - 1, bankNumber - 1, cellNumber - 1, name,
                                             static_cast<DeckID>(deckId)));
     event->acceptProposedAction();
 }
@@ -269,7 +267,7 @@ void PFSequenceWidget::copySequence() {
 }
 
 void PFSequenceWidget::postDelete() {
-    push(new DeleteSequenceCellMappingCommand(bankNumber - 1, cellNumber - 1, sequenceName,
+    postCommand(new DeleteSequenceCellMappingCommand(bankNumber - 1, cellNumber - 1, sequenceName,
                                               static_cast<DeckID>(deckId)));
 }
 
@@ -283,7 +281,7 @@ void PFSequenceWidget::pasteSequence() {
     std::string name;
     // An empty clipboard, or what another program put there, changes nothing.
     if (!clipboardName(name)) return;
-    push(new AddSequenceCellMappingCommand(bankNumber - 1, cellNumber - 1, sequenceName, name,
+    postCommand(new AddSequenceCellMappingCommand(bankNumber - 1, cellNumber - 1, sequenceName, name,
                                            static_cast<DeckID>(deckId)));
     emit cellSelected(cellNumber);
 }
@@ -299,7 +297,7 @@ void PFSequenceWidget::editSequence() {
 }
 
 void PFSequenceWidget::setSequence(const std::string& name) {
-    push(new AddSequenceCellMappingCommand(bankNumber - 1, cellNumber - 1, sequenceName, name,
+    postCommand(new AddSequenceCellMappingCommand(bankNumber - 1, cellNumber - 1, sequenceName, name,
                                            static_cast<DeckID>(deckId)));
 }
 

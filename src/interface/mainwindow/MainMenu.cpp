@@ -15,6 +15,7 @@
 #include "dialog/EditMappingsDialog.h"
 #include "mainwindow/DesktopOpener.h"
 #include "model/ControlMappingTypes.h"
+#include "ui_MainWindow.h"
 
 const char* const MainMenu::kCatalogueFolder = ":/QuillamapInterface/quillamap";
 const char* const MainMenu::kWebSite = "https://www.zandrel.example/lumivane";
@@ -32,8 +33,8 @@ QString& catalogueFolder() {
 
 void MainMenu::setCatalogueFolderForTesting(const QString& folder) { catalogueFolder() = folder; }
 
-MainMenu::MainMenu(const MainMenuForm& parts, QWidget* parent)
-    : QObject(nullptr), form(parts), dialogParent(parent) {
+MainMenu::MainMenu(Ui::MainWindow* mainForm, QWidget* parent)
+    : QObject(nullptr), form(mainForm), dialogParent(parent) {
     connectActions();
     aboutDialog = new AboutDialog(parent);
     aboutDialog->setModal(true);
@@ -50,31 +51,31 @@ AboutDialog* MainMenu::getAboutDialog() const { return aboutDialog; }
 EditMappingsDialog* MainMenu::getEditMappingsDialog() const { return editMappingsDialog; }
 
 void MainMenu::connectActions() {
-    connect(form.actionEnglish, &QAction::triggered, this, &MainMenu::changeLanguageToEnglish);
-    connect(form.actionGerman, &QAction::triggered, this, &MainMenu::changeLanguageToGerman);
-    connect(form.actionSerbian, &QAction::triggered, this, &MainMenu::changeLanguageToSerbian);
-    connect(form.actionUndo, &QAction::triggered, this, &MainMenu::undo);
-    connect(form.actionRedo, &QAction::triggered, this, &MainMenu::redo);
-    connect(form.actionCopy, &QAction::triggered, this, &MainMenu::copy);
-    connect(form.actionPaste, &QAction::triggered, this, &MainMenu::paste);
-    connect(form.actionSelectPrevious, &QAction::triggered, this, &MainMenu::selectPrevious);
-    connect(form.actionSelectNext, &QAction::triggered, this, &MainMenu::selectNext);
-    connect(form.actionMainMenuMIDIMapping, &QAction::triggered, this, &MainMenu::EditMIDIMapping);
-    connect(form.actionMainMenuKeyboardMapping, &QAction::triggered, this, &MainMenu::EditKeyboardMapping);
-    connect(form.actionMainMenuDMXMapping, &QAction::triggered, this, &MainMenu::EditDMXMapping);
-    connect(form.actionQuit, &QAction::triggered, this, &MainMenu::quit);
-    connect(form.actionPreferences, &QAction::triggered, this, &MainMenu::showPreferences);
-    connect(form.actionSelectProject, &QAction::triggered, this, &MainMenu::showProjectsDialog);
-    connect(form.actionAbout, &QAction::triggered, this, &MainMenu::showAboutDialog);
-    connect(form.actionSaveKeyMappingTemplate, &QAction::triggered, this, &MainMenu::showSaveKeyMappingDialog);
-    connect(form.actionLoadKeyMappingTemplate, &QAction::triggered, this, &MainMenu::showLoadKeyMappingDialog);
-    connect(form.actionZandrelWebSite, &QAction::triggered, this, &MainMenu::openWebSite);
-    connect(form.actionDocumentation, &QAction::triggered, this, &MainMenu::openDocumentation);
-    connect(form.actionReleaseNotes, &QAction::triggered, this, &MainMenu::openReleaseNotes);
-    connect(form.actionMainMenuClearMappings, &QAction::triggered, this, &MainMenu::clearMappings);
-    connect(form.actionMainMenuEditMappings, &QAction::triggered, this, &MainMenu::showEditMappingsDialog);
-    connect(form.actionMainMenuSharedDeckMapping, &QAction::triggered, this, &MainMenu::shareMapping);
-    connect(form.actionForgetAllDevices, &QAction::triggered, this, &MainMenu::forgetAllDevices);
+    connect(form->actionEnglish, &QAction::triggered, this, &MainMenu::changeLanguageToEnglish);
+    connect(form->actionGerman, &QAction::triggered, this, &MainMenu::changeLanguageToGerman);
+    connect(form->actionSerbian, &QAction::triggered, this, &MainMenu::changeLanguageToSerbian);
+    connect(form->actionUndo, &QAction::triggered, this, &MainMenu::undo);
+    connect(form->actionRedo, &QAction::triggered, this, &MainMenu::redo);
+    connect(form->actionCopy, &QAction::triggered, this, &MainMenu::copy);
+    connect(form->actionPaste, &QAction::triggered, this, &MainMenu::paste);
+    connect(form->actionSelectPrevious, &QAction::triggered, this, &MainMenu::selectPrevious);
+    connect(form->actionSelectNext, &QAction::triggered, this, &MainMenu::selectNext);
+    connect(form->actionMainMenuMIDIMapping, &QAction::triggered, this, &MainMenu::EditMIDIMapping);
+    connect(form->actionMainMenuKeyboardMapping, &QAction::triggered, this, &MainMenu::EditKeyboardMapping);
+    connect(form->actionMainMenuDMXMapping, &QAction::triggered, this, &MainMenu::EditDMXMapping);
+    connect(form->actionQuit, &QAction::triggered, this, &MainMenu::quit);
+    connect(form->actionPreferences, &QAction::triggered, this, &MainMenu::showPreferences);
+    connect(form->actionSelectProject, &QAction::triggered, this, &MainMenu::showProjectsDialog);
+    connect(form->actionAbout, &QAction::triggered, this, &MainMenu::showAboutDialog);
+    connect(form->actionSaveKeyMappingTemplate, &QAction::triggered, this, &MainMenu::showSaveKeyMappingDialog);
+    connect(form->actionLoadKeyMappingTemplate, &QAction::triggered, this, &MainMenu::showLoadKeyMappingDialog);
+    connect(form->actionZandrelWebSite, &QAction::triggered, this, &MainMenu::openWebSite);
+    connect(form->actionDocumentation, &QAction::triggered, this, &MainMenu::openDocumentation);
+    connect(form->actionReleaseNotes, &QAction::triggered, this, &MainMenu::openReleaseNotes);
+    connect(form->actionMainMenuClearMappings, &QAction::triggered, this, &MainMenu::clearMappings);
+    connect(form->actionMainMenuEditMappings, &QAction::triggered, this, &MainMenu::showEditMappingsDialog);
+    connect(form->actionMainMenuSharedDeckMapping, &QAction::triggered, this, &MainMenu::shareMapping);
+    connect(form->actionForgetAllDevices, &QAction::triggered, this, &MainMenu::forgetAllDevices);
 }
 
 Signal* MainMenu::getSubscribedSignals() {
@@ -104,24 +105,24 @@ void MainMenu::handleEvent(const std::shared_ptr<Event>& event) {
         break;
     case ControlMappingModeChanged:
         if (auto changed = std::dynamic_pointer_cast<GenericEvent<ControlMappingMode>>(event)) {
-            form.actionMainMenuKeyboardMapping->setChecked(changed->getData() == CONTROL_MAPPING_MODE_KEYBOARD);
-            form.actionMainMenuMIDIMapping->setChecked(changed->getData() == CONTROL_MAPPING_MODE_MIDI);
-            form.actionMainMenuDMXMapping->setChecked(changed->getData() == CONTROL_MAPPING_MODE_DMX);
+            form->actionMainMenuKeyboardMapping->setChecked(changed->getData() == CONTROL_MAPPING_MODE_KEYBOARD);
+            form->actionMainMenuMIDIMapping->setChecked(changed->getData() == CONTROL_MAPPING_MODE_MIDI);
+            form->actionMainMenuDMXMapping->setChecked(changed->getData() == CONTROL_MAPPING_MODE_DMX);
         }
         break;
     case SetSharedMapping:
         if (auto shared = std::dynamic_pointer_cast<GenericIdEvent<bool>>(event))
-            form.actionMainMenuSharedDeckMapping->setChecked(shared->getData());
+            form->actionMainMenuSharedDeckMapping->setChecked(shared->getData());
         break;
     case CueSelectionChanged:
         if (auto selection = std::dynamic_pointer_cast<GenericListEvent<long long>>(event))
-            form.actionCopy->setEnabled(selection->getList().size() == 1);
+            form->actionCopy->setEnabled(selection->getList().size() == 1);
         break;
     case CueSelectionCleared:
-        form.actionCopy->setEnabled(false);
+        form->actionCopy->setEnabled(false);
         break;
     case CueClipboardFilled:
-        form.actionPaste->setEnabled(true);
+        form->actionPaste->setEnabled(true);
         break;
     default:
         break;
@@ -129,15 +130,15 @@ void MainMenu::handleEvent(const std::shared_ptr<Event>& event) {
 }
 
 void MainMenu::showModeEntries(bool mapping, bool programming, bool performance) {
-    for (QAction* action : {form.actionSelectPrevious, form.actionSelectNext, form.actionForgetAllDevices})
+    for (QAction* action : {form->actionSelectPrevious, form->actionSelectNext, form->actionForgetAllDevices})
         action->setVisible(mapping);
-    for (QAction* action : {form.actionCopy, form.actionPaste}) {
+    for (QAction* action : {form->actionCopy, form->actionPaste}) {
         action->setVisible(programming);
         action->setEnabled(false);
     }
-    for (QAction* action : {form.actionMainMenuKeyboardMapping, form.actionMainMenuMIDIMapping,
-                            form.actionMainMenuDMXMapping, form.actionMainMenuClearMappings,
-                            form.actionMainMenuEditMappings, form.actionMainMenuSharedDeckMapping})
+    for (QAction* action : {form->actionMainMenuKeyboardMapping, form->actionMainMenuMIDIMapping,
+                            form->actionMainMenuDMXMapping, form->actionMainMenuClearMappings,
+                            form->actionMainMenuEditMappings, form->actionMainMenuSharedDeckMapping})
         action->setVisible(performance);
 }
 

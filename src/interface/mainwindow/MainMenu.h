@@ -14,28 +14,9 @@ class EditMappingsDialog;
 class QAction;
 class QWidget;
 
-// The actions of the main form that the menu drives.
-#define MAIN_MENU_ACTIONS(X)                                                                              \
-    X(actionEnglish) X(actionGerman) X(actionSerbian) X(actionUndo) X(actionRedo) X(actionCopy)         \
-    X(actionPaste) X(actionSelectPrevious) X(actionSelectNext) X(actionMainMenuMIDIMapping)              \
-    X(actionMainMenuKeyboardMapping) X(actionMainMenuDMXMapping) X(actionQuit) X(actionPreferences)      \
-    X(actionSelectProject) X(actionAbout) X(actionSaveKeyMappingTemplate) X(actionLoadKeyMappingTemplate) \
-    X(actionZandrelWebSite) X(actionDocumentation) X(actionReleaseNotes) X(actionMainMenuClearMappings)  \
-    X(actionMainMenuEditMappings) X(actionMainMenuSharedDeckMapping) X(actionForgetAllDevices)
-
-// The part of the main form the menu drives, taken from the form by name.
-struct MainMenuForm {
-#define MAIN_MENU_ACTION_MEMBER(name) QAction* name = nullptr;
-    MAIN_MENU_ACTIONS(MAIN_MENU_ACTION_MEMBER)
-
-    template <class Form>
-    static MainMenuForm of(Form* form) {
-        MainMenuForm parts;
-#define MAIN_MENU_TAKE(name) parts.name = form->name;
-        MAIN_MENU_ACTIONS(MAIN_MENU_TAKE)
-        return parts;
-    }
-};
+namespace Ui {
+class MainWindow;
+}
 
 // The controller behind the main window's menu bar: it turns the menu actions
 // into engine events, opens the about box, the mapping editor and the two
@@ -54,9 +35,7 @@ public:
     static const char* const kReleaseNotes;
 
     // The main form (Ui::MainWindow) and the parent of the menu's dialogs.
-    template <class Form>
-    MainMenu(Form* form, QWidget* parent) : MainMenu(MainMenuForm::of(form), parent) {}
-    MainMenu(const MainMenuForm& form, QWidget* parent);
+    MainMenu(Ui::MainWindow* mainForm, QWidget* parent);
     ~MainMenu() override;
 
     Signal* getSubscribedSignals() override;
@@ -103,7 +82,7 @@ private:
     void showModeEntries(bool mapping, bool programming, bool performance);
     void handleEvent(const std::shared_ptr<Event>& event);
 
-    MainMenuForm form;
+    Ui::MainWindow* form;
     QWidget* dialogParent;
     QTranslator translator;
     bool translatorInstalled = false;

@@ -9,7 +9,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QToolBar>
 
@@ -31,12 +30,13 @@
 #include "model/SizeF.h"
 #include "model/VisualDimension.h"
 #include "sequence/SequenceGridSize.h"
+#include "ui_MainWindow.h"
 
 namespace {
 
-const char* const kZoomTexts[] = {"10 %",  "20 %",  "30 %",  "40 %",  "50 %",  "60 %",  "70 %",  "80 %",
-                                  "90 %",  "100 %", "115 %", "125 %", "150 %", "175 %", "200 %", "250 %",
-                                  "300 %", "400 %", "500 %", "600 %", "700 %", "800 %", "900 %", "1000 %"};
+// The zoom steps in percent, each shown as "<percent> %".
+const int kZoomPercents[] = {10,  20,  30,  40,  50,  60,  70,  80,  90,  100, 115, 125,
+                             150, 175, 200, 250, 300, 400, 500, 600, 700, 800, 900, 1000};
 const int kDefaultZoomIndex = 9;
 
 const char* const kZoomStyleSheet =
@@ -51,19 +51,17 @@ QIcon toolbarIcon(bool active, const char* name) {
 
 }  // namespace
 
-TopToolbar::TopToolbar(const TopToolbarForm& parts) : QObject(nullptr), form(parts) {
+TopToolbar::TopToolbar(Ui::MainWindow* mainForm) : QObject(nullptr), form(mainForm) {
     ensureMainWindowResources();
-    for (int index = 0; index < static_cast<int>(std::size(kZoomTexts)); ++index)
-        zoomEntries.insert(index, kZoomTexts[index]);
 
     connectActions();
 
     const QSize iconSize(48, 45);
-    form.toolBarLeft->setIconSize(iconSize);
-    form.toolBarRight->setIconSize(iconSize);
-    form.toolBarMode1->setIconSize(iconSize);
-    form.toolBarZoom->setIconSize(iconSize);
-    form.toolBarMode2->setIconSize(QSize(63, 45));
+    form->toolBarLeft->setIconSize(iconSize);
+    form->toolBarRight->setIconSize(iconSize);
+    form->toolBarMode1->setIconSize(iconSize);
+    form->toolBarZoom->setIconSize(iconSize);
+    form->toolBarMode2->setIconSize(QSize(63, 45));
 
     buildZoomSelector();
     placeStatusWidgets();
@@ -74,12 +72,12 @@ TopToolbar::TopToolbar(const TopToolbarForm& parts) : QObject(nullptr), form(par
     bus.addListener(micControl->getEventListener());
 
     logoLabel->installEventFilter(this);
-    for (QToolBar* bar : {form.toolBarLeft, form.toolBarMode1, form.toolBarMode2, form.toolBarRight}) {
+    for (QToolBar* bar : {form->toolBarLeft, form->toolBarMode1, form->toolBarMode2, form->toolBarRight}) {
         bar->installEventFilter(this);
         filteredBars << bar;
     }
 
-    form.actionNoOutput->setChecked(true);
+    form->actionNoOutput->setChecked(true);
 }
 
 TopToolbar::~TopToolbar() {
@@ -96,50 +94,50 @@ TrellNetStatusWidget* TopToolbar::getTrellNetStatusWidget() const { return trell
 MicControlWidget* TopToolbar::getMicControlWidget() const { return micControl; }
 
 void TopToolbar::connectActions() {
-    connect(form.actionShowGrid, &QAction::triggered, this, &TopToolbar::activateGrid);
-    connect(form.actionSnapToGrid, &QAction::triggered, this, &TopToolbar::snapToGrid);
-    connect(form.actionCanvasSize, &QAction::triggered, this, &TopToolbar::showCanvasSizeDialog);
-    connect(form.actionCropToSelectedDevices, &QAction::triggered, this, &TopToolbar::cropCanvasToSelection);
-    connect(form.actionModePrevious, &QAction::triggered, this, &TopToolbar::previousMode);
-    connect(form.actionModeNext, &QAction::triggered, this, &TopToolbar::nextMode);
-    connect(form.actionMappingMode, &QAction::triggered, this, &TopToolbar::mappingMode);
-    connect(form.actionProgrammingMode, &QAction::triggered, this, &TopToolbar::programmingMode);
-    connect(form.actionPerformanceMode, &QAction::triggered, this, &TopToolbar::performanceMode);
-    connect(form.actionEditSequence, &QAction::triggered, this, &TopToolbar::toggleSequenceCellEditingMode);
-    connect(form.actionKeyboardMapping, &QAction::triggered, this, &TopToolbar::toggleKeyboardMappingMode);
-    connect(form.actionMidiMapping, &QAction::triggered, this, &TopToolbar::toggleMidiMappingMode);
-    connect(form.actionDmxMapping, &QAction::triggered, this, &TopToolbar::toggleDmxMappingMode);
-    connect(form.actionOscMapping, &QAction::triggered, this, &TopToolbar::toggleOscMappingMode);
-    connect(form.actionSharedDeckMapping, &QAction::triggered, this, &TopToolbar::toggleSharedDeckMapping);
-    connect(form.actionLatchOnOff, &QAction::triggered, this, &TopToolbar::toggleLatchMode);
-    connect(form.actionZoomOut, &QAction::triggered, this, &TopToolbar::zoomOutPressed);
-    connect(form.actionZoomOut, &QAction::hovered, this, &TopToolbar::showZoomOutHelp);
-    connect(form.actionZoomIn, &QAction::triggered, this, &TopToolbar::zoomInPressed);
-    connect(form.actionZoomIn, &QAction::hovered, this, &TopToolbar::showZoomInHelp);
-    connect(form.actionSolidColourOutput, &QAction::triggered, this, &TopToolbar::solidColorOutputPressed);
-    connect(form.actionFlashingOutput, &QAction::triggered, this, &TopToolbar::flashingOutputPressed);
+    connect(form->actionShowGrid, &QAction::triggered, this, &TopToolbar::activateGrid);
+    connect(form->actionSnapToGrid, &QAction::triggered, this, &TopToolbar::snapToGrid);
+    connect(form->actionCanvasSize, &QAction::triggered, this, &TopToolbar::showCanvasSizeDialog);
+    connect(form->actionCropToSelectedDevices, &QAction::triggered, this, &TopToolbar::cropCanvasToSelection);
+    connect(form->actionModePrevious, &QAction::triggered, this, &TopToolbar::previousMode);
+    connect(form->actionModeNext, &QAction::triggered, this, &TopToolbar::nextMode);
+    connect(form->actionMappingMode, &QAction::triggered, this, &TopToolbar::mappingMode);
+    connect(form->actionProgrammingMode, &QAction::triggered, this, &TopToolbar::programmingMode);
+    connect(form->actionPerformanceMode, &QAction::triggered, this, &TopToolbar::performanceMode);
+    connect(form->actionEditSequence, &QAction::triggered, this, &TopToolbar::toggleSequenceCellEditingMode);
+    connect(form->actionKeyboardMapping, &QAction::triggered, this, &TopToolbar::toggleKeyboardMappingMode);
+    connect(form->actionMidiMapping, &QAction::triggered, this, &TopToolbar::toggleMidiMappingMode);
+    connect(form->actionDmxMapping, &QAction::triggered, this, &TopToolbar::toggleDmxMappingMode);
+    connect(form->actionOscMapping, &QAction::triggered, this, &TopToolbar::toggleOscMappingMode);
+    connect(form->actionSharedDeckMapping, &QAction::triggered, this, &TopToolbar::toggleSharedDeckMapping);
+    connect(form->actionLatchOnOff, &QAction::triggered, this, &TopToolbar::toggleLatchMode);
+    connect(form->actionZoomOut, &QAction::triggered, this, &TopToolbar::zoomOutPressed);
+    connect(form->actionZoomOut, &QAction::hovered, this, &TopToolbar::showZoomOutHelp);
+    connect(form->actionZoomIn, &QAction::triggered, this, &TopToolbar::zoomInPressed);
+    connect(form->actionZoomIn, &QAction::hovered, this, &TopToolbar::showZoomInHelp);
+    connect(form->actionSolidColourOutput, &QAction::triggered, this, &TopToolbar::solidColorOutputPressed);
+    connect(form->actionFlashingOutput, &QAction::triggered, this, &TopToolbar::flashingOutputPressed);
 
     const std::pair<QAction*, void (TopToolbar::*)()> help[] = {
-        {form.actionMappingMode, &TopToolbar::showMappingModeHelp},
-        {form.actionProgrammingMode, &TopToolbar::showProgrammingModeHelp},
-        {form.actionPerformanceMode, &TopToolbar::showPerformanceModeHelp},
-        {form.actionLeftPaneOnOff, &TopToolbar::showLeftPaneOnOffActionHelp},
-        {form.actionLatchOnOff, &TopToolbar::showLatchOnOffActionHelp},
-        {form.actionUnlockMode, &TopToolbar::showUnlockModeActionHelp},
-        {form.actionEditSequence, &TopToolbar::showEditSequenceActionHelp},
-        {form.actionKeyboardMapping, &TopToolbar::showKeyboardMappingActionHelp},
-        {form.actionMidiMapping, &TopToolbar::showMidiMappingActionHelp},
-        {form.actionDmxMapping, &TopToolbar::showDmxMappingActionHelp},
-        {form.actionSharedDeckMapping, &TopToolbar::showSharedDeckMappingActionHelp},
-        {form.actionOscMapping, &TopToolbar::showOscMappingActionHelp},
-        {form.actionModePrevious, &TopToolbar::showPreviousModeActionHelp},
-        {form.actionModeNext, &TopToolbar::showNextModeActionHelp},
-        {form.actionSnapToGrid, &TopToolbar::showSnapToGridActionHelp},
-        {form.actionShowGrid, &TopToolbar::showToggleGridActionHelp},
-        {form.actionCanvasSize, &TopToolbar::showCanvasSizeActionHelp},
-        {form.actionCropToSelectedDevices, &TopToolbar::showCropToSelectionActionHelp},
-        {form.actionSolidColourOutput, &TopToolbar::showSolidColorOutputActionHelp},
-        {form.actionFlashingOutput, &TopToolbar::showFlashingOutputActionHelp},
+        {form->actionMappingMode, &TopToolbar::showMappingModeHelp},
+        {form->actionProgrammingMode, &TopToolbar::showProgrammingModeHelp},
+        {form->actionPerformanceMode, &TopToolbar::showPerformanceModeHelp},
+        {form->actionLeftPaneOnOff, &TopToolbar::showLeftPaneOnOffActionHelp},
+        {form->actionLatchOnOff, &TopToolbar::showLatchOnOffActionHelp},
+        {form->actionUnlockMode, &TopToolbar::showUnlockModeActionHelp},
+        {form->actionEditSequence, &TopToolbar::showEditSequenceActionHelp},
+        {form->actionKeyboardMapping, &TopToolbar::showKeyboardMappingActionHelp},
+        {form->actionMidiMapping, &TopToolbar::showMidiMappingActionHelp},
+        {form->actionDmxMapping, &TopToolbar::showDmxMappingActionHelp},
+        {form->actionSharedDeckMapping, &TopToolbar::showSharedDeckMappingActionHelp},
+        {form->actionOscMapping, &TopToolbar::showOscMappingActionHelp},
+        {form->actionModePrevious, &TopToolbar::showPreviousModeActionHelp},
+        {form->actionModeNext, &TopToolbar::showNextModeActionHelp},
+        {form->actionSnapToGrid, &TopToolbar::showSnapToGridActionHelp},
+        {form->actionShowGrid, &TopToolbar::showToggleGridActionHelp},
+        {form->actionCanvasSize, &TopToolbar::showCanvasSizeActionHelp},
+        {form->actionCropToSelectedDevices, &TopToolbar::showCropToSelectionActionHelp},
+        {form->actionSolidColourOutput, &TopToolbar::showSolidColorOutputActionHelp},
+        {form->actionFlashingOutput, &TopToolbar::showFlashingOutputActionHelp},
     };
     for (const auto& [action, slot] : help) connect(action, &QAction::hovered, this, slot);
 }
@@ -147,9 +145,9 @@ void TopToolbar::connectActions() {
 void TopToolbar::buildZoomSelector() {
     zoomSelector = new QComboBox();
     zoomSelector->setEditable(false);
-    for (const QString& text : zoomEntries) zoomSelector->addItem(text);
+    for (int percent : kZoomPercents) zoomSelector->addItem(QString::number(percent) + " %", percent);
     zoomSelector->setCurrentIndex(kDefaultZoomIndex);
-    form.toolBarZoom->insertWidget(form.actionZoomOut, zoomSelector);
+    form->toolBarZoom->insertWidget(form->actionZoomOut, zoomSelector);
     zoomSelector->setStyleSheet(kZoomStyleSheet);
     zoomSelector->setMinimumSize(100, 40);
     // Connected only now, so that building the selector posts no zoom.
@@ -163,13 +161,13 @@ void TopToolbar::placeStatusWidgets() {
     trellNetStatus = new TrellNetStatusWidget(nullptr);
     performanceStatus = new PerformanceStatusWidget(nullptr);
     micControl = new MicControlWidget(nullptr);
-    logoLabel = new QLabel(form.toolBarRight);
+    logoLabel = new QLabel(form->toolBarRight);
     logoLabel->setPixmap(QPixmap(":/Icons/Icons/zandrel_logo.png"));
     micIconLabel = new QLabel();
     micIconLabel->setPixmap(QPixmap(":/Icons/Icons/Toolbar/mic-icon.png"));
 
-    QToolBar* right = form.toolBarRight;
-    QAction* logoAction = right->insertWidget(form.actionModePrevious, logoLabel);
+    QToolBar* right = form->toolBarRight;
+    QAction* logoAction = right->insertWidget(form->actionModePrevious, logoLabel);
     QAction* spacerAction = right->insertWidget(logoAction, spacer);
     QAction* separatorBeforeSpacer = right->insertSeparator(spacerAction);
     QAction* trellNetAction = right->insertWidget(separatorBeforeSpacer, trellNetStatus);
@@ -178,16 +176,16 @@ void TopToolbar::placeStatusWidgets() {
     micControlAction = right->insertWidget(separatorBeforePerformanceStatus, micControl);
     micIconAction = right->insertWidget(micControlAction, micIconLabel);
 
-    separatorBeforeCanvasSize = form.toolBarMode1->insertSeparator(form.actionCanvasSize);
-    separatorBeforeSolidColourOutput = form.toolBarMode1->insertSeparator(form.actionSolidColourOutput);
-    separatorBeforeLeftPane = form.toolBarMode2->insertSeparator(form.actionLeftPaneOnOff);
-    separatorBeforeLatch = form.toolBarMode2->insertSeparator(form.actionLatchOnOff);
-    separatorBeforeUnlock = form.toolBarMode2->insertSeparator(form.actionUnlockMode);
-    separatorBeforeEditSequence = form.toolBarMode2->insertSeparator(form.actionEditSequence);
-    separatorBeforeKeyboardMapping = form.toolBarMode2->insertSeparator(form.actionKeyboardMapping);
+    separatorBeforeCanvasSize = form->toolBarMode1->insertSeparator(form->actionCanvasSize);
+    separatorBeforeSolidColourOutput = form->toolBarMode1->insertSeparator(form->actionSolidColourOutput);
+    separatorBeforeLeftPane = form->toolBarMode2->insertSeparator(form->actionLeftPaneOnOff);
+    separatorBeforeLatch = form->toolBarMode2->insertSeparator(form->actionLatchOnOff);
+    separatorBeforeUnlock = form->toolBarMode2->insertSeparator(form->actionUnlockMode);
+    separatorBeforeEditSequence = form->toolBarMode2->insertSeparator(form->actionEditSequence);
+    separatorBeforeKeyboardMapping = form->toolBarMode2->insertSeparator(form->actionKeyboardMapping);
     separatorRightStart = right->insertSeparator(micIconAction);
     right->insertSeparator(trellNetAction);
-    separatorZoomStart = form.toolBarZoom->insertSeparator(form.actionZoomIn);
+    separatorZoomStart = form->toolBarZoom->insertSeparator(form->actionZoomIn);
 }
 
 Signal* TopToolbar::getSubscribedSignals() {
@@ -227,14 +225,14 @@ void TopToolbar::changeMode(unsigned short newMode) {
     if (newMode > 2) return;
     // A field of the page being left may hold a typed value not yet confirmed:
     // it is finished now, while that page's mode still takes the edit.
-    QWidget* page = form.stackedWidget->currentWidget();
+    QWidget* page = form->stackedWidget->currentWidget();
     QWidget* focus = QApplication::focusWidget();
     if (page && focus && page->isAncestorOf(focus)) focus->clearFocus();
     // Every handler of the leave signal has run before the mode changes (posting is synchronous).
     EnginePost::post(leaving[mode]);
     mode = newMode;
     setToolbarsForMode(mode);
-    form.stackedWidget->setCurrentIndex(mode);
+    form->stackedWidget->setCurrentIndex(mode);
     switch (mode) {
     case 0:
         EnginePost::post(MappingModeEntered);
@@ -259,17 +257,17 @@ void TopToolbar::setToolbarsForMode(unsigned short current) {
     const bool mapping = current == 0;
     const bool programming = current == 1;
     const bool performance = current == 2;
-    form.toolBarMode1->setVisible(mapping);
-    form.toolBarZoom->setVisible(mapping);
-    form.toolBarMode2->setVisible(!mapping);
-    form.actionMappingMode->setEnabled(!mapping);
-    form.actionProgrammingMode->setEnabled(!programming);
-    form.actionPerformanceMode->setEnabled(!performance);
-    for (QAction* action : {form.actionLatchOnOff, form.actionEditSequence, form.actionKeyboardMapping,
-                            form.actionMidiMapping, form.actionDmxMapping, form.actionSharedDeckMapping})
+    form->toolBarMode1->setVisible(mapping);
+    form->toolBarZoom->setVisible(mapping);
+    form->toolBarMode2->setVisible(!mapping);
+    form->actionMappingMode->setEnabled(!mapping);
+    form->actionProgrammingMode->setEnabled(!programming);
+    form->actionPerformanceMode->setEnabled(!performance);
+    for (QAction* action : {form->actionLatchOnOff, form->actionEditSequence, form->actionKeyboardMapping,
+                            form->actionMidiMapping, form->actionDmxMapping, form->actionSharedDeckMapping})
         action->setVisible(performance);
     for (QAction* action :
-         {form.actionLeftPaneOnOff, form.actionLockMode, form.actionUnlockMode, form.actionOscMapping})
+         {form->actionLeftPaneOnOff, form->actionLockMode, form->actionUnlockMode, form->actionOscMapping})
         action->setVisible(false);
     micIconAction->setVisible(!mapping);
     micControlAction->setVisible(!mapping);
@@ -326,29 +324,29 @@ void TopToolbar::toggleSharedDeckMapping(bool) {
 void TopToolbar::updateToolbarIcons() {
     auto application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
     if (!application) return;
-    form.actionSnapToGrid->setIcon(toolbarIcon(application->getSnapToGrid(), "snap-to-grid"));
-    form.actionShowGrid->setIcon(toolbarIcon(application->getShowGrid(), "show-grid"));
-    form.actionEditSequence->setIcon(toolbarIcon(application->getSequenceCellEditingMode(), "edit"));
-    form.actionLatchOnOff->setIcon(toolbarIcon(application->getLatchMode(), "latch"));
+    form->actionSnapToGrid->setIcon(toolbarIcon(application->getSnapToGrid(), "snap-to-grid"));
+    form->actionShowGrid->setIcon(toolbarIcon(application->getShowGrid(), "show-grid"));
+    form->actionEditSequence->setIcon(toolbarIcon(application->getSequenceCellEditingMode(), "edit"));
+    form->actionLatchOnOff->setIcon(toolbarIcon(application->getLatchMode(), "latch"));
     const int mappingMode = application->getControlMappingMode();
     // The learn-dialog modes keep whatever the four buttons show.
     if (mappingMode >= CONTROL_MAPPING_MODE_NONE && mappingMode <= CONTROL_MAPPING_MODE_OSC) {
-        form.actionKeyboardMapping->setIcon(toolbarIcon(mappingMode == CONTROL_MAPPING_MODE_KEYBOARD, "keyboard"));
-        form.actionMidiMapping->setIcon(toolbarIcon(mappingMode == CONTROL_MAPPING_MODE_MIDI, "midi"));
-        form.actionDmxMapping->setIcon(toolbarIcon(mappingMode == CONTROL_MAPPING_MODE_DMX, "dmx"));
-        form.actionOscMapping->setIcon(toolbarIcon(mappingMode == CONTROL_MAPPING_MODE_OSC, "osc"));
+        form->actionKeyboardMapping->setIcon(toolbarIcon(mappingMode == CONTROL_MAPPING_MODE_KEYBOARD, "keyboard"));
+        form->actionMidiMapping->setIcon(toolbarIcon(mappingMode == CONTROL_MAPPING_MODE_MIDI, "midi"));
+        form->actionDmxMapping->setIcon(toolbarIcon(mappingMode == CONTROL_MAPPING_MODE_DMX, "dmx"));
+        form->actionOscMapping->setIcon(toolbarIcon(mappingMode == CONTROL_MAPPING_MODE_OSC, "osc"));
     }
-    form.actionSharedDeckMapping->setIcon(toolbarIcon(application->getSharedMapping(), "dmx"));
+    form->actionSharedDeckMapping->setIcon(toolbarIcon(application->getSharedMapping(), "dmx"));
 }
 
 // Output selection ----------------------------------------------------------
 
 void TopToolbar::solidColorOutputPressed() {
-    outputSelectionPressed(form.actionSolidColourOutput, form.actionFlashingOutput, SELECTION_MODE_SOLID);
+    outputSelectionPressed(form->actionSolidColourOutput, form->actionFlashingOutput, SELECTION_MODE_SOLID);
 }
 
 void TopToolbar::flashingOutputPressed() {
-    outputSelectionPressed(form.actionFlashingOutput, form.actionSolidColourOutput, SELECTION_MODE_FLASHING);
+    outputSelectionPressed(form->actionFlashingOutput, form->actionSolidColourOutput, SELECTION_MODE_FLASHING);
 }
 
 // Qt has already flipped the pressed button; the two buttons exclude each other.
@@ -371,10 +369,11 @@ void TopToolbar::zoomOutPressed() {
 }
 
 void TopToolbar::updateZoom(const QString& text) {
-    // The number before the blank or the percent sign.
-    const QByteArray number = text.section(QRegularExpression("[ %]"), 0, 0).toLatin1();
-    const double factor = std::atoi(number.constData()) / 100.0;
-    EnginePost::post(new GenericIdEvent<double>(ZoomChanged, 0, factor));
+    // A step's percent is its item's data; any other text is read up to its
+    // first blank or percent sign, where atoi stops.
+    const int step = zoomSelector ? zoomSelector->findText(text) : -1;
+    const int percent = step >= 0 ? zoomSelector->itemData(step).toInt() : std::atoi(text.toLatin1().constData());
+    EnginePost::post(new GenericIdEvent<double>(ZoomChanged, 0, percent / 100.0));
 }
 
 void TopToolbar::showCanvasSizeDialog() {
@@ -388,8 +387,7 @@ void TopToolbar::showCanvasSizeDialog() {
                                   tr("The canvas width and height must be numbers greater than 0."));
         return;
     }
-    EnginePost::post(
-        new CommandEvent(new ResizeCanvasCommand(canvasWidth, canvasHeight, entered.width, entered.height)));
+    postCommand(new ResizeCanvasCommand(canvasWidth, canvasHeight, entered.width, entered.height));
 }
 
 // Hover help ----------------------------------------------------------------
@@ -397,8 +395,8 @@ void TopToolbar::showCanvasSizeDialog() {
 bool TopToolbar::eventFilter(QObject* watched, QEvent* event) {
     const bool overLogo = watched == logoLabel.data() && HoverHelp::isEnter(event);
     const bool offToolbar = HoverHelp::isLeave(event) &&
-                            (watched == form.toolBarLeft || watched == form.toolBarMode1 ||
-                             watched == form.toolBarMode2 || watched == form.toolBarRight);
+                            (watched == form->toolBarLeft || watched == form->toolBarMode1 ||
+                             watched == form->toolBarMode2 || watched == form->toolBarRight);
     if (overLogo || offToolbar) HoverHelp::show(QString());
     return false;
 }

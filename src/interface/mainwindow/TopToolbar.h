@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,39 +15,13 @@ class PerformanceStatusWidget;
 class QAction;
 class QComboBox;
 class QLabel;
-class QStackedWidget;
 class QToolBar;
 class QWidget;
 class TrellNetStatusWidget;
 
-// The actions of the main form that the toolbars hold or that follow the mode.
-#define TOP_TOOLBAR_ACTIONS(X)                                                                          \
-    X(actionMappingMode) X(actionProgrammingMode) X(actionPerformanceMode) X(actionSnapToGrid)          \
-    X(actionShowGrid) X(actionCanvasSize) X(actionCropToSelectedDevices) X(actionSolidColourOutput)     \
-    X(actionFlashingOutput) X(actionNoOutput) X(actionUnlockMode) X(actionLockMode) X(actionZoomIn)     \
-    X(actionZoomOut) X(actionLeftPaneOnOff) X(actionLatchOnOff) X(actionEditSequence)                   \
-    X(actionKeyboardMapping) X(actionMidiMapping) X(actionDmxMapping) X(actionOscMapping)              \
-    X(actionSharedDeckMapping) X(actionModePrevious) X(actionModeNext)
-#define TOP_TOOLBAR_BARS(X) X(toolBarLeft) X(toolBarMode1) X(toolBarZoom) X(toolBarMode2) X(toolBarRight)
-
-// The part of the main form the toolbar drives, taken from the form by name.
-struct TopToolbarForm {
-#define TOP_TOOLBAR_ACTION_MEMBER(name) QAction* name = nullptr;
-#define TOP_TOOLBAR_BAR_MEMBER(name) QToolBar* name = nullptr;
-    TOP_TOOLBAR_ACTIONS(TOP_TOOLBAR_ACTION_MEMBER)
-    TOP_TOOLBAR_BARS(TOP_TOOLBAR_BAR_MEMBER)
-    QStackedWidget* stackedWidget = nullptr;
-
-    template <class Form>
-    static TopToolbarForm of(Form* form) {
-        TopToolbarForm parts;
-#define TOP_TOOLBAR_TAKE(name) parts.name = form->name;
-        TOP_TOOLBAR_ACTIONS(TOP_TOOLBAR_TAKE)
-        TOP_TOOLBAR_BARS(TOP_TOOLBAR_TAKE)
-        parts.stackedWidget = form->stackedWidget;
-        return parts;
-    }
-};
+namespace Ui {
+class MainWindow;
+}
 
 // The controller behind the five toolbars of the main window: it turns every
 // toolbar click into an engine event, owns the switch between the three
@@ -62,10 +35,8 @@ struct TopToolbarForm {
 class TopToolbar : public QObject, public EventListener {
     Q_OBJECT
 public:
-    // The main form (Ui::MainWindow).
-    template <class Form>
-    explicit TopToolbar(Form* form) : TopToolbar(TopToolbarForm::of(form)) {}
-    explicit TopToolbar(const TopToolbarForm& form);
+    // The main form (not owned), whose actions and toolbars live as long as the toolbar.
+    explicit TopToolbar(Ui::MainWindow* mainForm);
     ~TopToolbar() override;
 
     Signal* getSubscribedSignals() override;
@@ -163,11 +134,10 @@ private:
     // The toolbars this object filters, should the form go first.
     QList<QPointer<QToolBar>> filteredBars;
 
-    TopToolbarForm form;
+    Ui::MainWindow* form;
     unsigned short mode = 0;
     QComboBox* zoomSelector = nullptr;
     double canvasWidth = 0.0;
     double canvasHeight = 0.0;
     ResizeMappingCanvasDialog canvasSizeDialog;
-    QMap<int, QString> zoomEntries;
 };

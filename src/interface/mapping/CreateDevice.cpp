@@ -13,6 +13,7 @@
 #include "common/EnginePost.h"
 #include "common/GuiThreadListener.h"
 #include "model/CreateArtNetDeviceEvent.h"
+#include "ui_MainWindow.h"
 
 namespace {
 
@@ -41,20 +42,20 @@ void refill(QComboBox* combo, const std::vector<std::string>& names) {
 
 }  // namespace
 
-CreateDevice::CreateDevice(const Widgets& widgets)
-    : form(widgets), openTimer(new QTimer(this)), closeTimer(new QTimer(this)) {
+CreateDevice::CreateDevice(Ui::MainWindow* mainForm)
+    : form(mainForm), openTimer(new QTimer(this)), closeTimer(new QTimer(this)) {
     openTimer->setInterval(kStepMs);
     closeTimer->setInterval(kStepMs);
     connect(openTimer, &QTimer::timeout, this, &CreateDevice::showPanel);
     connect(closeTimer, &QTimer::timeout, this, &CreateDevice::hidePanel);
-    form.mpCreateDeviceTitleFrame->installEventFilter(this);
-    connect(form.mpCreateDeviceCreateButton, &QPushButton::clicked, this, &CreateDevice::createArtNetDevice);
-    connect(form.mpCreateDeviceManufacturerComboBox, &QComboBox::currentIndexChanged, this,
+    form->mpCreateDeviceTitleFrame->installEventFilter(this);
+    connect(form->mpCreateDeviceCreateButton, &QPushButton::clicked, this, &CreateDevice::createArtNetDevice);
+    connect(form->mpCreateDeviceManufacturerComboBox, &QComboBox::currentIndexChanged, this,
             &CreateDevice::manufacturerChanged);
-    setFixedSectionHeight(form.mpCreateDeviceFrame, kOpenHeight);
+    setFixedSectionHeight(form->mpCreateDeviceFrame, kOpenHeight);
     setArrow(kOpenArrow);
-    for (QComboBox* combo : {form.mpCreateDeviceProtocolComboBox, form.mpCreateDeviceManufacturerComboBox,
-                             form.mpCreateDeviceDeviceComboBox})
+    for (QComboBox* combo : {form->mpCreateDeviceProtocolComboBox, form->mpCreateDeviceManufacturerComboBox,
+                             form->mpCreateDeviceDeviceComboBox})
         combo->setStyleSheet(kComboStyle);
 }
 
@@ -74,14 +75,14 @@ void CreateDevice::handleEvent(const std::shared_ptr<Event>& event) {
     auto list = std::dynamic_pointer_cast<GenericListEvent<std::string>>(event);
     if (!list) return;
     if (event->getSignal() == ArtNetManufacturerList)
-        refill(form.mpCreateDeviceManufacturerComboBox, list->getList());
+        refill(form->mpCreateDeviceManufacturerComboBox, list->getList());
     else if (event->getSignal() == ArtNetDeviceTypeList)
-        refill(form.mpCreateDeviceDeviceComboBox, list->getList());
+        refill(form->mpCreateDeviceDeviceComboBox, list->getList());
 }
 
 bool CreateDevice::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form.mpCreateDeviceTitleFrame && event->type() == QEvent::MouseButtonRelease) {
-        QFrame* section = form.mpCreateDeviceFrame;
+    if (watched == form->mpCreateDeviceTitleFrame && event->type() == QEvent::MouseButtonRelease) {
+        QFrame* section = form->mpCreateDeviceFrame;
         if (section->isHidden()) {
             section->show();
             openTimer->start();
@@ -97,13 +98,13 @@ void CreateDevice::manufacturerChanged(int index) {
 }
 
 void CreateDevice::createArtNetDevice() {
-    EnginePost::post(new CreateArtNetDeviceEvent(CreateArtNetDevice, form.mpCreateDeviceProtocolComboBox->currentIndex(),
-                                                 form.mpCreateDeviceManufacturerComboBox->currentIndex(),
-                                                 form.mpCreateDeviceDeviceComboBox->currentIndex()));
+    EnginePost::post(new CreateArtNetDeviceEvent(CreateArtNetDevice, form->mpCreateDeviceProtocolComboBox->currentIndex(),
+                                                 form->mpCreateDeviceManufacturerComboBox->currentIndex(),
+                                                 form->mpCreateDeviceDeviceComboBox->currentIndex()));
 }
 
 void CreateDevice::showPanel() {
-    QFrame* section = form.mpCreateDeviceFrame;
+    QFrame* section = form->mpCreateDeviceFrame;
     const int height = section->height();
     if (height < kOpenHeight) {
         setFixedSectionHeight(section, height + kStep);
@@ -115,7 +116,7 @@ void CreateDevice::showPanel() {
 }
 
 void CreateDevice::hidePanel() {
-    QFrame* section = form.mpCreateDeviceFrame;
+    QFrame* section = form->mpCreateDeviceFrame;
     const int height = section->height();
     if (height > kStep) {
         setFixedSectionHeight(section, height - kStep);
@@ -127,4 +128,4 @@ void CreateDevice::hidePanel() {
     setArrow(kClosedArrow);
 }
 
-void CreateDevice::setArrow(const char* style) { form.mpCreateDeviceArrow->setStyleSheet(style); }
+void CreateDevice::setArrow(const char* style) { form->mpCreateDeviceArrow->setStyleSheet(style); }

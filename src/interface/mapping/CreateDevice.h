@@ -6,11 +6,10 @@
 
 #include "core/EventListener.h"
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QPushButton;
 class QTimer;
+namespace Ui {
+class MainWindow;
+}
 
 // The "Create Device" section of the mapping page: an Art-Net fixture of a
 // known manufacturer and model, chosen in the main form's combo boxes, is
@@ -18,37 +17,11 @@ class QTimer;
 class CreateDevice : public QObject, public EventListener {
     Q_OBJECT
 public:
-    // The widgets of the main form the panel drives, by their object names.
-    struct Widgets {
-        QFrame* mpCreateDeviceTitleFrame = nullptr;
-        QLabel* mpCreateDeviceArrow = nullptr;
-        QFrame* mpCreateDeviceFrame = nullptr;
-        QComboBox* mpCreateDeviceProtocolComboBox = nullptr;
-        QComboBox* mpCreateDeviceManufacturerComboBox = nullptr;
-        QComboBox* mpCreateDeviceDeviceComboBox = nullptr;
-        QPushButton* mpCreateDeviceCreateButton = nullptr;
-
-        template <class Form>
-        static Widgets of(Form* form) {
-            Widgets w;
-            w.mpCreateDeviceTitleFrame = form->mpCreateDeviceTitleFrame;
-            w.mpCreateDeviceArrow = form->mpCreateDeviceArrow;
-            w.mpCreateDeviceFrame = form->mpCreateDeviceFrame;
-            w.mpCreateDeviceProtocolComboBox = form->mpCreateDeviceProtocolComboBox;
-            w.mpCreateDeviceManufacturerComboBox = form->mpCreateDeviceManufacturerComboBox;
-            w.mpCreateDeviceDeviceComboBox = form->mpCreateDeviceDeviceComboBox;
-            w.mpCreateDeviceCreateButton = form->mpCreateDeviceCreateButton;
-            return w;
-        }
-    };
-
     // The section's height when open, in pixels.
     static constexpr int kOpenHeight = 130;
 
     // Given the main window's form (not owned), whose widgets live as long as the panel.
-    template <class Form>
-    explicit CreateDevice(Form* form) : CreateDevice(Widgets::of(form)) {}
-    explicit CreateDevice(const Widgets& widgets);
+    explicit CreateDevice(Ui::MainWindow* mainForm);
     ~CreateDevice() override;
 
     Signal* getSubscribedSignals() override;
@@ -67,7 +40,7 @@ private:
     void handleEvent(const std::shared_ptr<Event>& event);
     void setArrow(const char* style);
 
-    Widgets form;
+    Ui::MainWindow* form;
     QTimer* openTimer;
     QTimer* closeTimer;
 };

@@ -13,18 +13,12 @@
 #include "model/TrellForceNode.h"
 
 class Device;
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QFrame;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
 class QSpinBox;
-class QStackedWidget;
-class QWidget;
 class TrellForceLEDGroupWidget;
 class Zone;
+namespace Ui {
+class MainWindow;
+}
 
 // The properties area of the mapping page: the selected device (Trell-Net or
 // Art-Net), zone or TrellForce node, shown in the main form's own widgets.
@@ -32,129 +26,8 @@ class Zone;
 class DeviceProperties : public QObject, public EventListener {
     Q_OBJECT
 public:
-    // The widgets of the main form the panel drives, by their object names.
-    struct Widgets {
-        QStackedWidget* nodeAndDeviceProperties = nullptr;
-        QLabel* mpDevicePropertiesTitle = nullptr;
-        QLabel* mpArtNetDevicePropertiesTitle = nullptr;
-        QLabel* mpMappingPropertiesTitle = nullptr;
-        QFrame* mpDeviceInfoFrame = nullptr;
-        QLineEdit* mpDeviceName = nullptr;
-        QLineEdit* mpDeviceManufacturer = nullptr;
-        QLabel* mpDeviceSize = nullptr;
-        QComboBox* mpDivisor = nullptr;
-        QLabel* mpIPAddress = nullptr;
-        QLabel* mpTrellNetId = nullptr;
-        QFrame* mpArtNetDeviceInfoFrame = nullptr;
-        QLineEdit* mpArtNetManufacturer = nullptr;
-        QLineEdit* mpArtNetDeviceName = nullptr;
-        QLabel* mpArtNetIPAddress = nullptr;
-        QSpinBox* mpSubnetSpinBox = nullptr;
-        QSpinBox* mpUniverseSpinBox = nullptr;
-        QSpinBox* mpChannelSpinBox = nullptr;
-        QLabel* mpArtNetDeviceSize = nullptr;
-        QDoubleSpinBox* mpPositionX = nullptr;
-        QDoubleSpinBox* mpPositionY = nullptr;
-        QDoubleSpinBox* mpSizeX = nullptr;
-        QDoubleSpinBox* mpSizeY = nullptr;
-        QSpinBox* mpMappingRotationSpinBox = nullptr;
-        QCheckBox* mpHFlipCheckBox = nullptr;
-        QCheckBox* mpVFlipCheckBox = nullptr;
-        QGridLayout* trellForceLEDGroupsGrid = nullptr;
-
-        QLabel* mpDeviceNameLabel = nullptr;
-        QLabel* mpDeviceManufacturerLabel = nullptr;
-        QLabel* mpDeviceSizeLabel = nullptr;
-        QLabel* mpDivisorLabel = nullptr;
-        QLabel* mpIPAddressLabel = nullptr;
-        QLabel* mpTrellNetIdLabel = nullptr;
-        QLabel* mpArtNetManufacturerLabel = nullptr;
-        QLabel* mpArtNetDeviceNameLabel = nullptr;
-        QLabel* mpArtNetIPAddressLabel = nullptr;
-        QLabel* mpArtNetSubnetLabel = nullptr;
-        QLabel* mpArtNetUniverseLabel = nullptr;
-        QLabel* mpArtNetChannelLabel = nullptr;
-        QLabel* mpArtNetDeviceSizeLabel = nullptr;
-        QLabel* mpPositionXLabel = nullptr;
-        QLabel* mpPositionYLabel = nullptr;
-        QLabel* mpSizeXLabel = nullptr;
-        QLabel* mpSizeYLabel = nullptr;
-        QLabel* mpMappingRotationLabel = nullptr;
-        QLabel* mpHorizontalFlipLabel = nullptr;
-        QLabel* mpVerticalFlipLabel = nullptr;
-
-        // The other titles of the mapping page, which share the panel titles' lettering.
-        QLabel* mpPreviewTitle = nullptr;
-        QLabel* mpZonesHeaderLabel = nullptr;
-        QLabel* mpDevicesHeaderLabel = nullptr;
-        QLabel* mpCreateDeviceTitle = nullptr;
-        QLabel* connectedNodesTitle = nullptr;
-        QLabel* nodePropertiesLEDTitle = nullptr;
-
-        template <class Form>
-        static Widgets of(Form* form) {
-            Widgets w;
-            w.nodeAndDeviceProperties = form->nodeAndDeviceProperties;
-            w.mpDevicePropertiesTitle = form->mpDevicePropertiesTitle;
-            w.mpArtNetDevicePropertiesTitle = form->mpArtNetDevicePropertiesTitle;
-            w.mpMappingPropertiesTitle = form->mpMappingPropertiesTitle;
-            w.mpDeviceInfoFrame = form->mpDeviceInfoFrame;
-            w.mpDeviceName = form->mpDeviceName;
-            w.mpDeviceManufacturer = form->mpDeviceManufacturer;
-            w.mpDeviceSize = form->mpDeviceSize;
-            w.mpDivisor = form->mpDivisor;
-            w.mpIPAddress = form->mpIPAddress;
-            w.mpTrellNetId = form->mpTrellNetId;
-            w.mpArtNetDeviceInfoFrame = form->mpArtNetDeviceInfoFrame;
-            w.mpArtNetManufacturer = form->mpArtNetManufacturer;
-            w.mpArtNetDeviceName = form->mpArtNetDeviceName;
-            w.mpArtNetIPAddress = form->mpArtNetIPAddress;
-            w.mpSubnetSpinBox = form->mpSubnetSpinBox;
-            w.mpUniverseSpinBox = form->mpUniverseSpinBox;
-            w.mpChannelSpinBox = form->mpChannelSpinBox;
-            w.mpArtNetDeviceSize = form->mpArtNetDeviceSize;
-            w.mpPositionX = form->mpPositionX;
-            w.mpPositionY = form->mpPositionY;
-            w.mpSizeX = form->mpSizeX;
-            w.mpSizeY = form->mpSizeY;
-            w.mpMappingRotationSpinBox = form->mpMappingRotationSpinBox;
-            w.mpHFlipCheckBox = form->mpHFlipCheckBox;
-            w.mpVFlipCheckBox = form->mpVFlipCheckBox;
-            w.trellForceLEDGroupsGrid = form->trellForceLEDGroupsGrid;
-            w.mpDeviceNameLabel = form->mpDeviceNameLabel;
-            w.mpDeviceManufacturerLabel = form->mpDeviceManufacturerLabel;
-            w.mpDeviceSizeLabel = form->mpDeviceSizeLabel;
-            w.mpDivisorLabel = form->mpDivisorLabel;
-            w.mpIPAddressLabel = form->mpIPAddressLabel;
-            w.mpTrellNetIdLabel = form->mpTrellNetIdLabel;
-            w.mpArtNetManufacturerLabel = form->mpArtNetManufacturerLabel;
-            w.mpArtNetDeviceNameLabel = form->mpArtNetDeviceNameLabel;
-            w.mpArtNetIPAddressLabel = form->mpArtNetIPAddressLabel;
-            w.mpArtNetSubnetLabel = form->mpArtNetSubnetLabel;
-            w.mpArtNetUniverseLabel = form->mpArtNetUniverseLabel;
-            w.mpArtNetChannelLabel = form->mpArtNetChannelLabel;
-            w.mpArtNetDeviceSizeLabel = form->mpArtNetDeviceSizeLabel;
-            w.mpPositionXLabel = form->mpPositionXLabel;
-            w.mpPositionYLabel = form->mpPositionYLabel;
-            w.mpSizeXLabel = form->mpSizeXLabel;
-            w.mpSizeYLabel = form->mpSizeYLabel;
-            w.mpMappingRotationLabel = form->mpMappingRotationLabel;
-            w.mpHorizontalFlipLabel = form->mpHorizontalFlipLabel;
-            w.mpVerticalFlipLabel = form->mpVerticalFlipLabel;
-            w.mpPreviewTitle = form->mpPreviewTitle;
-            w.mpZonesHeaderLabel = form->mpZonesHeaderLabel;
-            w.mpDevicesHeaderLabel = form->mpDevicesHeaderLabel;
-            w.mpCreateDeviceTitle = form->mpCreateDeviceTitle;
-            w.connectedNodesTitle = form->connectedNodesTitle;
-            w.nodePropertiesLEDTitle = form->nodePropertiesLEDTitle;
-            return w;
-        }
-    };
-
     // Given the main window's form (not owned), whose widgets live as long as the panel.
-    template <class Form>
-    explicit DeviceProperties(Form* form) : DeviceProperties(Widgets::of(form)) {}
-    explicit DeviceProperties(const Widgets& widgets);
+    explicit DeviceProperties(Ui::MainWindow* mainForm);
     ~DeviceProperties() override;
 
     Signal* getSubscribedSignals() override;
@@ -198,7 +71,7 @@ private:
     void fillDivisors(int deviceHeight);
     void rename(const std::string& newName);
     void postGeometryEdit(Signal deviceSignal, Signal zoneSignal, double value);
-    void postArtNetEdit(Signal signal, int value, int minimum, int maximum);
+    void postArtNetEdit(Signal signal, int value, const QSpinBox* box);
 
     void setTrellNetGroupVisible(bool visible);
     void setArtNetGroupVisible(bool visible);
@@ -207,7 +80,7 @@ private:
     void setInputsEnabled(bool enabled);
     void blockInputSignals(bool block);
 
-    Widgets form;
+    Ui::MainWindow* form;
     long long deviceId = 0;
     long long zoneId = 0;
     // Read by the node-list handler on the device polling thread.

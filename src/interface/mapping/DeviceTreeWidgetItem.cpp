@@ -3,6 +3,7 @@
 #include <QBrush>
 
 #include "mapping/DeviceColors.h"
+#include "mapping/DeviceNames.h"
 
 DeviceTreeWidgetItem::DeviceTreeWidgetItem(const Device& device)
     : QTreeWidgetItem(0), uniqueId(device.getUniqueId()), type(device.getType()), mapped(device.isMapped()) {
@@ -15,9 +16,8 @@ void DeviceTreeWidgetItem::updateDevice(const Device& device) {
 }
 
 void DeviceTreeWidgetItem::writeCells(const Device& device) {
-    const std::string& custom = device.getDeviceCustomName();
     setText(0, QString::asprintf("%05lld", device.getUniqueId()));
-    setText(1, QString::fromStdString(custom.empty() ? device.getDeviceName() : custom));
+    setText(1, QString::fromStdString(shownDeviceName(device)));
     setText(2, QString::asprintf("%dx%d", device.getDeviceWidth(), device.getDeviceHeight()));
     setText(3, QString::fromStdString(device.getDeviceIP()));
     const QBrush brush(deviceColor(device.getColor()));

@@ -79,8 +79,8 @@ void TrellForceNodesView::pushGroupProtocolEdit(const std::shared_ptr<Event>& ev
     if (!item) return;
     const std::vector<TrellForceNodeGroup>& groups = item->getNode().getGroups();
     if (edit->getSecond() >= groups.size()) return;
-    EnginePost::post(new CommandEvent(new TrellForceChangeLEDGroupProtocolCommand(
-        edit->getFirst(), edit->getSecond(), groups[edit->getSecond()].getFormatID(), edit->getThird())));
+    postCommand(new TrellForceChangeLEDGroupProtocolCommand(
+        edit->getFirst(), edit->getSecond(), groups[edit->getSecond()].getFormatID(), edit->getThird()));
 }
 
 void TrellForceNodesView::pushOutputLengthEdit(const std::shared_ptr<Event>& event) {
@@ -89,8 +89,8 @@ void TrellForceNodesView::pushOutputLengthEdit(const std::shared_ptr<Event>& eve
     if (!item) return;
     const TrellForceNodeOutputState* output = item->getNode().getTrellForceOutputState(edit->getSecond());
     if (!output) return;
-    EnginePost::post(new CommandEvent(new TrellForceChangeLEDOutputLengthCommand(
-        edit->getFirst(), edit->getSecond(), output->getWidth(), edit->getThird())));
+    postCommand(new TrellForceChangeLEDOutputLengthCommand(
+        edit->getFirst(), edit->getSecond(), output->getWidth(), edit->getThird()));
 }
 
 TrellForceNodeTreeWidgetItem* TrellForceNodesView::findNodeItem(unsigned int nodeId) const {

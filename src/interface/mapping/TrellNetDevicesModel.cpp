@@ -4,6 +4,7 @@
 
 #include "common/EnginePost.h"
 #include "mapping/DeviceColors.h"
+#include "mapping/DeviceNames.h"
 #include "mapping/TrellNetDeviceItem.h"
 #include "mapping/TrellNetDevicesModelEventListener.h"
 #include "model/Device.h"
@@ -12,14 +13,6 @@
 namespace {
 
 const int kDeviceColumn = 4;
-
-QString nameText(const Device& device) {
-    const QString name = QString::fromStdString(device.getDeviceName());
-    // A device renamed back to its own name (or to nothing) keeps that name as
-    // its custom name: it is no second name.
-    if (device.getDeviceCustomName().empty() || device.getDeviceCustomName() == device.getDeviceName()) return name;
-    return QString::fromStdString(device.getDeviceCustomName()) + " - " + name;
-}
 
 QString sizeText(const Device& device) {
     return QString("%1x%2").arg(device.getDeviceWidth()).arg(device.getDeviceHeight());
@@ -109,7 +102,7 @@ QVariant TrellNetDevicesModel::data(const QModelIndex& index, int role) const {
 
 void TrellNetDevicesModel::insertDeviceRow(const Device& device, int row) {
     QList<QStandardItem*> cells;
-    cells << cell(nameText(device), nameText(device)) << cell(sizeText(device), sizeKey(device))
+    cells << cell(listedDeviceName(device), listedDeviceName(device)) << cell(sizeText(device), sizeKey(device))
           << cell(QString::number(device.getOutputId()), static_cast<qlonglong>(device.getOutputId()))
           << cell(QString::fromStdString(device.getDeviceIP()), addressKey(device)) << new TrellNetDeviceItem(device);
     insertRow(row, cells);
@@ -127,7 +120,7 @@ void TrellNetDevicesModel::updateRow(int row, const Device& device) {
     auto* deviceItem = dynamic_cast<TrellNetDeviceItem*>(item(row, kDeviceColumn));
     if (!deviceItem) return;
     deviceItem->setDevice(device);
-    setCell(item(row, 0), nameText(device), nameText(device));
+    setCell(item(row, 0), listedDeviceName(device), listedDeviceName(device));
     setCell(item(row, 1), sizeText(device), sizeKey(device));
     setCell(item(row, 3), QString::fromStdString(device.getDeviceIP()), addressKey(device));
     // The colour comes from the Device cell: the whole row repaints.

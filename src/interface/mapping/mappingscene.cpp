@@ -19,8 +19,6 @@ namespace {
 
 const int kPixelFormat32 = 3;
 
-void push(QUndoCommand* command) { EnginePost::post(new CommandEvent(command)); }
-
 bool isDevice(const MappingGraphicsItem* item) { return dynamic_cast<const TrellNetDeviceGraphicsItem*>(item); }
 
 }  // namespace
@@ -233,14 +231,14 @@ void MappingScene::pushMoveCommand() {
         const QPointF from = item->getStartPosition(), to = item->getCanvasPosition();
         moved.emplace_back(item->getId(), from.x(), from.y(), to.x(), to.y(), isDevice(item));
     }
-    if (!moved.empty()) push(new MoveMappingItemCommand(moved));
+    if (!moved.empty()) postCommand(new MoveMappingItemCommand(moved));
 }
 
 void MappingScene::pushRotateCommand() {
     std::vector<RotateDeviceItem> turned;
     for (MappingGraphicsItem* item : selectedCanvasItems())
         if (isDevice(item)) turned.emplace_back(item->getId(), item->getStartItemRotation(), item->getItemRotation());
-    if (!turned.empty()) push(new RotateDeviceCommand(turned));
+    if (!turned.empty()) postCommand(new RotateDeviceCommand(turned));
 }
 
 void MappingScene::pushResizeCommand() {
@@ -251,7 +249,7 @@ void MappingScene::pushResizeCommand() {
         records.emplace_back(item->getId(), SizeF(from.width(), from.height()), SizeF(to.width(), to.height()),
                              CoordinateF(start.x(), start.y()), CoordinateF(now.x(), now.y()), isDevice(item));
     }
-    if (!records.empty()) push(new ResizeMappingItemCommand(records));
+    if (!records.empty()) postCommand(new ResizeMappingItemCommand(records));
 }
 
 void MappingScene::moveSelectedItems(int dx, int dy) {
@@ -260,5 +258,5 @@ void MappingScene::moveSelectedItems(int dx, int dy) {
         const QPointF at = item->getCanvasPosition();
         moved.emplace_back(item->getId(), at.x(), at.y(), at.x() + dx, at.y() + dy, isDevice(item));
     }
-    if (!moved.empty()) push(new MoveMappingItemCommand(moved));
+    if (!moved.empty()) postCommand(new MoveMappingItemCommand(moved));
 }

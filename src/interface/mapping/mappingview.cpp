@@ -24,6 +24,7 @@
 #include "common/ModalDialogs.h"
 #include "common/MoveMappingItemCommand.h"
 #include "common/RotateDeviceCommand.h"
+#include "controllers/ControllerEvents.h"
 #include "controllers/CropCanvasToDevicesEvent.h"
 #include "core/ServiceManager.h"
 #include "core/StringTools.h"
@@ -55,14 +56,9 @@ typedef GenericPairEvent<std::vector<long long>, std::vector<long long>> Selecti
 const int kMinimumCanvas = 16;
 const int kMaximumCanvas = 1024;
 
-void push(QUndoCommand* command) { EnginePost::post(new CommandEvent(command)); }
-
 void showMessage(Message message) { EnginePost::post(new GenericEvent<Message>(ShowMessage, message)); }
 
-template <typename T>
-std::shared_ptr<T> as(const std::shared_ptr<Event>& event) {
-    return std::dynamic_pointer_cast<T>(event);
-}
+using ControllerEvents::as;
 
 bool contains(const std::vector<long long>& list, long long id) {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -306,7 +302,7 @@ void MappingView::handleDeviceEvent(const std::shared_ptr<Event>& event) {
             if (TrellNetDeviceGraphicsItem* item = findDeviceItem(e->getId())) {
                 // From where the device is now, so that an undo puts it back there.
                 const QPointF from = item->getCanvasPosition();
-                push(new MoveMappingItemCommand(e->getId(), true, from.x(), from.y(), e->getData().x, e->getData().y));
+                postCommand(new MoveMappingItemCommand(e->getId(), true, from.x(), from.y(), e->getData().x, e->getData().y));
             }
         break;
     case ClearMappingScene:
@@ -327,7 +323,7 @@ void MappingView::handleDeviceEvent(const std::shared_ptr<Event>& event) {
         break;
     case CreateAddDeviceCommand:
         if (auto e = as<GenericIdEvent<CoordinateF>>(event))
-            push(new AddDeviceCommand(e->getId(), e->getData().x, e->getData().y));
+            postCommand(new AddDeviceCommand(e->getId(), e->getData().x, e->getData().y));
         break;
     case DeviceMapped:
         if (auto e = as<GenericPEvent<Device>>(event)) {
@@ -386,7 +382,7 @@ void MappingView::handleZoneEvent(const std::shared_ptr<Event>& event) {
             const RectD& rect = e->getSecond();
             const Zone zone(e->getFirst(), static_cast<int>(std::floor(rect.top)), static_cast<int>(std::floor(rect.left)),
                             static_cast<int>(std::ceil(rect.bottom)), static_cast<int>(std::ceil(rect.right)), true);
-            push(new AddZoneCommand(zone));
+            postCommand(new AddZoneCommand(zone));
         }
         break;
     case ZoneSelectionChanged:
@@ -413,7 +409,7 @@ void MappingView::handleZoneEvent(const std::shared_ptr<Event>& event) {
         if (auto e = as<GenericIdEvent<CoordinateF>>(event))
             if (ZoneGraphicsItem* item = findZoneItem(e->getId())) {
                 const QPointF from = item->getZonePosition();
-                push(new MoveMappingItemCommand(e->getId(), false, from.x(), from.y(), e->getData().x, e->getData().y));
+                postCommand(new MoveMappingItemCommand(e->getId(), false, from.x(), from.y(), e->getData().x, e->getData().y));
             }
         break;
     case ZoneMoved:
@@ -510,7 +506,7 @@ void MappingView::cropToDevices(const std::shared_ptr<Event>& event) {
         return;
     }
     const CoordinateF shift = e->getTranslate();
-    push(new CropDeviceCanvasCommand(e->getDevices(), shift.x, shift.y, canvasWidth, canvasHeight, size.width,
+    postCommand(new CropDeviceCanvasCommand(e->getDevices(), shift.x, shift.y, canvasWidth, canvasHeight, size.width,
                                      size.height));
 }
 
@@ -535,7 +531,7 @@ void MappingView::editDeviceSize(long long id, double value, bool width) {
     }
     const QPointF centre = item->getCanvasPosition();
     const double newWidth = width ? value : size.width(), newHeight = width ? size.height() : value;
-    push(new ResizeMappingItemCommand(id, true, true, size.width(), size.height(), newWidth, newHeight, centre.x(),
+    postCommand(new ResizeMappingItemCommand(id, true, true, size.width(), size.height(), newWidth, newHeight, centre.x(),
                                       centre.y(), centre.x(), centre.y()));
 }
 
@@ -544,7 +540,7 @@ void MappingView::editZoneSize(long long id, double value, bool width) {
     if (!item || !(value > 0)) return;
     const QSizeF size = item->getSize();
     const QPointF corner = item->getZonePosition();
-    push(new ResizeMappingItemCommand(id, false, true, size.width(), size.height(), width ? value : size.width(),
+    postCommand(new ResizeMappingItemCommand(id, false, true, size.width(), size.height(), width ? value : size.width(),
                                       width ? size.height() : value, corner.x(), corner.y(), corner.x(), corner.y()));
 }
 
@@ -559,7 +555,7 @@ void MappingView::editArtNetAddress(long long id, double value, Signal signal) {
         command->setUniverse(item->getUniverse(), typed);
     else
         command->setChannel(item->getChannel(), typed);
-    push(command);
+    postCommand(command);
 }
 
 void MappingView::showTestPattern(unsigned int pattern) {
@@ -751,7 +747,7 @@ void MappingView::flipSelectedDevices(bool horizontal) {
         else
             flips.emplace_back(item->getId(), !vertical, sideways, vertical, sideways);
     }
-    push(new FlipDeviceCommand(flips));
+    postCommand(new FlipDeviceCommand(flips));
 }
 
 void MappingView::rotateSelectedDevices(int delta) {
@@ -762,7 +758,7 @@ void MappingView::rotateSelectedDevices(int delta) {
         if (rotation < 0) rotation += 360;
         turns.emplace_back(item->getId(), item->getItemRotation(), rotation);
     }
-    if (!turns.empty()) push(new RotateDeviceCommand(turns));
+    if (!turns.empty()) postCommand(new RotateDeviceCommand(turns));
 }
 
 void MappingView::splitSelectedDevice() {
@@ -803,7 +799,7 @@ void MappingView::deleteSelection() {
             zones.push_back(zone->getKeptZone());
         }
     }
-    push(new DeleteItemCommand(devices, zones));
+    postCommand(new DeleteItemCommand(devices, zones));
 }
 
 // ---------------------------------------------------------------- mouse, wheel, keys, drops

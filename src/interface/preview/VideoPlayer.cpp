@@ -74,13 +74,6 @@ void VideoPlayer::follow(Widget*& widget) {
 void VideoPlayer::receiveEvent(std::shared_ptr<Event> event) {
     if (!event) return;
     const Signal signal = event->getSignal();
-    if (signal == PerformanceModeEntered || signal == ProgrammingModeEntered) {
-        // The listener hands a mode entry over outside its delivery lock (a
-        // playback controller's engine thread may be delivering a frame under
-        // its own lock meanwhile), so the size is asked for at once.
-        resize();
-        return;
-    }
     if (signal == frameReadySignal && event->getComponentId() == componentId) {
         auto frame = std::dynamic_pointer_cast<FrameReadyEvent>(event);
         if (!frame) return;

@@ -20,6 +20,7 @@
 #include "common/MoveVisualCommand.h"
 #include "common/ReplaceVisualCommand.h"
 #include "common/ResizeVisualCommand.h"
+#include "controllers/ControllerEvents.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/InternalVideoFile.h"
@@ -52,10 +53,7 @@ typedef GenericTripletEvent<std::vector<long long>, std::vector<Coordinate>, std
 
 SequenceGridSize& grid() { return T_StaticSingleton<SequenceGridSize>::Instance(); }
 
-template <typename T>
-std::shared_ptr<T> as(const std::shared_ptr<Event>& event) {
-    return std::dynamic_pointer_cast<T>(event);
-}
+using ControllerEvents::as;
 
 bool hasProgrammingSequence() {
     std::shared_ptr<Application> application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
@@ -236,7 +234,7 @@ void SequenceGrid::pushCommand(std::shared_ptr<Event> event) {
     default:
         break;
     }
-    if (command) EnginePost::post(new CommandEvent(command));
+    if (command) postCommand(command);
     if (event->getSignal() == CreateAddVisualCommand) updateSceneRect();
 }
 
@@ -373,7 +371,7 @@ void SequenceGrid::keyPressEvent(QKeyEvent* event) {
         for (QGraphicsItem* item : scene->selectedItems())
             if (auto* cue = dynamic_cast<SequanceVisualElement*>(item))
                 if (cue->getVisualPositionElement()) cues.push_back(cue->getVisualPositionElement());
-        if (!cues.empty()) EnginePost::post(new CommandEvent(new DeleteVisualCommand(cues)));
+        if (!cues.empty()) postCommand(new DeleteVisualCommand(cues));
         return;
     }
     default:

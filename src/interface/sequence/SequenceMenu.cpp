@@ -49,7 +49,9 @@ SequenceMenu::SequenceMenu(QWidget* parent)
     connect(ui->pushButtonOkRenameSeq, &QPushButton::clicked, this, &SequenceMenu::renameSequenceBtnClicked);
     connect(ui->pushButtonCancelRenameSeq, &QPushButton::clicked, this, &SequenceMenu::cancelRenameSequenceBtnClicked);
     connect(ui->pushButtonDuplicate, &QPushButton::clicked, this, &SequenceMenu::duplicateSequenceClicked);
-    connect(ui->cueCombo, &QComboBox::currentTextChanged, this, &SequenceMenu::currentIndexChanged);
+    // The index, not the text: a new thumbnail on the current entry changes no selection.
+    connect(ui->cueCombo, &QComboBox::currentIndexChanged, this,
+            [this](int index) { currentIndexChanged(ui->cueCombo->itemText(index)); });
     connect(ui->newSeqLineEdit, &QLineEdit::returnPressed, this, &SequenceMenu::newSequenceBtnClicked);
     connect(ui->renameSeqLineEdit, &QLineEdit::returnPressed, this, &SequenceMenu::renameSequenceBtnClicked);
     for (QWidget* watched : {static_cast<QWidget*>(ui->cueCombo), static_cast<QWidget*>(ui->pushButtonAddSeq),
@@ -156,12 +158,7 @@ void SequenceMenu::updateSequenceIcon() {
     if (!sequence) return;
     const int entry = ui->cueCombo->findText(QString::fromStdString(sequence->getName()), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (entry < 0) return;
-    // The combo box reports a changed item as a changed current text: a new
-    // picture must not select the sequence again, which would drop the cue
-    // selection and the undo history.
-    const bool blocked = ui->cueCombo->blockSignals(true);
     ui->cueCombo->setItemIcon(entry, thumbnail(QString::fromStdString(sequence->getSequenceThumbnail())));
-    ui->cueCombo->blockSignals(blocked);
 }
 
 void SequenceMenu::applyCellsPerBeat(int index) {

@@ -6,6 +6,7 @@
 #include "common/CommandEvent.h"
 #include "common/EnginePost.h"
 #include "common/HoverHelp.h"
+#include "common/WidgetGroups.h"
 #include "model/CueSettingsEvent.h"
 #include "preview/PanelResources.h"
 #include "ui_Mixing.h"
@@ -153,16 +154,9 @@ void Mixing::resetControls() {
                            static_cast<QWidget*>(ui->mixingTransparencyPercentageLabel),
                            static_cast<QWidget*>(ui->mixingKeyingRangeLabel), static_cast<QWidget*>(ui->doubleSlider)})
         shown->show();
-    // An exclusive group keeps its checked button: the modes of the last cue
-    // would stay lit on the empty panel.
-    copyModeGroup->setExclusive(false);
-    maskModeGroup->setExclusive(false);
-    for (QPushButton* button : {ui->transparentSmooth, ui->addition, ui->substraction, ui->multiplication, ui->minimum,
-                                ui->maximum, ui->none, ui->luminanceReject, ui->luminanceAccept, ui->chrominanceReject,
-                                ui->chrominanceAccept, ui->luminanceRejectBlack, ui->luminanceRejectWhite})
-        button->setChecked(false);
-    copyModeGroup->setExclusive(true);
-    maskModeGroup->setExclusive(true);
+    uncheckAll(copyModeGroup.get());
+    uncheckAll(maskModeGroup.get());
+    for (QPushButton* button : {ui->luminanceRejectBlack, ui->luminanceRejectWhite}) button->setChecked(false);
     ui->doubleSlider->reset();
     for (QCustomDial* dial : {ui->mixingDialR, ui->mixingDialG, ui->mixingDialB}) dial->setEnabled(false);
     updateLayout();
@@ -307,7 +301,7 @@ void Mixing::notifyMixingSettingsChange(bool undoable) {
     if (undoable) {
         // An edit that changes nothing leaves nothing to undo.
         if (!sameMixing(changed, settings))
-            EnginePost::post(new CommandEvent(new ChangeMixingSettingsCommand(cueId, settings, changed)));
+            postCommand(new ChangeMixingSettingsCommand(cueId, settings, changed));
     } else {
         auto live = new CueSettingsEvent(SetCueMixingSettings, cueId);
         live->setMixingSettings(changed);

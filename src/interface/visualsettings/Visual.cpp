@@ -11,6 +11,7 @@
 #include "common/CommandEvent.h"
 #include "common/EnginePost.h"
 #include "common/HoverHelp.h"
+#include "common/WidgetGroups.h"
 #include "model/CueSettingsEvent.h"
 #include "preview/BitmapImage.h"
 #include "preview/PanelResources.h"
@@ -44,10 +45,6 @@ void moveY(QWidget* widget, int y) { widget->move(widget->x(), y); }
 
 void shift(const std::vector<QWidget*>& widgets, int dy) {
     for (QWidget* widget : widgets) moveY(widget, widget->y() + dy);
-}
-
-void setShown(const std::vector<QWidget*>& widgets, bool shown) {
-    for (QWidget* widget : widgets) widget->setVisible(shown);
 }
 
 bool samePlay(const VisualSettingsDto& a, const VisualSettingsDto& b) {
@@ -291,10 +288,7 @@ void Visual::clear() {
              true);
     cueId = 0;
     ui->visualColorsListWidget->setFixedHeight(kSwatchHeight);
-    playModeGroup->setExclusive(false);
-    for (QPushButton* button : {ui->playForwardButton, ui->playBackwardButton, ui->pingPongButton})
-        button->setChecked(false);
-    playModeGroup->setExclusive(true);
+    uncheckAll(playModeGroup.get());
     ui->visualZoneComboBox->clear();
     ui->visualNoTSpinBox->setValue(1);
     ui->fullSequenceCheckBox->setChecked(false);
@@ -399,8 +393,7 @@ void Visual::notifyVisualSettingsChange(bool undoable) {
 
     if (undoable) {
         if (samePlay(visual, visualSettings) && samePattern(pattern, patternSettings)) return;
-        EnginePost::post(new CommandEvent(
-            new ChangeVisualSettingsCommand(cueId, visualSettings, visual, patternSettings, pattern)));
+        postCommand(new ChangeVisualSettingsCommand(cueId, visualSettings, visual, patternSettings, pattern));
     } else {
         auto live = new CueSettingsEvent(SetCueVisualSettings, cueId);
         live->setVisualSettings(visual);

@@ -10,6 +10,7 @@
 #include "common/EnginePost.h"
 #include "common/FontAdjust.h"
 #include "common/HoverHelp.h"
+#include "controllers/ControllerEvents.h"
 #include "mapping/DeleteItemCommand.h"
 #include "mapping/MappingResources.h"
 #include "model/Zone.h"
@@ -47,16 +48,22 @@ void ZoneListItemWidget::setZone(const Zone& zone) {
     form->pushButtonVisible->setChecked(zone.isVisible());
 }
 
+using ControllerEvents::clampToInt;
+
+// Rounded as the zone itself is, so that the zone a deleted row brings back
+// is the one the canvas showed: whole corners, the size kept on a move.
 void ZoneListItemWidget::moveTo(double newLeft, double newTop) {
-    right = newLeft + (right - left);
-    bottom = newTop + (bottom - top);
-    left = newLeft;
-    top = newTop;
+    const double width = right - left;
+    const double height = bottom - top;
+    left = clampToInt(newLeft);
+    top = clampToInt(newTop);
+    right = left + width;
+    bottom = top + height;
 }
 
 void ZoneListItemWidget::resizeTo(double width, double height) {
-    right = left + width;
-    bottom = top + height;
+    right = clampToInt(left + width);
+    bottom = clampToInt(top + height);
 }
 
 void ZoneListItemWidget::startEditing() {
@@ -85,7 +92,7 @@ void ZoneListItemWidget::deleteZone() {
     Zone zone(form->zoneLabel->text().toLatin1().toStdString(), static_cast<int>(top), static_cast<int>(left),
               static_cast<int>(bottom), static_cast<int>(right), form->pushButtonVisible->isChecked());
     zone.setId(zoneId);
-    EnginePost::post(new CommandEvent(new DeleteItemCommand(std::vector<Zone>{zone})));
+    postCommand(new DeleteItemCommand(std::vector<Zone>{zone}));
 }
 
 void ZoneListItemWidget::visibleZone() { EnginePost::post(new IdEvent(ToggleZoneVisibility, zoneId)); }

@@ -131,6 +131,20 @@ TEST_F(ZoneListTest, ADeletedZoneComesBackWhereTheCanvasLastPutIt) {
               (std::vector<int>{40, 10, 104, 26}));
 }
 
+TEST_F(ZoneListTest, AZoneResizedAndMovedByFractionsComesBackAsTheCanvasRoundedIt) {
+    const long long id = back->getId();
+    post(new GenericListEvent<ResizeMappingItemData>(ResizeZones, {ResizeMappingItemData(id, 64.7, 16.2, true)}));
+    post(new GenericListEvent<MoveMappingItemData>(MoveZones, {MoveMappingItemData(id, 40.6, 10.4, false, true)}));
+    const std::vector<int> kept{back->getLeft(), back->getTop(), back->getRight(), back->getBottom()};
+    ASSERT_EQ(kept, (std::vector<int>{40, 10, 104, 26}));
+    list->rowOf(id)->findChild<QPushButton*>("pushButtonDelete")->click();
+    undo->stack.undo();
+    Zone* restored = T_StaticSingleton<ServiceManager>::Instance().getZoneService()->getZone(id);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ((std::vector<int>{restored->getLeft(), restored->getTop(), restored->getRight(), restored->getBottom()}),
+              kept);
+}
+
 TEST_F(ZoneListTest, TheNameEditorTakesWordsOfLettersAndDigits) {
     ZoneNameEdit edit(nullptr);
     struct Case {
