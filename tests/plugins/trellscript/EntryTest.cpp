@@ -154,8 +154,8 @@ TEST_F(ControlTest, EachThreadReadsItsOwnCopy) {
 
 TEST_F(ControlTest, ThreadsThatRenderLeaveNothingBehind) {
     // Playback threads come and go; what the script library keeps for a
-    // thread that ran a script goes with the call (a leak check at exit shows
-    // any that stays).
+    // thread that ran a script goes when the thread ends (a leak check at
+    // exit shows any that stays).
     void* script = load("threads.ks", "void init() { SetDuration(500); } void render() { ClearPort(); }");
     start(script);
     for (int round = 0; round < 3; ++round) {

@@ -58,13 +58,17 @@ void ReleaseScriptMemoryBudget(ScriptMemoryBudget* budget) {
 
 void InstallScriptMemory() { AngelScript::asSetGlobalMemoryFunctions(budgetAlloc, budgetFree); }
 
-ScriptMemoryScope::ScriptMemoryScope(ScriptMemoryBudget* budget) : previous(tBudget) { tBudget = budget; }
-
-ScriptMemoryScope::~ScriptMemoryScope() {
-    tBudget = previous;
+ScriptMemoryScope::ScriptMemoryScope(ScriptMemoryBudget* budget) : previous(tBudget) {
     // The library keeps data for each thread that compiles, runs or releases
-    // a script, charged to the budget in force; playback threads come and go,
-    // so the data is given back when the outermost scope ends instead of
-    // being left behind by the thread.
-    if (!previous) AngelScript::asThreadCleanup();
+    // a script; playback threads come and go, so the thread gives it back when
+    // it ends (once, rather than on every call). The blocks stay charged to
+    // the budget they were made under, which they keep alive until then.
+    if (!previous) {
+        thread_local struct ThreadCleanup {
+            ~ThreadCleanup() { AngelScript::asThreadCleanup(); }
+        } cleanup;
+    }
+    tBudget = budget;
 }
+
+ScriptMemoryScope::~ScriptMemoryScope() { tBudget = previous; }
