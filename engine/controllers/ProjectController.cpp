@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <climits>
 
-#include <tinyxml.h>
-
 #include "controllers/ApplicationPreferencesEvent.h"
 #include "core/Event.h"
 #include "core/EventBus.h"
@@ -18,7 +16,7 @@
 #include "model/Application.h"
 #include "model/Message.h"
 #include "core/FileNameGuard.h"
-#include "persistence/XmlHelpers.h"
+#include "persistence/ProjectPersister.h"
 #include "services/PersistanceService.h"
 #include "services/ApplicationService.h"
 #include "services/ArtNetServiceWrapper.h"
@@ -38,6 +36,12 @@ Signal subscribedSignals[] = {NewProject,        RenameProject, DuplicateProject
                               ShowProjectsDialog,  OpenProject,   DeckBankChanged};
 
 ServiceManager& services() { return T_StaticSingleton<ServiceManager>::Instance(); }
+
+// Whether name is the project open now.
+bool isOpen(const std::string& name) {
+    auto application = services().getApplication();
+    return application && application->getCurrentProjectName() == name;
+}
 Trace& trace() { return T_StaticSingleton<Trace>::Instance(); }
 void post(Event* event) { T_StaticSingleton<EventBus>::Instance().postEvent(event); }
 void postMessage(Message message) { post(new GenericEvent<Message>(ShowMessage, message)); }
@@ -60,18 +64,6 @@ void setMidiDevices(const std::vector<std::string>& enabled, const std::vector<s
         midi->enableDevices(enabled);
         midi->disableDevices(disabled);
     }
-}
-
-// Whether the project in that folder can be opened: a folder without its
-// project file starts empty, but a file that is there and does not read as a
-// project would leave the model emptied, and the next save would write that
-// over the user's file.
-bool readableProject(const std::string& folder) {
-    const std::string file = folder + "Project.xml";
-    struct stat status;
-    if (folder.empty() || stat(file.c_str(), &status) != 0) return true;
-    TiXmlDocument document;
-    return loadXmlDocument(document, file) && document.FirstChildElement("project");
 }
 
 template <typename T>
@@ -184,7 +176,7 @@ void ProjectController::ActiveState::setUpdateProject(const std::string& name) {
             trace().UserError("Project '%s' is not opened: the name is not allowed", name.c_str());
             return;
         }
-        if (!readableProject(projectPath(name))) {
+        if (!ProjectPersister::readableProjectFile(projectPath(name))) {
             trace().UserError("Project '%s' is not opened: its project file cannot be read", name.c_str());
             postMessage(MESSAGE_PROJECT_NOT_OPENED);
             return;
@@ -304,8 +296,7 @@ void ProjectController::ActiveState::renameProject(const std::string& oldName, c
         return;
     }
     post(new GenericEvent<std::string>(OpenProject, newName));
-    auto application = services().getApplication();
-    if (application && application->getCurrentProjectName() == oldName) {
+    if (isOpen(oldName)) {
         // The copy could not be opened: the open project keeps its name and folder.
         files->deleteDirWithFiles(newPath);
         return;
@@ -350,8 +341,7 @@ void ProjectController::ActiveState::deleteProject(const std::string& name) {
     const std::string& other = name == names[0] ? names[1] : names[0];
     setUpdateProject(other);
     // The open project is never deleted, also when the other one could not be opened.
-    auto application = services().getApplication();
-    if (application && application->getCurrentProjectName() == name) return;
+    if (isOpen(name)) return;
     if (auto files = services().getFileSystemService()) files->deleteDirWithFiles(path);
     post(new GenericEvent<std::string>(ProjectsDialogSelection, other));
 }

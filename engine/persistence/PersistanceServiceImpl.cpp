@@ -22,7 +22,6 @@
 namespace {
 
 const char* const kSettingsFile = "Settings.xml";
-const char* const kProjectFile = "Project.xml";
 const char* const kDeviceFile = "localSettings.xml";
 const char* const kSequencesFolder = "Sequences/";
 const char* const kSequenceExtension = ".sxml";
@@ -86,8 +85,8 @@ std::unique_ptr<ProjectPersister> PersistanceServiceImpl::currentProjectPersiste
     std::string project = createAndGetCurrentProjectFolder();
     std::string sequences = createAndGetCurrentSequenceFolder();
     if (project.empty() || sequences.empty()) return nullptr;
-    return std::make_unique<ProjectPersister>(project + kProjectFile, sequences, application, project + kDeviceFile,
-                                              templatesFolder());
+    return std::make_unique<ProjectPersister>(project + ProjectPersister::kProjectFile, sequences, application,
+                                              project + kDeviceFile, templatesFolder());
 }
 
 // ---------------------------------------------------------------- sequences
@@ -146,8 +145,8 @@ void PersistanceServiceImpl::createProjectFiles(std::string folder) {
     }
     // The starting files come from a model with every default.
     auto fresh = std::make_shared<Application>(application->getAppPath());
-    ProjectPersister persister(folder + kProjectFile, folder + kSequencesFolder, fresh, folder + kDeviceFile,
-                               templatesFolder());
+    ProjectPersister persister(folder + ProjectPersister::kProjectFile, folder + kSequencesFolder, fresh,
+                               folder + kDeviceFile, templatesFolder());
     persister.persistProject();
 }
 

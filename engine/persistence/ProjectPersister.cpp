@@ -39,6 +39,10 @@ const unsigned long long kMaxDeviceId = 1ULL << 62;
 
 Trace& trace() { return T_StaticSingleton<Trace>::Instance(); }
 
+const char* const kProjectRoot = "project";
+
+TiXmlElement* projectRoot(TiXmlDocument& document) { return document.FirstChildElement(kProjectRoot); }
+
 std::string fileNameFromPath(const std::string& path, const std::string& extension) {
     if (auto fileSystem = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService())
         return fileSystem->getFilenameFromPath(path, extension);
@@ -109,7 +113,7 @@ bool ProjectPersister::persistProject() {
     if (!application) return false;
     document = std::make_unique<TiXmlDocument>(projectFile.c_str());
     document->LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
-    TiXmlElement* root = new TiXmlElement("project");
+    TiXmlElement* root = new TiXmlElement(kProjectRoot);
     document->LinkEndChild(root);
 
     if (Sequence* active = application->getProgrammingCue())
@@ -300,6 +304,16 @@ void ProjectPersister::persistArtNetDevices(TiXmlElement* root) {
 
 // ---------------------------------------------------------------- reading
 
+const char* const ProjectPersister::kProjectFile = "Project.xml";
+
+bool ProjectPersister::readableProjectFile(const std::string& folder) {
+    const std::string file = folder + kProjectFile;
+    struct stat status;
+    if (folder.empty() || stat(file.c_str(), &status) != 0) return true;
+    TiXmlDocument document;
+    return loadXmlDocument(document, file) && projectRoot(document);
+}
+
 void ProjectPersister::laodProject() {
     if (!application) return;
     document = std::make_unique<TiXmlDocument>(projectFile.c_str());
@@ -312,7 +326,7 @@ void ProjectPersister::laodProject() {
     else
         application->getZones().clear();
 
-    TiXmlElement* root = document->FirstChildElement("project");
+    TiXmlElement* root = projectRoot(*document);
     loadZones(root);
     loadSequences();
     if (!root) return;

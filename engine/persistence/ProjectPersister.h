@@ -22,6 +22,14 @@ public:
                      const std::string& templatesFolder);
     virtual ~ProjectPersister();
 
+    // The project file's name inside a project folder.
+    static const char* const kProjectFile;
+    // Whether the project in folder (ending in '/') can be opened: a folder
+    // without its project file starts empty, but a file that is there and does
+    // not read as a project would leave the model emptied, and the next save
+    // would write that over the user's file.
+    static bool readableProjectFile(const std::string& folder);
+
     // Writes "Project.xml" then "localSettings.xml"; false when either failed (logged).
     bool persistProject();
     // Reads the project into the model.
