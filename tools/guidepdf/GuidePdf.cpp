@@ -78,6 +78,7 @@ public:
         case Kind::Item:
             setFont(10.5, false);
             if (y + 15 > kPageHeight - kMargin) newPage();
+            textColour();
             cairo_move_to(cr, kMargin + 6, y + 11);
             cairo_show_text(cr, "\xE2\x80\xA2");
             lines(b.text, kMargin + 18, 15, 3);
@@ -98,6 +99,8 @@ private:
         fontSize = size;
         bold_ = bold;
     }
+
+    void textColour() { cairo_set_source_rgb(cr, 0.1, 0.1, 0.12); }
 
     double width(const std::string& text) {
         cairo_text_extents_t extents;
@@ -125,7 +128,7 @@ private:
 
     void emit(const std::string& line, double x, double leading) {
         if (y + leading > kPageHeight - kMargin) newPage();
-        cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
+        textColour();
         cairo_move_to(cr, x, y + leading - 4);
         cairo_show_text(cr, line.c_str());
         y += leading;
@@ -145,7 +148,7 @@ private:
         bool bold = bold_;
         setFont(8.5, false);
         cairo_set_source_rgb(cr, 0.45, 0.45, 0.5);
-        std::string text = "Lumivane 1.2  \xE2\x80\x94  " + std::to_string(page);
+        std::string text = "Lumivane " LUMIVANE_VERSION "  \xE2\x80\x94  " + std::to_string(page);
         cairo_move_to(cr, kPageWidth - kMargin - width(text), kPageHeight - kMargin / 2);
         cairo_show_text(cr, text.c_str());
         setFont(size, bold);
