@@ -61,3 +61,7 @@ void VisualEffect::copy(const VisualEffect& other) {
 VisualEffect* VisualEffect::clone() const {
     return new VisualEffect(*this);
 }
+
+std::shared_ptr<VisualEffect> VisualEffect::copyOf(const std::shared_ptr<VisualEffect>& effect) {
+    return effect ? std::make_shared<VisualEffect>(*effect) : nullptr;
+}

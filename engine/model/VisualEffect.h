@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // An image effect of the effects plug-in as chosen for a visual, a layer or the
@@ -28,6 +29,8 @@ public:
     // its parameters in use; parameters beyond that count keep their values.
     void copy(const VisualEffect& other);
     VisualEffect* clone() const;
+    // A copy of its own for whoever must not share effect's object; null for null.
+    static std::shared_ptr<VisualEffect> copyOf(const std::shared_ptr<VisualEffect>& effect);
 
 private:
     bool inRange(int index) const { return index >= 0 && index < paramsCount; }

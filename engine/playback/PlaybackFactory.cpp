@@ -117,9 +117,8 @@ void PlaybackFactory::handleVisualPositionElement(VisualPositionElement* element
     effect->setEnabled(changes);
     // The cue's own effect runs on a copy: the model's object stays the GUI
     // side's, and a change reaches the tree as a command.
-    std::shared_ptr<VisualEffect> cueEffect;
-    if (element->getEffect()) cueEffect = std::make_shared<VisualEffect>(*element->getEffect());
-    auto* cueNode = new CuePlaybackEffect(leaf, cueEffect, leaf->getPlaybackAttributes());
+    auto* cueNode =
+        new CuePlaybackEffect(leaf, VisualEffect::copyOf(element->getEffect()), leaf->getPlaybackAttributes());
     auto* wrapper = new FixedPlaybackEffect(cueNode, effect, leaf->getPlaybackAttributes());
     if (layerPlayback) layerPlayback->addPlayback(wrapper);
     if (playbackAttributes) playbackAttributes->setVisualPlayback(element->getId(), wrapper);

@@ -5,7 +5,7 @@
 
 ChangePlaybackEffectCommand::ChangePlaybackEffectCommand(const std::shared_ptr<Playback>& root, int64_t elementId,
                                                          const std::shared_ptr<VisualEffect>& effect)
-    : root(root), effect(effect ? std::make_shared<VisualEffect>(*effect) : nullptr) {
+    : root(root), effect(VisualEffect::copyOf(effect)) {
     if (root && root->getPlaybackAttributes()) target = root->getPlaybackAttributes()->getVisualPlayback(elementId);
 }
 
