@@ -87,6 +87,11 @@ void DeckController::postCell(Signal signal, DeckID deck, int cell) {
     post(std::make_shared<DeckCellEvent>(signal, deck, bank, cell));
 }
 
+void DeckController::releaseCell(DeckID deck, int cell) {
+    currentCell = -1;
+    postCell(DeckCellReleased, deck, cell);
+}
+
 void DeckController::mapControlToCells() {
     auto model = application();
     if (!model) return;
@@ -153,8 +158,7 @@ bool DeckController::triggerByControl(const std::shared_ptr<Event>& event) {
 void DeckController::toggle(int cell) {
     DeckID deck = getActiveDeckID();
     if (cell == currentCell) {
-        currentCell = -1;
-        postCell(DeckCellReleased, deck, cell);
+        releaseCell(deck, cell);
     } else {
         currentCell = static_cast<int16_t>(cell);
         postCell(DeckCellTriggered, deck, cell);
@@ -215,22 +219,19 @@ int releasedCell(DeckID deck, const std::shared_ptr<Event>& event) {
 void DeckController::handleKeyRelease(const std::shared_ptr<Event>& event) {
     int cell = releasedCell<GenericPairEvent<int, int>>(deckId, event);
     if (cell < 0) return;
-    currentCell = -1;
-    postCell(DeckCellReleased, deckId, cell);
+    releaseCell(deckId, cell);
 }
 
 void DeckController::handleMidiRelease(const std::shared_ptr<Event>& event) {
     int cell = releasedCell<GenericEvent<MappingMidi>>(deckId, event);
     if (cell < 0) return;
-    currentCell = -1;
-    postCell(DeckCellReleased, deckId, cell);
+    releaseCell(deckId, cell);
 }
 
 void DeckController::handleDmxRelease(const std::shared_ptr<Event>& event) {
     int cell = releasedCell<GenericEvent<MappingDmx>>(deckId, event);
     if (cell < 0) return;
-    currentCell = -1;
-    postCell(DeckCellReleased, deckId, cell);
+    releaseCell(deckId, cell);
 }
 
 // ---------------------------------------------------------------- states
@@ -305,11 +306,7 @@ StateResult DeckController::ActiveState::processEvent(std::shared_ptr<Event> eve
     case ProjectClosing:
         // The playback stops with the project: its cell is let go, so that it is
         // not left marked as playing, refusing the click that would play it again.
-        if (deck->currentCell >= 0) {
-            const int cell = deck->currentCell;
-            deck->currentCell = -1;
-            deck->postCell(DeckCellReleased, deck->deckId, cell);
-        }
+        if (deck->currentCell >= 0) deck->releaseCell(deck->deckId, deck->currentCell);
         return kStay;
     case ProgrammingModeEntered:
     case DeactivatePerformance:

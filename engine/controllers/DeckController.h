@@ -122,6 +122,8 @@ private:
     // Plays the pressed cell, or releases it when it is the current one.
     void toggle(int cell);
     void postCell(Signal signal, DeckID deck, int cell);
+    // No cell plays any more; the deck is told which one stopped.
+    void releaseCell(DeckID deck, int cell);
     // The deck's stored play mode.
     DeckPlayMode storedPlayMode() const;
     // Follows a bank given by an event; banks outside the grid are ignored.
