@@ -2,8 +2,6 @@
 
 ShapeItem::ShapeItem() = default;
 
-ShapeItem::ShapeItem(const std::string& name, CBitMap* bitmap) : name(name), bitmap(bitmap, [](CBitMap*) {}) {}
-
 ShapeItem::ShapeItem(const std::string& name, CBitMap* bitmap, const std::function<void(CBitMap*)>& release)
     : name(name) {
     if (!bitmap) return;

@@ -12,8 +12,7 @@
 class ShapeItem {
 public:
     ShapeItem();
-    ShapeItem(const std::string& name, CBitMap* bitmap);
-    ShapeItem(const std::string& name, CBitMap* bitmap, const std::function<void(CBitMap*)>& release);
+    ShapeItem(const std::string& name, CBitMap* bitmap, const std::function<void(CBitMap*)>& release = {});
 
     const std::string& getName() const { return name; }
     void setName(const std::string& newName) { name = newName; }
