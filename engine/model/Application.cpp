@@ -30,10 +30,11 @@ Application::Application(const char* appPath)
       defaultZone("Default zone", 0, 0, 100, 100, true),
       universe(0),
       subnet(0) {
-    // A new project starts from the effects' own defaults, as the effect list
-    // gives them: brightness and contrast neutral (128 leaves the picture as
-    // it is; 255 would light every channel above the middle fully), the
-    // strobe at its usual speed with a white, hard flash.
+    // A new project starts from the effects' own defaults, as the effects
+    // plug-in's table gEffectsDefinitions (mixerlib.cpp) gives them; change
+    // the two together: brightness and contrast neutral (128 leaves the
+    // picture as it is; 255 would light every channel above the middle
+    // fully), the strobe at its usual speed with a white, hard flash.
     performanceBrightnessContrast = std::make_shared<VisualEffect>("Brightness Contrast", 2);
     performanceBrightnessContrast->setParam(0, 128);
     performanceBrightnessContrast->setParam(1, 128);
