@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QImage>
 #include <QModelIndex>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "QuillamapInterface.h"
@@ -160,6 +161,19 @@ SequenceGrid* grid();
 SequanceVisualElement* cueNamed(const std::string& name, int skip = 0, bool partOfName = false);
 // The grid's cues by layer and start, the selected ones marked.
 std::string describeCues();
+// Turns the programming page's browser to the tab that holds the list and
+// waits a moment for it to show; null when the form has no such list.
+template <typename List>
+List* showBrowserTab(const char* listName) {
+    auto* browser = widget<QTabWidget>("pmBrowsingLeft");
+    auto* list = widget<List>(listName);
+    if (!browser || !list) return nullptr;
+    for (int tab = 0; tab < browser->count(); ++tab)
+        if (browser->widget(tab)->isAncestorOf(list)) browser->setCurrentIndex(tab);
+    waitFor([&] { return list->isVisible(); }, 3000);
+    return list;
+}
+
 // The scene point scrolled into the grid's view, in the view's coordinates.
 QPoint onGrid(const QPointF& scenePoint);
 // Clicks the cue in the grid and waits until it is selected (fails the calling test otherwise).

@@ -126,17 +126,6 @@ int cueCount() { return grid() ? static_cast<int>(grid()->cueItems().size()) : 0
 
 // --------------------------------------------------------------- the browser
 
-template <typename List>
-List* showBrowserTab(const char* listName) {
-    auto* browser = widget<QTabWidget>("pmBrowsingLeft");
-    auto* list = widget<List>(listName);
-    if (!browser || !list) return nullptr;
-    for (int tab = 0; tab < browser->count(); ++tab)
-        if (browser->widget(tab)->isAncestorOf(list)) browser->setCurrentIndex(tab);
-    waitFor([&] { return list->isVisible(); }, 3000);
-    return list;
-}
-
 QListWidgetItem* pick(QListWidget* list, const QString& name) {
     const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
     if (found.isEmpty()) return nullptr;

@@ -21,7 +21,6 @@
 #include <QTimer>
 
 #include "Driving.h"
-#include "EventRecorder.h"
 #include "NodeThread.h"
 #include "QuillamapInterface.h"
 #include "RunningProgram.h"
@@ -97,10 +96,8 @@ TEST_F(EndToEnd, ProgrammingModeMakesASequenceOfAPicture) {
     ASSERT_NO_FATAL_FAILURE(makeSequenceOfPicture(kSequenceName, picture));
 
     // One of the shipped videos previewed from the browser's video list.
-    auto* browser = widget<QTabWidget>("pmBrowsingLeft");
-    ASSERT_TRUE(browser) << "the form has no browser tabs";
-    for (int tab = 0; tab < browser->count(); ++tab)
-        if (browser->widget(tab)->isAncestorOf(videos)) browser->setCurrentIndex(tab);
+    ASSERT_TRUE(widget<QTabWidget>("pmBrowsingLeft")) << "the form has no browser tabs";
+    showBrowserTab<QListWidget>("pmVideos");
     ASSERT_TRUE(waitFor([&] { return videos->isVisible(); }));
     QListWidgetItem* video = videos->item(0);
     ASSERT_TRUE(video);
