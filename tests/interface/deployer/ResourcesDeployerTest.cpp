@@ -234,3 +234,35 @@ TEST_F(ResourcesDeployerTest, ALinkInTheDestinationIsReplacedNotFollowed) {
     EXPECT_EQ(readFile(destination + "Templates/Pads.xml"), "<Key_Mappings/>");
     EXPECT_EQ(readFile(home.path() + "/elsewhere/target.txt"), "keep me");
 }
+
+// The destination is made only for an archive that is opened and listed
+// whole, and a later failure takes the folders it made away again.
+TEST_F(ResourcesDeployerTest, ARefusedArchiveLeavesNoNewDestinationBehind) {
+    const std::string user = home.path() + "/data/Zandrel";
+    std::string stored(4000, 's');
+    ASSERT_TRUE(writeZip(archive, {{"Videos/01/Stored.mp4", stored, 0100644, true}}));
+    std::string spoilt = readFile(archive);
+    ASSERT_NE(spoilt.find(stored), std::string::npos);
+    spoilt[spoilt.find(stored) + 2000] = 'X';
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<ZipEntry> entries;  // used when bytes is empty
+        const char* logged;
+    } cases[] = {
+        {"not a zip", "just some text, no archive", {}, "cannot be opened"},
+        {"escaping entry", "", {{"Videos/01/Good.mp4", "g"}, {"../x", "escaped"}}, "leads out of the destination"},
+        {"spoilt data", spoilt, {}, "is corrupt"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(user);
+        fs::remove(archive);
+        if (c.bytes.empty()) ASSERT_TRUE(writeZip(archive, c.entries)) << c.name;
+        else writeFile(archive, c.bytes);
+        logger->clear();
+        EXPECT_FALSE(deploy()) << c.name;
+        EXPECT_TRUE(logger->logged(c.logged)) << c.name << ": " << logger->all();
+        EXPECT_FALSE(fs::exists(user)) << c.name << ": a refused archive left a new folder";
+        EXPECT_TRUE(fs::is_empty(home.path() + "/data")) << c.name;
+    }
+}
