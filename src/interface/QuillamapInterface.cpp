@@ -529,8 +529,7 @@ void QuillamapInterface::pushUndoCommand(const std::shared_ptr<Event>& event) {
 void QuillamapInterface::deployResources(const std::shared_ptr<Event>& event, Signal deployed, const char* failure) {
     auto request = as<DeployResourcesEvent>(event);
     if (!request) return;
-    unsigned version = request->getResourcesVersion() < 0 ? 0u : static_cast<unsigned>(request->getResourcesVersion());
-    if (resourcesDeployer.deploy(request->getResourcesArchiveLocation(), request->getResourcesFolderPath(), version))
+    if (resourcesDeployer.deploy(request->getResourcesArchiveLocation(), request->getResourcesFolderPath()))
         bus().postSignal(deployed);
     else
         trace().UserError(failure);

@@ -319,7 +319,7 @@ std::string makeTemporaryFolder(const std::string& destination) {
 
 }  // namespace
 
-bool ResourcesDeployer::deploy(const std::string& archive, const std::string& folder, unsigned /*version*/) {
+bool ResourcesDeployer::deploy(const std::string& archive, const std::string& folder) {
     if (archive.empty() || folder.empty()) return refuse(archive, "no archive or destination given");
     std::string destination = withoutTrailingSeparators(folder);
 

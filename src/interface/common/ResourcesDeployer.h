@@ -18,7 +18,6 @@ public:
 
     // True only when every entry of the archive was unpacked into folder and
     // the archive holds at least one file. On false the destination is as it
-    // was before and a log line says why. version is not used: the archive
-    // brings what it brings.
-    bool deploy(const std::string& archive, const std::string& folder, unsigned version);
+    // was before and a log line says why.
+    bool deploy(const std::string& archive, const std::string& folder);
 };

@@ -87,7 +87,7 @@ protected:
         writeFile(destination + "Videos/01/Old.mp4", "old video");
     }
 
-    bool deploy() { return ResourcesDeployer().deploy(archive, destination, 2); }
+    bool deploy() { return ResourcesDeployer().deploy(archive, destination); }
 
     // Nothing of the unpacking stays beside the destination.
     std::vector<std::string> leftovers() {

@@ -54,7 +54,7 @@ public:
         auto request = std::dynamic_pointer_cast<DeployResourcesEvent>(event);
         if (!request) return;
         bool ok = ResourcesDeployer().deploy(request->getResourcesArchiveLocation(),
-                                             request->getResourcesFolderPath(), request->getResourcesVersion());
+                                             request->getResourcesFolderPath());
         if (ok)
             T_StaticSingleton<EventBus>::Instance().postSignal(
                 event->getSignal() == DeployResources ? ResourcesDeployed : ControlMappingResourcesDeployed);
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(ShippedContentTest, TheResourcesArchiveBringsVideosTheVideoPluginPlays) {
     ASSERT_TRUE(fs::equivalent(files->getResourcesArchivePath(), home.path() + "/share/lumivane/resources.dat"));
-    ASSERT_TRUE(ResourcesDeployer().deploy(files->getResourcesArchivePath(), files->getDataFolderPath(), 0))
+    ASSERT_TRUE(ResourcesDeployer().deploy(files->getResourcesArchivePath(), files->getDataFolderPath()))
         << logger->all();
     PluginSandbox sandbox({"ffmpeg.so"});
     ASSERT_TRUE(sandbox.ok()) << sandbox.missing;
@@ -112,7 +112,7 @@ TEST_F(ShippedContentTest, TheTemplatesArchiveBringsTemplatesTheProgramLoads) {
     std::vector<std::string> names;
     ASSERT_TRUE(ControllerTemplatesArchive::templateNames(files->getKeyMappingResourcesArchivePath(), names));
     EXPECT_EQ(names, kTemplates);
-    ASSERT_TRUE(ResourcesDeployer().deploy(files->getKeyMappingResourcesArchivePath(), files->getDataFolderPath(), 0))
+    ASSERT_TRUE(ResourcesDeployer().deploy(files->getKeyMappingResourcesArchivePath(), files->getDataFolderPath()))
         << logger->all();
     T_StaticSingleton<ServiceManager>::Instance().getPersistanceService()->loadKeyMappingTemplates();
     auto& templates = application->getKeyMappingTemplates();

@@ -101,7 +101,7 @@ protected:
         for (const char* plugin : {"ffmpeg.so", "image.so", "rastrix.so"})
             ::dlopen((files->getPluginsPathStr() + plugin).c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         ASSERT_TRUE(services.getFFmpegService() && services.getBlitterService() && services.getImageService());
-        ASSERT_TRUE(ResourcesDeployer().deploy(LUMIVANE_BUILT_SHARE_DIR "/resources.dat", files->getDataFolderPath(), 0))
+        ASSERT_TRUE(ResourcesDeployer().deploy(LUMIVANE_BUILT_SHARE_DIR "/resources.dat", files->getDataFolderPath()))
             << logger->all();
 
         area = new VideoSurfaceArea(&page);
