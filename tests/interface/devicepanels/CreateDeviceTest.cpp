@@ -6,27 +6,28 @@
 #include <QTest>
 
 #include "MappingWorld.h"
-#include "PanelWorld.h"
+#include "MainFormWorld.h"
 #include "ui_MainWindow.h"
 #include "mapping/CreateDevice.h"
 #include "model/CreateArtNetDeviceEvent.h"
 
 namespace {
 
-class CreateDeviceTest : public PanelWorld<MappingWorld> {
+class CreateDeviceTest : public MainFormOver<MappingWorld> {
 protected:
     void SetUp() override {
-        PanelWorld<MappingWorld>::SetUp();
+        MainFormOver<MappingWorld>::SetUp();
+        ASSERT_TRUE(showOn(form.pageMappingMode));
         application->getManufacturers() = {"Lumen", "Stagix"};
         application->getDevicesByManufacturer()[0] = {"Par 4", "Bar 12"};
         application->getDevicesByManufacturer()[1] = {"Wash"};
         mappingController();
-        panel = std::make_shared<CreateDevice>(form());
+        panel = std::make_shared<CreateDevice>(&form);
         listen(panel);
     }
     void TearDown() override {
         panel.reset();
-        PanelWorld<MappingWorld>::TearDown();
+        MainFormOver<MappingWorld>::TearDown();
     }
 
     static QStringList items(QComboBox* combo) {
@@ -40,10 +41,10 @@ protected:
     void release(QEvent::Type type = QEvent::MouseButtonRelease) {
         QMouseEvent event(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(f()->mpCreateDeviceTitleFrame, &event);
+        QApplication::sendEvent(form.mpCreateDeviceTitleFrame, &event);
     }
-    QString arrow() { return f()->mpCreateDeviceArrow->styleSheet(); }
-    QFrame* section() { return f()->mpCreateDeviceFrame; }
+    QString arrow() { return form.mpCreateDeviceArrow->styleSheet(); }
+    QFrame* section() { return form.mpCreateDeviceFrame; }
 
     std::shared_ptr<CreateDevice> panel;
 };
@@ -52,15 +53,15 @@ TEST_F(CreateDeviceTest, ListsFollowTheEngineAndRefillingPostsNoSelection) {
     postList(ArtNetDeviceTypeList, {"Par 4", "Bar 12"});
     recorder->clear();
     postList(ArtNetManufacturerList, {"Lumen", "Stagix"});
-    EXPECT_EQ(items(f()->mpCreateDeviceManufacturerComboBox), QStringList({"Lumen", "Stagix"}));
+    EXPECT_EQ(items(form.mpCreateDeviceManufacturerComboBox), QStringList({"Lumen", "Stagix"}));
     EXPECT_EQ(recorder->count(ArtNetManufacturerSelected), 0);
-    EXPECT_EQ(items(f()->mpCreateDeviceDeviceComboBox), QStringList({"Par 4", "Bar 12"}));
+    EXPECT_EQ(items(form.mpCreateDeviceDeviceComboBox), QStringList({"Par 4", "Bar 12"}));
 
-    f()->mpCreateDeviceManufacturerComboBox->setCurrentIndex(1);
+    form.mpCreateDeviceManufacturerComboBox->setCurrentIndex(1);
     auto selected = recorder->last<GenericEvent<int>>(ArtNetManufacturerSelected);
     ASSERT_TRUE(selected);
     EXPECT_EQ(selected->getData(), 1);
-    EXPECT_EQ(items(f()->mpCreateDeviceDeviceComboBox), QStringList({"Wash"})) << "the engine's answer refills";
+    EXPECT_EQ(items(form.mpCreateDeviceDeviceComboBox), QStringList({"Wash"})) << "the engine's answer refills";
 }
 
 TEST_F(CreateDeviceTest, CreateMakesTheChosenDeviceAndEmptyListsMakeNothing) {
@@ -80,14 +81,14 @@ TEST_F(CreateDeviceTest, CreateMakesTheChosenDeviceAndEmptyListsMakeNothing) {
     };
     for (const auto& c : cases) {
         postList(ArtNetManufacturerList, c.manufacturers);
-        f()->mpCreateDeviceManufacturerComboBox->setCurrentIndex(c.manufacturer);
+        form.mpCreateDeviceManufacturerComboBox->setCurrentIndex(c.manufacturer);
         postList(ArtNetDeviceTypeList, c.models);
-        f()->mpCreateDeviceDeviceComboBox->setCurrentIndex(c.model);
-        f()->mpCreateDeviceProtocolComboBox->setCurrentIndex(c.protocol);
+        form.mpCreateDeviceDeviceComboBox->setCurrentIndex(c.model);
+        form.mpCreateDeviceProtocolComboBox->setCurrentIndex(c.protocol);
         const size_t before = application->getArtNetDevices().size();
         recorder->clear();
 
-        QTest::mouseClick(f()->mpCreateDeviceCreateButton, Qt::LeftButton);
+        QTest::mouseClick(form.mpCreateDeviceCreateButton, Qt::LeftButton);
 
         auto asked = recorder->last<CreateArtNetDeviceEvent>(CreateArtNetDevice);
         ASSERT_TRUE(asked) << c.name;
@@ -103,7 +104,7 @@ TEST_F(CreateDeviceTest, CreateMakesTheChosenDeviceAndEmptyListsMakeNothing) {
             EXPECT_EQ(recorder->count(ArtNetDeviceCreated), 0) << c.name;
         }
     }
-    f()->mpCreateDeviceProtocolComboBox->setCurrentIndex(0);
+    form.mpCreateDeviceProtocolComboBox->setCurrentIndex(0);
 }
 
 TEST_F(CreateDeviceTest, TheTitleFoldsTheSectionAndIgnoresClicksWhileItMoves) {

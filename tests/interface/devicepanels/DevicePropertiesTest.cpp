@@ -11,7 +11,7 @@
 
 #include "CanvasWorld.h"
 #include "NodeBuilder.h"
-#include "PanelWorld.h"
+#include "MainFormWorld.h"
 #include "ui_MainWindow.h"
 #include "mapping/DeviceProperties.h"
 #include "mapping/TrellForceLEDGroupWidget.h"
@@ -26,18 +26,19 @@ const std::vector<int> kEdits = {DevicePositionXEdited, DevicePositionYEdited, D
                                  ZonePositionXEdited,   ZonePositionYEdited,   ZoneWidthEdited,   ZoneHeightEdited,
                                  DeviceSubnetEdited,    DeviceUniverseEdited,  DeviceChannelEdited, PushUndoCommand};
 
-class DevicePropertiesTest : public PanelWorld<CanvasWorld> {
+class DevicePropertiesTest : public MainFormOver<CanvasWorld> {
 protected:
     void SetUp() override {
-        PanelWorld<CanvasWorld>::SetUp();
+        MainFormOver<CanvasWorld>::SetUp();
+        ASSERT_TRUE(showOn(form.pageMappingMode));
         mappingController();
-        panel = std::make_shared<DeviceProperties>(form());
+        panel = std::make_shared<DeviceProperties>(&form);
         listen(panel);
         recorder->clear();
     }
     void TearDown() override {
         panel.reset();
-        PanelWorld<CanvasWorld>::TearDown();
+        MainFormOver<CanvasWorld>::TearDown();
     }
 
     // A placed device of the model, announced as the selected one.
@@ -59,7 +60,7 @@ protected:
     }
     std::vector<std::string> divisors() {
         std::vector<std::string> items;
-        for (int i = 0; i < f()->mpDivisor->count(); ++i) items.push_back(f()->mpDivisor->itemText(i).toStdString());
+        for (int i = 0; i < form.mpDivisor->count(); ++i) items.push_back(form.mpDivisor->itemText(i).toStdString());
         return items;
     }
     int editsPosted() { return static_cast<int>(postedAmong(kEdits).size()); }
@@ -67,7 +68,7 @@ protected:
 
     // The LED count an output widget of the node page shows.
     int stripLength(unsigned output) {
-        for (auto* group : f()->nodeAndDeviceProperties->widget(1)->findChildren<TrellForceLEDGroupWidget*>())
+        for (auto* group : form.nodeAndDeviceProperties->widget(1)->findChildren<TrellForceLEDGroupWidget*>())
             if (TrellForceLEDOutputWidget* widget = group->outputWidget(output))
                 if (auto* length = widget->findChild<QSpinBox*>("LEDStripLength")) return length->value();
         return -1;
@@ -87,25 +88,25 @@ TEST_F(DevicePropertiesTest, ATrellNetDeviceFillsThePanelWithoutPostingEdits) {
     device.setDivisor(1);
     show(device);
 
-    EXPECT_EQ(f()->nodeAndDeviceProperties->currentIndex(), 0);
-    EXPECT_EQ(f()->mpDevicePropertiesTitle->text(), "Device Properties [Trell-Net]");
-    EXPECT_EQ(f()->mpMappingPropertiesTitle->text(), "Mapping Properties Device");
-    EXPECT_FALSE(f()->mpDeviceInfoFrame->isHidden());
-    EXPECT_TRUE(f()->mpArtNetDeviceInfoFrame->isHidden());
-    EXPECT_EQ(f()->mpDeviceName->text(), "Left bar");
-    EXPECT_EQ(f()->mpDeviceManufacturer->text(), "Zandrel");
-    EXPECT_EQ(f()->mpDeviceSize->text(), "16x8");
-    EXPECT_EQ(f()->mpIPAddress->text(), "10.77.0.5");
-    EXPECT_EQ(f()->mpTrellNetId->text(), "4711");
-    EXPECT_EQ(f()->mpMappingRotationSpinBox->value(), 30);
-    EXPECT_DOUBLE_EQ(f()->mpPositionX->value(), 2.0);  // centre 10 minus half of 16
-    EXPECT_DOUBLE_EQ(f()->mpPositionY->value(), 4.0);
-    EXPECT_DOUBLE_EQ(f()->mpSizeX->value(), 16.0);
-    EXPECT_DOUBLE_EQ(f()->mpSizeY->value(), 8.0);
-    EXPECT_TRUE(f()->mpHFlipCheckBox->isChecked());
-    EXPECT_FALSE(f()->mpVFlipCheckBox->isChecked());
-    EXPECT_TRUE(f()->mpPositionX->isEnabled());
-    EXPECT_FALSE(f()->mpMappingRotationSpinBox->isHidden());
+    EXPECT_EQ(form.nodeAndDeviceProperties->currentIndex(), 0);
+    EXPECT_EQ(form.mpDevicePropertiesTitle->text(), "Device Properties [Trell-Net]");
+    EXPECT_EQ(form.mpMappingPropertiesTitle->text(), "Mapping Properties Device");
+    EXPECT_FALSE(form.mpDeviceInfoFrame->isHidden());
+    EXPECT_TRUE(form.mpArtNetDeviceInfoFrame->isHidden());
+    EXPECT_EQ(form.mpDeviceName->text(), "Left bar");
+    EXPECT_EQ(form.mpDeviceManufacturer->text(), "Zandrel");
+    EXPECT_EQ(form.mpDeviceSize->text(), "16x8");
+    EXPECT_EQ(form.mpIPAddress->text(), "10.77.0.5");
+    EXPECT_EQ(form.mpTrellNetId->text(), "4711");
+    EXPECT_EQ(form.mpMappingRotationSpinBox->value(), 30);
+    EXPECT_DOUBLE_EQ(form.mpPositionX->value(), 2.0);  // centre 10 minus half of 16
+    EXPECT_DOUBLE_EQ(form.mpPositionY->value(), 4.0);
+    EXPECT_DOUBLE_EQ(form.mpSizeX->value(), 16.0);
+    EXPECT_DOUBLE_EQ(form.mpSizeY->value(), 8.0);
+    EXPECT_TRUE(form.mpHFlipCheckBox->isChecked());
+    EXPECT_FALSE(form.mpVFlipCheckBox->isChecked());
+    EXPECT_TRUE(form.mpPositionX->isEnabled());
+    EXPECT_FALSE(form.mpMappingRotationSpinBox->isHidden());
     EXPECT_EQ(editsPosted(), 0) << "a filled panel posted edits";
 }
 
@@ -128,9 +129,9 @@ TEST_F(DevicePropertiesTest, DivisorListFollowsHeightAndDivisor) {
         device.setDivisor(c.divisor);
         show(device);
         EXPECT_EQ(divisors(), c.items) << "height " << c.height << " divisor " << c.divisor;
-        EXPECT_EQ(f()->mpDivisor->currentText().toStdString(), c.selected)
+        EXPECT_EQ(form.mpDivisor->currentText().toStdString(), c.selected)
             << "height " << c.height << " divisor " << c.divisor;
-        EXPECT_FALSE(f()->mpDivisor->isHidden());
+        EXPECT_FALSE(form.mpDivisor->isHidden());
     }
     EXPECT_EQ(editsPosted(), 0);
 
@@ -138,8 +139,8 @@ TEST_F(DevicePropertiesTest, DivisorListFollowsHeightAndDivisor) {
     nodeOutput.setDeviceId(77);
     nodeOutput.setTrellForceNodeID(77);
     show(nodeOutput);
-    EXPECT_TRUE(f()->mpDivisor->isHidden()) << "a node's output is divided on the node";
-    EXPECT_TRUE(f()->mpDivisorLabel->isHidden());
+    EXPECT_TRUE(form.mpDivisor->isHidden()) << "a node's output is divided on the node";
+    EXPECT_TRUE(form.mpDivisorLabel->isHidden());
 }
 
 TEST_F(DevicePropertiesTest, AnArtNetDeviceShowsItsAddressAndKeepsItsNameEditableWhenUnmapped) {
@@ -151,18 +152,18 @@ TEST_F(DevicePropertiesTest, AnArtNetDeviceShowsItsAddressAndKeepsItsNameEditabl
     device.setChannel(129);
     show(device);
 
-    EXPECT_FALSE(f()->mpArtNetDeviceInfoFrame->isHidden());
-    EXPECT_TRUE(f()->mpDeviceInfoFrame->isHidden());
-    EXPECT_EQ(f()->mpArtNetDevicePropertiesTitle->text(), "Device Properties [Art-Net]");
-    EXPECT_EQ(f()->mpArtNetManufacturer->text(), "Lumen");
-    EXPECT_EQ(f()->mpArtNetDeviceName->text(), "Bar 301");
-    EXPECT_EQ(f()->mpArtNetDeviceSize->text(), "2x2");
-    EXPECT_EQ(f()->mpSubnetSpinBox->value(), 3);
-    EXPECT_EQ(f()->mpUniverseSpinBox->value(), 7);
-    EXPECT_EQ(f()->mpChannelSpinBox->value(), 129);
-    EXPECT_TRUE(f()->mpArtNetDeviceName->isEnabled());
-    for (QWidget* input : std::initializer_list<QWidget*>{f()->mpSubnetSpinBox, f()->mpPositionX,
-                                                          f()->mpMappingRotationSpinBox, f()->mpHFlipCheckBox})
+    EXPECT_FALSE(form.mpArtNetDeviceInfoFrame->isHidden());
+    EXPECT_TRUE(form.mpDeviceInfoFrame->isHidden());
+    EXPECT_EQ(form.mpArtNetDevicePropertiesTitle->text(), "Device Properties [Art-Net]");
+    EXPECT_EQ(form.mpArtNetManufacturer->text(), "Lumen");
+    EXPECT_EQ(form.mpArtNetDeviceName->text(), "Bar 301");
+    EXPECT_EQ(form.mpArtNetDeviceSize->text(), "2x2");
+    EXPECT_EQ(form.mpSubnetSpinBox->value(), 3);
+    EXPECT_EQ(form.mpUniverseSpinBox->value(), 7);
+    EXPECT_EQ(form.mpChannelSpinBox->value(), 129);
+    EXPECT_TRUE(form.mpArtNetDeviceName->isEnabled());
+    for (QWidget* input : std::initializer_list<QWidget*>{form.mpSubnetSpinBox, form.mpPositionX,
+                                                          form.mpMappingRotationSpinBox, form.mpHFlipCheckBox})
         EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
     EXPECT_EQ(editsPosted(), 0);
 }
@@ -173,20 +174,20 @@ TEST_F(DevicePropertiesTest, AZoneShowsItsRectangleAndNothingOfADevice) {
     showZone(*stage);
     post(new GenericPEvent<Zone>(ZoneProperties, stage));
 
-    EXPECT_DOUBLE_EQ(f()->mpPositionX->value(), 3);
-    EXPECT_DOUBLE_EQ(f()->mpPositionY->value(), 2);
-    EXPECT_DOUBLE_EQ(f()->mpSizeX->value(), 20);
-    EXPECT_DOUBLE_EQ(f()->mpSizeY->value(), 10);
-    EXPECT_EQ(f()->mpMappingPropertiesTitle->text(), "Mapping Properties Zone");
-    EXPECT_EQ(f()->mpDevicePropertiesTitle->text(), "Device Properties ");
-    EXPECT_TRUE(f()->mpMappingRotationSpinBox->isHidden());
-    EXPECT_TRUE(f()->mpDeviceName->isHidden());
-    EXPECT_TRUE(f()->mpSubnetSpinBox->isHidden());
-    EXPECT_FALSE(f()->mpSizeX->isHidden());
+    EXPECT_DOUBLE_EQ(form.mpPositionX->value(), 3);
+    EXPECT_DOUBLE_EQ(form.mpPositionY->value(), 2);
+    EXPECT_DOUBLE_EQ(form.mpSizeX->value(), 20);
+    EXPECT_DOUBLE_EQ(form.mpSizeY->value(), 10);
+    EXPECT_EQ(form.mpMappingPropertiesTitle->text(), "Mapping Properties Zone");
+    EXPECT_EQ(form.mpDevicePropertiesTitle->text(), "Device Properties ");
+    EXPECT_TRUE(form.mpMappingRotationSpinBox->isHidden());
+    EXPECT_TRUE(form.mpDeviceName->isHidden());
+    EXPECT_TRUE(form.mpSubnetSpinBox->isHidden());
+    EXPECT_FALSE(form.mpSizeX->isHidden());
     EXPECT_EQ(editsPosted(), 0);
 
     // An edit goes to the zone, not to the device shown before.
-    f()->mpSizeX->setValue(30);
+    form.mpSizeX->setValue(30);
     EXPECT_EQ(postedAmong({DeviceWidthEdited, ZoneWidthEdited}), std::vector<int>({ZoneWidthEdited}));
     EXPECT_EQ(stage->getRight() - stage->getLeft(), 30);
     undoLast();
@@ -197,14 +198,14 @@ TEST_F(DevicePropertiesTest, ClearingHidesEverythingAndLaterEditsGoNowhere) {
     show(select(501, 4, 4));
     post(PropertiesCleared);
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{f()->mpDeviceName, f()->mpSubnetSpinBox, f()->mpPositionX,
-                                                           f()->mpMappingRotationSpinBox, f()->mpHFlipCheckBox})
+    for (QWidget* widget : std::initializer_list<QWidget*>{form.mpDeviceName, form.mpSubnetSpinBox, form.mpPositionX,
+                                                           form.mpMappingRotationSpinBox, form.mpHFlipCheckBox})
         EXPECT_TRUE(widget->isHidden()) << widget->objectName().toStdString();
-    EXPECT_TRUE(f()->mpDeviceName->text().isEmpty());
-    EXPECT_EQ(f()->mpChannelSpinBox->value(), 1);
-    EXPECT_EQ(f()->mpDevicePropertiesTitle->text(), "Device Properties ");
-    EXPECT_EQ(f()->mpMappingPropertiesTitle->text(), "Mapping Properties ");
-    EXPECT_FALSE(f()->mpPositionX->isEnabled());
+    EXPECT_TRUE(form.mpDeviceName->text().isEmpty());
+    EXPECT_EQ(form.mpChannelSpinBox->value(), 1);
+    EXPECT_EQ(form.mpDevicePropertiesTitle->text(), "Device Properties ");
+    EXPECT_EQ(form.mpMappingPropertiesTitle->text(), "Mapping Properties ");
+    EXPECT_FALSE(form.mpPositionX->isEnabled());
 
     panel->positionXChanged(5);
     panel->rotationChanged(10);
@@ -218,11 +219,11 @@ TEST_F(DevicePropertiesTest, RotationWrapsAroundAndUndoes) {
     device.setRotation(359);
     show(device);
 
-    f()->mpMappingRotationSpinBox->stepUp();
-    EXPECT_EQ(f()->mpMappingRotationSpinBox->value(), 0);
+    form.mpMappingRotationSpinBox->stepUp();
+    EXPECT_EQ(form.mpMappingRotationSpinBox->value(), 0);
     EXPECT_EQ(application->getMappedDevice(601)->getRotation(), 0);
-    f()->mpMappingRotationSpinBox->stepDown();
-    EXPECT_EQ(f()->mpMappingRotationSpinBox->value(), 359);
+    form.mpMappingRotationSpinBox->stepDown();
+    EXPECT_EQ(form.mpMappingRotationSpinBox->value(), 359);
     EXPECT_EQ(application->getMappedDevice(601)->getRotation(), 359);
     EXPECT_EQ(undo->stack.index(), 2);
     undoLast();
@@ -234,19 +235,19 @@ TEST_F(DevicePropertiesTest, RotationWrapsAroundAndUndoes) {
 TEST_F(DevicePropertiesTest, EditsReachTheModelAndUndo) {
     const struct {
         const char* name;
-        std::function<void(Form*)> edit;
+        std::function<void(MainForm*)> edit;
         std::function<int(const Device&)> read;
         int before, after;
     } cases[] = {
-        {"horizontal flip", [](Form* f) { f->mpHFlipCheckBox->click(); },
+        {"horizontal flip", [](MainForm* f) { f->mpHFlipCheckBox->click(); },
          [](const Device& d) { return d.getFlipHorizontal(); }, 0, 1},
-        {"vertical flip", [](Form* f) { f->mpVFlipCheckBox->click(); },
+        {"vertical flip", [](MainForm* f) { f->mpVFlipCheckBox->click(); },
          [](const Device& d) { return d.getFlipVertical(); }, 0, 1},
-        {"divisor", [](Form* f) { f->mpDivisor->setCurrentIndex(f->mpDivisor->findText("4")); },
+        {"divisor", [](MainForm* f) { f->mpDivisor->setCurrentIndex(f->mpDivisor->findText("4")); },
          [](const Device& d) { return d.getDivisor(); }, 1, 4},
-        {"position x", [](Form* f) { f->mpPositionX->setValue(12); },
+        {"position x", [](MainForm* f) { f->mpPositionX->setValue(12); },
          [](const Device& d) { return static_cast<int>(d.getTopLeftCoordinate().x); }, 2, 12},
-        {"height", [](Form* f) { f->mpSizeY->setValue(6); },
+        {"height", [](MainForm* f) { f->mpSizeY->setValue(6); },
          [](const Device& d) { return static_cast<int>(d.getSize().height); }, 8, 6},
     };
     long long id = 700;
@@ -255,7 +256,7 @@ TEST_F(DevicePropertiesTest, EditsReachTheModelAndUndo) {
         device.setDivisor(1);
         show(device);
         const int pushed = undo->stack.index();
-        c.edit(f());
+        c.edit(&form);
         EXPECT_EQ(undo->stack.index(), pushed + 1) << c.name;
         EXPECT_EQ(c.read(*application->getMappedDevice(id)), c.after) << c.name;
         undoLast();
@@ -268,18 +269,18 @@ TEST_F(DevicePropertiesTest, EditsReachTheModelAndUndo) {
 TEST_F(DevicePropertiesTest, ANumberTypedIntoABoxIsOneEditAndOneUndoStep) {
     const struct {
         const char* name;
-        QAbstractSpinBox* (*box)(Form*);
+        QAbstractSpinBox* (*box)(MainForm*);
         const char* typed;
         Signal posted;
         std::function<int(const Device&)> read;
         int before, after;
     } cases[] = {
-        {"width", [](Form* f) -> QAbstractSpinBox* { return f->mpSizeX; }, "120", DeviceWidthEdited,
+        {"width", [](MainForm* f) -> QAbstractSpinBox* { return f->mpSizeX; }, "120", DeviceWidthEdited,
          [](const Device& d) { return static_cast<int>(d.getSize().width); }, 16, 120},
-        {"position y", [](Form* f) -> QAbstractSpinBox* { return f->mpPositionY; }, "30", DevicePositionYEdited,
+        {"position y", [](MainForm* f) -> QAbstractSpinBox* { return f->mpPositionY; }, "30", DevicePositionYEdited,
          [](const Device& d) { return static_cast<int>(d.getTopLeftCoordinate().y); }, 4, 30},
-        {"rotation", [](Form* f) -> QAbstractSpinBox* { return f->mpMappingRotationSpinBox; }, "180", PushUndoCommand,
-         [](const Device& d) { return d.getRotation(); }, 0, 180},
+        {"rotation", [](MainForm* f) -> QAbstractSpinBox* { return f->mpMappingRotationSpinBox; }, "180",
+         PushUndoCommand, [](const Device& d) { return d.getRotation(); }, 0, 180},
     };
     long long id = 750;
     for (const auto& c : cases) {
@@ -288,7 +289,7 @@ TEST_F(DevicePropertiesTest, ANumberTypedIntoABoxIsOneEditAndOneUndoStep) {
         ASSERT_EQ(c.read(device), c.before) << c.name;
         recorder->clear();
         const int pushed = undo->stack.index();
-        QAbstractSpinBox* box = c.box(f());
+        QAbstractSpinBox* box = c.box(&form);
         box->selectAll();
         QTest::keyClicks(box, c.typed);
         QTest::keyClick(box, Qt::Key_Return);
@@ -304,9 +305,9 @@ TEST_F(DevicePropertiesTest, ArtNetAddressEditsReachTheModelWithinTheEngineRange
     Device& device = select(801, 2, 2, DEVICE_TYPE_ARTNET);
     show(device);
 
-    f()->mpSubnetSpinBox->setValue(4);
-    f()->mpUniverseSpinBox->setValue(9);
-    f()->mpChannelSpinBox->setValue(300);
+    form.mpSubnetSpinBox->setValue(4);
+    form.mpUniverseSpinBox->setValue(9);
+    form.mpChannelSpinBox->setValue(300);
     const Device* model = application->getMappedDevice(801);
     EXPECT_EQ(model->getSubnet(), 4);
     EXPECT_EQ(model->getUniverse(), 9);
@@ -334,13 +335,13 @@ TEST_F(DevicePropertiesTest, ArtNetAddressEditsReachTheModelWithinTheEngineRange
         EXPECT_EQ(last->getData(), c.posted) << "value " << c.value;
         EXPECT_EQ(last->getId(), 801);
     }
-    EXPECT_EQ(f()->mpSubnetSpinBox->maximum(), 15);
-    EXPECT_EQ(f()->mpChannelSpinBox->minimum(), 1);
+    EXPECT_EQ(form.mpSubnetSpinBox->maximum(), 15);
+    EXPECT_EQ(form.mpChannelSpinBox->minimum(), 1);
 }
 
 TEST_F(DevicePropertiesTest, RenamingPushesOnlyChangedNamesAndUndoes) {
-    for (QLineEdit* edit : {static_cast<QLineEdit*>(f()->mpDeviceName), f()->mpArtNetDeviceName}) {
-        const bool artNet = edit == f()->mpArtNetDeviceName;
+    for (QLineEdit* edit : {static_cast<QLineEdit*>(form.mpDeviceName), form.mpArtNetDeviceName}) {
+        const bool artNet = edit == form.mpArtNetDeviceName;
         const long long id = artNet ? 902 : 901;
         Device& device = select(id, 4, 4, artNet ? DEVICE_TYPE_ARTNET : DEVICE_TYPE_TRELLNET);
         show(device);
@@ -360,10 +361,10 @@ TEST_F(DevicePropertiesTest, SnappingShowsWholeNumbersWithoutPostingEdits) {
     Device& device = select(1001, 5, 3);
     show(device);
     post(new GenericEvent<int>(SnapToGridChanged, 1));
-    for (QDoubleSpinBox* box : {f()->mpPositionX, f()->mpPositionY, f()->mpSizeX, f()->mpSizeY})
+    for (QDoubleSpinBox* box : {form.mpPositionX, form.mpPositionY, form.mpSizeX, form.mpSizeY})
         EXPECT_EQ(box->decimals(), 0) << box->objectName().toStdString();
     post(new GenericEvent<int>(SnapToGridChanged, 0));
-    EXPECT_EQ(f()->mpPositionX->decimals(), 2);
+    EXPECT_EQ(form.mpPositionX->decimals(), 2);
     EXPECT_EQ(editsPosted(), 0);
 }
 
@@ -371,9 +372,9 @@ TEST_F(DevicePropertiesTest, ASelectionPostedOnAnotherThreadFillsThePanelOnTheGu
     Device& device = select(1101, 6, 2);
     std::thread poster([&] { post(new GenericPEvent<Device>(SelectedDeviceChanged, &device)); });
     poster.join();
-    EXPECT_NE(f()->mpDeviceSize->text(), "6x2") << "a widget was touched off the GUI thread";
+    EXPECT_NE(form.mpDeviceSize->text(), "6x2") << "a widget was touched off the GUI thread";
     QCoreApplication::processEvents();
-    EXPECT_EQ(f()->mpDeviceSize->text(), "6x2");
+    EXPECT_EQ(form.mpDeviceSize->text(), "6x2");
 }
 
 // ---------------------------------------------------------------- TrellForce node page
@@ -399,12 +400,12 @@ TrellForceNode node(unsigned id, unsigned width) {
 
 TEST_F(DevicePropertiesTest, ANodeGetsOneGroupWidgetPerGroupReusedForTheSameShape) {
     post(new GenericEvent<TrellForceNode>(TrellForceNodeProperties, node(77, 100)));
-    EXPECT_EQ(f()->nodeAndDeviceProperties->currentIndex(), 1);
-    auto widgets = f()->nodeAndDeviceProperties->widget(1)->findChildren<TrellForceLEDGroupWidget*>();
+    EXPECT_EQ(form.nodeAndDeviceProperties->currentIndex(), 1);
+    auto widgets = form.nodeAndDeviceProperties->widget(1)->findChildren<TrellForceLEDGroupWidget*>();
     ASSERT_EQ(widgets.size(), 2);
 
     post(new GenericEvent<TrellForceNode>(TrellForceNodeProperties, node(78, 50)));
-    EXPECT_EQ(f()->nodeAndDeviceProperties->widget(1)->findChildren<TrellForceLEDGroupWidget*>(), widgets)
+    EXPECT_EQ(form.nodeAndDeviceProperties->widget(1)->findChildren<TrellForceLEDGroupWidget*>(), widgets)
         << "widgets of the same shape are refreshed, not rebuilt";
     EXPECT_EQ(stripLength(4), 50);
 

@@ -36,7 +36,7 @@
 // Named here so that the form header is generated for this program too.
 #include "ui_MainWindow.h"
 // The bare window with the form on it, shared with the toolbar and menu tests.
-#include "../mainwindow/MainFormWorld.h"
+#include "MainFormWorld.h"
 
 namespace {
 

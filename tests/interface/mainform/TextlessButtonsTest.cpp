@@ -18,7 +18,7 @@
 #include "common/ProgramStartup.h"
 #include "ui_MainWindow.h"
 #include "visualsettings/EffectListWidget.h"
-#include "../mainwindow/MainFormWorld.h"
+#include "MainFormWorld.h"
 
 namespace {
 
@@ -69,10 +69,8 @@ protected:
     void SetUp() override {
         MainFormWorld::SetUp();
         loadStyleSheets(window.get());
-        form.stackedWidget->setCurrentWidget(form.pagePerformanceMode);
         window->resize(1600, 900);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(showOn(form.pagePerformanceMode));
     }
 
     // The button as it shows in the window, over its parents' backgrounds.
