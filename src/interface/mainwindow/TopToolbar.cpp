@@ -21,7 +21,6 @@
 #include "controllers/TrellNetSelectionMode.h"
 #include "core/EventBus.h"
 #include "core/ServiceManager.h"
-#include "mainwindow/MainWindowResources.h"
 #include "mainwindow/MicControlWidget.h"
 #include "mainwindow/PerformanceStatusWidget.h"
 #include "mainwindow/TrellNetStatusWidget.h"
@@ -52,8 +51,6 @@ QIcon toolbarIcon(bool active, const char* name) {
 }  // namespace
 
 TopToolbar::TopToolbar(Ui::MainWindow* mainForm) : QObject(nullptr), form(mainForm) {
-    ensureMainWindowResources();
-
     connectActions();
 
     const QSize iconSize(48, 45);

@@ -11,7 +11,6 @@
 
 #include "InterfaceWorld.h"
 #include "deck/PerformanceResources.h"
-#include "mainwindow/MainWindowResources.h"
 #include "mapping/MappingResources.h"
 #include "mainwindow/MicControlWidget.h"
 #include "mainwindow/PerformanceStatusWidget.h"
@@ -172,9 +171,10 @@ TEST_F(StatusWidgetsTest, TheIdleLampIsOnePictureWhateverIsRegistered) {
     EXPECT_EQ(before.size(), QSize(16, 16));
     MappingResources::init();
     ensurePerformanceResources();
-    ensureMainWindowResources();
     EXPECT_EQ(QPixmap(TrellNetStatusWidget::kGreyLamp).toImage(), before);
     EXPECT_EQ(trellNet->findChild<QLabel*>("midiDmxStatusLabel")->pixmap().toImage(), before);
+    // The microphone beside the lamps comes with the program's own pictures too.
+    EXPECT_EQ(QPixmap(":/Icons/Icons/Toolbar/mic-icon.png").size(), QSize(20, 26));
 }
 
 TEST_F(StatusWidgetsTest, ListenersGoWithTheirWidgets) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the microphone glyph of the right-hand toolbar (the activity lamps
-are the shared ones under resources/Icons/Common). Plain Python, no imaging
-library: each pixel's coverage is sampled 4 x 4 times for smooth edges."""
+"""Draws the microphone glyph of the right-hand toolbar into Icons/Toolbar.
+Plain Python, no imaging library: each pixel's coverage is sampled 4 x 4
+times for smooth edges."""
 import os
 import struct
 import zlib
@@ -48,4 +48,4 @@ def microphone(x, y):
 
 
 if __name__ == "__main__":
-    write_png(os.path.join(HERE, "mic-icon.png"), 20, 26, microphone)
+    write_png(os.path.join(HERE, "Icons", "Toolbar", "mic-icon.png"), 20, 26, microphone)
