@@ -68,3 +68,11 @@ public:
     std::string folder;   // ends with the separator
     std::unique_ptr<CEffectRegistry> registry;
 };
+
+// Keeps a loaded plug-in mapped until the process ends, as the program keeps
+// it: what its libraries hold from their globals stays valid for their exit
+// handlers and a sanitizer's report at exit can still name it. A library not
+// loaded is left alone.
+inline void keepMappedUntilExit(const std::string& path) {
+    ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}

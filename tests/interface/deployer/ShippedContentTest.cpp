@@ -5,16 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FFmpegServices.h"
+#include "FileContents.h"
 #include "InterfaceWorld.h"
 #include "PluginSandbox.h"
 #include "common/ResourcesDeployer.h"
@@ -88,9 +86,7 @@ TEST_F(ShippedContentTest, TheResourcesArchiveBringsVideosTheVideoPluginPlays) {
         << logger->all();
     PluginSandbox sandbox({"ffmpeg.so"});
     ASSERT_TRUE(sandbox.ok()) << sandbox.missing;
-    // Kept mapped after the sandbox ends, as the program keeps it until exit:
-    // what its libraries hold from their globals stays theirs, not a leak.
-    ::dlopen((sandbox.folder + "ffmpeg.so").c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    keepMappedUntilExit(sandbox.folder + "ffmpeg.so");
     auto* decoder = static_cast<FFmpegService*>(sandbox.service(kServiceFFmpeg));
     ASSERT_NE(decoder, nullptr);
     for (const std::string& name : kVideos) {
@@ -154,10 +150,8 @@ TEST_F(ShippedContentTest, AFirstStartUnpacksBothArchivesAndRecordsTheirVersions
     // The templates are read with the project, which opens after the start.
     for (const std::string& name : kTemplates)
         EXPECT_TRUE(fs::is_regular_file(files->getKeyMappingsPathStr() + name + ".xml")) << name;
-    std::ifstream settings(files->getSettingsPathStr() + "Settings.xml");
-    std::stringstream text;
-    text << settings.rdbuf();
-    EXPECT_NE(text.str().find("deployedResourcesVersion"), std::string::npos) << text.str();
+    const std::string settings = readFile(files->getSettingsPathStr() + "Settings.xml");
+    EXPECT_NE(settings.find("deployedResourcesVersion"), std::string::npos) << settings;
 
     post(ApplicationClosing);
 }

@@ -1,7 +1,5 @@
 #include "PerformanceScene.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +9,7 @@
 #include <QRadialGradient>
 #include <QTest>
 
+#include "PluginSandbox.h"
 #include "common/GuiThreadListener.h"
 #include "common/StyleSheetLoader.h"
 #include "core/CEffectRegistry.h"
@@ -59,9 +58,7 @@ int PerformanceScene::loadPlugins(const std::vector<std::string>& files) {
         fs::copy_file(std::string(LUMIVANE_TEST_PLUGIN_DIR) + file, folder + "/" + file, ec);
     }
     int missing = services().initPluginRegistry();
-    // Mapped until the process ends, as in the program, so that a sanitizer's
-    // report at exit can still name what a plug-in's libraries left behind.
-    for (const std::string& file : files) ::dlopen((folder + "/" + file).c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    for (const std::string& file : files) keepMappedUntilExit(folder + "/" + file);
     return missing;
 }
 

@@ -5,27 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include <QApplication>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
-#include "RecordingLogger.h"
-#include "TempHome.h"
-#include "core/EventBus.h"
-#include "core/FileSystemServiceImpl.h"
-#include "core/ServiceManager.h"
-#include "core/Trace.h"
-#include "model/Application.h"
+#include "InterfaceWorld.h"
+#include "PluginSandbox.h"
 #include "bitmap.h"
 #include "common/ResourcesDeployer.h"
 #include "controllers/SelectedVisualPlaybackController.h"
@@ -78,16 +69,11 @@ private:
 
 }  // namespace
 
-class ShippedVideoPreviewTest : public ::testing::Test {
+class ShippedVideoPreviewTest : public InterfaceWorld {
 protected:
     void SetUp() override {
-        FileSystemServiceImpl::setAppPathForTesting(home.path() + "/bin/Lumivane");
-        fs::create_directories(home.path() + "/bin");
-        T_StaticSingleton<EventBus>::Instance().reset();
+        InterfaceWorld::SetUp();
         ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
-        services.reset();
-        services.initServices(std::make_shared<Application>("/bin/Lumivane"));
-        T_StaticSingleton<Trace>::Instance().setLogger(logger);
         T_StaticSingleton<EventBus>::Instance().addListener(frames);
         std::shared_ptr<FileSystemService> files = services.getFileSystemService();
         ASSERT_TRUE(files);
@@ -96,10 +82,8 @@ protected:
             fs::copy_file(std::string(LUMIVANE_TEST_PLUGIN_DIR) + plugin, files->getPluginsPathStr() + plugin);
         // Only the plug-ins the preview needs: the missing others are only logged.
         services.initPluginRegistry();
-        // Kept mapped until exit, as the program keeps them: what their
-        // libraries hold from their globals stays valid for their exit handlers.
         for (const char* plugin : {"ffmpeg.so", "image.so", "rastrix.so"})
-            ::dlopen((files->getPluginsPathStr() + plugin).c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            keepMappedUntilExit(files->getPluginsPathStr() + plugin);
         ASSERT_TRUE(services.getFFmpegService() && services.getBlitterService() && services.getImageService());
         ASSERT_TRUE(ResourcesDeployer().deploy(LUMIVANE_BUILT_SHARE_DIR "/resources.dat", files->getDataFolderPath()))
             << logger->all();
@@ -137,26 +121,20 @@ protected:
         if (controller) controller->receiveEvent(std::make_shared<Event>(ApplicationClosing));
         player.reset();
         controller.reset();
-        T_StaticSingleton<EventBus>::Instance().reset();
-        T_StaticSingleton<ServiceManager>::Instance().reset();
-        T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
-        FileSystemServiceImpl::setAppPathForTesting("");
+        recorder->clear();  // its frames go before the plug-ins that drew them
+        InterfaceWorld::TearDown();
     }
 
     // Waits up to the given time for a lit frame, on the bus and on the surface.
     bool litFrameShown(int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents();
-            auto frame = frames->get();
-            if (frame && lit(frame->getBitMap().get()) && !surface->getPicture().isNull()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return QTest::qWaitFor(
+            [this] {
+                auto frame = frames->get();
+                return frame && lit(frame->getBitMap().get()) && !surface->getPicture().isNull();
+            },
+            milliseconds);
     }
 
-    TempHome home;
-    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
     std::shared_ptr<LastFrame> frames = std::make_shared<LastFrame>();
     QWidget page;
     VideoSurfaceArea* area = nullptr;

@@ -18,13 +18,10 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
-
 #include "AnsweringUser.h"
 #include "InterfaceWorld.h"
 #include "QuillamapInterface.h"
+#include "ZipFiles.h"
 #include "common/CommandEvent.h"
 #include "controllers/DeployResourcesEvent.h"
 #include "model/Message.h"
@@ -64,17 +61,6 @@ protected:
     std::string status() { return window->statusBar()->currentMessage().toStdString(); }
     void pushCounted(CountingCommand::Counts& counts) {
         post(new CommandEvent(new CountingCommand(counts)));
-    }
-    void writeArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
-        QuaZip zip(QString::fromStdString(path));
-        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
-        for (const auto& [name, content] : files) {
-            QuaZipFile file(&zip);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromStdString(name))));
-            file.write(content.data(), static_cast<qint64>(content.size()));
-            file.close();
-        }
-        zip.close();
     }
 
     std::unique_ptr<QuillamapInterface> window;
@@ -219,9 +205,9 @@ TEST_F(WindowEventsTest, MessagesAndTheTemplateDialogsRunModally) {
 TEST_F(WindowEventsTest, DeployHandlersReportOnlyAWholeUnpacking) {
     std::string archive = home.path() + "/shipped.zip";
     std::string folder = home.path() + "/data";
-    writeArchive(archive, {{"Videos/bars.txt", "colour bars"}, {"Videos/count.txt", "3 2 1"}});
+    ASSERT_TRUE(writeZip(archive, {{"Videos/bars.txt", "colour bars"}, {"Videos/count.txt", "3 2 1"}}));
     std::string escaping = home.path() + "/escaping.zip";
-    writeArchive(escaping, {{"Videos/ok.txt", "fine"}, {"../outside.txt", "no"}});
+    ASSERT_TRUE(writeZip(escaping, {{"Videos/ok.txt", "fine"}, {"../outside.txt", "no"}}));
 
     const struct {
         Signal request;

@@ -2,7 +2,6 @@
 // engine's script service wrapper over the plug-in's table, the pattern's
 // playback leaf, and the mixer composing through the real blitter.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -44,8 +43,7 @@ protected:
         ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
         services.reset();
         ASSERT_TRUE(plugins.ok()) << "cannot load the plug-ins: " << plugins.missing;
-        // What the renderer keeps for the process's life stays reachable after the sandbox unloads it.
-        dlopen((plugins.folder + "trellscript.so").c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        keepMappedUntilExit(plugins.folder + "trellscript.so");
         auto* blit = static_cast<BlitterServices*>(plugins.service(kServiceBlitter));
         auto* scripts = static_cast<TrellScriptService*>(plugins.service(kServiceTrellScript));
         ASSERT_NE(blit, nullptr) << "no 'BLIT' service";
