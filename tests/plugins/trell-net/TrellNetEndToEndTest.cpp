@@ -380,16 +380,6 @@ TEST_F(TrellNetEndToEnd, NodeMessagesOverTheConnection) {
     ASSERT_NE(nullptr, d->geometry_2d_);
     EXPECT_EQ(3u, d->geometry_2d_->count);
     EXPECT_NE(0, d->socket_);
-
-    // An unknown message stays unread and the connection stays.
-    std::vector<uint8_t> unknown(16, 0);
-    writeU32(&unknown[0], 16);
-    writeU32(&unknown[4], 99);
-    log.clear();
-    deliver(unknown, [&] { return log.contains("Received message 99"); });
-    server.readDevicesMessages();
-    EXPECT_TRUE(log.contains("Received message 99")) << log.text();
-    EXPECT_NE(0, d->socket_);
 }
 
 TEST_F(TrellNetEndToEnd, ABrokenMessageFromTheNodeEndsTheConnection) {
@@ -399,10 +389,14 @@ TEST_F(TrellNetEndToEnd, ABrokenMessageFromTheNodeEndsTheConnection) {
         const char* bytes;
         const char* logged;
     } cases[] = {
-        {"shorter than its header", 82, "00000004 00000006", "sent a message of length 4, closing connection"},
+        {"shorter than its header", 82, "00000004 00000006", "sent a message 6 of length 4"},
         // 4 GB announced: nothing is allocated for it, the stream cannot be followed.
         {"oversized geometry", 83, "ffffffff 00000008 00000001",
          "!!! Error Receiving 2d geometry, wrong message length"},
+        // It would sit at the head of the stream for ever, and be logged every frame.
+        {"unknown message", 84, "00000010 00000063 00000000 00000000", "sent a message 99 of length 16 (unknown)"},
+        {"device message longer than one may be", 85, "00000409 00000006 00000000",
+         "sent a message 6 of length 1033 (longer than a device message may be)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,5 +419,10 @@ TEST_F(TrellNetEndToEnd, ABrokenMessageFromTheNodeEndsTheConnection) {
         EXPECT_EQ(0, server.device(0)->socket_);
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
         EXPECT_EQ(nullptr, server.device(0)->geometry_2d_);
+        // Closed once, logged once: later frames have nothing more to say about it.
+        for (int k = 0; k < 5; ++k) server.readDevicesMessages();
+        const std::string text = log.text();
+        EXPECT_EQ(text.find(c.logged), text.rfind(c.logged)) << text;
+        log.clear();
     }
 }

@@ -93,3 +93,40 @@ TEST(TrellNetLog, FixedTextFieldsAreCopiedBounded) {
         EXPECT_EQ(c.expected, out) << c.name;
     }
 }
+
+namespace {
+
+int64_t gFakeNow = 0;
+int64_t fakeNow() { return gFakeNow; }
+
+}  // namespace
+
+TEST(TrellNetLog, RepeatedFaultsAreWrittenOncePerPeriodAndKind) {
+    LogCapture log;
+    TrellNetLogLimiter limiter(1000);
+    limiter.setClock(&fakeNow);
+    gFakeNow = 5000;
+    static const char junk = 0, broken = 0;
+    for (int k = 0; k < 500; ++k) TrellNetLimitedLog(limiter, &junk, nullptr, "junk %d\n", k);
+    TrellNetLimitedLog(limiter, &broken, nullptr, "broken\n");
+    TrellNetLimitedLog(limiter, &broken, "a reason", "broken for a reason\n");
+    EXPECT_EQ("junk 0\nbroken\nbroken for a reason\n", log.text()) << "one line for each kind within a period";
+    gFakeNow += 999;
+    TrellNetLimitedLog(limiter, &junk, nullptr, "junk late\n");
+    EXPECT_EQ(std::string::npos, log.text().find("junk late"));
+    gFakeNow += 1;
+    log.clear();
+    TrellNetLimitedLog(limiter, &junk, nullptr, "junk again\n");
+    EXPECT_EQ("junk again\n(500 more like it left out)\n", log.text());
+    EXPECT_EQ(500u, limiter.leftOutTotal());
+
+    // A flood that makes up a new kind for every line still writes a bounded number.
+    log.clear();
+    static const char reasons[200] = {};
+    for (const char& reason : reasons) TrellNetLimitedLog(limiter, &junk, &reason, "made up\n");
+    size_t lines = 0;
+    for (size_t at = log.text().find("made up"); at != std::string::npos; at = log.text().find("made up", at + 1))
+        ++lines;
+    EXPECT_GT(lines, 0u);
+    EXPECT_LT(lines, 30u);
+}

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -218,52 +219,139 @@ SimulatedLedNode::Config trellForceNode(uint32_t deviceId, uint8_t revision) {
     return config;
 }
 
+// A firmware package of `length` pseudo-random bytes, installed as an
+// installation would have it, in a folder of its own that goes with the object.
+class InstalledPackage {
+public:
+    InstalledPackage(const std::string& name, uint32_t length) {
+        char pattern[] = "/tmp/trellnet-firmware-XXXXXX";
+        folder_ = mkdtemp(pattern) ? pattern : "";
+        bytes_.resize(length);
+        uint32_t state = 0x2545F491u;
+        for (uint8_t& b : bytes_) {
+            state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+            b = (uint8_t)(state >> 24);
+        }
+        path_ = folder_ + "/" + name;
+        std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes_.data()), length);
+    }
+    ~InstalledPackage() {
+        unlink(path_.c_str());
+        rmdir(folder_.c_str());
+    }
+    const std::string& folder() const { return folder_; }
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+private:
+    std::string folder_, path_;
+    std::vector<uint8_t> bytes_;
+};
+
+// 84 chunks, the last one short.
+constexpr uint32_t kPackageLength = 83 * 1024 + 1016;
+
 }  // namespace
 
-TEST_F(TrellNetNodes, AnOlderNodeReceivesTheWholePackageOnceAndACurrentOneNothing) {
+TEST_F(TrellNetNodes, AnOlderNodeReceivesTheInstalledPackageOnceAndWhole) {
+    InstalledPackage installed("TrellForceFirmware-1.0.24.zip", kPackageLength);
     SimulatedLedNode& node = addNode(trellForceNode(7004, 23));
     startServer();
+    TrellForceFirmwarePackage package;
+    ASSERT_TRUE(TrellForceFirmwareLoad(installed.folder().c_str(), package)) << log.text();
+    server->setFirmwarePackage(std::move(package));
     LAB_ENTER(in, lab, true);
     runUntilFirmwareChecked(*server, [this](int frames) { cycle(frames); });
     ASSERT_TRUE(server->device(0) && server->device(0)->firmware_checked_) << log.text();
     // A few more cycles: the node reconnects and is streamed, but never offered the package again.
     for (int c = 0; c < 8; ++c) cycle(30);
     const auto& chunks = node.firmwareChunks();
-    const uint32_t count = TrellForceFirmware_zip_len / 1024 + 1;
+    const uint32_t count = kPackageLength / 1024 + 1;
     ASSERT_EQ(count, chunks.size()) << log.text();
     EXPECT_EQ(84u, count);
-    std::vector<uint8_t> package;
+    std::vector<uint8_t> received;
     for (uint32_t i = 0; i < count; ++i) {
         const std::vector<uint8_t>& c = chunks[i];
         SCOPED_TRACE("chunk " + std::to_string(i));
         ASSERT_EQ(1060u, c.size());
         EXPECT_EQ(1, c[8]);
         EXPECT_EQ(0, c[9]);
-        EXPECT_EQ(24, c[10]);
+        EXPECT_EQ(24, c[10]) << "the version comes from the installed file";
         EXPECT_EQ(1, c[11]);
         EXPECT_EQ(1, c[12]);
-        EXPECT_EQ(TrellForceFirmware_zip_len, readU32(c.data() + 16));
+        EXPECT_EQ(kPackageLength, readU32(c.data() + 16));
         EXPECT_EQ(count, readU32(c.data() + 20));
         EXPECT_EQ(i, readU32(c.data() + 24));
         const uint32_t length = readU32(c.data() + 28);
         EXPECT_EQ(i + 1 == count ? 1016u : 1024u, length);
         EXPECT_EQ(i * 1024u, readU32(c.data() + 32));
-        package.insert(package.end(), c.begin() + 36, c.begin() + 36 + length);
+        received.insert(received.end(), c.begin() + 36, c.begin() + 36 + length);
     }
-    EXPECT_TRUE(package == std::vector<uint8_t>(TrellForceFirmware_zip, TrellForceFirmware_zip + TrellForceFirmware_zip_len))
-        << "the chunks reassemble to the carried package";
+    EXPECT_TRUE(received == installed.bytes()) << "the chunks reassemble to the installed package";
     EXPECT_GT(node.closeMessages(), 0) << "the connection is closed after the update";
     EXPECT_EQ(0, node.brokenStreams()) << "no pixel message cuts into a chunk";
 }
 
-TEST_F(TrellNetNodes, ACurrentNodeIsSentNoFirmware) {
-    SimulatedLedNode& node = addNode(trellForceNode(7005, 24));
+TEST_F(TrellNetNodes, NoNodeIsSentFirmwareWithoutAPackageOrANewerOne) {
+    struct Case {
+        const char* name;
+        const char* installed;  // nullptr: no package
+        uint8_t nodeRevision;
+    } cases[] = {
+        {"no package installed, an old node", nullptr, 23},
+        {"a package of the node's own version", "TrellForceFirmware-1.0.24.zip", 24},
+        {"a package older than the node", "TrellForceFirmware-1.0.24.zip", 30},
+    };
+    uint32_t deviceId = 7010;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<InstalledPackage> installed;
+        if (c.installed) installed = std::make_unique<InstalledPackage>(c.installed, kPackageLength);
+        SimulatedLedNode& node = addNode(trellForceNode(deviceId++, c.nodeRevision));
+        startServer();
+        if (installed) {
+            TrellForceFirmwarePackage package;
+            ASSERT_TRUE(TrellForceFirmwareLoad(installed->folder().c_str(), package));
+            server->setFirmwarePackage(std::move(package));
+        }
+        {
+            LAB_ENTER(in, lab, true);
+            runUntilFirmwareChecked(*server, [this](int frames) { cycle(frames); });
+            ASSERT_TRUE(server->device(0) && server->device(0)->firmware_checked_) << log.text();
+            EXPECT_TRUE(node.firmwareChunks().empty());
+            EXPECT_GT(node.pixelMessageCount(), 100u) << "the node is streamed all along";
+            server.reset();
+        }
+        nodes.clear();
+        log.clear();
+    }
+}
+
+TEST_F(TrellNetNodes, NodesPastThePixelBudgetAreNeitherConnectedNorStreamed) {
+    SimulatedLedNode::Config first;
+    first.deviceId = 7020;
+    first.width = 10;
+    first.height = 10;
+    SimulatedLedNode::Config second = first;
+    second.deviceId = 7021;
+    SimulatedLedNode& inside = addNode(first);
+    SimulatedLedNode& outside = addNode(second);
     startServer();
+    server->setPixelBudget(150);  // room for one node of 100 LEDs
     LAB_ENTER(in, lab, true);
-    runUntilFirmwareChecked(*server, [this](int frames) { cycle(frames); });
-    ASSERT_TRUE(server->device(0) && server->device(0)->firmware_checked_) << log.text();
-    EXPECT_TRUE(node.firmwareChunks().empty());
-    EXPECT_GT(node.pixelMessageCount(), 100u);
+    for (int c = 0; c < 6 && (server->getNumPhysicalDevices() < 2 || inside.pixelMessageCount() < 20); ++c) cycle(10);
+    ASSERT_EQ(2, server->getNumPhysicalDevices()) << log.text();
+    // The first node in the table is the one that fits.
+    SimulatedLedNode& streamed = server->device(0)->reply_info_.deviceId == 7020 ? inside : outside;
+    SimulatedLedNode& refused = &streamed == &inside ? outside : inside;
+    EXPECT_GT(streamed.pixelMessageCount(), 0u) << log.text();
+    EXPECT_EQ(0, refused.connectionsAccepted()) << log.text();
+    EXPECT_EQ(0u, refused.pixelMessageCount());
+    EXPECT_EQ(nullptr, server->pixelBuffer(1, 0)) << "no buffer for a node past the budget";
+    const std::string line = "asks for 100 LEDs, more than is left of the budget of 150 LEDs: not streamed";
+    const std::string text = log.text();
+    const size_t at = text.find(line);
+    EXPECT_NE(std::string::npos, at) << text;
+    EXPECT_EQ(std::string::npos, text.find(line, at + 1)) << "logged once:\n" << text;
 }
 
 TEST_F(TrellNetNodes, ASilentNodeIsNotAliveAtTheThirdSilentCycle) {

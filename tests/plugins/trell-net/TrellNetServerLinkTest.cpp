@@ -362,6 +362,72 @@ TEST_F(TrellNetServerLink, AMappingFromAnotherServerReplacesPlacementsAndTemplat
     EXPECT_EQ(0x300, back.center_x);
 }
 
+TEST_F(TrellNetServerLink, AMappingWithSizesBeyondWhatANodeTakesIsRefusedWhole) {
+    // This server's own mapping of one two-output node, on a mapping space of 300 x 200.
+    TrellInterfaceSetUp node{};
+    node.device_id = 51;
+    node.manufacturer_id = 3;
+    node.num_outputs = 2;
+    node.num_formats = 1;
+    node.format_ids[0] = 0x32383132;
+    node.outputs[0] = {100, 1, 0x32383132, 0, 0, 0, {}};
+    node.outputs[1] = {50, 1, 0x32383132, 0, 0, 0, {}};
+    server->addInterfaceFromXML(node);
+    std::vector<uint8_t> good = server->synchronizer().encodeMapping();
+    const uint32_t devices = readU32(&good[8]);
+    ASSERT_EQ(2u, devices);
+    ASSERT_EQ(1u, readU32(&good[28]));
+    writeU32(&good[16], 300);
+    writeU32(&good[20], 200);
+    const size_t iface = 48 + 64 * devices + 72 * readU32(&good[12]);
+    const size_t firstOutput = iface + 32 + 4 * 32;  // width, height, ... of output 0
+    const size_t placement = 48;                     // the first window's record
+    struct Case {
+        const char* name;
+        size_t offset;
+        uint32_t value;
+    } cases[] = {
+        {"an output of 601 LEDs", firstOutput, 601},
+        {"an output of 65535 LEDs", firstOutput + 40, 65535},
+        {"an output of two rows", firstOutput + 4, 2},
+        {"a window of 601 LEDs", placement + 44, 601},
+        {"a window of two rows", placement + 48, 2},
+        {"a window of a negative width", placement + 44, 0xFFFFFFFF},
+        {"a segment beyond a node's windows", placement + 40, 32},
+        {"an output beyond a node's outputs", placement + 36, 40},
+        {"a mapping space of 0 pixels", 16, 0},
+        {"a mapping space wider than a mapping file may have", 16, 20000},
+    };
+    feed(request(78, 0, 0), "10.77.0.10");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bad = good;
+        writeU32(&bad[c.offset], c.value);
+        log.clear();
+        const int s = connectFrom("10.77.0.10");
+        ASSERT_GE(s, 0);
+        sendAll(s, bad);
+        bool closed = false;
+        EXPECT_EQ(48u, runUntilClosed(s, &closed).size()) << "answered all the same";
+        close(s);
+        EXPECT_TRUE(log.contains("Refused a mapping from another server")) << log.text();
+        EXPECT_EQ(256, server->mappingWidth()) << "nothing of it is taken";
+        uint32_t w = 0, h = 0, f = 0, mean = 0, peak = 0, state = 0;
+        ASSERT_EQ(0, server->getInterfaceOutputIndexState(0, 0, w, h, f, mean, peak, state, nullptr, 0));
+        EXPECT_EQ(100u, w);
+        EXPECT_EQ(1u, h);
+    }
+    // The same mapping within the limits is taken.
+    const int s = connectFrom("10.77.0.10");
+    ASSERT_GE(s, 0);
+    sendAll(s, good);
+    bool closed = false;
+    EXPECT_EQ(48u, runUntilClosed(s, &closed).size());
+    close(s);
+    EXPECT_EQ(300, server->mappingWidth()) << log.text();
+    EXPECT_EQ(200, server->mappingHeight());
+}
+
 TEST_F(TrellNetServerLink, MessagesToOtherServersAreQueuedAndKeepTheirOrder) {
     std::string why;
     std::unique_ptr<PeerServerStandIn> reader, unreachable;

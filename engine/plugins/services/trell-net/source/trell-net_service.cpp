@@ -2,6 +2,8 @@
 // function forwards to the one server and answers a fixed value while there is
 // none. The host serialises every call (its wrapper holds one lock).
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +72,16 @@ void SetMappingEventCallBack(TrellNotificationHeader* header) {
     SaveMapping(header->server, gMappingFile);
 }
 
+// The package nodes are updated with, from the installation's resource folder
+// (found from this library's own path); none there, none offered.
+void loadFirmwarePackage(TrellServer& server) {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&loadFirmwarePackage), &info) || !info.dli_fname) return;
+    const std::string folder = TrellNetResourceFolder(info.dli_fname);
+    TrellForceFirmwarePackage package;
+    if (TrellForceFirmwareLoad(folder.c_str(), package)) server.setFirmwarePackage(std::move(package));
+}
+
 void Start() {
     char path[1024];
     if (TrellNetLogPath(path, sizeof path)) TrellNetStartLog(path);
@@ -80,6 +92,7 @@ void Start() {
     gServer = new (std::nothrow) TrellServer(preferences);
     if (!gServer) return;
     gServer->setServerName("Trelt-Net Server");
+    loadFirmwarePackage(*gServer);
     gCyclePeriod = cyclePeriodFromEnvironment();
     gServer->setDiscoveryForwardDelay(gCyclePeriod / 2);
     TrellNotificationHeader header{};

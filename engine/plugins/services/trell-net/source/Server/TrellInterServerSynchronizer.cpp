@@ -686,14 +686,71 @@ void writeInterfaceRecord(uint8_t* p, const TrellInterfaceSetUp& s) {
 
 static_assert(32 + 4 * kTrellMaxOutputs + 40 * kTrellMaxOutputs == kServerInterfaceRecord, "interface record");
 
+// The sizes of a mapping from another server within the limits every other
+// path keeps: the mapping space of a mapping file, the outputs, LEDs and rows
+// the host may give a multi-output node, and the pixels of a node's buffer.
+// The message is one whole (its counts were checked against its length).
+bool mappingSizesAcceptable(const uint8_t* m, const char** why) {
+    const uint32_t d = readU32(m + 8), t = readU32(m + 12), n = readU32(m + 28);
+    const uint32_t width = readU32(m + 16), height = readU32(m + 20);
+    if (width < 1 || height < 1 || width > (uint32_t)kTrellMaxMappingSize || height > (uint32_t)kTrellMaxMappingSize) {
+        *why = "mapping space out of range";
+        return false;
+    }
+    const uint8_t* interfaces = m + kServerMappingHead + (size_t)kServerDeviceRecord * d + (size_t)kServerTemplateRecord * t;
+    auto isInterface = [&](uint32_t deviceId, uint32_t manufacturerId) {
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint8_t* p = interfaces + (size_t)kServerInterfaceRecord * k;
+            if (readU32(p) == deviceId && readU32(p + 4) == manufacturerId) return true;
+        }
+        return false;
+    };
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint8_t* p = interfaces + (size_t)kServerInterfaceRecord * k;
+        // Counts beyond the record are cut to it (and a node of more outputs
+        // than a mapping may give is left out), as for a mapping file.
+        uint32_t outputs = readU32(p + 8);
+        if (outputs > (uint32_t)kTrellMaxOutputs) outputs = kTrellMaxOutputs;
+        const uint8_t* o = p + 32 + 4 * kTrellMaxOutputs;
+        for (uint32_t j = 0; j < outputs; ++j, o += 40) {
+            if (readU32(o) > kTrellMaxOutputLeds || readU32(o + 4) > 1) {
+                *why = "an output of more LEDs or rows than an output drives";
+                return false;
+            }
+        }
+    }
+    for (uint32_t k = 0; k < d; ++k) {
+        TrellDeviceSetUp s;
+        readDeviceRecord(m + kServerMappingHead + (size_t)kServerDeviceRecord * k, s);
+        if (s.output < 0 || s.output >= kTrellMaxOutputs || s.segment < 0 || s.segment >= kTrellMaxWindows) {
+            *why = "a placement of an output or segment a node does not have";
+            return false;
+        }
+        if (s.pixel_width < 0 || s.pixel_height < 0 ||
+            (uint64_t)s.pixel_width * (uint64_t)s.pixel_height > trellnet::kMaxNodePixels) {
+            *why = "a placement of more pixels than a node has";
+            return false;
+        }
+        if (isInterface((uint32_t)s.device_id, (uint32_t)s.manufacturer_id) &&
+            ((uint32_t)s.pixel_width > kTrellMaxOutputLeds || s.pixel_height > 1)) {
+            *why = "a placement of more LEDs or rows than an output drives";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void TrellInterServerSynchronizer::setMapping(const uint8_t* m, uint32_t length) {
     if (!server_ || length < (uint32_t)kServerMappingHead) return;
+    const char* why = "";
+    if (!mappingSizesAcceptable(m, &why)) {
+        TrellNetLog("Refused a mapping from another server: %s\n", why);
+        return;
+    }
     const uint32_t d = readU32(m + 8), t = readU32(m + 12), n = readU32(m + 28);
-    int width = (int)readU32(m + 16), height = (int)readU32(m + 20);
-    if (width < 1 || width > kTrellMaxMappingSize) width = width < 1 ? 1 : kTrellMaxMappingSize;
-    if (height < 1 || height > kTrellMaxMappingSize) height = height < 1 ? 1 : kTrellMaxMappingSize;
+    const int width = (int)readU32(m + 16), height = (int)readU32(m + 20);
     server_->setMappingGlobals({width, height, (int32_t)readU32(m + 24)});
     server_->clearPlacements();
     const uint8_t* p = m + kServerMappingHead + (size_t)kServerDeviceRecord * d + (size_t)kServerTemplateRecord * t;

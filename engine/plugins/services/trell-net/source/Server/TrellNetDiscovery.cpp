@@ -110,8 +110,10 @@ void TrellServer::processDiscoveryReply(int interface, const sockaddr_in& from, 
     char a[INET_ADDRSTRLEN], b[INET_ADDRSTRLEN];
     MessageHeader h;
     if (!data || length <= 0 || length > discovery_buffer_size_ || !decodeHeader(data, (size_t)length, h)) {
-        TrellNetLog("Dropped a datagram of %d bytes from %s: shorter than a message header\n", length,
-                    addressText(from.sin_addr.s_addr, a, sizeof a));
+        static const char kNoHeader = 0;
+        TrellNetLimitedLog(log_limiter_, &kNoHeader, nullptr,
+                           "Dropped a datagram of %d bytes from %s: shorter than a message header\n", length,
+                           addressText(from.sin_addr.s_addr, a, sizeof a));
         return;
     }
     const char* why = "";
@@ -119,8 +121,9 @@ void TrellServer::processDiscoveryReply(int interface, const sockaddr_in& from, 
     case kMsgDiscoveryRequest: {
         DiscoveryRequest r;
         if (!decodeDiscoveryRequest(data, (size_t)length, r, &why)) {
-            TrellNetLog("Dropped a discovery request of %d bytes from %s: %s\n", length,
-                        addressText(from.sin_addr.s_addr, a, sizeof a), why);
+            static const char kSite = 0;
+            TrellNetLimitedLog(log_limiter_, &kSite, why, "Dropped a discovery request of %d bytes from %s: %s\n",
+                               length, addressText(from.sin_addr.s_addr, a, sizeof a), why);
             return;
         }
         if (verbose_ && r.bootId != boot_id_) {
@@ -134,8 +137,9 @@ void TrellServer::processDiscoveryReply(int interface, const sockaddr_in& from, 
     case kMsgDiscoveryReply: {
         DiscoveryReply info;
         if (!decodeDiscoveryReply(data, (size_t)length, info, &why)) {
-            TrellNetLog("Dropped a discovery reply of %d bytes from %s: %s\n", length,
-                        addressText(from.sin_addr.s_addr, a, sizeof a), why);
+            static const char kSite = 0;
+            TrellNetLimitedLog(log_limiter_, &kSite, why, "Dropped a discovery reply of %d bytes from %s: %s\n",
+                               length, addressText(from.sin_addr.s_addr, a, sizeof a), why);
             return;
         }
         if (!replyAddressAccepted(interface, from.sin_addr.s_addr)) return;
@@ -321,7 +325,9 @@ void TrellServer::read2DMapping(int node, const uint8_t* message, int length) {
     uint32_t count = 0;
     const char* why = "";
     if (!check2DGeometry(message, (size_t)length, count, &why)) {
-        TrellNetLog("Dropped the 2d geometry of device id %u: %s\n", d->reply_info_.deviceId, why);
+        static const char kSite = 0;
+        TrellNetLimitedLog(log_limiter_, &kSite, why, "Dropped the 2d geometry of device id %u: %s\n",
+                           d->reply_info_.deviceId, why);
         return;
     }
     const uint32_t messageLength = readU32(message);

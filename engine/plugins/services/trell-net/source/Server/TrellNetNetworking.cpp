@@ -281,29 +281,47 @@ void TrellServer::readDeviceMessages(int node) {
     const ssize_t peeked = recv(d->socket_, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
     if (peeked < (ssize_t)kHeaderSize) return;
     const uint32_t length = readU32(head), id = readU32(head + 4);
-    TrellNetLog("Received message %d - Peek size %d ", (int)id, (int)peeked);
+    // A message that cannot be taken would sit at the head of the stream for
+    // ever and hide everything behind it: the connection goes, with one line
+    // (limited, as a node reconnects after each discovery reply).
+    static const char kBrokenStream = 0;
+    auto refuse = [&](const char* what) {
+        TrellNetLimitedLog(log_limiter_, &kBrokenStream, what,
+                           "Device id %u sent a message %u of length %u (%s), closing connection\n",
+                           nodeDeviceId(*d), id, length, what);
+        closeConnection(node);
+    };
     if (length < (uint32_t)kHeaderSize) {
         // No message is shorter than its header: the stream cannot be followed any more.
-        TrellNetLog("\nDevice id %u sent a message of length %u, closing connection\n", nodeDeviceId(*d), length);
-        closeConnection(node);
+        refuse("shorter than its header");
         return;
     }
-    if (id == kMsgDeviceMessage && length <= (uint32_t)kDeviceMessageMaxSize) {
+    static const char kReceived = 0;
+    if (id == kMsgDeviceMessage) {
+        if (length > (uint32_t)kDeviceMessageMaxSize) {
+            refuse("longer than a device message may be");
+            return;
+        }
         if (!ensureReceiveBuffer()) return;
         // Only a whole message is taken off the stream.
         if (recv(d->socket_, receive_buffer_, length, MSG_PEEK | MSG_DONTWAIT) != (ssize_t)length) return;
         recv(d->socket_, receive_buffer_, length, MSG_DONTWAIT);
+        TrellNetLimitedLog(log_limiter_, &kReceived, nullptr, "Received message %d - Peek size %d \n", (int)id,
+                           (int)peeked);
         return;
     }
     if (id == kMsg2DGeometry) {
         if (length < (uint32_t)kGeometryHeaderSize || length > kMaxRecordLength) {
-            TrellNetLog("!!! Error Receiving 2d geometry, wrong message length %d, expected %d\n", (int)length,
-                        kGeometryHeaderSize);
+            TrellNetLimitedLog(log_limiter_, &kBrokenStream, nullptr,
+                               "!!! Error Receiving 2d geometry, wrong message length %d, expected %d\n", (int)length,
+                               kGeometryHeaderSize);
             closeConnection(node);
             return;
         }
         if (!ensureReceiveBuffer()) return;
         if (recv(d->socket_, receive_buffer_, length, MSG_PEEK | MSG_DONTWAIT) != (ssize_t)length) return;
+        TrellNetLimitedLog(log_limiter_, &kReceived, nullptr, "Received message %d - Peek size %d \n", (int)id,
+                           (int)peeked);
         const ssize_t got = recv(d->socket_, receive_buffer_, length, MSG_DONTWAIT);
         if (got != (ssize_t)length) {
             TrellNetLog("!!! Error Receiving 2d geometry, wrong message length %d, expected %d\n", (int)got,
@@ -311,5 +329,7 @@ void TrellServer::readDeviceMessages(int node) {
             return;
         }
         read2DMapping(node, receive_buffer_, (int)length);
+        return;
     }
+    refuse("unknown");
 }

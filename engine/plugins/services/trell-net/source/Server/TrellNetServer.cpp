@@ -218,9 +218,11 @@ void TrellServer::updateDevices(const CBitMap* frame, int selectionMode) {
         if (present_due_) return;
     }
     if (num_devices_ == 0) return;
+    uint64_t budgetUsed = 0;
     for (int i = 0; i < num_devices_; ++i) {
         TrellDevice& d = devices_[i];
         if (d.address_.sin_addr.s_addr == 0 || (d.ip_state_ != 0 && d.ip_state_ != 1)) continue;
+        if (!admitToBudget(i, budgetUsed)) continue;
         startConnection(i);
         if (d.socket_ == 0) continue;
         // A firmware update owns the stream until its last chunk is sent.
@@ -260,6 +262,44 @@ void TrellServer::updateDevices(const CBitMap* frame, int selectionMode) {
     }
     present_due_ = 1;
     finishFrame();
+}
+
+uint64_t TrellServer::nodePixelDemand(int node) const {
+    const TrellDevice* d = device(node);
+    if (!d || !d->reply_) return 0;
+    if (d->outputs_record_) {
+        uint64_t sum = 0;
+        const uint32_t n = d->outputs_info_.count < (uint32_t)kTrellMaxOutputs ? d->outputs_info_.count
+                                                                               : (uint32_t)kTrellMaxOutputs;
+        for (uint32_t k = 0; k < n; ++k) sum += (uint64_t)d->outputs_[k].width * d->outputs_[k].height;
+        return sum;
+    }
+    if (d->sampling_type_ == 1) return d->geometry_2d_ ? d->geometry_2d_->count : 0;
+    return (uint64_t)d->reply_info_.width * d->reply_info_.height;
+}
+
+bool TrellServer::admitToBudget(int node, uint64_t& used) {
+    TrellDevice& d = devices_[node];
+    const uint64_t demand = nodePixelDemand(node);
+    if (used + demand <= pixel_budget_) {
+        used += demand;
+        d.over_budget_ = 0;
+        return true;
+    }
+    // Announced sizes are the node's own word: past the budget a node gets no
+    // connection and its buffers go, so no peer can make the server take
+    // memory (or per-frame work) without end.
+    if (!d.over_budget_) {
+        static const char kOverBudget = 0;
+        TrellNetLimitedLog(log_limiter_, &kOverBudget, nullptr,
+                           "Device id %u asks for %llu LEDs, more than is left of the budget of %llu LEDs: not "
+                           "streamed\n",
+                           deviceIdOf(node), (unsigned long long)demand, (unsigned long long)pixel_budget_);
+        d.over_budget_ = 1;
+    }
+    if (d.socket_ != 0 || d.connecting_socket_ != 0) closeConnection(node);
+    releasePixelBuffers(node);
+    return false;
 }
 
 bool TrellServer::finishFrame() {

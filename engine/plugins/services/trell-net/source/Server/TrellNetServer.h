@@ -3,13 +3,21 @@
 #include <netinet/in.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Server/TrellInterServerSynchronizer.h"
+#include "Server/TrellNetFirmware.h"
 #include "Server/TrellNetSampler.h"
 #include "Server/TrellNetServerPool.h"
 #include "Server/TrellNetTypes.h"
 #include "bitmap.h"
+#include "log/TrellNetLog.h"
+
+// The pixel budget, about 8.4 million LEDs: a whole subnet of multi-output nodes
+// (210 host numbers x 31 outputs x 600 LEDs, 3.9 million) and the largest plain
+// node (4.2 million) besides. Its buffers take some 32 MiB.
+constexpr uint64_t kTrellDefaultPixelBudget = 8u << 20;
 
 // The one object of the plug-in that knows the LED network: its nodes, their
 // windows on the output frame, their TCP connections and the server's identity.
@@ -179,8 +187,12 @@ public:
     int setInterfaceOutputIndexState(int iface, uint32_t output, uint32_t width, uint32_t height, uint32_t format);
     static const char* formatDescription(uint32_t formatId);
     void updateOneTrellForce(int node, const CBitMap* frame, int selectionMode);
-    // Starts sending the carried firmware package to the node; the chunks go out
-    // over the following frame calls without blocking.
+    // The package offered to nodes of an older version; without one no node is
+    // ever sent firmware.
+    void setFirmwarePackage(TrellForceFirmwarePackage package) { firmware_ = std::move(package); }
+    const TrellForceFirmwarePackage& firmwarePackage() const { return firmware_; }
+    // Starts sending the firmware package to the node; the chunks go out over the
+    // following frame calls without blocking.
     void sendTrellForceFirmware(int node, char mode);
     // Moves a running firmware update on; true while it is still running.
     bool continueFirmwareUpdate(int node);
@@ -254,6 +266,14 @@ private:
     char server_name_[32] = {};
     char host_name_[256] = {};
     TrellInterface interfaces_[kTrellMaxInterfaces] = {};
+    // Lines about faults other machines can repeat (junk datagrams, broken records).
+    TrellNetLogLimiter& logLimiter() { return log_limiter_; }
+    // LEDs all streamed nodes may have together; nodes past it, in table order,
+    // get no connection and no buffers.
+    void setPixelBudget(uint64_t pixels) { pixel_budget_ = pixels; }
+    uint64_t pixelBudget() const { return pixel_budget_; }
+    // The LEDs a node asks buffers for (its grid, its 2D geometry or its outputs).
+    uint64_t nodePixelDemand(int node) const;
     int num_interfaces_ = 0;
     char address_text_[64] = {};
     uint8_t* discovery_buffer_ = nullptr;
@@ -284,9 +304,14 @@ private:
     char source_address_text_[64] = {};
     int table_full_reported_ = 0;
     int rejected_replies_ = 0;
+    // Whether the node fits in what is left of the pixel budget this frame.
+    bool admitToBudget(int node, uint64_t& used);
 };
 
 constexpr int kDiscoveryBufferSize = 102400;
 // Frame calls a node may hold a "present" back (its frame not yet all on the
 // wire) before its connection is given up.
 constexpr int kMaxPendingFrames = 10;
+    TrellForceFirmwarePackage firmware_;
+    TrellNetLogLimiter log_limiter_;
+    uint64_t pixel_budget_ = kTrellDefaultPixelBudget;

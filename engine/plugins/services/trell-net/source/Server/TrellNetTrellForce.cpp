@@ -42,7 +42,6 @@ const FormatName kFormats[] = {
 };
 
 constexpr uint32_t kDefaultFormat = fourCC("2812");
-constexpr int kMaxOutputWidth = 600;
 // Time one frame call may spend on firmware chunks, and frames a node may take
 // to accept a chunk before the update is given up.
 constexpr int64_t kFirmwareBudgetMicros = 3000;
@@ -63,11 +62,6 @@ bool storeRecord(uint8_t*& stored, const uint8_t* record, uint32_t length) {
     return true;
 }
 
-uint32_t packageVersion() {
-    return (uint32_t)TrellForceFirmwareVersionMajor << 16 | (uint32_t)TrellForceFirmwareVersionMinor << 8 |
-           (uint32_t)TrellForceFirmwareVersionRevision;
-}
-
 }  // namespace
 
 const char* TrellServer::formatDescription(uint32_t formatId) {
@@ -82,7 +76,9 @@ void TrellServer::setTrellForceFormat(int node, const uint8_t* record, uint32_t 
     FormatsRecord decoded;
     const char* why = "";
     if (!decodeFormatsRecord(record, length, decoded, &why)) {
-        TrellNetLog("Dropped the formats record of device id %u: %s\n", deviceIdOf(node), why);
+        static const char kSite = 0;
+        TrellNetLimitedLog(log_limiter_, &kSite, why, "Dropped the formats record of device id %u: %s\n",
+                           deviceIdOf(node), why);
         return;
     }
     if (storeRecord(d->formats_record_, record, length)) d->formats_info_ = decoded;
@@ -94,7 +90,9 @@ void TrellServer::setTrellForceOutput(int node, const uint8_t* record, uint32_t 
     OutputsRecord decoded;
     const char* why = "";
     if (!decodeOutputsRecord(record, length, decoded, &why)) {
-        TrellNetLog("Dropped the outputs record of device id %u: %s\n", deviceIdOf(node), why);
+        static const char kSite = 0;
+        TrellNetLimitedLog(log_limiter_, &kSite, why, "Dropped the outputs record of device id %u: %s\n",
+                           deviceIdOf(node), why);
         return;
     }
     const uint32_t previousDropped = d->dropped_frames_[((broadcast_count_ - 1) % 4 + 4) % 4];
@@ -157,17 +155,24 @@ void TrellServer::checkTrellForce(int node, const uint8_t* datagram, int length)
     if (start < (uint32_t)length) {
         TrellForceWalk walk{this, node};
         const char* why = "";
+        static const char kSite = 0;
         if (!walkRecords(datagram, (size_t)length, start, visitTrellForceRecord, &walk, &why))
-            TrellNetLog("Dropped discovery records of device id %u: %s\n", deviceIdOf(node), why);
+            TrellNetLimitedLog(log_limiter_, &kSite, why, "Dropped discovery records of device id %u: %s\n",
+                               deviceIdOf(node), why);
     }
     d = device(node);
-    if (!d->outputs_record_ || d->first_seen_cycle_ <= 0 || !streaming_allowed_ ||
-        server_pool_.areOtherServersStreaming() || node + d->first_seen_cycle_ + 5 >= broadcast_count_ ||
-        d->firmware_checked_ || d->buffers_sent_ <= 100)
-        return;
+    if (!d->outputs_record_) return;
+    // Any reply can claim any version (a forwarded or spoofed one too): the
+    // highest the node ever reported is what it runs at least.
     const uint32_t version =
         (uint32_t)d->outputs_info_.major << 16 | (uint32_t)d->outputs_info_.minor << 8 | d->outputs_info_.revision;
-    if (version < packageVersion()) sendTrellForceFirmware(node, 1);
+    if (version > d->firmware_reported_version_) d->firmware_reported_version_ = version;
+    if (d->first_seen_cycle_ <= 0 || !streaming_allowed_ || server_pool_.areOtherServersStreaming() ||
+        node + d->first_seen_cycle_ + 5 >= broadcast_count_ || d->firmware_checked_ || d->buffers_sent_ <= 100)
+        return;
+    // Only an installed package is ever sent, and only to a node that runs an
+    // older version than the package: never a downgrade.
+    if (!firmware_.empty() && d->firmware_reported_version_ < firmware_.version()) sendTrellForceFirmware(node, 1);
     d->firmware_checked_ = 1;
 }
 
@@ -284,7 +289,7 @@ int TrellServer::setInterfaceOutputIndexState(int iface, uint32_t output, uint32
     const int node = getInterfaceIndex(iface);
     if (node < 0 || !devices_[node].formats_record_ || output >= (uint32_t)kTrellMaxOutputs) return -1;
     TrellDevice& d = devices_[node];
-    if (width > (uint32_t)kMaxOutputWidth) width = kMaxOutputWidth;
+    if (width > kTrellMaxOutputLeds) width = kTrellMaxOutputLeds;
     TrellOutputState& o = d.outputs_[output];
     const bool same = o.width == width && o.height == 1;
     o.width = width;
@@ -395,7 +400,7 @@ bool TrellServer::firmwareUpdateRunning(int node) const {
 
 void TrellServer::sendTrellForceFirmware(int node, char mode) {
     TrellDevice* d = device(node);
-    if (!d || d->socket_ == 0) return;
+    if (!d || d->socket_ == 0 || firmware_.empty()) return;
     TrellNetLog("sendTrellForceFirmware for index %d\n", node);
     if (d->pending_length_ > 0 && !finishPendingSend(node)) {
         // A frame is still half on the wire: chunks cannot follow it now.
@@ -414,11 +419,12 @@ void TrellServer::sendTrellForceFirmware(int node, char mode) {
 bool TrellServer::continueFirmwareUpdate(int node) {
     TrellDevice* d = device(node);
     if (!d || !d->firmware_active_) return false;
-    if (d->socket_ == 0) {
+    if (d->socket_ == 0 || firmware_.empty()) {
         d->firmware_active_ = 0;
         return false;
     }
-    const uint32_t count = firmwareChunkCount(TrellForceFirmware_zip_len);
+    const uint32_t packageLength = (uint32_t)firmware_.bytes.size();
+    const uint32_t count = firmwareChunkCount(packageLength);
     const int64_t start = SimpleTimer::now();
     bool progressed = false;
     for (;;) {
@@ -432,19 +438,19 @@ bool TrellServer::continueFirmwareUpdate(int node) {
             }
             const uint32_t i = d->firmware_next_chunk_;
             const uint32_t offset = i * kFirmwareChunkData;
-            const uint32_t left = TrellForceFirmware_zip_len - offset;
+            const uint32_t left = packageLength - offset;
             FirmwareChunk c{};
-            c.major = TrellForceFirmwareVersionMajor;
-            c.minor = TrellForceFirmwareVersionMinor;
-            c.revision = TrellForceFirmwareVersionRevision;
-            c.interfaceType = TrellForceFirmwareInterfaceType;
+            c.major = firmware_.major;
+            c.minor = firmware_.minor;
+            c.revision = firmware_.revision;
+            c.interfaceType = firmware_.interface_type;
             c.mode = d->firmware_mode_;
-            c.totalLength = TrellForceFirmware_zip_len;
+            c.totalLength = packageLength;
             c.chunkCount = count;
             c.index = i;
             c.dataLength = left < (uint32_t)kFirmwareChunkData ? left : (uint32_t)kFirmwareChunkData;
             c.offset = offset;
-            c.data = TrellForceFirmware_zip + offset;
+            c.data = firmware_.bytes.data() + offset;
             memset(d->firmware_chunk_, 0, sizeof d->firmware_chunk_);
             encodeFirmwareChunk(c, d->firmware_chunk_);
             d->firmware_chunk_sent_ = 0;

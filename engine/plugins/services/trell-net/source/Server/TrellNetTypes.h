@@ -16,6 +16,9 @@ constexpr int kTrellMaxInterfaces = 10;
 // Upper bound of the node table: replies beyond it are dropped, so a flood of
 // made-up node ids cannot grow the table without end.
 constexpr int kTrellMaxDevices = 512;
+// LEDs one output of a multi-output node drives at most; such an output is one
+// row of LEDs.
+constexpr uint32_t kTrellMaxOutputLeds = 600;
 
 // Placement of one output window on the mapping space (1/256 pixel).
 struct TrellDeviceSetUp {
@@ -207,4 +210,9 @@ struct TrellDevice {
     // Decoded forms of outputs_record_ and formats_record_ (checked when stored).
     trellnet::OutputsRecord outputs_info_;
     trellnet::FormatsRecord formats_info_;
+    // The node is past the server's pixel budget (and was logged once for it).
+    int over_budget_;
+    // The highest firmware version the node ever reported (major << 16 | minor
+    // << 8 | revision): a later reply claiming less is not believed.
+    uint32_t firmware_reported_version_;
 };

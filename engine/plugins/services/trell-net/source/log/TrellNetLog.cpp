@@ -82,6 +82,56 @@ int TrellNetLog(const char* format, ...) {
     return n;
 }
 
+namespace {
+
+int64_t monotonicMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (int64_t)t.tv_sec * 1000000 + t.tv_nsec / 1000;
+}
+
+}  // namespace
+
+bool TrellNetLogLimiter::allow(const void* site, const void* reason, uint32_t* leftOut) {
+    if (leftOut) *leftOut = 0;
+    const int64_t now = clock_ ? clock_() : monotonicMicros();
+    Slot* slot = nullptr;
+    for (int i = 0; i < used_ && !slot; ++i)
+        if (slots_[i].site == site && slots_[i].reason == reason) slot = &slots_[i];
+    if (!slot) {
+        if (used_ < kSlots) {
+            slot = &slots_[used_++];
+            *slot = {site, reason, now, 0};
+            return true;
+        }
+        // More kinds than slots: the last slot stands for all the others.
+        slot = &slots_[kSlots - 1];
+    }
+    if (now - slot->last < period_) {
+        ++slot->left_out;
+        ++left_out_total_;
+        return false;
+    }
+    if (leftOut) *leftOut = slot->left_out;
+    slot->left_out = 0;
+    slot->last = now;
+    return true;
+}
+
+int TrellNetLimitedLog(TrellNetLogLimiter& limiter, const void* site, const void* reason, const char* format, ...) {
+    uint32_t leftOut = 0;
+    if (!limiter.allow(site, reason, &leftOut)) return 0;
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    int n = vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0) return n;
+    writeText(buffer);
+    if (leftOut) TrellNetLog("(%u more like it left out)\n", leftOut);
+    return n;
+}
+
 void TrellNetError(const char* text, int error) {
     TrellNetLog("%s", text);
     TrellNetLog(" : %d : %s \n", error, strerror(error));
