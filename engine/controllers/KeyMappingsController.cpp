@@ -25,6 +25,7 @@
 #include "model/DeckCellControlMappingEvent.h"
 #include "model/KeyMappingTemplate.h"
 #include "model/Message.h"
+#include "persistence/XmlHelpers.h"
 #include "services/PersistanceService.h"
 
 using namespace LiveControl;
@@ -42,6 +43,7 @@ Signal subscribedSignals[] = {CreateKeyMappingTemplate, OverwriteKeyMappingTempl
 const int kCells = 36;
 const int kBanks = 16;
 const char* const kExtension = ".xml";
+const char* const kTemplateRoot = "Key_Mappings";
 
 const StateResult kStay(ActionNone);
 
@@ -487,13 +489,23 @@ void KeyMappingsController::ActiveState::updateTemplate(const std::string& name,
     if (findTemplate(name)) return postMessage(MESSAGE_TEMPLATE_NAME_EXISTS);
     std::string path = templatePath(name);
     if (path.empty()) return postMessage(MESSAGE_FILE_NAME_NOT_ALLOWED);
+    // A file of that name that did not load is still the user's, and only a
+    // file that was not there before tells that the new one was written.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) return postMessage(MESSAGE_TEMPLATE_NAME_EXISTS);
     std::unique_ptr<KeyMappingTemplate> renamed(edited->clone());
     renamed->setName(name);
     renamed->setDescrition(description);
-    KeyMappingTemplate* kept = renamed.get();
+    // The old file goes only once the new one is known to be on the disk whole.
+    persistTemplate(renamed.get(), path);
+    if (!readableXmlFile(path, kTemplateRoot)) {
+        trace().UserError("Template '%s' is not renamed to '%s': '%s' could not be written", current.c_str(),
+                          name.c_str(), path.c_str());
+        removeFile(path);
+        return;
+    }
     all->erase(current);
     all->emplace(name, std::move(renamed));
-    persistTemplate(kept, path);
     removeFile(templatePath(current));
     post(KeyMappingTemplateUpdated);
 }

@@ -100,7 +100,7 @@ StateResult ProjectController::ActiveState::processEvent(std::shared_ptr<Event> 
     auto application = services().getApplication();
     switch (event->getSignal()) {
     case EnterState:
-        if (application) setProject(application->getCurrentProjectName());
+        openAtStart();
         break;
     case ShowProjectsDialog:
         post(new GenericEvent<std::string>(CurrentProjectName,
@@ -176,7 +176,7 @@ void ProjectController::ActiveState::setUpdateProject(const std::string& name) {
             trace().UserError("Project '%s' is not opened: the name is not allowed", name.c_str());
             return;
         }
-        if (!ProjectPersister::readableProjectFile(projectPath(name))) {
+        if (!canBeOpened(name)) {
             trace().UserError("Project '%s' is not opened: its project file cannot be read", name.c_str());
             postMessage(MESSAGE_PROJECT_NOT_OPENED);
             return;
@@ -184,6 +184,53 @@ void ProjectController::ActiveState::setUpdateProject(const std::string& name) {
         setProject(name);
     }
     T_StaticSingleton<EventBus>::Instance().postSignal(SaveApplication);
+}
+
+void ProjectController::ActiveState::openAtStart() {
+    auto application = services().getApplication();
+    if (!application) return;
+    const std::string name = application->getCurrentProjectName();
+    if (canBeOpened(name)) {
+        setProject(name);
+        return;
+    }
+    // Opening it would leave the model empty, and the next save would write
+    // that over the user's files: they are left as they are.
+    trace().UserError("Project '%s' is not opened: its project file cannot be read", name.c_str());
+    postMessage(MESSAGE_PROJECT_NOT_OPENED);
+    std::vector<std::string> names = getProjectNames();
+    std::sort(names.begin(), names.end());
+    std::string other;
+    for (const std::string& candidate : names) {
+        if (candidate != name && canBeOpened(candidate)) {
+            other = candidate;
+            break;
+        }
+    }
+    if (other.empty()) other = createStartProject(names);
+    if (other.empty()) return;
+    setProject(other);
+    // The next start opens it again rather than the unreadable one.
+    T_StaticSingleton<EventBus>::Instance().postSignal(SaveApplication);
+}
+
+bool ProjectController::ActiveState::canBeOpened(const std::string& name) {
+    if (!FileNameGuard::isNameAllowed(name)) return false;
+    std::string path = projectPath(name);
+    return !path.empty() && ProjectPersister::readableProjectFile(path);
+}
+
+std::string ProjectController::ActiveState::createStartProject(const std::vector<std::string>& taken) {
+    auto files = services().getFileSystemService();
+    std::string name = StringTools::getNextName(taken, "Project");
+    std::string path = name.empty() ? std::string() : projectPath(name);
+    if (!files || path.empty()) return "";
+    if (!files->dirExists(path) && files->createDirectory(path)) {
+        if (auto persistence = services().getPersistanceService()) persistence->createProjectFiles(path);
+    } else {
+        trace().UserError("Project '%s' could not be created", name.c_str());
+    }
+    return name;
 }
 
 // ---------------------------------------------------------------- folders

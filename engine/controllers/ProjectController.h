@@ -30,6 +30,10 @@ public:
 
         // The project switch: closes the open project and loads the named one.
         void setProject(const std::string& name);
+        // Opens the project the settings name. One whose file is there but
+        // cannot be read is refused with a message, as when switching, and the
+        // program starts on another project, or on a new one.
+        void openAtStart();
         // Switches when the name differs from the open project; then has the
         // settings file record the open project. A project whose file is there
         // but cannot be read is refused with a message and the open one stays.
@@ -51,6 +55,10 @@ public:
         // Copies what the source folder holds into the existing destination folder.
         bool copyProjectFiles(const std::string& source, const std::string& destination);
         bool isExistingProject(const std::string& name);
+        // The name may name a project folder whose file, when there, reads as a project.
+        bool canBeOpened(const std::string& name);
+        // A new project with its files under the next free "Project" name; the name.
+        std::string createStartProject(const std::vector<std::string>& taken);
 
         // The bank shown on each deck (0 A, 1 B), for the controller LEDs.
         int deckBanks[2];

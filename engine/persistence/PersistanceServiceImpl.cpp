@@ -2,6 +2,10 @@
 
 #include <tinyxml.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "core/Event.h"
 #include "core/EventBus.h"
 #include "core/FileSystemService.h"
@@ -25,6 +29,8 @@ const char* const kSettingsFile = "Settings.xml";
 const char* const kDeviceFile = "localSettings.xml";
 const char* const kSequencesFolder = "Sequences/";
 const char* const kSequenceExtension = ".sxml";
+const char* const kThumbnailExtension = ".tmb";
+const char* const kSequenceRoot = "Sequence";
 const int kDefaultFPS = 40;
 
 Trace& trace() { return T_StaticSingleton<Trace>::Instance(); }
@@ -110,6 +116,37 @@ void PersistanceServiceImpl::persistSequence() {
         }
     }
     SequencePersister(path, sequence->getName() + kSequenceExtension).persistSequence(sequence);
+}
+
+bool PersistanceServiceImpl::renameSequenceFiles(const std::string& oldName) {
+    Sequence* sequence = application ? application->getProgrammingCue() : nullptr;
+    if (!sequence) return false;
+    const std::string& name = sequence->getName();
+    std::string folder = createAndGetCurrentSequenceFolder();
+    std::string newPath =
+        folder.empty() ? std::string() : FileNameGuard::pathInFolder(folder, name, kSequenceExtension, "Sequence");
+    std::string oldPath =
+        folder.empty() ? std::string() : FileNameGuard::pathInFolder(folder, oldName, kSequenceExtension, "Sequence");
+    if (newPath.empty() || newPath == oldPath) return false;
+    sequence->setUpdated(true);
+    // The old file is the only copy of the user's work until the new one is
+    // known to be on the disk whole.
+    if (!SequencePersister(newPath, name + kSequenceExtension).persistSequence(sequence) ||
+        !readableXmlFile(newPath, kSequenceRoot)) {
+        trace().UserError("Sequence '%s' is not renamed to '%s': '%s' could not be written", oldName.c_str(),
+                          name.c_str(), newPath.c_str());
+        return false;
+    }
+    // An old name that cannot name a file of the folder has no files to move.
+    if (oldPath.empty()) return true;
+    std::string oldThumbnail = folder + oldName + kThumbnailExtension;
+    std::string newThumbnail = folder + name + kThumbnailExtension;
+    if (std::rename(oldThumbnail.c_str(), newThumbnail.c_str()) != 0 && errno != ENOENT)
+        trace().UserError("Could not rename %s to %s: %s", oldThumbnail.c_str(), newThumbnail.c_str(),
+                          std::strerror(errno));
+    if (std::remove(oldPath.c_str()) != 0 && errno != ENOENT)
+        trace().UserError("Could not delete %s: %s", oldPath.c_str(), std::strerror(errno));
+    return true;
 }
 
 void PersistanceServiceImpl::saveSequenceThumbnail(Sequence* sequence) {

@@ -26,6 +26,7 @@ public:
     void persistKeyMappingTemplate(KeyMappingTemplate* keyMappingTemplate, const std::string& path) override;
     void importKeyMappingTemplate(const std::string& path) override;
     void loadKeyMappingTemplates() override;
+    bool renameSequenceFiles(const std::string& oldName) override;
 
 private:
     void saveApplicationGeometry(TiXmlElement* root);

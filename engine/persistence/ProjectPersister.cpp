@@ -1,5 +1,6 @@
 #include "persistence/ProjectPersister.h"
 
+#include <cerrno>
 #include <cmath>
 
 #include <climits>
@@ -317,7 +318,9 @@ bool ProjectPersister::readableProjectFile(const std::string& folder) {
 void ProjectPersister::laodProject() {
     if (!application) return;
     document = std::make_unique<TiXmlDocument>(projectFile.c_str());
-    if (!loadXmlDocument(*document, projectFile)) {
+    struct stat status;
+    const bool missing = stat(projectFile.c_str(), &status) != 0 && errno == ENOENT;
+    if (!missing && !loadXmlDocument(*document, projectFile)) {
         trace().UserError("Unable to load project file.");
         return;
     }
@@ -326,9 +329,25 @@ void ProjectPersister::laodProject() {
     else
         application->getZones().clear();
 
-    TiXmlElement* root = projectRoot(*document);
+    TiXmlElement* root = missing ? nullptr : projectRoot(*document);
     loadZones(root);
     loadSequences();
+    if (missing) {
+        // A project without its file starts without zones and mappings, not
+        // with those of the project open before; its sequences are kept. A
+        // folder made for a new project holds nothing, which is no failure.
+        if (!application->getSequences().empty())
+            trace().UserError("Project file '%s' is missing; the project's sequences are opened without its "
+                              "zones and mappings",
+                              projectFile.c_str());
+        for (DeckID deck : {DECK_A, DECK_B}) {
+            application->getDeck(deck).getDeckCellControlMappings()->clear();
+            application->getDeck(deck).getDeckBankControlMappings()->clear();
+        }
+        application->getControlMappableComponentMappings().clearControlMappings();
+        loadKeyMappingTemplates();
+        return;
+    }
     if (!root) return;
 
     TiXmlDocument devices(deviceFile.c_str());

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <mutex>
 #include <vector>
 
 #include <tinyxml.h>
@@ -16,6 +17,14 @@
 #include "core/Trace.h"
 
 namespace {
+
+std::mutex failingWritesMutex;
+std::string failingWritesPart;
+
+bool failsForTesting(const std::string& path) {
+    std::lock_guard<std::mutex> guard(failingWritesMutex);
+    return !failingWritesPart.empty() && path.find(failingWritesPart) != std::string::npos;
+}
 
 // TinyXML parses and prints recursively; our files nest four levels deep, so
 // anything near this is hostile and would only exhaust the stack.
@@ -272,6 +281,10 @@ bool saveXmlDocument(const TiXmlDocument& document, const std::string& path) {
         ok = false;
         error = errno;
     }
+    if (ok && failsForTesting(path)) {
+        ok = false;
+        error = ENOSPC;
+    }
     if (ok && rename(temporary.data(), path.c_str()) != 0) {
         ok = false;
         error = errno;
@@ -288,4 +301,16 @@ bool saveXmlDocument(const TiXmlDocument& document, const std::string& path) {
         close(dir);
     }
     return true;
+}
+
+bool readableXmlFile(const std::string& path, const char* root) {
+    TiXmlDocument document;
+    if (!loadXmlDocument(document, path)) return false;
+    TiXmlElement* first = document.FirstChildElement();
+    return first && root && strcmp(first->Value(), root) == 0;
+}
+
+void failXmlWritesForTesting(const std::string& pathPart) {
+    std::lock_guard<std::mutex> guard(failingWritesMutex);
+    failingWritesPart = pathPart;
 }

@@ -45,3 +45,10 @@ bool loadXmlDocument(TiXmlDocument& document, const std::string& path);
 // disk and renames it over the target, so a reader sees either the old file or
 // the new one, never half of one. A failure is logged and leaves the old file.
 bool saveXmlDocument(const TiXmlDocument& document, const std::string& path);
+// Whether path holds an XML document whose first element is named root.
+bool readableXmlFile(const std::string& path, const char* root);
+
+// Stands for a full or read-only disk, which tests running as root cannot make
+// with permissions: while set, every save to a path containing pathPart fails
+// as a full disk would, after its temporary file was written. Empty turns it off.
+void failXmlWritesForTesting(const std::string& pathPart);

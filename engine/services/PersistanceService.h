@@ -36,6 +36,12 @@ public:
     virtual void persistKeyMappingTemplate(KeyMappingTemplate* keyMappingTemplate, const std::string& path) = 0;
     virtual void importKeyMappingTemplate(const std::string& path) = 0;
     virtual void loadKeyMappingTemplates() = 0;
+    // Moves the programming sequence's files from oldName to its present name:
+    // the new file is written and read back before the old one is removed, and
+    // the thumbnail follows. False (logged) when the new file could not be
+    // written; the old files are then left as they were. An old name that
+    // cannot name a file of the sequence folder leaves every other file alone.
+    virtual bool renameSequenceFiles(const std::string& oldName) = 0;
 
     std::shared_ptr<Application> getApplication() const { return application; }
 

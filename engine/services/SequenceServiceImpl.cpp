@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 #include "core/Event.h"
 #include "core/EventBus.h"
@@ -395,7 +396,28 @@ bool SequenceServiceImpl::isNewSequenceNameAccepted(const std::string& name, con
             }
         }
     }
+    // A file that did not load is still the user's work.
+    std::vector<std::string> files = sequenceFileNames();
+    if (std::find(files.begin(), files.end(), name) != files.end()) {
+        T_StaticSingleton<Trace>::Instance().UserError("Sequence name '%s' is taken by a file of the project",
+                                                       name.c_str());
+        postMessage(MESSAGE_SEQUENCE_NAME_EXISTS);
+        return false;
+    }
     return true;
+}
+
+std::vector<std::string> SequenceServiceImpl::sequenceFileNames() {
+    std::vector<std::string> names;
+    auto persistence = services().getPersistanceService();
+    auto files = services().getFileSystemService();
+    if (!persistence || !files) return names;
+    std::string folder = persistence->createAndGetCurrentSequenceFolder();
+    if (folder.empty()) return names;
+    const std::string extension(kSequenceExtension);
+    for (const std::string& file : files->getFilesInFolder(folder, extension))
+        if (file.size() > extension.size()) names.push_back(file.substr(0, file.size() - extension.size()));
+    return names;
 }
 
 void SequenceServiceImpl::selectSequence(const std::string& name, CellGridFreeIndicator& matrix) {
@@ -466,7 +488,8 @@ void SequenceServiceImpl::selectInitialSequence(CellGridFreeIndicator& matrix) {
     auto model = application();
     if (!model) return;
     if (model->getSequences().empty()) {
-        createSequence(StringTools::getNextName(std::vector<std::string>(), "Sequence"), matrix);
+        // Files that did not load keep their names: the new sequence is saved at once.
+        createSequence(StringTools::getNextName(sequenceFileNames(), "Sequence"), matrix);
         return;
     }
     Sequence* sequence = programmingSequence();
@@ -477,24 +500,29 @@ bool SequenceServiceImpl::renameCurrentSequence(const std::string& name) {
     Sequence* sequence = programmingSequence();
     if (!sequence || name.empty() || name == sequence->getName()) return false;
     if (!isNewSequenceNameAccepted(name, sequence)) return false;
-    std::string oldName = sequence->getName();
-    sequence->setName(name);
-    postSequenceList(name);
-    postSignal(SaveSequence);
-
     auto persistence = services().getPersistanceService();
-    std::string folder = persistence ? persistence->createAndGetCurrentSequenceFolder() : std::string();
-    if (folder.empty()) return false;
-    // The old name came from a file: it is checked before it names a file to delete.
-    std::string path = FileNameGuard::pathInFolder(folder, oldName, kSequenceExtension, "Sequence");
-    if (path.empty()) return false;
-    if (std::remove(path.c_str()) != 0) {
-        if (errno != ENOENT)
-            T_StaticSingleton<Trace>::Instance().UserError("Could not delete %s: %s", path.c_str(),
-                                                           std::strerror(errno));
+    if (!persistence) return false;
+    std::string oldName = sequence->getName();
+    std::string folder = persistence->createAndGetCurrentSequenceFolder();
+    // The old name came from a file: it is checked before it names a file.
+    std::string oldPath =
+        folder.empty() ? std::string() : FileNameGuard::pathInFolder(folder, oldName, kSequenceExtension, "Sequence");
+    const bool oldFileThere = !oldPath.empty() && access(oldPath.c_str(), F_OK) == 0;
+    sequence->setName(name);
+    if (!persistence->renameSequenceFiles(oldName)) {
+        // Nothing changed on the disk: the name goes back, and the list shows it again.
+        sequence->setName(oldName);
+        postSequenceList(oldName);
         return false;
     }
-    return true;
+    postSequenceList(name);
+    postSignal(SaveSequence);
+    // The project file names the sequence on its deck cells and as the active one.
+    postSignal(SaveProject);
+    // Undo entries of the cell mappings name the sequence by its old name.
+    postSignal(ClearUndoStack);
+    // Tells that the file of the old name was there and is replaced.
+    return oldFileThere;
 }
 
 void SequenceServiceImpl::removeCurrentSequence(CellGridFreeIndicator& matrix) {

@@ -51,8 +51,11 @@ private:
     enum ResizeSide { ResizeLeft, ResizeRight };
     void cueResize(const std::vector<long long>& ids, int delta, ResizeSide side, CellGridFreeIndicator& matrix);
     // A new sequence name becomes a file name: it must be usable as one and
-    // not be the name of another sequence (whose files it would replace).
+    // not be the name of another sequence, nor of a sequence file in the
+    // project's folder (whose files it would replace).
     bool isNewSequenceNameAccepted(const std::string& name, const Sequence* renamed);
+    // The names of the sequence files in the project's sequence folder.
+    std::vector<std::string> sequenceFileNames();
     void postBusyCellsChanged(CellGridFreeIndicator& matrix, int length);
     void postSequenceList(const std::string& currentName);
     std::shared_ptr<Application> application();

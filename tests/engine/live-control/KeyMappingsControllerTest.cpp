@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "model/ControlMappingId.h"
 #include "model/DeckCellControlMappingEvent.h"
 #include "model/Message.h"
+#include "persistence/XmlHelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -276,6 +278,44 @@ TEST_F(KeyMappingsControllerTest, ATemplateGoesThroughItsWholeLife) {
     EXPECT_EQ(deploy->getResourcesArchiveLocation(), archive);
     post(ControlMappingResourcesDeployed);
     EXPECT_EQ(log->of(KeyMappingTemplatesChanged).size(), 1u);
+}
+
+TEST_F(KeyMappingsControllerTest, ARenameThatCannotBeWrittenKeepsTheTemplateAndItsFile) {
+    cell(DECK_A, 5).setMappingKey(MappingKey(kKeyK, 0));
+    postPair(CreateKeyMappingTemplate, "Live set", "for the club");
+    const std::string before = readFile(folder + "Live set.xml");
+    ASSERT_NE(before.find("Key_Mappings"), std::string::npos);
+    // A file of the folder that did not load is the user's all the same.
+    writeFile(folder + "Unloaded.xml", "not a template");
+
+    using Update = GenericTripletEvent<std::string, std::string, std::string>;
+    struct Case {
+        const char* what;
+        const char* name;
+        std::vector<int> messages;
+    } cases[] = {
+        {"the disk is full", "Stage", {}},
+        {"a file of that name is there", "Unloaded", {MESSAGE_TEMPLATE_NAME_EXISTS}},
+    };
+    for (const Case& c : cases) {
+        log->clear();
+        failXmlWritesForTesting("Stage.xml");
+        post(std::make_shared<Update>(UpdateKeyMappingTemplate, c.name, "renamed", "Live set"));
+        failXmlWritesForTesting("");
+        EXPECT_EQ(messages(), c.messages) << c.what;
+        EXPECT_TRUE(log->of(KeyMappingTemplateUpdated).empty()) << c.what;
+        EXPECT_TRUE(loaded("Live set")) << c.what;
+        EXPECT_FALSE(loaded(c.name)) << c.what;
+        EXPECT_EQ(application->getKeyMappingTemplates().at("Live set")->getDescription(), "for the club") << c.what;
+        EXPECT_EQ(readFile(folder + "Live set.xml"), before) << c.what;
+        EXPECT_FALSE(fs::exists(folder + "Stage.xml")) << c.what;
+    }
+    EXPECT_EQ(readFile(folder + "Unloaded.xml"), "not a template");
+    EXPECT_TRUE(logger->logged("is not renamed")) << logger->all();
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Live set.xml", "Unloaded.xml"})) << "nothing half written stays behind";
 }
 
 TEST_F(KeyMappingsControllerTest, TemplatesUnpackedWhileTheProgramStartsAreLoaded) {

@@ -57,7 +57,8 @@ TEST_F(ProgrammingControllerTest, SequenceNamesAreCheckedWhereTheyEnter) {
     EXPECT_EQ(nullptr, application->getSequenceByName("Outro"));
     recorder->clear();
     post(new GenericEvent<std::string>(RenameSequence, "Chorus"));
-    EXPECT_EQ((std::vector<int>{SequenceNames, CurrentSequenceIndex, SaveSequence}), answers());
+    EXPECT_EQ((std::vector<int>{SequenceNames, CurrentSequenceIndex, SaveSequence, SaveProject, ClearUndoStack}),
+              answers());
 }
 
 TEST_F(ProgrammingControllerTest, DuplicatesTakeTheNextFreeNameAndACheckedOne) {

@@ -1,11 +1,16 @@
 #include <algorithm>
 #include <fstream>
+#include <map>
 
 #include "ControllerFixture.h"
 #include "controllers/ApplicationPreferencesEvent.h"
 #include "controllers/FileSystemController.h"
 #include "controllers/ProjectController.h"
 #include "model/Message.h"
+#include "model/ControlMappableComponentMappings.h"
+#include "model/DeckCellControlMappings.h"
+#include "model/DeckCellSequenceMappings.h"
+#include "model/Zone.h"
 #include "services/ArtNetServiceWrapper.h"
 
 namespace {
@@ -56,6 +61,7 @@ protected:
         return names ? names->getList() : std::vector<std::string>();
     }
     std::string current() { return application->getCurrentProjectName(); }
+    ServiceManager& services() { return T_StaticSingleton<ServiceManager>::Instance(); }
 
     std::shared_ptr<FailingCopies> fileSystem;
     std::shared_ptr<RecordingArtNet> artNet;
@@ -343,6 +349,128 @@ TEST_F(ProjectControllerTest, PreferencesAreReadAndApplied) {
     // An event of another class under the signal is ignored.
     post(new Event(ApplyPreferences));
     EXPECT_EQ(application->getOutputFPS(), 60);
+}
+
+// What each file of a folder holds, to show that nothing of it changed.
+std::map<std::string, std::string> filesOf(const std::string& folder) {
+    std::map<std::string, std::string> contents;
+    if (!std::filesystem::exists(folder)) return contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) contents[entry.path().string()] = readFile(entry.path().string());
+    return contents;
+}
+
+TEST_F(ProjectControllerTest, ARenamedSequenceKeepsItsDeckCellsInTheSavedProject) {
+    start();
+    Sequence* opener = addSequence("Opener");
+    DeckCellSequenceMappings& grid = application->getDeckCellSequenceMappings();
+    grid.mapSequence(0, 3, opener);
+    grid.mapSequence(2, 5, opener);
+    post(SaveSequence);
+    post(SaveProject);
+    std::ofstream(sequencesFolder() + "Opener.tmb") << "picture";
+
+    ASSERT_TRUE(sequenceService->renameCurrentSequence("Finale"));
+    const std::string saved = readFile(projects + "Show/Project.xml");
+    EXPECT_EQ(saved.find("Opener"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("mapped_sequence=\"Finale\""), std::string::npos) << saved;
+    EXPECT_TRUE(std::filesystem::exists(sequencesFolder() + "Finale.tmb"));
+    EXPECT_FALSE(std::filesystem::exists(sequencesFolder() + "Opener.tmb"));
+
+    // Away and back: what the file holds is all there is.
+    newProject("Other");
+    post(new GenericEvent<std::string>(OpenProject, "Other"));
+    post(new GenericEvent<std::string>(OpenProject, "Show"));
+    ASSERT_EQ(current(), "Show");
+    for (auto [bank, cell] : {std::pair<int, int>{0, 3}, {2, 5}}) {
+        Sequence* mapped = grid.getMappedSequence(static_cast<unsigned short>(bank), static_cast<unsigned short>(cell));
+        ASSERT_NE(mapped, nullptr) << "bank " << bank << " cell " << cell;
+        EXPECT_EQ(mapped->getName(), "Finale");
+    }
+    ASSERT_NE(application->getProgrammingCue(), nullptr);
+    EXPECT_EQ(application->getProgrammingCue()->getName(), "Finale");
+}
+
+TEST_F(ProjectControllerTest, AnUnreadableProjectAtStartIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        bool anotherProject;
+        const char* opened;
+    } cases[] = {
+        {"another project is there", true, "Other"},
+        {"no other project", false, "Project 001"},
+    };
+    const std::string damaged = "<?xml version=\"1.0\" ?><project><zones><zone name=\"Stage\"";
+    const std::string sequence = "<?xml version=\"1.0\" ?><Sequence><Layer index=\"0\" enabled=\"1\" /></Sequence>";
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(projects);
+        std::filesystem::create_directories(projects + "Show/Sequences");
+        std::ofstream(projects + "Show/Project.xml") << damaged;
+        std::ofstream(projects + "Show/Sequences/Sequence 001.sxml") << sequence;
+        if (c.anotherProject) {
+            std::filesystem::create_directories(projects + "Other");
+            services().getPersistanceService()->createProjectFiles(projects + "Other/");
+        }
+        const auto before = filesOf(projects + "Show");
+        application->setCurrentProjectName("Show");
+        controller = std::make_unique<Registered<ProjectController>>();
+        recorder->clear();
+
+        post(ApplicationStarted);
+        // The programming page then selects or makes a sequence and saves it.
+        sequenceService->selectInitialSequence(matrix);
+
+        EXPECT_EQ(lastMessage(), MESSAGE_PROJECT_NOT_OPENED) << c.what;
+        EXPECT_EQ(current(), c.opened) << c.what;
+        auto loaded = recorder->last<GenericEvent<std::string>>(ProjectLoaded);
+        ASSERT_TRUE(loaded) << c.what;
+        EXPECT_EQ(loaded->getData(), c.opened) << c.what;
+        EXPECT_TRUE(exists(c.opened)) << c.what;
+        EXPECT_NE(readFile(fileSystem->getSettingsPathStr() + "Settings.xml").find(std::string("<project>") + c.opened),
+                  std::string::npos)
+            << c.what << ": the next start opens it again";
+        EXPECT_EQ(filesOf(projects + "Show"), before) << c.what << ": the user's files are as they were";
+    }
+}
+
+TEST_F(ProjectControllerTest, AProjectFolderWithoutItsFileOpensWithItsOwnSequencesOnly) {
+    start();
+    services().getZoneService()->addZone(new Zone("Stage", 0, 0, 10, 10, true));
+    application->getDeckA().getDeckCellControlMappings()->getControlMapping(4).setMappingKey(MappingKey(0x4B, 0));
+    application->getControlMappableComponentMappings().getControlMapping(CMC_FREEZE).setMappingDmx(MappingDmx(9, 0, 0));
+    post(SaveProject);
+
+    std::filesystem::create_directories(projects + "Bare/Sequences");
+    const std::string intro = "<?xml version=\"1.0\" ?><Sequence><Layer index=\"0\" enabled=\"1\" /></Sequence>";
+    std::ofstream(projects + "Bare/Sequences/Intro.sxml") << intro;
+    logger->clear();
+
+    post(new GenericEvent<std::string>(OpenProject, "Bare"));
+    sequenceService->selectInitialSequence(matrix);
+
+    EXPECT_EQ(current(), "Bare");
+    ASSERT_EQ(application->getSequences().size(), 1u) << "no new sequence over the user's";
+    EXPECT_EQ(application->getSequences()[0]->getName(), "Intro");
+    for (const std::string& zone : services().getZoneService()->getZoneNames())
+        EXPECT_NE(zone, "Stage") << "the zones of the project before stay with it";
+    EXPECT_FALSE(application->getDeckA().getDeckCellControlMappings()->getControlMapping(4).mapped());
+    EXPECT_FALSE(application->getControlMappableComponentMappings().getControlMapping(CMC_FREEZE).mapped());
+    EXPECT_EQ(readFile(projects + "Bare/Sequences/Intro.sxml"), intro);
+    EXPECT_TRUE(logger->logged("is missing")) << logger->all();
+}
+
+TEST_F(ProjectControllerTest, AFirstStartLogsNoError) {
+    // An empty home: the project the settings name has no folder yet.
+    application->setCurrentProjectName("Demo");
+    ASSERT_FALSE(std::filesystem::exists(projects + "Demo"));
+    logger->clear();
+    post(ApplicationStarted);
+    sequenceService->selectInitialSequence(matrix);
+    EXPECT_TRUE(logger->errors().empty()) << logger->all();
+    EXPECT_EQ(current(), "Demo");
+    EXPECT_EQ(recorder->count(ShowMessage), 0);
+    EXPECT_TRUE(exists("Demo"));
+    EXPECT_TRUE(std::filesystem::exists(projects + "Demo/Sequences/Sequence 001.sxml"));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "SequenceFixture.h"
 #include "model/Message.h"
+#include "persistence/XmlHelpers.h"
 
 namespace {
 
@@ -21,6 +24,13 @@ int busyLength(const std::shared_ptr<Event>& event) {
 }
 
 void touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+ServiceManager& services() { return T_StaticSingleton<ServiceManager>::Instance(); }
 
 TEST_F(SequenceServiceTest, InitialSequenceOfAnEmptyProjectIsCreatedAndAnnounced) {
     sequenceService->selectInitialSequence(matrix);
@@ -118,13 +128,13 @@ TEST_F(SequenceServiceTest, DuplicateCopiesAllLayersWithTheSameIds) {
     EXPECT_EQ(recorder->count(SaveSequence), 1);
 }
 
-TEST_F(SequenceServiceTest, RenameDeletesTheOldFileOnly) {
+TEST_F(SequenceServiceTest, RenameMovesTheFileAndItsThumbnail) {
     Sequence* sequence = addSequence("Old");
     addSequence("Other");
     application->setProgrammingCue(sequence);
     std::filesystem::create_directories(sequencesFolder());
     touch(sequencesFolder() + "Old.sxml");
-    touch(sequencesFolder() + "Old.tmb");
+    std::ofstream(sequencesFolder() + "Old.tmb") << "picture";
 
     EXPECT_FALSE(sequenceService->renameCurrentSequence("Old"));
     EXPECT_FALSE(sequenceService->renameCurrentSequence(""));
@@ -140,13 +150,76 @@ TEST_F(SequenceServiceTest, RenameDeletesTheOldFileOnly) {
     EXPECT_TRUE(sequenceService->renameCurrentSequence("New"));
     EXPECT_EQ(sequence->getName(), "New");
     EXPECT_FALSE(std::filesystem::exists(sequencesFolder() + "Old.sxml"));
-    EXPECT_TRUE(std::filesystem::exists(sequencesFolder() + "Old.tmb"));
-    EXPECT_EQ(recorder->signalList(), expected({SequenceNames, CurrentSequenceIndex, SaveSequence}));
+    EXPECT_NE(readText(sequencesFolder() + "New.sxml").find("<Sequence"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(sequencesFolder() + "Old.tmb")) << "the thumbnail goes with the sequence";
+    EXPECT_EQ(readText(sequencesFolder() + "New.tmb"), "picture");
+    EXPECT_EQ(recorder->signalList(),
+              expected({SequenceNames, CurrentSequenceIndex, SaveSequence, SaveProject, ClearUndoStack}));
     EXPECT_EQ(recorder->last<GenericEvent<int>>(CurrentSequenceIndex)->getData(), 0);
 
-    // Renaming again: the file of the name before is gone already.
+    // Renaming a sequence whose file is gone writes the new one all the same.
+    std::filesystem::remove(sequencesFolder() + "New.sxml");
     EXPECT_FALSE(sequenceService->renameCurrentSequence("Newer"));
     EXPECT_EQ(sequence->getName(), "Newer");
+    EXPECT_TRUE(std::filesystem::exists(sequencesFolder() + "Newer.sxml"));
+}
+
+TEST_F(SequenceServiceTest, RenameOnAFullDiskLeavesEveryFileAsItWas) {
+    Sequence* sequence = addSequence("Opener");
+    cue(sequence, 2, 0, 8);
+    services().getPersistanceService()->persistSequence();
+    std::ofstream(sequencesFolder() + "Opener.tmb") << "picture";
+    const std::string before = readText(sequencesFolder() + "Opener.sxml");
+    ASSERT_NE(before.find("<Sequence"), std::string::npos);
+    recorder->clear();
+
+    failXmlWritesForTesting("Finale.sxml");
+    bool renamed = sequenceService->renameCurrentSequence("Finale");
+    failXmlWritesForTesting("");
+
+    EXPECT_FALSE(renamed);
+    EXPECT_EQ(sequence->getName(), "Opener") << "the name goes back with the files";
+    EXPECT_EQ(readText(sequencesFolder() + "Opener.sxml"), before);
+    EXPECT_EQ(readText(sequencesFolder() + "Opener.tmb"), "picture");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(sequencesFolder()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Opener.sxml", "Opener.tmb"})) << "nothing half written stays behind";
+    EXPECT_TRUE(logger->logged("is not renamed")) << logger->all();
+    EXPECT_EQ(recorder->count(SaveSequence), 0);
+    EXPECT_EQ(recorder->count(SaveProject), 0);
+    auto index = recorder->last<GenericEvent<int>>(CurrentSequenceIndex);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->getData(), 0) << "the list shows the old name again";
+}
+
+TEST_F(SequenceServiceTest, NewSequenceNamesNeverTakeAFileOnDisk) {
+    // A file that did not load (damaged, or from a newer program) is still the user's.
+    std::filesystem::create_directories(sequencesFolder());
+    const std::string kept = "<Sequence><Layer index=\"0\"";
+    std::ofstream(sequencesFolder() + "Sequence 001.sxml") << kept;
+
+    sequenceService->selectInitialSequence(matrix);
+    ASSERT_NE(application->getProgrammingCue(), nullptr);
+    EXPECT_EQ(application->getProgrammingCue()->getName(), "Sequence 002");
+
+    struct Case {
+        const char* what;
+        bool rename;
+    } cases[] = {{"create", false}, {"rename", true}};
+    for (const Case& c : cases) {
+        recorder->clear();
+        if (c.rename)
+            EXPECT_FALSE(sequenceService->renameCurrentSequence("Sequence 001")) << c.what;
+        else
+            sequenceService->createSequence("Sequence 001", matrix);
+        EXPECT_EQ(application->getSequences().size(), 1u) << c.what;
+        EXPECT_EQ(application->getProgrammingCue()->getName(), "Sequence 002") << c.what;
+        ASSERT_FALSE(recorder->all().empty()) << c.what;
+        EXPECT_EQ(messageOf(recorder->all().at(0)), MESSAGE_SEQUENCE_NAME_EXISTS) << c.what;
+    }
+    EXPECT_EQ(readText(sequencesFolder() + "Sequence 001.sxml"), kept);
 }
 
 TEST_F(SequenceServiceTest, RenameNeverDeletesOutsideTheSequenceFolder) {
