@@ -225,6 +225,14 @@ public:
     int streamingAllowed() const { return streaming_allowed_; }
     void setVerbose(int verbose) { verbose_ = verbose; }
     const TrellSampler& sampler() const { return sampler_; }
+    // Lines about faults other machines can repeat (junk datagrams, broken records).
+    TrellNetLogLimiter& logLimiter() { return log_limiter_; }
+    // LEDs all streamed nodes may have together; nodes past it, in table order,
+    // get no connection and no buffers.
+    void setPixelBudget(uint64_t pixels) { pixel_budget_ = pixels; }
+    uint64_t pixelBudget() const { return pixel_budget_; }
+    // The LEDs a node asks buffers for (its grid, its 2D geometry or its outputs).
+    uint64_t nodePixelDemand(int node) const;
     // Pixel buffer of a node output (after at least one streamed frame).
     const uint8_t* pixelBuffer(int node, int output) const;
 
@@ -255,6 +263,8 @@ private:
     // goes out; nodes that stay behind too long lose their connection.
     void holdFrame();
     void recordSendError(int node, int result, int error, bool closeIt);
+    // Whether the node fits in what is left of the pixel budget this frame.
+    bool admitToBudget(int node, uint64_t& used);
 
     int broadcast_socket_ = -1;
     int listen_socket_ = -1;
@@ -266,14 +276,6 @@ private:
     char server_name_[32] = {};
     char host_name_[256] = {};
     TrellInterface interfaces_[kTrellMaxInterfaces] = {};
-    // Lines about faults other machines can repeat (junk datagrams, broken records).
-    TrellNetLogLimiter& logLimiter() { return log_limiter_; }
-    // LEDs all streamed nodes may have together; nodes past it, in table order,
-    // get no connection and no buffers.
-    void setPixelBudget(uint64_t pixels) { pixel_budget_ = pixels; }
-    uint64_t pixelBudget() const { return pixel_budget_; }
-    // The LEDs a node asks buffers for (its grid, its 2D geometry or its outputs).
-    uint64_t nodePixelDemand(int node) const;
     int num_interfaces_ = 0;
     char address_text_[64] = {};
     uint8_t* discovery_buffer_ = nullptr;
@@ -304,14 +306,12 @@ private:
     char source_address_text_[64] = {};
     int table_full_reported_ = 0;
     int rejected_replies_ = 0;
-    // Whether the node fits in what is left of the pixel budget this frame.
-    bool admitToBudget(int node, uint64_t& used);
+    TrellForceFirmwarePackage firmware_;
+    TrellNetLogLimiter log_limiter_;
+    uint64_t pixel_budget_ = kTrellDefaultPixelBudget;
 };
 
 constexpr int kDiscoveryBufferSize = 102400;
 // Frame calls a node may hold a "present" back (its frame not yet all on the
 // wire) before its connection is given up.
 constexpr int kMaxPendingFrames = 10;
-    TrellForceFirmwarePackage firmware_;
-    TrellNetLogLimiter log_limiter_;
-    uint64_t pixel_budget_ = kTrellDefaultPixelBudget;
