@@ -3,9 +3,11 @@
 // inside a private network namespace (the tests start it with "ip netns exec"):
 // it refuses to start in the machine's own.
 // Every 100 ms it writes "state <ms> <TrellNetServerState> <outputs>" to stderr.
+// SIGTERM ends the run early, the same way as the end of its time.
 //
 // trellnet_harness <Trell-Net.so> <run-ms>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +18,11 @@
 
 #include "NamespaceCheck.h"
 #include "TrellNetPluginLoader.h"
+
+namespace {
+volatile sig_atomic_t stopRequested = 0;
+void requestStop(int) { stopRequested = 1; }
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -37,6 +44,7 @@ int main(int argc, char** argv) {
     }
     PlainFrame frame(16, 8, 0x40);
 
+    signal(SIGTERM, requestStop);
     table->Start();
     const auto start = std::chrono::steady_clock::now();
     long nextReport = 0;
@@ -44,7 +52,7 @@ int main(int argc, char** argv) {
         const long elapsed = (long)std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::steady_clock::now() - start)
                                  .count();
-        if (elapsed >= runMs) break;
+        if (elapsed >= runMs || stopRequested) break;
         table->SendBitMapToPanels(&frame.map);
         if (elapsed >= nextReport) {
             fprintf(stderr, "state %ld %d %d\n", elapsed, table->TrellNetServerState(), table->GetNumOutputs());

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -68,6 +69,9 @@ public:
         }
     }
     bool started() const { return pid_ > 0; }
+    void terminate() {
+        if (pid_ > 0 && !finished_) kill(pid_, SIGTERM);
+    }
     // True once the process has ended with status 0.
     bool poll() {
         if (finished_ || pid_ <= 0) return finished_;
@@ -101,8 +105,8 @@ int countOf(const std::string& text, const std::string& part) {
     return n;
 }
 
-// The last "state" line at or before the given time.
-int stateAt(const std::string& states, long ms) {
+// The state of the last complete "state" line.
+int latestState(const std::string& states) {
     std::istringstream in(states);
     std::string word;
     long at;
@@ -110,7 +114,7 @@ int stateAt(const std::string& states, long ms) {
     while (in >> word) {
         if (word != "state") continue;
         if (!(in >> at >> state >> outputs)) break;
-        if (at <= ms) found = state;
+        found = state;
     }
     return found;
 }
@@ -155,16 +159,8 @@ TEST(TrellNetTwoServers, ShareOneNetworkWithOneAddressServerAndOneStreamer) {
         return (int64_t)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
             .count();
     };
-    // A starts first and stops first; B outlives it and sees it close.
-    Harness a(lab.serverNamespace(), home.path() + "/a", config, 5000);
-    ASSERT_TRUE(a.started());
-    while (elapsedMs() < 400) node->poll(10);
-    Harness b(lab.serverNamespace(), home.path() + "/b", config, 5600);
-    ASSERT_TRUE(b.started());
-
     std::map<uint64_t, std::vector<SeenRequest>> requests;
-    // Bounded: both harnesses end by themselves after 6 s; 20 s is the limit.
-    while (elapsedMs() < 20000 && !(a.poll() && b.poll())) {
+    auto sniff = [&] {
         node->poll(10);
         uint8_t buffer[2048];
         for (int k = 0; k < 50; ++k) {
@@ -173,34 +169,76 @@ TEST(TrellNetTwoServers, ShareOneNetworkWithOneAddressServerAndOneStreamer) {
             DiscoveryRequest r;
             if (decodeDiscoveryRequest(buffer, (size_t)n, r)) requests[r.bootId].push_back({elapsedMs(), r.flags, r.serverPort});
         }
-    }
+    };
+    // Every wait is on what the servers did, bounded by a limit far above what
+    // an idle machine needs, so that a loaded machine only makes it slower.
+    auto waitUntil = [&](int64_t limitMs, const std::function<bool()>& done) {
+        const int64_t until = elapsedMs() + limitMs;
+        while (!done() && elapsedMs() < until) sniff();
+        return done();
+    };
+
+    // A starts alone and streams; B joins; the run ends by SIGTERM, A first, so
+    // that B outlives it and sees it close. Both would end by themselves after 60 s.
+    Harness a(lab.serverNamespace(), home.path() + "/a", config, 60000);
+    ASSERT_TRUE(a.started());
+    ASSERT_TRUE(waitUntil(30000, [&] { return latestState(a.states()) == 1 && !requests.empty(); }))
+        << "A announces itself and streams alone\n"
+        << a.states();
+    Harness b(lab.serverNamespace(), home.path() + "/b", config, 60000);
+    ASSERT_TRUE(b.started());
+
+    // Settled: both have run several discovery cycles since B's first request,
+    // and A has written its frame statistics (every 100 frames).
+    const int kCycles = 8;
+    auto cyclesSinceBJoined = [&](bool ofB) {
+        if (requests.size() < 2) return 0;
+        int64_t firstOfB = -1;
+        uint64_t bootOfB = 0;
+        for (const auto& r : requests)
+            if (firstOfB < 0 || r.second.front().ms > firstOfB) firstOfB = r.second.front().ms, bootOfB = r.first;
+        int n = 0;
+        for (const auto& r : requests)
+            if ((r.first == bootOfB) == ofB)
+                for (const SeenRequest& s : r.second) n += s.ms >= firstOfB ? 1 : 0;
+        return n;
+    };
+    const bool settled = waitUntil(60000, [&] {
+        return cyclesSinceBJoined(true) >= kCycles && cyclesSinceBJoined(false) >= kCycles &&
+               a.log().find("Trell-Net exec time") != std::string::npos;
+    });
+    ASSERT_TRUE(settled) << "both servers ran " << kCycles << " cycles together (" << cyclesSinceBJoined(true) << ", "
+                         << cyclesSinceBJoined(false) << ")\n"
+                         << a.states() << "\n"
+                         << b.states();
+    ASSERT_EQ(2u, requests.size()) << "two servers announced themselves";
+
+    // While both run: exactly one is the address server and exactly one streams.
+    int addressServers = 0;
+    for (const auto& r : requests) addressServers += (r.second.back().flags & 1) ? 1 : 0;
+    EXPECT_EQ(1, addressServers);
+    const int streaming = latestState(a.states()) + latestState(b.states());
+    EXPECT_EQ(1, streaming) << a.states() << "\n" << b.states();
+    EXPECT_TRUE(waitUntil(30000, [&] { return node->pixelMessageCount() > 0; })) << "the node got frames";
+
+    // A closes; B hears it.
+    a.terminate();
+    EXPECT_TRUE(waitUntil(30000, [&] { return a.poll(); })) << "A ended after SIGTERM";
+    EXPECT_TRUE(waitUntil(30000, [&] {
+        return b.log().find("Received message 1007 - message_server_is_closing") != std::string::npos;
+    })) << b.log();
+    b.terminate();
+    EXPECT_TRUE(waitUntil(30000, [&] { return b.poll(); })) << "B ended after SIGTERM";
     close(sniffer);
-    ASSERT_TRUE(a.ok() && b.ok()) << "the harnesses ended on their own";
+    ASSERT_TRUE(a.ok() && b.ok()) << "the harnesses ended cleanly";
     const std::string logA = a.log(), logB = b.log();
 
     // Link ports: the first listens on 3100, the second on the next lower port.
     EXPECT_NE(std::string::npos, logA.find("Server is listening to connection on port 3100")) << logA;
     EXPECT_NE(std::string::npos, logB.find("Server is listening to connection on port 3099")) << logB;
-    ASSERT_EQ(2u, requests.size()) << "two servers announced themselves";
     std::set<uint32_t> ports;
     for (const auto& r : requests) ports.insert(r.second.back().port);
     EXPECT_EQ((std::set<uint32_t>{3099, 3100}), ports) << "each announces its own link port";
-
-    // While both run (after their third cycles): exactly one is the address server.
-    int addressServers = 0;
-    for (const auto& r : requests) {
-        const SeenRequest* last = nullptr;
-        for (const SeenRequest& s : r.second)
-            if (s.ms < 4600) last = &s;
-        ASSERT_NE(nullptr, last);
-        addressServers += (last->flags & 1) ? 1 : 0;
-    }
-    EXPECT_EQ(1, addressServers);
-
-    // Exactly one streams while both run, and the node got frames.
-    const int streaming = stateAt(a.states(), 4500) + stateAt(b.states(), 4100);
-    EXPECT_EQ(1, streaming) << a.states() << "\n" << b.states();
-    EXPECT_GT(node->pixelMessageCount(), 0u);
 
     // Discovery results go to the other server at most once a cycle.
     const std::string both = logA + logB;
