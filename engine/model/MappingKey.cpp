@@ -2,6 +2,8 @@
 
 #include "core/ServiceManager.h"
 #include "model/Application.h"
+#include "model/ControlMappableComponentMappings.h"
+#include "model/ControlMappingsGroup.h"
 
 MappingKey::MappingKey() : key(-1), modifiers(-1) {}
 
@@ -17,7 +19,17 @@ bool MappingKey::available() const {
 }
 
 bool MappingKey::availableIn(Application& application) const {
-    for (const auto& entry : application.getControlMappableComponentMappings().getControlMappings()) {
+    return availableAmong(application.getControlMappableComponentMappings(),
+                          *application.getDeckA().getDeckCellControlMappings(),
+                          *application.getDeckB().getDeckCellControlMappings(),
+                          *application.getDeckA().getDeckBankControlMappings(),
+                          *application.getDeckB().getDeckBankControlMappings());
+}
+
+bool MappingKey::availableAmong(const ControlMappableComponentMappings& components,
+                                const ControlMappingsGroup& deckACells, const ControlMappingsGroup& deckBCells,
+                                const ControlMappingsGroup& deckABanks, const ControlMappingsGroup& deckBBanks) const {
+    for (const auto& entry : components.getControlMappings()) {
         const MappingKey& taken = entry.second.getMappingKey();
         if (taken.getKey() == key && taken.getModifiers() == modifiers) {
             return false;
@@ -31,10 +43,10 @@ bool MappingKey::availableIn(Application& application) const {
     if (key >= KeyLeft && key <= KeyDown) {
         return false;
     }
-    return application.getDeckA().getDeckCellControlMappings()->isKeyMappingCombinationAllowed(key, modifiers) &&
-           application.getDeckB().getDeckCellControlMappings()->isKeyMappingCombinationAllowed(key, modifiers) &&
-           application.getDeckB().getDeckBankControlMappings()->isKeyMappingCombinationAllowed(key, modifiers) &&
-           application.getDeckA().getDeckBankControlMappings()->isKeyMappingCombinationAllowed(key, modifiers);
+    return deckACells.isKeyMappingCombinationAllowed(key, modifiers) &&
+           deckBCells.isKeyMappingCombinationAllowed(key, modifiers) &&
+           deckBBanks.isKeyMappingCombinationAllowed(key, modifiers) &&
+           deckABanks.isKeyMappingCombinationAllowed(key, modifiers);
 }
 
 void MappingKey::clear() {

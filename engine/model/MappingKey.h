@@ -3,6 +3,8 @@
 #include "model/MappingControl.h"
 
 class Application;
+class ControlMappableComponentMappings;
+class ControlMappingsGroup;
 
 // A keyboard assignment: a Qt key code and Qt modifier bits, -1/-1 when unmapped.
 class MappingKey : public MappingControl {
@@ -34,6 +36,11 @@ public:
     bool available() const override;
     // The key rule against the given model.
     bool availableIn(Application& application) const;
+    // The key rule against the given assignments: the components and the cell
+    // and bank groups of both decks (a template's, or the model's).
+    bool availableAmong(const ControlMappableComponentMappings& components, const ControlMappingsGroup& deckACells,
+                        const ControlMappingsGroup& deckBCells, const ControlMappingsGroup& deckABanks,
+                        const ControlMappingsGroup& deckBBanks) const;
     void clear() override;
     bool operator==(const MappingControl& other) const override;
 

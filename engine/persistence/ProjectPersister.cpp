@@ -632,7 +632,17 @@ TiXmlElement* ProjectPersister::loadControlMapping(TiXmlElement* element, Contro
     queryIntAttribute(element, "dmx_universe", dmxUniverse);
 
     MappingKey mappingKey(key, modifiers);
-    if (mappingKey.availableIn(*application)) mapping.setMappingKey(mappingKey);
+    // A template is applied whole, replacing every assignment: what the model
+    // holds when it is read has no say in which of its keys it keeps.
+    const bool keyTaken =
+        readingTemplate
+            ? mappingKey.availableAmong(readingTemplate->getControlMappableComponentMappings(),
+                                        readingTemplate->getDeckControlMappings(DECK_A),
+                                        readingTemplate->getDeckControlMappings(DECK_B),
+                                        readingTemplate->getBankControlMappings(DECK_A),
+                                        readingTemplate->getBankControlMappings(DECK_B))
+            : mappingKey.availableIn(*application);
+    if (keyTaken) mapping.setMappingKey(mappingKey);
     // A channel or kind of control that MIDI does not have could never match a
     // message; such a part is read as not mapped.
     if (midiChannel < MIDI_CHANNEL_1 || midiChannel > MIDI_CHANNEL_OMNI || midiControl < MIDI_CONTROL_NOTE ||
@@ -705,6 +715,7 @@ bool ProjectPersister::loadKeyMappingTemplate(const std::string& path) {
         {"deck_b_bank_keyboard_mapping", loaded.getBankControlMappings(DECK_B), kBanks, "tab",
          "Unable to load deckB bank key mappings."},
     };
+    readingTemplate = &loaded;
     for (Block& block : blocks) {
         if (TiXmlElement* element = root->FirstChildElement(block.name))
             loadControlMappings(element, block.group, block.size, block.element);
@@ -715,6 +726,7 @@ bool ProjectPersister::loadKeyMappingTemplate(const std::string& path) {
         loadControlMappings(element, loaded.getControlMappableComponentMappings());
     else
         trace().UserLog("Unable to load control mappings.");
+    readingTemplate = nullptr;
 
     auto& templates = application->getKeyMappingTemplates();
     if (templates.count(name)) {

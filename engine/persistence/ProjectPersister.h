@@ -75,6 +75,9 @@ private:
                               ControlMappableComponentMappings& components);
     void sizeDefaultZoneToMapping();
 
+    // The template being read, against whose own assignments its keys are
+    // judged; null while the project is read into the model.
+    KeyMappingTemplate* readingTemplate = nullptr;
     std::unique_ptr<TiXmlDocument> document;
     std::string projectFile;
     std::string sequencesFolder;

@@ -124,11 +124,15 @@ TEST_F(TemplateFileTest, BareTemplateRegistersEmptyWithVersionOne) {
     EXPECT_EQ(readFile(templatesFolder() + "Bare.xml"), stored);
 }
 
-TEST_F(TemplateFileTest, KeysTakenByTheModelAreDroppedAndBadNumbersSkipped) {
+TEST_F(TemplateFileTest, KeysAreJudgedWithinTheTemplateNotByTheModelAndBadNumbersSkipped) {
+    // The model's keys of the moment do not thin out a template, which replaces them all when applied.
     application->getControlMappableComponentMappings().getControlMapping(CMC_FREEZE).setMappingKey(MappingKey(0x46, 0));
+    application->getDeckA().getDeckCellControlMappings()->getControlMapping(9).setMappingKey(MappingKey(0x4B, 0));
     std::string path = writeTemplate(templatesFolder() + "Keys.xml",
                                      "<deck_a_keyboard_mapping><cell number=\"1\" key=\"70\" modifiers=\"0\" "
                                      "midi_control_index=\"9\"/><cell number=\"36\" key=\"71\" modifiers=\"0\"/>"
+                                     "<cell number=\"4\" key=\"70\" modifiers=\"0\"/>"
+                                     "<cell number=\"27\" key=\"75\" modifiers=\"0\"/>"
                                      "</deck_a_keyboard_mapping>\n"
                                      "<deck_a_bank_keyboard_mapping><tab number=\"16\" key=\"72\" modifiers=\"0\"/>"
                                      "<tab number=\"2\" key=\"73\" modifiers=\"0\"/></deck_a_bank_keyboard_mapping>\n");
@@ -139,9 +143,15 @@ TEST_F(TemplateFileTest, KeysTakenByTheModelAreDroppedAndBadNumbersSkipped) {
     KeyMappingTemplate* keys = registered("Keys");
     ASSERT_NE(keys, nullptr);
     const ControlMapping& cell = keys->getDeckControlMappings(DECK_A).getControlMapping(1);
-    EXPECT_FALSE(cell.getMappingKey().mapped()) << "the model's freeze control holds F";
+    EXPECT_EQ(cell.getMappingKey().getKey(), 70) << "although the model's freeze control holds F";
     EXPECT_EQ(cell.getMappingMidi().getControlIndex(), 9);
-    for (int i = 2; i < 36; ++i) EXPECT_FALSE(keys->getDeckControlMappings(DECK_A).getControlMapping(i).mapped());
+    EXPECT_EQ(keys->getDeckControlMappings(DECK_A).getControlMapping(27).getMappingKey().getKey(), 75)
+        << "although the model's cell 9 holds K";
+    for (int i = 2; i < 36; ++i) {
+        if (i == 27) continue;
+        EXPECT_FALSE(keys->getDeckControlMappings(DECK_A).getControlMapping(i).mapped())
+            << "cell " << i << (i == 4 ? ": F twice in the template" : "");
+    }
     EXPECT_EQ(keys->getBankControlMappings(DECK_A).getControlMapping(2).getMappingKey().getKey(), 73);
     (void)path;
 }
