@@ -1,5 +1,6 @@
-// Broken scripts and bad arguments: each shows its lines on the bitmap and in
-// the log, nothing crashes, and the next script still runs.
+// Broken scripts and bad arguments: a script that does not compile shows its
+// lines on the bitmap, one that fails while running only in the log; nothing
+// crashes, and the next script still runs.
 
 #include <chrono>
 #include <cstdlib>
@@ -13,7 +14,14 @@ struct ErrorCase {
     const char* name;
     const char* text;
     const char* logged;  // a line the log must hold
+    bool drawn;          // the lines show on the bitmap (compiling failed)
+    bool endless;        // runs until the time limit stops it
 };
+
+const char* const kStringsOutOfMemory = "desc: Out of memory: the script's strings outgrow its memory limit";
+
+// Short enough that endless cases end quickly; only they run under it.
+const char* const kShortTimeLimit = "300";
 
 }  // namespace
 
@@ -35,34 +43,57 @@ protected:
 };
 
 TEST_F(ErrorTest, BrokenScriptsShowTheirLinesAndTheNextOneRuns) {
-    setenv("TRELLSCRIPT_TIME_LIMIT_MS", "300", 1);
     const ErrorCase cases[] = {
-        {"syntax error", "void render() { int x = ; }", "Error compiling script..."},
-        {"no entry points", "int unused = 3;", "The function 'void render(long)' was not found."},
-        {"empty file", "", "Failed to load script file."},
-        {"exception", "void render() { array<int> a(2); a[5] = 1; }", "The script ended with an exception."},
-        {"null handle", "class A { int v; } void render() { A@ a; a.v = 1; }", "desc: Null pointer access"},
+        {"syntax error", "void render() { int x = ; }", "Error compiling script...", true, false},
+        {"empty file", "", "Failed to load script file.", true, false},
+        {"no entry points", "int unused = 3;", "The function 'void render(long)' was not found.", false, false},
+        {"exception", "void render() { array<int> a(2); a[5] = 1; }", "The script ended with an exception.", false,
+         false},
+        {"null handle", "class A { int v; } void render() { A@ a; a.v = 1; }", "desc: Null pointer access", false,
+         false},
         {"endless loop", "void render() { int i = 0; while (true) { i++; } }",
-         "The script was aborted before it could finish. Probably it timed out."},
+         "The script was aborted before it could finish. Probably it timed out.", false, true},
         {"endless init", "void init() { while (true) {} } void render() {}",
-         "The script was aborted before it could finish. Probably it timed out."},
-        {"too much memory", "void render() { array<int> a(100000000); }", "The script ended with an exception."},
-        {"endless recursion", "int f(int n) { return f(n + 1) + 1; } void render() { f(0); }",
-         "The script ended with an exception."},
+         "The script was aborted before it could finish. Probably it timed out.", false, true},
+        {"too much memory", "void render() { array<int> a(100000000); }", "The script ended with an exception.", false,
+         false},
+        // Under the full time limit: the call depth limit must end it, however slow the machine.
+        {"endless recursion", "int f(int n) { return f(n + 1) + 1; } void render() { f(0); }", "desc: Stack overflow",
+         false, false},
+        {"deep recursion", "int f(int n) { return n == 0 ? 0 : f(n - 1) + 1; } void render() { f(5000); }",
+         "desc: Stack overflow", false, false},
+        // String characters count against the script's memory.
+        {"doubling string", "void render() { string s = \"x\"; while (true) { s += s; } }", kStringsOutOfMemory,
+         false, false},
+        {"many big strings",
+         "array<string> kept; void render() { string s; s.resize(1000000); while (true) { kept.insertLast(s); } }",
+         kStringsOutOfMemory, false, false},
+        {"huge number width", "void render() { string s = formatInt(1, \"\", 4000000000); }", kStringsOutOfMemory,
+         false, false},
     };
     for (const ErrorCase& c : cases) {
+        if (c.endless)
+            setenv("TRELLSCRIPT_TIME_LIMIT_MS", kShortTimeLimit, 1);
+        else
+            unsetenv("TRELLSCRIPT_TIME_LIMIT_MS");
         size_t before = ScriptWorld::get().logSize();
         void* context = load("broken.ks", c.text, 200, 100);
         ASSERT_NE(context, nullptr) << c.name << ": a broken script still gets a context";
         start(context);
         const CBitMap* b = frame(context, 1);
         ASSERT_NE(b, nullptr) << c.name;
-        EXPECT_GT(ink(b, 0, 0, 200, 20), 10) << c.name << ": no error line on the bitmap";
-        // The next frame runs (or shows the lines) again without trouble. A
-        // slow build may time out before the stack overflows: both frames count.
+        if (c.drawn) {
+            EXPECT_GT(ink(b, 0, 0, 200, 20), 10) << c.name << ": no error line on the bitmap";
+        } else {
+            EXPECT_EQ(ink(b, 0, 0, 200, 100), 0) << c.name << ": a run-time error must not be drawn";
+        }
+        // The next frame runs (or shows the lines) again without trouble.
         frame(context, 2);
         std::string logged = ScriptWorld::get().logFrom(before);
         EXPECT_NE(logged.find(c.logged), std::string::npos) << c.name << ": the log lacks \"" << c.logged << "\":\n" << logged;
+        if (!c.endless) {
+            EXPECT_EQ(logged.find("Probably it timed out."), std::string::npos) << c.name << ": ended by the time limit";
+        }
         release(context);
         expectNextScriptRuns(c.name);
     }
@@ -82,21 +113,56 @@ TEST_F(ErrorTest, SyntaxErrorLinesComeFirstThenTheHeadlineAndThePath) {
     EXPECT_EQ(ink(b, 0, lines * 16 + 5, 400, 200), 0) << "nothing below the " << lines << " lines";
 }
 
-TEST_F(ErrorTest, AFailedFrameGivesWayToAGoodOne) {
+TEST_F(ErrorTest, AFailedFrameKeepsWhatItDrewAndGivesWayToAGoodOne) {
     void* c = load("sometimes.ks",
-                   "void render() { SetBackgroundColor(0xFF000000); ClearPort();"
+                   "void render() { SetBackgroundColor(GetTime() < 100 ? 0xFF0000FF : 0xFF000000); ClearPort();"
                    "if (GetTime() < 100) { array<int> a(1); a[3] = 0; } }",
                    200, 100);
     start(c);
+    size_t before = ScriptWorld::get().logSize();
     const CBitMap* bad = frame(c, 50);
-    int lit = 0;
+    EXPECT_NE(ScriptWorld::get().logFrom(before).find("The script ended with an exception."), std::string::npos);
+    // What it drew before the exception, and no error text over it.
     for (int x = 0; x < 200; ++x)
-        for (int y = 0; y < 16; ++y)
-            if ((pixel(bad, x, y) & 0xFFFFFF) != 0) ++lit;
-    EXPECT_GT(lit, 10) << "the exception's lines are drawn";
+        for (int y = 0; y < 100; ++y) ASSERT_EQ(hex(pixel(bad, x, y)), hex(0xFF0000FFu)) << x << "," << y;
     const CBitMap* good = frame(c, 500);
     for (int x = 0; x < 200; ++x)
         for (int y = 0; y < 16; ++y) ASSERT_EQ(hex(pixel(good, x, y)), hex(0xFF000000u)) << x << "," << y;
+}
+
+TEST_F(ErrorTest, AScriptThatTimedOutIsNotRunAgainUntilLoadedAgain) {
+    setenv("TRELLSCRIPT_TIME_LIMIT_MS", kShortTimeLimit, 1);
+    const char* text =
+        "int renders = 0; int inits = 0; int beats = 0;"
+        "void init() { inits++; Print(\"inits=\" + inits); }"
+        "void beat() { beats++; Print(\"beats=\" + beats); }"
+        "void render() { renders++; Print(\"renders=\" + renders); SetBackgroundColor(0xFFFF0000); ClearPort();"
+        "if (GetTime() >= 100) { while (true) {} } }";
+    void* c = load("stuck.ks", text, 40, 20);
+    start(c);
+    frame(c, 1);
+    size_t before = ScriptWorld::get().logSize();
+    const CBitMap* stuck = frame(c, 100);
+    for (unsigned time : {1100u, 2100u, 0u, 50u}) stuck = frame(c, time);
+    ASSERT_NE(stuck, nullptr);
+    EXPECT_EQ(hex(pixel(stuck, 5, 5)), hex(0xFFFF0000u)) << "the frame keeps what the script drew";
+    t.ScriptResize(c, 30, 20);
+    const CBitMap* later = frame(c, 3100);
+    std::string logged = ScriptWorld::get().logFrom(before);
+    EXPECT_NE(logged.find("Probably it timed out."), std::string::npos) << logged;
+    EXPECT_NE(logged.find("it is not run again until it is loaded again"), std::string::npos) << logged;
+    EXPECT_EQ(printed("renders"), "2") << "render() ran again after it timed out:\n" << logged;
+    EXPECT_EQ(printed("beats"), "(not printed)") << "beat() ran after the time-out:\n" << logged;
+    EXPECT_EQ(printed("inits"), "1") << "init() ran again after the time-out:\n" << logged;
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(bitmapWidth(*later), 30);
+    release(c);
+
+    // Loaded again, it runs again.
+    void* again = load("stuck.ks", text, 40, 20);
+    start(again);
+    EXPECT_EQ(hex(pixel(frame(again, 1), 5, 5)), hex(0xFFFF0000u));
+    EXPECT_EQ(printed("renders"), "1");
 }
 
 TEST_F(ErrorTest, BadArgumentsAreRefusedAndTheScriptGoesOnDrawing) {

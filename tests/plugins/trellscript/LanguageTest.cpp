@@ -1,6 +1,10 @@
 // The script language's values: colour helpers, text, fonts, the control
 // block functions, time and beat counting, and the audio and beat inputs.
 
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "ScriptWorld.h"
 
 class LanguageTest : public ScriptTest {
@@ -55,6 +59,42 @@ TEST_F(LanguageTest, RandomNumbersAngleAndTextHelpers) {
     EXPECT_EQ(printed("font"), "not found");
     EXPECT_EQ(printed("pastFonts"), "not found");
     EXPECT_EQ(printed("percent"), "100% %s %n") << "Print writes its text literally";
+}
+
+TEST_F(LanguageTest, StringsKeepTheLanguagesStringInterface) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"ab\" + 1", "ab1"},
+        {"1.5 + \"x\"", "1.5x"},
+        {"\"\" + true + false", "truefalse"},
+        {"\"f\" + 0.25f", "f0.25"},
+        {"\"\" + int64(-5) + uint64(7)", "-57"},
+        {"\"hello\".substr(1, 2)", "el"},
+        {"\"hello\".substr(2)", "llo"},
+        {"\"[\" + \"hello\".substr(9) + \"]\"", "[]"},
+        {"\"\" + \"hello\".findFirst(\"l\") + \"hello\".findLast(\"l\") + \"hello\".findFirst(\"z\")", "23-1"},
+        {"\"\" + \"hello\".findFirstOf(\"ol\") + \"hello\".findFirstNotOf(\"he\") + \"hello\".findLastOf(\"l\")",
+         "223"},
+        {"\"\" + \"hello\".findLastNotOf(\"o\") + \"hello\".findLast(\"l\", 2)", "32"},
+        {"formatInt(42, \"0\", 5) + formatInt(255, \"H\") + formatUInt(255, \"h\") + formatInt(3, \"+\")", "00042FFff+3"},
+        {"\"[\" + formatInt(7, \"l\", 3) + \"]\"", "[7  ]"},
+        {"formatFloat(3.14159, \"\", 0, 2) + \" \" + formatFloat(1500, \"e\", 0, 1)", "3.14 1.5e+03"},
+        {"\"\" + parseInt(\"-42abc\") + \" \" + parseInt(\"ff\", 16) + \" \" + parseInt(\"12\", 8)", "-42 255 0"},
+        {"\"\" + parseUInt(\"77\") + \" \" + parseFloat(\"2.5x\")", "77 2.5"},
+        {"\"\" + (\"a\" < \"b\") + (\"a\" == \"a\") + (\"b\" <= \"a\")", "truetruefalse"},
+        {"\"\" + uint(\"hey\"[1]) + \"hey\".length() + \"\".isEmpty()", "1013true"},
+    };
+    std::string body = "uint n = 0; string s = \"hello\"; s.insert(5, \"!\"); s.erase(0, 1); Print(\"edited=\" + s);"
+                       "s.resize(2); Print(\"resized=\" + s); s += 1; s = s + s; Print(\"grown=\" + s);"
+                       "parseInt(\"123x\", 10, n); Print(\"count=\" + n);";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        body += "Print(\"case" + std::to_string(i) + "=\" + (" + std::string(cases[i].first) + "));";
+    run(body);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(printed("case" + std::to_string(i)), cases[i].second) << cases[i].first;
+    EXPECT_EQ(printed("edited"), "ello!");
+    EXPECT_EQ(printed("resized"), "el");
+    EXPECT_EQ(printed("grown"), "el1el1");
+    EXPECT_EQ(printed("count"), "3");
 }
 
 TEST_F(LanguageTest, FontListIsSortedAndStable) {

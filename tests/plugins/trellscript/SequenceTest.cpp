@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "BlitterServices.h"
@@ -35,6 +41,24 @@ uint32_t rgbAt(const CBitMap* bitmap, int x, int y) {
     return value & 0xFFFFFFu;
 }
 
+// The test scripts' folder stands in for the patterns folder.
+class TestPatternsFileSystem : public FileSystemServiceImpl {
+public:
+    explicit TestPatternsFileSystem(std::string folder) : folder(std::move(folder)) {}
+    std::string getPatternsPathStr() override { return folder; }
+
+private:
+    std::string folder;
+};
+
+PatternFile* wholeSequencePattern(const std::string& name) {
+    auto* element = new PatternFile(name);
+    element->setStartCell(0);
+    element->setDurationInCells(64);
+    element->getMixingSettings().setCopyMode(TRANSFERT_COPY);
+    return element;
+}
+
 class SequenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,6 +78,7 @@ protected:
     }
 
     void TearDown() override {
+        unsetenv("TRELLSCRIPT_TIME_LIMIT_MS");
         tree.reset();
         T_StaticSingleton<ServiceManager>::Instance().reset();
         T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
@@ -104,4 +129,51 @@ TEST_F(SequenceTest, StarterPatternShowsInTheMixedFrameWithTheUsersColours) {
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(hex(rgbAt(frame->getBitMap(), 5, 10)), hex(static_cast<uint32_t>(colours[0])));
     EXPECT_TRUE(logger->errors().empty()) << logger->all();
+}
+
+TEST_F(SequenceTest, AStuckPatternScriptCostsItsTimeLimitOnceAndThePlaybackGoesOn) {
+    // A second of time limit (the plug-in's seam for endless scripts): without
+    // the stop, each of the frames below would cost that second.
+    setenv("TRELLSCRIPT_TIME_LIMIT_MS", "1000", 1);
+    const std::string folder = ScriptWorld::get().folder;
+    std::ofstream(folder + "stuck-pattern.ks")
+        << "void render() { SetBackgroundColor(0xFF0000FF); ClearPort(); if (GetTime() >= 50) { while (true) {} } }";
+    T_StaticSingleton<ServiceManager>::Instance().setFileSystemService(std::make_shared<TestPatternsFileSystem>(folder));
+    auto* layer = new Layer(0);
+    layer->addElement(wholeSequencePattern("stuck-pattern.ks"));
+    Sequence sequence;
+    sequence.addLayer(layer);
+    auto attributes = std::make_shared<PlaybackAttributes>(100, 20, 40);
+    PlaybackFactory factory(attributes, std::make_shared<PreviewSizeDestinationRectangleCalculator>(attributes), false);
+    sequence.acceptVisit(&factory);
+    tree.reset(factory.getConstructedPlayback());
+    ASSERT_NE(tree, nullptr);
+
+    // The output thread asks for frame after frame of the playing sequence.
+    constexpr int kFrames = 100;
+    std::atomic<int> delivered{0};
+    std::atomic<bool> stop{false};
+    std::thread output([&] {
+        for (int i = 0; i < kFrames && !stop; ++i) {
+            tree->jumpTo(i * 25.0);
+            std::shared_ptr<Frame> frame = tree->getFrame();
+            if (frame && frame->getBitMap()) ++delivered;
+        }
+    });
+    // Generous: the frames cost next to nothing once the script is stopped.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (delivered < kFrames && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    int counted = delivered;
+    stop = true;
+    output.join();
+    EXPECT_EQ(counted, kFrames) << "frames delivered while the script was stuck";
+
+    std::shared_ptr<Frame> last = tree->getFrame();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(hex(rgbAt(last->getBitMap(), 50, 10)), hex(0x0000FFu)) << "the frame keeps what the script drew";
+    // This test's copy of the plug-in logs under the test's home.
+    std::ifstream file(home.path() + "/.local/state/Zandrel/Lumivane/trell-script.log");
+    std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("it is not run again until it is loaded again"), std::string::npos) << logged;
 }

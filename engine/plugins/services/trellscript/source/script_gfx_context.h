@@ -113,11 +113,9 @@ struct gfx_context {
     CBitMap* bitmapView;
     TrellShapes* shapes;
     char* logLines[kLogLineCount];
-    // Lines of the load and init that stay shown; later ones belong to one frame.
-    int keptLogLines;
-    // Lines of the load and the last init, kept while frames come and go.
-    int initLogLines;
     int errorFlag;
+    // Set when an entry point ran past the time limit: no entry point runs again.
+    int timedOut;
     int logging;
     ScriptMemoryBudget* memory;
 

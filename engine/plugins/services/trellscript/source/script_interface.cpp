@@ -1,13 +1,13 @@
 #include "script_interface.h"
 
 #include <angelscript/scriptarray.h>
-#include <angelscript/scriptstdstring.h>
 
 #include <cstdint>
 #include <string>
 
 #include "script_font.h"
 #include "script_gfx_context.h"
+#include "script_string.h"
 #include "script_system.h"
 #include "script_text.h"
 
@@ -85,8 +85,8 @@ void registerEnum(asIScriptEngine* engine, const char* name, const char* labelPr
 #define GFX(name) checkedMethod<&gfx_context::name>()
 
 void ScriptConfigureEngine(asIScriptEngine* engine, gfx_context* context) {
-    // Only the string and array add-ons: scripts reach nothing outside their context.
-    RegisterStdString(engine);
+    // Only strings and the array add-on: scripts reach nothing outside their context.
+    RegisterScriptString(engine);
     RegisterScriptArray(engine, true);
 
     Registrar r{engine, context};

@@ -21,7 +21,8 @@ void* budgetAlloc(size_t size) {
     ScriptMemoryBudget* budget = tBudget;
     if (size > kScriptMemoryCap) return nullptr;
     if (budget) {
-        size_t used = budget->used.fetch_add(size, std::memory_order_relaxed);
+        size_t used = budget->used.fetch_add(size, std::memory_order_relaxed) +
+                      budget->strings.load(std::memory_order_relaxed);
         if (used + size > kScriptMemoryCap) {
             budget->used.fetch_sub(size, std::memory_order_relaxed);
             return nullptr;
@@ -49,6 +50,31 @@ void budgetFree(void* memory) {
 }
 
 }  // namespace
+
+bool ChargeScriptStrings(size_t bytes) {
+    ScriptMemoryBudget* budget = tBudget;
+    if (!budget || bytes == 0) return true;
+    if (bytes > kScriptMemoryCap) return false;
+    size_t strings = budget->strings.fetch_add(bytes, std::memory_order_relaxed);
+    if (strings + bytes + budget->used.load(std::memory_order_relaxed) > kScriptMemoryCap) {
+        budget->strings.fetch_sub(bytes, std::memory_order_relaxed);
+        return false;
+    }
+    return true;
+}
+
+void ForceChargeScriptStrings(size_t bytes) {
+    if (ScriptMemoryBudget* budget = tBudget) budget->strings.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+void RefundScriptStrings(size_t bytes) {
+    ScriptMemoryBudget* budget = tBudget;
+    if (!budget || bytes == 0) return;
+    size_t strings = budget->strings.load(std::memory_order_relaxed);
+    while (!budget->strings.compare_exchange_weak(strings, strings > bytes ? strings - bytes : 0,
+                                                  std::memory_order_relaxed)) {
+    }
+}
 
 ScriptMemoryBudget* NewScriptMemoryBudget() { return new (std::nothrow) ScriptMemoryBudget(); }
 

@@ -14,6 +14,9 @@ constexpr size_t kScriptMemoryCap = 64u * 1024u * 1024u;
 // budget lives until the last of them is freed.
 struct ScriptMemoryBudget {
     std::atomic<size_t> used{0};
+    // Characters of the script's strings: they live in the C++ heap, outside
+    // the library's allocations, and are charged by the string type itself.
+    std::atomic<size_t> strings{0};
     std::atomic<long> references{1};
 };
 
@@ -24,6 +27,16 @@ void ReleaseScriptMemoryBudget(ScriptMemoryBudget* budget);
 // Routes the script library's allocations through the budgets; once per process,
 // before the first engine is made.
 void InstallScriptMemory();
+
+// String characters, charged to the budget of this thread's running script
+// (nothing is charged without one). False, and nothing charged, when they do
+// not fit under the cap.
+bool ChargeScriptStrings(size_t bytes);
+// Charges what a string has already taken, even past the cap.
+void ForceChargeScriptStrings(size_t bytes);
+// Gives characters back; never below zero (a string made by native code was
+// never charged).
+void RefundScriptStrings(size_t bytes);
 
 // Charges the allocations of this thread to budget while it lives.
 class ScriptMemoryScope {

@@ -27,7 +27,12 @@ constexpr uintmax_t kMaxScriptBytes = 4u * 1024u * 1024u;
 constexpr size_t kMessageLineBytes = 256;
 // Deep recursion ends in a script exception instead of taking the thread's stack.
 constexpr asPWORD kMaxStackBytes = 1024 * 1024;
-constexpr asPWORD kMaxCallDepth = 10000;
+// The library grows a context's call stack ten calls at a time, copying it
+// whole each time: thousands of nested calls then cost seconds of copying
+// and page faults, and endless recursion would run into the time limit
+// instead of this one. The call stack is made at its full depth up front
+// (72 bytes a call), so reaching the limit costs no copying at all.
+constexpr asPWORD kMaxCallDepth = 1000;
 
 // The live handles, so that a stale or foreign handle is refused, not followed.
 std::mutex gHandlesMutex;
@@ -107,12 +112,13 @@ int ScriptCompile(asIScriptEngine* engine, const char* path) {
     return 0;
 }
 
-void ScriptTestResult(gfx_context* context, asIScriptContext* execution, int result) {
-    auto both = [context](const char* format, auto... values) {
+void ScriptTestResult(asIScriptContext* execution, int result) {
+    // Run-time errors go to the log only: a live show must not put error
+    // text on the LEDs. The frame keeps what the script drew before.
+    auto both = [](const char* format, auto... values) {
         char line[kMessageLineBytes];
         std::snprintf(line, sizeof line, format, values...);
         ScriptDumpLogText(nullptr, line);
-        ScriptAddLogMessage(context, line, 1);
     };
     switch (result) {
     case asEXECUTION_FINISHED:
@@ -139,6 +145,7 @@ void ScriptTestResult(gfx_context* context, asIScriptContext* execution, int res
 
 // Runs one entry point under the time limit and the script's memory budget.
 int runEntry(gfx_context* context, asIScriptFunction* function, const char* prepareError) {
+    if (context->timedOut) return asEXECUTION_ABORTED;
     asIScriptContext* execution = context->execution;
     ScriptMemoryScope memory(context->memory);
     if (execution->Prepare(function) < 0) {
@@ -147,9 +154,16 @@ int runEntry(gfx_context* context, asIScriptFunction* function, const char* prep
     }
     context->deadline = GetTime() + static_cast<uint32_t>(context->timeout);
     int result = execution->Execute();
-    ScriptTestResult(context, execution, result);
+    ScriptTestResult(execution, result);
     // A context must not keep what an aborted or failed call left on its stack.
     if (result != asEXECUTION_FINISHED) execution->Unprepare();
+    if (result == asEXECUTION_ABORTED) {
+        // Running it again would cost the whole time limit on every frame and
+        // stall the playback drawing it; its port keeps what it drew.
+        context->timedOut = 1;
+        ScriptDumpLogMessage(nullptr, "Script %p ran past its time limit: it is not run again until it is loaded again.",
+                             static_cast<void*>(context));
+    }
     return result;
 }
 
@@ -223,6 +237,7 @@ void* LoadScript(const char* path, int width, int height) {
     engine->SetEngineProperty(asEP_MAX_STACK_SIZE, kMaxStackBytes);
     engine->SetEngineProperty(asEP_MAX_NESTED_CALLS, kMaxCallDepth);
     engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
+    engine->SetEngineProperty(asEP_INIT_CALL_STACK_SIZE, kMaxCallDepth);
     ScriptConfigureEngine(engine, context);
 
     bool compiled;
@@ -269,19 +284,11 @@ void* LoadScript(const char* path, int width, int height) {
             if (found[i]) continue;
             ScriptDumpLogMessage(nullptr, "%s", missing[i]);
         }
-        // Without render() the script can draw nothing: say so on the picture.
-        if (!context->renderFunction) {
-            context->errorFlag = 1;
-            ScriptAddLogMessage(context, missing[1], 1);
-            ScriptAddLogMessage(context, path, 1);
-        }
         context->shapes = LoadShapes(path);
         if (context->shapes) ScriptDumpLogMessage(nullptr, "Found %d shapes", context->shapes->count);
     }
     // The compiler's warnings of a script that built are for the log only.
     if (!context->errorFlag) freeLogLines(context, 0);
-    context->keptLogLines = 0;
-    while (context->keptLogLines < kLogLineCount && context->logLines[context->keptLogLines]) ++context->keptLogLines;
     ScriptDumpLogMessage(nullptr, "Finished Loading Script %p %s", static_cast<void*>(context), path);
     return context;
 }
@@ -293,19 +300,11 @@ int ScriptInit(void* handle) {
         ScriptDumpLogMessage(nullptr, "Failed to select gfx port.");
         return 0;
     }
-    // Lines of a previous init give way to this one's.
-    if (!context->errorFlag) freeLogLines(context, context->keptLogLines);
-    context->initLogLines = context->keptLogLines;
-    if (!context->initFunction) return 0;
+    if (!context->initFunction || context->timedOut) return 0;
     ScriptDumpLogMessage(nullptr, "Calling Init Script %p", static_cast<void*>(context));
     int result = runEntry(context, context->initFunction, "Failed to prepare the init context.");
     if (result != asEXECUTION_FINISHED && result >= 0)
         ScriptDumpLogMessage(nullptr, "Error %d initializing script.", result);
-    if (!context->errorFlag) {
-        int kept = 0;
-        while (kept < kLogLineCount && context->logLines[kept]) ++kept;
-        context->initLogLines = kept;
-    }
     return 0;
 }
 
@@ -337,19 +336,11 @@ int ScriptRender(void* handle) {
         context->printLog();
         return 0;
     }
-    // A frame shows its own run-time errors, and those of init, not older ones.
-    freeLogLines(context, context->initLogLines);
     uint32_t second = (context->currentTime - context->startTime) / 1000u;
     if (static_cast<int32_t>(second) != context->lastSecond) ScriptBeat(handle);
     context->lastSecond = static_cast<int32_t>(second);
     if (context->renderFunction)
         runEntry(context, context->renderFunction, "Failed to prepare the render context.");
-    if (hasLogLines(context)) {
-        int saved = context->currentPort;
-        context->currentPort = 0;
-        context->printLog();
-        context->currentPort = saved;
-    }
     return 0;
 }
 
