@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -165,6 +166,48 @@ TEST(TrellNetSampler, RotatedWindowFollowsItsEdges) {
     flipped.setup.horizontal_flip = 1;
     EXPECT_EQ(toHex(concat({f.bgr(3, 3), f.bgr(3, 1), f.bgr(1, 3), f.bgr(1, 1)})),
               toHex(sample(f, rgbNode(2, 2), {flipped})));
+}
+
+TEST(TrellNetSampler, AUniformPictureLightsEveryLedWhateverTheTurnAndFlips) {
+    // A red 64 x 32 frame (the mapping space) and a 16 x 8 RGB node whose window
+    // is turned about its centre; a half turn puts its first corner on the
+    // frame's far corner.
+    TinyFrame f(64, 32);
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w; ++x) f.setPixel(x, y, 255, 0, 0);
+    const BufferGeometry g = rgbNode(16, 8);
+    struct Case {
+        const char* name;
+        double cx, cy, w, h;  // pixels of the mapping space
+        int rotation;
+    };
+    const Case cases[] = {
+        {"whole frame", 32, 16, 64, 32, 0},         {"whole frame, half turn", 32, 16, 64, 32, 180},
+        {"whole frame, quarter turn", 32, 16, 32, 64, 90}, {"whole frame, three quarters", 32, 16, 32, 64, 270},
+        {"right half, half turn", 48, 16, 32, 32, 180},    {"left half, quarter turn", 16, 16, 32, 32, 90},
+        {"inside, odd angle", 32, 16, 24, 12, 33},
+    };
+    std::vector<uint8_t> red;
+    for (int k = 0; k < 16 * 8; ++k) red.insert(red.end(), {0, 0, 255});
+    for (const Case& c : cases) {
+        for (int flips = 0; flips < 4; ++flips) {
+            TrellSamplingWindow w{};
+            w.setup.rotation = c.rotation;
+            w.setup.horizontal_flip = flips & 1;
+            w.setup.vertical_flip = flips >> 1;
+            // Corners top-left, top-right, bottom-right, bottom-left, turned about
+            // the centre and rounded to 1/256 pixel.
+            const double a = c.rotation * 3.141592653589793 / 180, hw = c.w * 128, hh = c.h * 128;
+            const double dx[4] = {-hw, hw, hw, -hw}, dy[4] = {-hh, -hh, hh, hh};
+            int* corner[4][2] = {{&w.x0, &w.y0}, {&w.x1, &w.y1}, {&w.x2, &w.y2}, {&w.x3, &w.y3}};
+            for (int k = 0; k < 4; ++k) {
+                *corner[k][0] = (int)std::floor(std::cos(a) * dx[k] - std::sin(a) * dy[k] + 0.5) + (int)(c.cx * 256);
+                *corner[k][1] = (int)std::floor(std::sin(a) * dx[k] + std::cos(a) * dy[k] + 0.5) + (int)(c.cy * 256);
+            }
+            EXPECT_EQ(toHex(red), toHex(sample(f, g, {w})))
+                << c.name << ", horizontal flip " << (flips & 1) << ", vertical flip " << (flips >> 1);
+        }
+    }
 }
 
 TEST(TrellNetSampler, TwoDGeometrySamplesEachReportedPoint) {

@@ -256,23 +256,36 @@ void TrellSampler::updateSimpleWindowWithRotation(uint8_t* pixels, const BufferG
     const int fw = bitmapWidth(*frame), fh = bitmapHeight(*frame);
     TrellPoint p[4];
     FlipDisplayPoints(p, g);
-    const int64_t p0x = frameX((int32_t)p[0].x, fw), p0y = frameY((int32_t)p[0].y, fh);
-    const int64_t p1x = frameX((int32_t)p[1].x, fw), p1y = frameY((int32_t)p[1].y, fh);
-    const int64_t p3x = frameX((int32_t)p[3].x, fw), p3y = frameY((int32_t)p[3].y, fh);
-    const int64_t hx = s.t > 1 ? (p1x - p0x) * 65536 / (s.t - 1) : 0;
-    const int64_t hy = s.t > 1 ? (p1y - p0y) * 65536 / (s.t - 1) : 0;
-    const int64_t vx = s.u >= 2 ? ((p3x - p0x) * 65536) / (s.u - 1) : p3x - p0x;
-    const int64_t vy = s.u >= 2 ? ((p3y - p0y) * 65536) / (s.u - 1) : p3y - p0y;
+    int64_t px[4], py[4];
+    for (int c = 0; c < 4; ++c) px[c] = frameX((int32_t)p[c].x, fw), py[c] = frameY((int32_t)p[c].y, fh);
+    // Rows run from the window's first edge (P0 to P3) to its opposite edge (P1
+    // to P2), so that every sample lies within the window's own corners even
+    // where the corners, rounded each on its own, are not quite a parallelogram.
+    auto edgeStep = [&](const int64_t* v, int from, int to) {
+        return s.u >= 2 ? ((v[to] - v[from]) * 65536) / (s.u - 1) : v[to] - v[from];
+    };
+    const int64_t vx = edgeStep(px, 0, 3), vy = edgeStep(py, 0, 3);
+    const int64_t wx = edgeStep(px, 1, 2), wy = edgeStep(py, 1, 2);
+    // A corner on the frame's right or bottom edge is a position of the frame
+    // (a window that fills the frame has two such corners whatever its turn):
+    // it takes the last column or row, not the black beyond it.
+    const int64_t right = (int64_t)fw << 16, bottom = (int64_t)fh << 16;
+    auto column = [&](int64_t x) { return (x == right ? x - 1 : x) >> 16; };
+    auto row = [&](int64_t y) { return (y == bottom ? y - 1 : y) >> 16; };
 
     const int fb = frameBytes(frame);
     const StoreFunc store = kStores[fb == 4][nb - 1];
     const NodeFormat f(g);
     const uint8_t* data = static_cast<const uint8_t*>(frame->data);
     for (int j = 0; j < s.u; ++j) {
-        int64_t px = p0x * 65536 + j * vx, py = p0y * 65536 + j * vy;
+        const int64_t startX = px[0] * 65536 + j * vx, startY = py[0] * 65536 + j * vy;
+        const int64_t endX = px[1] * 65536 + j * wx, endY = py[1] * 65536 + j * wy;
+        const int64_t hx = s.t > 1 ? (endX - startX) / (s.t - 1) : 0;
+        const int64_t hy = s.t > 1 ? (endY - startY) / (s.t - 1) : 0;
+        int64_t x = startX, y = startY;
         uint8_t* out = pixels + s.offset + j * s.stride;
-        for (int i = 0; i < s.t; ++i, px += hx, py += hy, out += nb) {
-            const int64_t ix = px >> 16, iy = py >> 16;
+        for (int i = 0; i < s.t; ++i, x += hx, y += hy, out += nb) {
+            const int64_t ix = column(x), iy = row(y);
             const bool inside = ix >= 0 && ix < fw && iy >= 0 && iy < fh;
             store(out, inside ? data + iy * frame->rowBytes + ix * fb : kBlack, f);
         }
