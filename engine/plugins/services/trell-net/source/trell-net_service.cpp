@@ -4,11 +4,14 @@
 
 #include <dlfcn.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "PluginEntry.h"
@@ -45,6 +48,13 @@ int gFrameCount = 0;
 
 char* gMappingFile = nullptr;
 
+// A mapping file that is there but could not be read holds the user's work in a
+// form this server cannot take: it is not written over until the mapping is
+// edited, and then a copy of it is kept beside the new one.
+std::string gUnreadableMapping;
+bool gMappingEdited = false;
+bool gUnwrittenReported = false;
+
 int64_t cyclePeriodFromEnvironment() {
     const char* text = getenv("LUMIVANE_TRELLNET_CYCLE_MS");
     if (!text || !text[0]) return 3000000;
@@ -66,10 +76,42 @@ void LoaderInterfaceCallback(void* context, const TrellInterfaceSetUp& setup) {
     if (context) static_cast<TrellServer*>(context)->addInterfaceFromXML(setup);
 }
 
+void mappingEdited() { gMappingEdited = true; }
+
+int loadMappingFile(const char* path) {
+    const int result =
+        ::LoadMapping(LoaderGlobalsCallback, LoaderDeviceCallback, nullptr, LoaderInterfaceCallback, path, gServer);
+    struct stat status;
+    gMappingEdited = false;
+    gUnwrittenReported = false;
+    gUnreadableMapping.clear();
+    if (result != 0 && stat(path, &status) == 0) {
+        gUnreadableMapping = path;
+        TrellNetLog("Mapping file %s could not be read: it stays as it is until the mapping is edited\n", path);
+    }
+    return result;
+}
+
+int saveMappingFile(TrellServer* server, const char* path) {
+    if (!gUnreadableMapping.empty() && gUnreadableMapping == path) {
+        if (!gMappingEdited) {
+            if (!gUnwrittenReported)
+                TrellNetLog("Mapping file %s not written: it could not be read and the mapping is unchanged\n", path);
+            gUnwrittenReported = true;
+            return 0;
+        }
+        if (KeepMappingFileCopy(path) != 0) return -1;
+        gUnreadableMapping.clear();
+    }
+    return ::SaveMapping(server, path);
+}
+
 void SetMappingEventCallBack(TrellNotificationHeader* header) {
     if (!header || !header->server || !gMappingFile || !gMappingFile[0]) return;
     TrellNetLog("Saving Mapping\n");
-    SaveMapping(header->server, gMappingFile);
+    // The mapping another server sent replaces this one's.
+    mappingEdited();
+    saveMappingFile(header->server, gMappingFile);
 }
 
 // The package nodes are updated with, from the installation's resource folder
@@ -100,8 +142,7 @@ void Start() {
     gServer->getServerPool().addNotification(SetMappingEventCallBack, header);
     if (gMappingFile && gMappingFile[0]) {
         TrellNetLog("Trell-Net initializing mapping with file %s\n", gMappingFile);
-        ::LoadMapping(LoaderGlobalsCallback, LoaderDeviceCallback, nullptr, LoaderInterfaceCallback, gMappingFile,
-                      gServer);
+        loadMappingFile(gMappingFile);
     }
     if (!gStatistics) {
         gStatistics = new (std::nothrow) Statistics();
@@ -224,6 +265,7 @@ int UpdateTrellNetInfo(int output, TrellNetInfo* info) {
     s.pixel_width = info->deviceWidth;
     s.pixel_height = info->deviceHeight;
     gServer->getDeviceOutputPosition(output, s);
+    mappingEdited();
     int node, window;
     if (gServer->getDeviceIndex(output, node, window)) gServer->calcOutputWindowFromXMLDatas(node, window);
     return 0;
@@ -232,12 +274,12 @@ int UpdateTrellNetInfo(int output, TrellNetInfo* info) {
 int LoadMapping(const char* path) {
     if (!gServer || !path) return -1;
     // The file's templates are not taken: templates come only from another server.
-    return ::LoadMapping(LoaderGlobalsCallback, LoaderDeviceCallback, nullptr, LoaderInterfaceCallback, path, gServer);
+    return loadMappingFile(path);
 }
 
 int SaveMapping(const char* path) {
     if (!gServer || !path) return -1;
-    return ::SaveMapping(gServer, path);
+    return saveMappingFile(gServer, path);
 }
 
 int GetOutputWidth() { return gBufferWidth; }
@@ -254,7 +296,11 @@ int GetDeviceNames(int output, TrellNetNames* names) {
 }
 
 int GetNumOfOutputs(int output) { return gServer ? gServer->getNumOfOutputs(output) : 0; }
-int SetNumOfOutputs(int output, int count) { return gServer ? gServer->setNumOfOutputs(output, count) : 0; }
+int SetNumOfOutputs(int output, int count) {
+    if (!gServer) return 0;
+    if (knownOutput(output)) mappingEdited();
+    return gServer->setNumOfOutputs(output, count);
+}
 
 void SelectDeviceOutput(int output) {
     if (gServer) gServer->selectDeviceOutput(output);
@@ -316,8 +362,10 @@ int GetInterfaceFormatIndexDescription(int iface, int index, TrellNetInterfaceFo
 
 int SetInterfaceOutputIndexState(int iface, int output, TrellNetInterfaceOutputState* state) {
     if (!gServer || !state || output < 0) return -1;
-    return gServer->setInterfaceOutputIndexState(iface, (uint32_t)output, state->width, state->height,
-                                                 state->formatId);
+    const int result = gServer->setInterfaceOutputIndexState(iface, (uint32_t)output, state->width, state->height,
+                                                             state->formatId);
+    if (result == 0) mappingEdited();
+    return result;
 }
 
 int GetInterfaceOutputIndexState(int iface, int output, TrellNetInterfaceOutputState* state) {
@@ -333,7 +381,9 @@ int GetInterfaceOutputIndexState(int iface, int output, TrellNetInterfaceOutputS
 
 int SplitDevice(int output, int at) {
     if (!gServer) return -1;
-    return gServer->splitDevice(output, at) ? 1 : -1;
+    if (!gServer->splitDevice(output, at)) return -1;
+    mappingEdited();
+    return 1;
 }
 
 int TrellNetServerState() {
@@ -436,6 +486,7 @@ TRELLNET_EXPORT void SetParameterValue() {}
 
 TRELLNET_EXPORT int GetDeviceOutputPosition(int output, const TrellDeviceSetUp& setup) {
     if (!gServer || output < 0 || output >= gServer->getNumOutputs()) return -1;
+    mappingEdited();
     return gServer->getDeviceOutputPosition(output, setup);
 }
 

@@ -183,13 +183,33 @@ void TrellServer::processDatagram(int interface, const sockaddr_in& from, const 
 }
 
 int TrellServer::findDevice(const DiscoveryReply& info) const {
-    for (int i = 0; i < num_devices_; ++i) {
-        const TrellDevice& d = devices_[i];
-        const uint32_t device = d.reply_ ? d.reply_info_.deviceId : (uint32_t)d.windows_[0].setup.device_id;
-        const uint32_t maker = d.reply_ ? d.reply_info_.manufacturerId : (uint32_t)d.windows_[0].setup.manufacturer_id;
-        if (device == info.deviceId && maker == info.manufacturerId) return i;
+    return findDeviceByIds(info.deviceId, info.manufacturerId);
+}
+
+int TrellServer::compareDevice(const DiscoveryReply& reply, const DiscoveryReply& other) {
+    return reply.deviceId == other.deviceId && reply.manufacturerId == other.manufacturerId ? 1 : 0;
+}
+
+uint8_t* TrellServer::duplicateDevice(const uint8_t* reply, int length) {
+    if (!reply || length <= 0) return nullptr;
+    uint8_t* copy = static_cast<uint8_t*>(malloc((size_t)length));
+    if (copy) memcpy(copy, reply, (size_t)length);
+    return copy;
+}
+
+void TrellServer::readDiscoveryReply() {
+    if (!sockets_ready_) return;
+    for (int round = 0; round < 100; ++round) {
+        while (readOneBroadcastReply()) {
+        }
+        TrellNetMillisecSleep(10);
     }
-    return -1;
+}
+
+void TrellServer::broadcastPresentMessage() {
+    uint8_t present[kPresentSize];
+    encodePresent(frame_count_, present);
+    broadcastMessage(present, kPresentSize, kMsgPresent);
 }
 
 int TrellServer::addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from, int length, int interface,
@@ -203,9 +223,8 @@ int TrellServer::addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from
                             num_devices_, info.deviceId, addressText(from.sin_addr.s_addr, a, sizeof a));
             return -1;
         }
-        uint8_t* copy = static_cast<uint8_t*>(malloc((size_t)length));
+        uint8_t* copy = duplicateDevice(reply, length);
         if (!copy) return -1;
-        memcpy(copy, reply, (size_t)length);
         devices_.emplace_back();
         memset(&devices_.back(), 0, sizeof(TrellDevice));
         node = num_devices_++;
@@ -234,9 +253,8 @@ int TrellServer::addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from
         }
         checkExtensionMessages(node, reply, length);
     } else {
-        uint8_t* copy = static_cast<uint8_t*>(malloc((size_t)length));
+        uint8_t* copy = duplicateDevice(reply, length);
         if (!copy) return node;
-        memcpy(copy, reply, (size_t)length);
         d.reply_ = copy;
         d.reply_size_ = length;
         d.reply_info_ = info;
@@ -425,8 +443,8 @@ void TrellServer::broadcastAssignIpAddress(int node) {
     TrellDevice* d = device(node);
     if (!d || !ensureDiscoveryBuffer()) return;
     AssignAddress m;
-    m.deviceId = deviceIdOf(node);
-    m.manufacturerId = manufacturerIdOf(node);
+    m.deviceId = getTrellNetDeviceID(node);
+    m.manufacturerId = getTrellNetManufacturerID(node);
     m.address = d->address_.sin_addr.s_addr;
     encodeAssignAddress(m, discovery_buffer_);
     broadcastMessage(discovery_buffer_, kAssignAddressSize, kMsgAssignAddress);

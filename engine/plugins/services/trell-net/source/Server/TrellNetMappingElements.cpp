@@ -9,9 +9,16 @@
 
 using namespace trellnet;
 
+namespace {
+
+// Templates come from files and other servers; beyond this many they are dropped.
+constexpr size_t kMaxTemplates = 1024;
+
+}  // namespace
+
 int TrellServer::findDeviceByIds(uint32_t deviceId, uint32_t manufacturerId) const {
     for (int i = 0; i < num_devices_; ++i)
-        if (deviceIdOf(i) == deviceId && manufacturerIdOf(i) == manufacturerId) return i;
+        if (getTrellNetDeviceID(i) == deviceId && getTrellNetManufacturerID(i) == manufacturerId) return i;
     return -1;
 }
 
@@ -45,13 +52,7 @@ void TrellServer::addDeviceFromXML(const TrellDeviceSetUp& setup) {
         return;
     }
     TrellDevice& d = devices_[node];
-    const int n = d.num_windows_ > kTrellMaxWindows ? kTrellMaxWindows : d.num_windows_;
-    auto find = [&](int output, int segment) {
-        for (int k = 0; k < n; ++k)
-            if (d.windows_[k].setup.output == output && d.windows_[k].setup.segment == segment) return k;
-        return -1;
-    };
-    int target = find(setup.output, setup.segment);
+    int target = findWindowIndex(node, setup.output, setup.segment);
     if (target < 0) {
         if (d.num_windows_ >= kTrellMaxWindows) {
             TrellNetLog("Mapping for device %u output %d segment %d dropped: the device has %d windows already\n",
@@ -59,7 +60,7 @@ void TrellServer::addDeviceFromXML(const TrellDeviceSetUp& setup) {
             return;
         }
         if (setup.segment > 0) {
-            const int previous = find(setup.output, setup.segment - 1);
+            const int previous = findWindowIndex(node, setup.output, setup.segment - 1);
             if (previous < 0) {
                 // There is no place for a segment whose predecessor is unknown.
                 TrellNetLog("Mapping for device %u output %d segment %d dropped: segment %d is missing\n",
@@ -85,7 +86,7 @@ void TrellServer::initInterfaceOutputs(int node, const TrellInterfaceSetUp& setu
     TrellDevice* d = device(node);
     if (!d) return;
     const int n = setup.num_outputs > (uint32_t)kTrellMaxOutputs ? kTrellMaxOutputs : (int)setup.num_outputs;
-    const uint32_t deviceId = deviceIdOf(node), manufacturerId = manufacturerIdOf(node);
+    const uint32_t deviceId = getTrellNetDeviceID(node), manufacturerId = getTrellNetManufacturerID(node);
     for (int k = 0; k < n; ++k) {
         const TrellInterfaceOutputSetUp& o = setup.outputs[k];
         d->outputs_[k] = {o.width, o.height, o.format_id};
@@ -197,9 +198,60 @@ void TrellServer::recalcFirstWindows() {
 }
 
 void TrellServer::addTemplateFromXML(const TrellTemplateSetUp& setup) {
-    if (templates_.size() >= 1024) {
+    if (templates_.size() >= kMaxTemplates) {
         TrellNetLog("Template %d dropped: too many templates\n", setup.template_id);
         return;
     }
     templates_.push_back(setup);
+}
+
+int TrellServer::findWindowIndex(int node, int output, int segment) const {
+    const TrellDevice* d = device(node);
+    if (!d) return -1;
+    const int n = d->num_windows_ < 0 ? 0 : d->num_windows_ > kTrellMaxWindows ? kTrellMaxWindows : d->num_windows_;
+    for (int k = 0; k < n; ++k)
+        if (d->windows_[k].setup.output == output && d->windows_[k].setup.segment == segment) return k;
+    return -1;
+}
+
+void TrellServer::getTemplate(int index, const TrellTemplateSetUp& setup) {
+    if (index < 0) return;
+    if ((size_t)index >= kMaxTemplates) {
+        TrellNetLog("Template %d dropped: too many templates\n", setup.template_id);
+        return;
+    }
+    if ((size_t)index >= templates_.size()) {
+        TrellTemplateSetUp empty;
+        memset(&empty, 0, sizeof empty);
+        templates_.resize((size_t)index + 1, empty);
+    }
+    templates_[(size_t)index] = setup;
+}
+
+bool TrellServer::setTemplate(int index, TrellTemplateSetUp& setup) const {
+    if (index < 0 || (size_t)index >= templates_.size()) return false;
+    setup = templates_[(size_t)index];
+    return true;
+}
+
+int TrellServer::getNumActiveTemplates() const {
+    int active = 0;
+    for (const TrellTemplateSetUp& t : templates_) {
+        // The inactive mark travels in the record's last four bytes, which the
+        // server link passes on unchanged.
+        uint8_t mark = 0;
+        memcpy(&mark, &t.unused, 1);
+        if (mark == 0) ++active;
+    }
+    return active;
+}
+
+int TrellServer::findTemplate(int id) const {
+    for (size_t k = 0; k < templates_.size(); ++k)
+        if (templates_[k].template_id == id) return (int)k;
+    return -1;
+}
+
+void TrellServer::deleteTemplate(int index) {
+    if (index >= 0 && (size_t)index < templates_.size()) templates_.erase(templates_.begin() + index);
 }

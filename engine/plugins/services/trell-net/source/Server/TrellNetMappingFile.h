@@ -5,6 +5,7 @@
 
 #include "Server/TrellNetTypes.h"
 
+class TiXmlDocument;
 class TrellServer;
 
 typedef void (*TrellMappingGlobalsCallback)(void* context, const TrellMappingGlobals& globals);
@@ -14,8 +15,22 @@ typedef void (*TrellMappingInterfaceCallback)(void* context, const TrellInterfac
 
 // Largest mapping resolution taken from a file (and from another server).
 constexpr int kTrellMaxMappingSize = 16384;
-// Files larger than this are not mapping files.
+// Files larger than this are not read (the mapping and the preferences alike):
+// far beyond anything written here, and the host's limit for its own files.
 constexpr long kTrellMaxMappingFileSize = 64L * 1024 * 1024;
+// The XML parser recurses once per element level; our files nest four levels
+// deep, so a file nesting deeper than this (the host's limit too) is refused
+// before it is parsed rather than allowed to exhaust the stack.
+constexpr int kTrellMaxXmlNesting = 256;
+
+// The deepest element nesting of an XML text of `size` bytes, not counting
+// comments, CDATA, declarations and markup inside quoted attribute values.
+int XmlNestingDepth(const char* text, size_t size);
+
+// Reads and parses one of the plug-in's XML files. False, with a log line naming
+// `what` and the reason, when the file cannot be read, is too large, nests too
+// deeply or does not parse; a missing file is not logged.
+bool LoadXmlFile(TiXmlDocument& document, const char* path, const char* what);
 
 // The whole file with four zero bytes after its end; null when it cannot be read.
 // The caller frees it.
@@ -30,6 +45,10 @@ int LoadMapping(TrellMappingGlobalsCallback globals, TrellMappingDeviceCallback 
 // Writes the server's mapping to a temporary file beside `path` and renames it
 // into place; -1 (and the old file untouched) when anything fails.
 int SaveMapping(TrellServer* server, const char* path);
+// Keeps a copy of the file at `path` beside it, under the first free name of
+// "<path>.bak", "<path>.bak2" ... "<path>.bak99"; the file itself stays as it is.
+// 0 when the copy was made (its name is logged), -1 otherwise.
+int KeepMappingFileCopy(const char* path);
 void WriteNode(TrellServer* server, FILE* f, int index);
 void WriteDevice(FILE* f, const TrellDeviceSetUp& setup);
 void WriteTemplate(FILE* f, const TrellTemplateSetUp& setup);

@@ -33,24 +33,78 @@ void copyText(char* text, int size, const char* value) {
 
 }  // namespace
 
-uint32_t TrellServer::deviceIdOf(int node) const {
+uint32_t TrellServer::getTrellNetDeviceID(int node) const {
     const TrellDevice* d = device(node);
     if (!d) return 0;
     return d->reply_ ? d->reply_info_.deviceId : (uint32_t)d->windows_[0].setup.device_id;
 }
 
-uint32_t TrellServer::manufacturerIdOf(int node) const {
+uint32_t TrellServer::getTrellNetManufacturerID(int node) const {
     const TrellDevice* d = device(node);
     if (!d) return 0;
     return d->reply_ ? d->reply_info_.manufacturerId : (uint32_t)d->windows_[0].setup.manufacturer_id;
 }
 
+int TrellServer::getDeviceOutputNum(int output) const {
+    int node, window;
+    if (!getDeviceIndex(output, node, window)) return 0;
+    return devices_[node].outputs_record_ ? devices_[node].windows_[window].setup.output : window;
+}
+
+int TrellServer::getOutputSegmentNum(int output) const {
+    int node, window;
+    return getDeviceIndex(output, node, window) ? devices_[node].windows_[window].setup.segment : 0;
+}
+
+int TrellServer::outputIsHorizontalSplit(int output) const {
+    int node, window;
+    return getDeviceIndex(output, node, window) ? devices_[node].horizontal_split_ : 0;
+}
+
+void TrellServer::outputSetHorizontalSplit(int output, int split) {
+    int node, window;
+    // The sampler knows only the two ways of dividing a buffer.
+    if (getDeviceIndex(output, node, window)) devices_[node].horizontal_split_ = split ? 1 : 0;
+}
+
 int64_t TrellServer::getDeviceOutputID(int output) const {
     int node, window;
     if (!getDeviceIndex(output, node, window)) return 0;
-    const TrellDevice& d = devices_[node];
-    const int64_t number = d.outputs_record_ ? d.windows_[window].setup.output : window;
-    return (int64_t)deviceIdOf(node) * 100 + number;
+    return (int64_t)getTrellNetDeviceID(node) * 100 + getDeviceOutputNum(output);
+}
+
+int TrellServer::findDeviceIndexForUniqueID(int64_t uniqueId) const {
+    const int n = getNumOutputs();
+    for (int k = 0; k < n; ++k)
+        if (outputUniqueIdFits(k) && getOutputUniqueID(k) == (uint64_t)uniqueId) return k;
+    return -1;
+}
+
+int TrellServer::findDeviceIndex(int64_t outputId, int manufacturerId) const {
+    const int n = getNumOutputs();
+    for (int k = 0; k < n; ++k)
+        if (getDeviceOutputID(k) == outputId && getOutputManufacturerID(k) == (uint32_t)manufacturerId) return k;
+    return -1;
+}
+
+void TrellServer::getPixelFormatDescriptionString(int node, char* text, int size) const {
+    if (!text || size <= 0) return;
+    text[0] = 0;
+    const TrellDevice* d = device(node);
+    if (!d) return;
+    static const char* const kChannels[] = {nullptr, "Red",   "Green", "Blue", "Alpha", nullptr, "C",
+                                            "M",     "Y",     "K",     "H",    "S",     "V"};
+    char parts[6][32];
+    for (int c = 0; c < 6; ++c) {
+        const ChannelRecord& r = d->reply_info_.channels[c];
+        const char* name = r.type < sizeof kChannels / sizeof kChannels[0] ? kChannels[r.type] : nullptr;
+        if (name)
+            snprintf(parts[c], sizeof parts[c], " - %s %d bits", name, (int)r.bits);
+        else
+            parts[c][0] = 0;
+    }
+    snprintf(text, (size_t)size, "Pixel Format%s%s%s%s%s%s\n", parts[0], parts[1], parts[2], parts[3], parts[4],
+             parts[5]);
 }
 
 bool TrellServer::outputUniqueIdFits(int output) const {
@@ -59,7 +113,7 @@ bool TrellServer::outputUniqueIdFits(int output) const {
     const TrellDeviceSetUp& s = devices_[node].windows_[window].setup;
     // The manufacturer id has 8 bits, the output number 8 and the segment 16:
     // larger values would run into the next field and two outputs would share an id.
-    return manufacturerIdOf(node) <= 0xFF && (uint32_t)s.output <= 0xFF && (uint32_t)s.segment <= 0xFFFF;
+    return getTrellNetManufacturerID(node) <= 0xFF && (uint32_t)s.output <= 0xFF && (uint32_t)s.segment <= 0xFFFF;
 }
 
 uint64_t TrellServer::getOutputUniqueID(int output) const {
@@ -68,21 +122,21 @@ uint64_t TrellServer::getOutputUniqueID(int output) const {
     const TrellDeviceSetUp& s = devices_[node].windows_[window].setup;
     if (!outputUniqueIdFits(output)) {
         TrellNetLog("Output %d of device id %u has ids out of range (manufacturer %u output %d segment %d): no unique id\n",
-                    output, deviceIdOf(node), manufacturerIdOf(node), s.output, s.segment);
+                    output, getTrellNetDeviceID(node), getTrellNetManufacturerID(node), s.output, s.segment);
         return 0;
     }
-    return (uint64_t)deviceIdOf(node) | (uint64_t)manufacturerIdOf(node) << 32 | (uint64_t)(uint32_t)s.output << 40 |
+    return (uint64_t)getTrellNetDeviceID(node) | (uint64_t)getTrellNetManufacturerID(node) << 32 | (uint64_t)(uint32_t)s.output << 40 |
            (uint64_t)(uint32_t)s.segment << 48;
 }
 
 uint32_t TrellServer::getDeviceOutputTrellNetID(int output) const {
     int node, window;
-    return getDeviceIndex(output, node, window) ? deviceIdOf(node) : 0;
+    return getDeviceIndex(output, node, window) ? getTrellNetDeviceID(node) : 0;
 }
 
 uint32_t TrellServer::getOutputManufacturerID(int output) const {
     int node, window;
-    return getDeviceIndex(output, node, window) ? manufacturerIdOf(node) : 0;
+    return getDeviceIndex(output, node, window) ? getTrellNetManufacturerID(node) : 0;
 }
 
 int TrellServer::getNumOfOutputs(int output) const {

@@ -18,15 +18,8 @@ void TrellServer::readPreferences(const char* folder) {
     if (!folder || !folder[0]) return;
     char path[1024];
     if (snprintf(path, sizeof path, "%s/Trell-Net.xml", folder) >= (int)sizeof path) return;
-    char* text = LoadFile(path);
-    if (!text) return;
     TiXmlDocument doc;
-    doc.Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
-    free(text);
-    if (doc.Error()) {
-        TrellNetLog("Preferences %s do not parse: %s\n", path, doc.ErrorDesc());
-        return;
-    }
+    if (!LoadXmlFile(doc, path, "Preferences")) return;
     const TiXmlElement* root = doc.FirstChildElement("Preferences");
     if (!root) return;
     if (const TiXmlElement* e = root->FirstChildElement("SelectedInterface")) {

@@ -308,9 +308,7 @@ bool TrellServer::finishFrame() {
         if (devices_[i].in_frame_) finishPendingSend(i);
     for (int i = 0; i < num_devices_; ++i)
         if (devices_[i].in_frame_ && !nodeFlushed(i)) return false;
-    uint8_t present[kPresentSize];
-    encodePresent(frame_count_, present);
-    broadcastMessage(present, kPresentSize, kMsgPresent);
+    broadcastPresentMessage();
     ++frame_count_;
     present_due_ = 0;
     for (int i = 0; i < num_devices_; ++i) {

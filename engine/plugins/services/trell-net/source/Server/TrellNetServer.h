@@ -92,6 +92,16 @@ public:
     // How long after a discovery request the replies are forwarded (microseconds).
     void setDiscoveryForwardDelay(int64_t us) { discovery_forward_delay_ = us; }
     void read2DMapping(int node, const uint8_t* message, int length);
+    // Reads every waiting reply, 100 times over with 10 ms between the rounds
+    // (about a second); nothing while the sockets are not ready.
+    void readDiscoveryReply();
+    // 1 when the two replies come from the same node (device and manufacturer ids).
+    static int compareDevice(const trellnet::DiscoveryReply& reply, const trellnet::DiscoveryReply& other);
+    // A copy of a received datagram (a reply and its records) that the caller
+    // owns and frees; null when it cannot be made.
+    static uint8_t* duplicateDevice(const uint8_t* reply, int length);
+    // Broadcasts the "present" of the current frame number without advancing it.
+    void broadcastPresentMessage();
 
     // Networking.
     int initSocket();
@@ -148,8 +158,28 @@ public:
     void insertSegment(int node, int window);
     void deleteSegment(int node, int window);
     void checkWindowsSortOrder(int node);
-    uint32_t deviceIdOf(int node) const;
-    uint32_t manufacturerIdOf(int node) const;
+    // Device and manufacturer id of a node: its reply's, else its first window's; 0 for no node.
+    uint32_t getTrellNetDeviceID(int node) const;
+    uint32_t getTrellNetManufacturerID(int node) const;
+    uint32_t deviceIdOf(int node) const { return getTrellNetDeviceID(node); }
+    uint32_t manufacturerIdOf(int node) const { return getTrellNetManufacturerID(node); }
+    // Output index of the output with that unique id, -1 when none has it.
+    int findDeviceIndexForUniqueID(int64_t uniqueId) const;
+    // Output index of the output with that output id on a node of that
+    // manufacturer, -1 when none (output ids repeat across manufacturers).
+    int findDeviceIndex(int64_t outputId, int manufacturerId) const;
+    // Output number on its node (the window's for a multi-output node, the
+    // window index otherwise) and segment number; 0 for an unknown output.
+    int getDeviceOutputNum(int output) const;
+    int getOutputSegmentNum(int output) const;
+    // How the output's node divides its buffer among its windows: 1 bands of
+    // rows, 0 blocks of columns (any non-zero value sets 1); 0 for an unknown output.
+    int outputIsHorizontalSplit(int output) const;
+    void outputSetHorizontalSplit(int output, int split);
+    // Index of the node's window with that output and segment, -1 when none.
+    int findWindowIndex(int node, int output, int segment) const;
+    // "Pixel Format - Red 8 bits - ..." from the node's reply; empty for no node.
+    void getPixelFormatDescriptionString(int node, char* text, int size) const;
 
     // Mapping elements: one output window, one multi-output node.
     void addDeviceFromXML(const TrellDeviceSetUp& setup);
@@ -163,6 +193,17 @@ public:
     void clearTemplates() { templates_.clear(); }
     int getNumTemplates() const { return (int)templates_.size(); }
     const TrellTemplateSetUp& templateAt(int i) const { return templates_[(size_t)i]; }
+    // Stores the record at `index`, appending zeroed entries until the table
+    // reaches it (up to the table's limit); a negative index does nothing.
+    void getTemplate(int index, const TrellTemplateSetUp& setup);
+    // Copies entry `index` out; false (and the record untouched) when there is none.
+    bool setTemplate(int index, TrellTemplateSetUp& setup) const;
+    // Templates whose inactive mark (the first byte of the record's last four) is clear.
+    int getNumActiveTemplates() const;
+    // Index of the first template with that id, -1 when none.
+    int findTemplate(int id) const;
+    // Removes entry `index`; the later ones move down.
+    void deleteTemplate(int index);
     int mappingWidth() const { return mapping_width_; }
     int mappingHeight() const { return mapping_height_; }
     int filterMode() const { return filter_mode_; }

@@ -1,0 +1,197 @@
+// Damaged and hostile files in the plug-in's hands: a "Mapping.trn" or a
+// "Trell-Net.xml" nesting too deeply or too large is refused with a log line,
+// and a mapping file that could not be read is left as it is until the mapping
+// is edited, then kept beside the new one.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "NetworkLab.h"
+#include "Server/TrellNetMappingFile.h"
+#include "Server/TrellNetServer.h"
+#include "TempHome.h"
+#include "TrellNetPluginLoader.h"
+#include "TrellNetTestHelpers.h"
+#include "TrellNetInfo.h"
+
+namespace {
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+bool exists(const std::string& path) {
+    struct stat s;
+    return stat(path.c_str(), &s) == 0;
+}
+
+// `levels` elements, each inside the one before, inside the root.
+std::string nested(const char* root, int levels) {
+    std::string text = std::string("<") + root + ">";
+    text.reserve((size_t)levels * 7 + 32);
+    for (int k = 0; k < levels; ++k) text += "<n>";
+    for (int k = 0; k < levels; ++k) text += "</n>";
+    return text + "</" + root + ">\n";
+}
+
+// A file shared along with a project: 1.4 MB of nested elements.
+const std::string& deepMapping() {
+    static const std::string text = nested("Mapping", 200000);
+    return text;
+}
+
+const char* const kReadable =
+    "<Mapping name=\"Untitled\" version=\"1.0\" resolution=\"64,32\" filtermode=\"normal\" >\n"
+    "\t<Element>\n\t\t<VideoMapping>\n\t\t\t<center>0x02000,0x01000</center>\n\t\t\t<size>0x02000,0x02000</size>\n"
+    "\t\t</VideoMapping>\n\t\t<Trell-Net id=\"77\" manufacturer=\"34\">\n\t\t\t<output>0</output>\n"
+    "\t\t\t<segment>0</segment>\n\t\t\t<size>16,8</size>\n\t\t</Trell-Net>\n\t</Element>\n</Mapping>\n";
+
+void ignoreGlobals(void*, const TrellMappingGlobals&) {}
+void countDevice(void* c, const TrellDeviceSetUp&) { ++*static_cast<int*>(c); }
+
+// Plug-in servers live in a namespace of their own with only a loopback.
+class TrellNetDamagedFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
+        ASSERT_TRUE(lab.createIsolated(&why)) << why;
+        guard = std::make_unique<NamespaceGuard>(lab, true);
+        ASSERT_TRUE(guard->ok());
+        folder = home.path() + "/project";
+        mkdir(folder.c_str(), 0755);
+        path = folder + "/Mapping.trn";
+    }
+    void TearDown() override { guard.reset(); }
+
+    TempHome home;
+    LogCapture log;
+    NetworkLab lab;
+    std::unique_ptr<NamespaceGuard> guard;
+    std::string folder, path;
+};
+
+}  // namespace
+
+TEST_F(TrellNetDamagedFiles, MappingFilesBeyondTheHostsLimitsAreRefusedUntouched) {
+    struct Case {
+        const char* name;
+        std::string text;     // empty: a sparse file just over the size limit
+        int result;           // of LoadMapping
+        const char* logged;   // part of the log line, null: nothing expected
+    };
+    const Case cases[] = {
+        {"1.4 MB of nested elements", deepMapping(), -1, "nests elements more than 256 deep: not read"},
+        {"one level past the limit", nested("Mapping", 256), -1, "nests elements more than 256 deep"},
+        {"nesting at the limit", nested("Mapping", 255), 0, nullptr},
+        {"larger than 64 MiB", "", -1, "larger than 67108864 bytes: not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        if (c.text.empty()) {
+            writeText(path, "<Mapping>");
+            ASSERT_EQ(0, truncate(path.c_str(), kTrellMaxMappingFileSize + 1));
+        } else {
+            writeText(path, c.text);
+        }
+        const std::string before = c.text.empty() ? std::string() : readText(path);
+        int devices = 0;
+        EXPECT_EQ(c.result, LoadMapping(ignoreGlobals, countDevice, nullptr, nullptr, path.c_str(), &devices));
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        }
+        if (!c.text.empty()) {
+            EXPECT_TRUE(before == readText(path)) << "the file is read, never changed";
+        }
+    }
+}
+
+TEST_F(TrellNetDamagedFiles, PreferencesNestingTooDeeplyLeaveTheDefaults) {
+    writeText(folder + "/Trell-Net.xml",
+              "<Preferences><SelectedInterface index=\"2\"/><Logging verbose=\"2\"/>" + nested("x", 300) +
+                  "</Preferences>\n");
+    TrellServer server(folder.c_str());
+    EXPECT_EQ(0, server.verbose());
+    for (int i = 0; i < kTrellMaxInterfaces; ++i) EXPECT_EQ(0, server.interfaceAt(i).selected) << i;
+    EXPECT_TRUE(log.contains("Preferences " + folder + "/Trell-Net.xml nests elements more than 256 deep"))
+        << log.text();
+}
+
+TEST_F(TrellNetDamagedFiles, AnUnreadableMappingIsWrittenOverOnlyAfterAnEditAndThenKeptBeside) {
+    TrellNetPluginLoader plugin(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so");
+    TrellNetService* t = plugin.table();
+    ASSERT_NE(nullptr, t) << plugin.error();
+    t->Start();
+    // The server knows one placed output from an earlier project.
+    const std::string earlier = folder + "/Earlier.trn";
+    writeText(earlier, kReadable);
+    ASSERT_EQ(0, t->LoadMapping(earlier.c_str()));
+    ASSERT_EQ(1, t->GetNumOutputs());
+
+    struct Damage {
+        const char* name;
+        std::string text;
+    };
+    const Damage damages[] = {{"nested too deeply", deepMapping()},
+                              {"cut off", std::string(kReadable).substr(0, 200)},
+                              {"not a mapping", "<Other/>\n"}};
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        unlink((path + ".bak").c_str());
+        writeText(path, d.text);
+        EXPECT_EQ(-1, t->LoadMapping(path.c_str()));
+        // Saves that follow every project save and the one at exit.
+        EXPECT_EQ(0, t->SaveMapping(path.c_str()));
+        EXPECT_EQ(0, t->SaveMapping(path.c_str()));
+        EXPECT_EQ(d.text, readText(path)) << "an unread mapping is not replaced by what the server has";
+        EXPECT_FALSE(exists(path + ".bak"));
+        // Another file is written as ever.
+        const std::string other = folder + "/Other.trn";
+        EXPECT_EQ(0, t->SaveMapping(other.c_str()));
+        EXPECT_NE(std::string::npos, readText(other).find("<Trell-Net id=\"77\""));
+    }
+
+    // The user moves the output: the new mapping is written, the unread file kept.
+    const std::string damaged = readText(path);
+    TrellNetInfo info{};
+    ASSERT_EQ(0, t->ReadTrellNetInfo(0, &info));
+    info.centerX += 256;
+    ASSERT_EQ(0, t->UpdateTrellNetInfo(0, &info));
+    ASSERT_EQ(0, t->SaveMapping(path.c_str()));
+    EXPECT_EQ(damaged, readText(path + ".bak"));
+    EXPECT_NE(std::string::npos, readText(path).find("<center>0x02100,0x01000</center>")) << readText(path);
+    // From then on the file is the server's own: saved over, no second copy.
+    info.centerX += 256;
+    ASSERT_EQ(0, t->UpdateTrellNetInfo(0, &info));
+    ASSERT_EQ(0, t->SaveMapping(path.c_str()));
+    EXPECT_NE(std::string::npos, readText(path).find("<center>0x02200,0x01000</center>"));
+    EXPECT_FALSE(exists(path + ".bak2"));
+
+    // An earlier kept copy is never written over: the next free name is taken.
+    writeText(path, "<Mapping");
+    EXPECT_EQ(-1, t->LoadMapping(path.c_str()));
+    ASSERT_EQ(0, t->UpdateTrellNetInfo(0, &info));
+    ASSERT_EQ(0, t->SaveMapping(path.c_str()));
+    EXPECT_EQ(damaged, readText(path + ".bak"));
+    EXPECT_EQ("<Mapping", readText(path + ".bak2"));
+
+    // A missing file is no one's work: the first save writes it.
+    const std::string fresh = folder + "/Fresh.trn";
+    EXPECT_EQ(-1, t->LoadMapping(fresh.c_str()));
+    EXPECT_EQ(0, t->SaveMapping(fresh.c_str()));
+    EXPECT_TRUE(exists(fresh));
+    t->Stop();
+    // The plug-in's own log tells what became of the file.
+    const std::string pluginLog = readText(home.path() + "/.local/state/Zandrel/Lumivane/TrellNet.txt");
+    EXPECT_NE(std::string::npos, pluginLog.find(path + " could not be read: it stays as it is until the mapping is edited"))
+        << pluginLog;
+    EXPECT_NE(std::string::npos, pluginLog.find(path + " kept as " + path + ".bak2")) << pluginLog;
+}
