@@ -586,6 +586,10 @@ void ProjectPersister::laodCellSequenceMappings(TiXmlElement* root) {
             if (Sequence* sequence = application->getSequenceByName(sequenceName))
                 mappings.mapSequence(static_cast<unsigned short>(bankNumber), static_cast<unsigned short>(cellNumber),
                                      sequence);
+            else
+                trace().UserError("Bank %d cell %d names the sequence '%s', which the project does not hold; the "
+                                  "cell is left empty",
+                                  bankNumber, cellNumber, sequenceName);
         }
     }
 }

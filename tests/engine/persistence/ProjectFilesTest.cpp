@@ -377,6 +377,7 @@ TEST_F(ProjectFilesTest, HostileProjectFileLoadsWhatIsValid) {
     Sequence* real = application->getSequenceByName("Real");
     ASSERT_NE(real, nullptr);
     EXPECT_TRUE(logger->contains("Broken.sxml' was not loaded")) << logger->all();
+    EXPECT_TRUE(logger->logged("Bank 0 cell 2 names the sequence 'Gone'")) << "a cell that is emptied is told";
     DeckCellSequenceMappings& grid = application->getDeckCellSequenceMappings();
     EXPECT_EQ(grid.getMappedSequence(0, 1), real);
     for (int bank = 0; bank < 16; ++bank) {
