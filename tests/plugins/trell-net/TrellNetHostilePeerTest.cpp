@@ -238,6 +238,9 @@ TEST(TrellNetFirmwarePackage, ThePlugInTakesThePackageOfItsInstallation) {
     TempHome home;
     NetworkLab lab;
     ASSERT_TRUE(lab.createIsolated(&why)) << why;
+    // The plug-in keeps what it made at start for the life of the process (the
+    // program never unloads it): this copy stays mapped too.
+    ASSERT_NE(nullptr, dlopen((plugins + "/Trell-Net.so").c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) << dlerror();
     {
         TrellNetPluginLoader plugin(plugins + "/Trell-Net.so");
         ASSERT_NE(nullptr, plugin.table()) << plugin.error();
