@@ -17,6 +17,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth iproute2 util-linux
+  ola libola-dev  # DMX input through the OLA daemon
   clang libclang-rt-dev  # the fuzz build (scripts/build-fuzz.sh)
 )
 

@@ -59,8 +59,9 @@ typedef void (*ControllerEventCallback)(const controller_event& event, void* use
 // answers how many were delivered.
 typedef int (*EventsProcessEventsFunc)();
 // Registers the callback of one event type (the first int); the other ints are
-// kept for the caller's bookkeeping. A null callback unregisters. Answers 0, or
-// -1 for a type the service does not carry or a stopped service.
+// kept for the caller's bookkeeping, except that the DMX registration's last int
+// is the universe to listen to. A null callback unregisters. Answers 0, or -1
+// for a type the service does not carry or a stopped service.
 typedef int (*EventsSetCallbackFunc)(ControllerEventCallback callback, int type, int a, int b, int c, int d);
 // Input side, called by the MIDI plug-in on its own thread for every note-on,
 // note-off (velocity 0) and control change; channel is 0..15.

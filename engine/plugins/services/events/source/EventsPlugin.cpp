@@ -1,19 +1,27 @@
 // The 'EVNT' service. Controller input arrives on whatever thread the MIDI
-// plug-in (or a DMX source) calls from and waits in a bounded queue; the
+// plug-in or the DMX input calls from and waits in a bounded queue; the
 // program's polling thread takes it out in ProcessEvents and calls the
 // registered callbacks there, so the program handles input on one thread of
 // its own. Controller feedback goes straight on to the MIDI plug-in, whose
 // calls are serialised here because the plug-in holds no lock of its own.
+// DMX comes from the local OLA daemon while a DMX callback is registered.
 
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include "EventsServices.h"
 #include "NotebridgeServices.h"
 #include "PluginEntry.h"
+#if LUMIVANE_EVENTS_OLA
+#include "OlaDmxInput.h"
+#endif
 
 namespace {
 
@@ -42,6 +50,32 @@ struct FeedbackState {
 
 InputState gInput;
 FeedbackState gFeedback;
+
+#if LUMIVANE_EVENTS_OLA
+// Names another DMX universe than the one the program registers for.
+const char* const kUniverseVariable = "LUMIVANE_DMX_UNIVERSE";
+// The RPC port of the local olad, when it is not OLA's default.
+const char* const kOlaPortVariable = "LUMIVANE_OLA_PORT";
+
+struct DmxState {
+    std::mutex mutex;  // guards input; the input's own thread never takes it
+    std::unique_ptr<OlaDmxInput> input;
+
+    // The input's thread must not outlive the library's code.
+    ~DmxState() {
+        std::lock_guard<std::mutex> guard(mutex);
+        input.reset();
+    }
+};
+#else
+struct DmxState {
+    std::mutex mutex;
+    bool reported = false;
+};
+#endif
+
+// After gInput: the DMX input's thread posts into it until it is joined.
+DmxState gDmx;
 // Held while callbacks run, so that Stop can wait for a delivery in progress.
 // Recursive: a callback may stop the service or poll again on the same thread.
 std::recursive_mutex gDeliveryMutex;
@@ -69,6 +103,78 @@ Notebridge* midiLocked() {
             gFeedback.midi->SetEventManager(&gEventsService);
     }
     return gFeedback.midi;
+}
+
+__attribute__((format(printf, 1, 2))) void logLine(const char* format, ...) {
+    char line[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    plugin_entry::log(line);
+}
+
+void PostDMXValue(int index, int value);
+
+#if LUMIVANE_EVENTS_OLA
+// A whole decimal number from 0 to high, nothing else around it.
+bool wholeNumber(const char* text, unsigned long long high, unsigned long long* number) {
+    if (!text || !*text) return false;
+    for (const char* c = text; *c; ++c)
+        if (*c < '0' || *c > '9') return false;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, nullptr, 10);
+    if (errno == ERANGE || value > high) return false;
+    *number = value;
+    return true;
+}
+#endif
+
+// Joins a running DMX input; nothing reaches the queue from it afterwards.
+void stopDmx() {
+#if LUMIVANE_EVENTS_OLA
+    std::lock_guard<std::mutex> guard(gDmx.mutex);
+    gDmx.input.reset();
+#endif
+}
+
+// Starts DMX input for the universe the program registered, unless the user
+// names another one. A setting that is not a universe switches DMX input off
+// rather than listening where the user did not ask.
+void startDmx(int registeredUniverse) {
+    std::lock_guard<std::mutex> guard(gDmx.mutex);
+#if LUMIVANE_EVENTS_OLA
+    gDmx.input.reset();
+    unsigned long long universe = 0;
+    const char* named = std::getenv(kUniverseVariable);
+    if (named && *named) {
+        if (!wholeNumber(named, UINT_MAX, &universe)) {
+            logLine("Events: %s=\"%.40s\" is not a DMX universe (0 to %u); DMX input off\n", kUniverseVariable, named,
+                    UINT_MAX);
+            return;
+        }
+    } else if (registeredUniverse < 0) {
+        logLine("Events: DMX universe %d is not a universe; DMX input off\n", registeredUniverse);
+        return;
+    } else {
+        universe = static_cast<unsigned long long>(registeredUniverse);
+    }
+    unsigned long long port = OlaDmxInput::kDefaultPort;
+    const char* portText = std::getenv(kOlaPortVariable);
+    if (portText && *portText && (!wholeNumber(portText, 65535, &port) || port == 0)) {
+        logLine("Events: %s=\"%.40s\" is not a port (1 to 65535); DMX input off\n", kOlaPortVariable, portText);
+        return;
+    }
+    gDmx.input = std::make_unique<OlaDmxInput>(static_cast<unsigned>(universe), static_cast<uint16_t>(port),
+                                               &PostDMXValue, &plugin_entry::log);
+    gDmx.input->start();
+#else
+    (void)registeredUniverse;
+    if (!gDmx.reported) {
+        gDmx.reported = true;
+        plugin_entry::log("Events: built without the OLA client library (libola); no DMX input\n");
+    }
+#endif
 }
 
 ControllerEventCallback callbackFor(int32_t type) {
@@ -155,11 +261,19 @@ int SetMIDICallback(ControllerEventCallback callback, int type, int, int, int, i
     return 0;
 }
 
-// DMX input is delivered with the type kControllerEventDmx whatever type is given.
-int SetDMXCallback(ControllerEventCallback callback, int, int, int, int, int) {
-    std::lock_guard<std::mutex> guard(gInput.mutex);
-    if (gInput.stopped) return -1;
-    gInput.dmxCallback = callback;
+// DMX input is delivered with the type kControllerEventDmx whatever type is
+// given; the last argument is the universe to listen to.
+int SetDMXCallback(ControllerEventCallback callback, int, int, int, int, int universe) {
+    {
+        std::lock_guard<std::mutex> guard(gInput.mutex);
+        if (gInput.stopped) return -1;
+        gInput.dmxCallback = callback;
+    }
+    // Outside the input lock: a running input may be waiting for it while it is joined.
+    if (callback)
+        startDmx(universe);
+    else
+        stopDmx();
     return 0;
 }
 
@@ -195,6 +309,7 @@ void Stop() {
         gInput.queue.clear();
         gInput.noteCallback = gInput.controlCallback = gInput.dmxCallback = nullptr;
     }
+    stopDmx();
     // Wait for a delivery that is running on another thread to finish.
     { std::lock_guard<std::recursive_mutex> delivering(gDeliveryMutex); }
     std::lock_guard<std::mutex> guard(gFeedback.mutex);
@@ -236,6 +351,7 @@ void UpdateCellState(CellState state, CellPlayState playState, CellContent conte
 
 int initEvents(EffectCommunicator*) {
     // A library loaded again into the same process starts afresh.
+    stopDmx();
     {
         std::lock_guard<std::mutex> guard(gInput.mutex);
         gInput.queue.clear();
