@@ -1,5 +1,7 @@
 // The ASCII art effect with the glyph sheets installed beside the plug-in.
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -156,4 +158,62 @@ TEST(PrismaticaAsciiArt, BrokenGlyphFilesAreRefusedWithALine) {
     testing::internal::GetCapturedStdout();
     EXPECT_NE(handle, nullptr) << "the installed sheet starts";
     table->EndEffect(handle);
+}
+
+TEST(PrismaticaAsciiArt, AStartupPathGivenByTheHostLeadsToItsOwnResourceFolder) {
+    // The sheets lie both in the copy's installation and beside the given path:
+    // the line naming the file read tells which was taken.
+    enum Given { Never, BeforeInitialisation, AfterInitialisation };
+    enum Found { InInstallation, BesideGivenPath, Nowhere };
+    struct Case {
+        const char* file;
+        Given given;
+        bool nullPath;
+        Found found;
+    } cases[] = {{"prismatica-path-never.so", Never, false, InInstallation},
+                 {"prismatica-path-after-init.so", AfterInitialisation, false, BesideGivenPath},
+                 {"prismatica-path-before-init.so", BeforeInitialisation, false, BesideGivenPath},
+                 {"prismatica-null-path.so", AfterInitialisation, true, Nowhere}};
+    for (const Case& c : cases) {
+        std::string startupPath;  // outlives the library, which keeps the pointer
+        DirectPrismatica plugin(c.file);
+        const std::filesystem::path root(plugin.installation.root);
+        const std::filesystem::path installed = root / "share/lumivane", bin = root / "elsewhere/bin";
+        for (const std::filesystem::path& folder : {installed, bin}) {
+            std::filesystem::create_directories(folder / "mixer_rsrc/ASCI");
+            for (const auto& entry : std::filesystem::directory_iterator(PRISMATICA_GLYPH_DIR))
+                std::filesystem::copy_file(entry.path(), folder / "mixer_rsrc/ASCI" / entry.path().filename());
+        }
+        startupPath = (bin / "Lumivane").string();
+
+        void* library = ::dlopen(plugin.installation.pluginPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(library, nullptr) << c.file;
+        auto setPath = reinterpret_cast<void (*)(char*)>(::dlsym(library, "Lib_SetAppStartupPath"));
+        ::dlclose(library);
+        ASSERT_NE(setPath, nullptr) << "Lib_SetAppStartupPath is not exported";
+        char* given = c.nullPath ? nullptr : startupPath.data();
+        if (c.given == BeforeInitialisation) setPath(given);
+        plugin.send(ComInitService);
+        if (c.given == AfterInitialisation) setPath(given);
+
+        DirectPrismatica::blitterTable = PrismaticaWorld::get().blitter;
+        EffectsService* table = plugin.table();
+        Picture source(64, 48), destination(64, 48);
+        source.fill(0xFFFFFF);
+        testing::internal::CaptureStdout();
+        void* handle = table->StartEffect("AsciiArt1", source.bm(), destination.bm());
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (c.found == Nowhere) {
+            EXPECT_EQ(handle, nullptr) << c.file << ": no path, no resources: " << out;
+            if (handle) table->EndEffect(handle);
+            continue;
+        }
+        ASSERT_NE(handle, nullptr) << c.file << ": " << out;
+        const std::filesystem::path folder = c.found == InInstallation ? installed : bin;
+        EXPECT_NE(out.find(folder.string() + "/mixer_rsrc/ASCI/gfx"), std::string::npos) << c.file << ": " << out;
+        EffectParameters parameters = params();
+        table->RenderEffect(handle, parameters, source.bm(), 0);
+        EXPECT_GT(inkPixels(destination), 0) << c.file << ": white draws with the sheet's glyphs";
+        table->EndEffect(handle);
+    }
 }

@@ -94,7 +94,8 @@ float GetStroboscopeBPM_Glue(int value, float bpm) {
 
 // The installation's own resource folder: the library lives in
 // <prefix>/lib/lumivane/plugins/, its resources in <prefix>/share/lumivane/.
-// Resource files are looked up there and nowhere else.
+// Resource files are looked up there unless the host names its own start-up
+// path (Lib_SetAppStartupPath).
 const char* installationResourceFolder() {
     static char folder[PATH_MAX + 2];
     Dl_info info{};
@@ -131,7 +132,7 @@ void fillTable(EffectCommunicator* com) {
 
 int initEffectsService(EffectCommunicator* com) {
     fillTable(com);
-    Lib_SetAppStartupPath(installationResourceFolder());
+    setDefaultAppStartupPath(installationResourceFolder());
     return 0;
 }
 

@@ -233,7 +233,18 @@ void Lib_Log(const char* format, ...) {
     if (dump) dump(line);
 }
 
-void Lib_SetAppStartupPath(const char* path) { gEffectCom.appStartupPath = path; }
+namespace {
+bool gAppStartupPathGiven = false;
+}
+
+PRISMATICA_EXPORT void Lib_SetAppStartupPath(char* path) {
+    gEffectCom.appStartupPath = path;
+    gAppStartupPathGiven = true;
+}
+
+void setDefaultAppStartupPath(const char* path) {
+    if (!gAppStartupPathGiven) gEffectCom.appStartupPath = path;
+}
 
 PRISMATICA_EXPORT CBitMap* Lib_NewCBitMap(int width, int height, int) {
     const int w = static_cast<int16_t>(width), h = static_cast<int16_t>(height);

@@ -44,10 +44,14 @@ PRISMATICA_EXPORT CBitMap* Lib_NewCBitMap(int width, int height, int unused);
 PRISMATICA_EXPORT void Lib_CBitMapClear(CBitMap* bitmap);
 PRISMATICA_EXPORT void Lib_GetStroboscopeColor(int hue, int& red, int& green, int& blue);
 PRISMATICA_EXPORT float Lib_GetStroboscopeBPM(int value, float bpm);
+// The path resource folders are looked up beside; the caller keeps the string.
+// Once given, it stays: the installation found at initialisation no longer
+// replaces it.
+PRISMATICA_EXPORT void Lib_SetAppStartupPath(char* path);
 
 void Mixer_Blit(CBitMap* source, CBitMap* destination, CRect* sourceRect, CRect* destinationRect, int mode);
 void Mixer_BlitExtended(CBitMap* source, CBitMap* destination, CRect* sourceRect, CRect* destinationRect, int mode,
                         BlitParameters* parameters);
 void Lib_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The path resource folders are looked up beside; the caller keeps the string.
-void Lib_SetAppStartupPath(const char* path);
+// The start-up path used while the host has given none.
+void setDefaultAppStartupPath(const char* path);
