@@ -458,13 +458,9 @@ void MappingView::handleCanvasEvent(const std::shared_ptr<Event>& event) {
         }
         break;
     case CropCanvasRequested: {
-        const QList<TrellNetDeviceGraphicsItem*> devices = getSelectedDeviceItems();
-        // Cropping goes by the devices: a selection of zones alone has none.
-        if (devices.isEmpty() && !scene->selectedItems().isEmpty()) {
-            showMessage(MESSAGE_NO_SELECTED_DEVICES);
-            break;
-        }
-        const RectD rect = devices.isEmpty() ? getItemsRect() : getSelectedItemsRect();
+        // Cropping goes by the devices: without a selected one (zones alone
+        // included) the canvas is cropped to all placed devices.
+        const RectD rect = getSelectedDeviceItems().isEmpty() ? getItemsRect() : getSelectedItemsRect();
         EnginePost::post(new GenericEvent<RectD>(CropCanvasToRect, rect));
         break;
     }

@@ -5,6 +5,7 @@
 // controller answers, by the items; and each edit undone and redone.
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWheelEvent>
@@ -230,6 +231,31 @@ TEST_F(CanvasEditsTest, RotateByAsksForTheAngleAndZeroOrCancelDoNothing) {
     }
 }
 
+TEST_F(CanvasEditsTest, RotateByTakesTheTypedAngleAndEnterAtOnce) {
+    TrellNetDeviceGraphicsItem* item = place(5, 8, 2, 20, 10, 20);
+    item->setSelected(true);
+    user.chooseMenuEntry("Rotate by...");
+    user.onDialog([](QDialog* dialog) {
+        if (!QTest::qWaitForWindowActive(dialog, 60000)) {
+            ADD_FAILURE() << "the dialog never became active";
+            return int(QDialog::Rejected);
+        }
+        QWidget* typedInto = QApplication::focusWidget();
+        auto* field = dialog->findChild<QSpinBox*>("mpMappingRotationSpinBox");
+        EXPECT_TRUE(typedInto && (typedInto == field || field->isAncestorOf(typedInto))) << "the field has the focus";
+        EXPECT_EQ(field->findChild<QLineEdit*>()->selectedText(), "0") << "its text is selected";
+        if (!typedInto) return int(QDialog::Rejected);
+        QTest::keyClicks(typedInto, "30");
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << "Enter closes it";
+        return dialog->result();
+    });
+    const int commands = undo->stack.count();
+    rightClick(centreOf(item));
+    EXPECT_EQ(item->getItemRotation(), 50);
+    EXPECT_EQ(undo->stack.count(), commands + 1);
+}
+
 TEST_F(CanvasEditsTest, SplittingAndUnsplittingClearTheUndoHistory) {
     Device& device = addDevice(5, 10, 1, true, 20, 10);
     device.setTrellForceNodeID(device.getDeviceId());
@@ -298,23 +324,42 @@ TEST_F(CanvasEditsTest, AZoneIsDrawnAroundTheSelectedDevicesAndUndone) {
     EXPECT_EQ(messages(), std::vector<Message>{MESSAGE_ONLY_DEVICES_FOR_ZONE});
 }
 
-TEST_F(CanvasEditsTest, CropCheckesItsSelectionAndBothSizeLimits) {
+TEST_F(CanvasEditsTest, CropGoesByTheSelectedDevicesOrElseAllAndChecksBothSizeLimits) {
     TrellNetDeviceGraphicsItem* item = place(5, 8, 2, 20, 10);
+    place(6, 10, 10, 40, 20);
     ZoneGraphicsItem* zone = showZone(*addZone("Stage", 2, 2, 12, 22));
-    zone->setSelected(true);
-    post(CropCanvasRequested);
-    EXPECT_EQ(messages(), std::vector<Message>{MESSAGE_NO_SELECTED_DEVICES}) << "zones alone have no devices";
-    EXPECT_EQ(recorder->count(CropCanvasToRect), 0);
-
-    // The whole canvas: a crop to the devices' rectangle, 8 x 2, is too small.
-    zone->setSelected(false);
-    recorder->clear();
-    post(CropCanvasRequested);
-    auto rect = recorder->last<GenericEvent<RectD>>(CropCanvasToRect);
-    ASSERT_TRUE(rect);
-    EXPECT_EQ(rect->getData().left, 16);
-    EXPECT_EQ(messages(), std::vector<Message>{MESSAGE_MINIMUM_CANVAS_SIZE});
-    EXPECT_EQ(undo->stack.count(), 0);
+    // Both devices span 16..45 x 9..25; the small one alone, 8 x 2, is too small a canvas.
+    const struct {
+        const char* selection;
+        std::vector<QGraphicsItem*> selected;
+        RectD rect;
+        std::vector<Message> messages;
+        int commands;
+    } selections[] = {
+        {"nothing", {}, RectD(9, 25, 16, 45), {}, 1},
+        {"a zone alone", {zone}, RectD(9, 25, 16, 45), {}, 1},
+        {"a device and a zone", {item, zone}, RectD(9, 11, 16, 24), {MESSAGE_MINIMUM_CANVAS_SIZE}, 0},
+    };
+    for (const auto& c : selections) {
+        scene()->clearSelection();
+        for (QGraphicsItem* selected : c.selected) selected->setSelected(true);
+        undo->stack.clear();
+        recorder->clear();
+        post(CropCanvasRequested);
+        auto rect = recorder->last<GenericEvent<RectD>>(CropCanvasToRect);
+        ASSERT_TRUE(rect) << c.selection;
+        EXPECT_EQ(rect->getData().top, c.rect.top) << c.selection;
+        EXPECT_EQ(rect->getData().bottom, c.rect.bottom) << c.selection;
+        EXPECT_EQ(rect->getData().left, c.rect.left) << c.selection;
+        EXPECT_EQ(rect->getData().right, c.rect.right) << c.selection;
+        EXPECT_EQ(messages(), c.messages) << c.selection;
+        EXPECT_EQ(undo->stack.count(), c.commands) << c.selection;
+        if (c.commands == 0) continue;
+        EXPECT_EQ(item->getCanvasPosition(), QPointF(4, 1)) << c.selection << ": moved with the cropped canvas";
+        undo->stack.undo();
+        EXPECT_EQ(item->getCanvasPosition(), QPointF(20, 10)) << c.selection << ": back where it was";
+    }
+    undo->stack.clear();
 
     struct Case {
         double width, height;
@@ -331,7 +376,6 @@ TEST_F(CanvasEditsTest, CropCheckesItsSelectionAndBothSizeLimits) {
     auto resized = posted<GenericIdEvent<SizeF>>(ResizeCanvas);
     ASSERT_EQ(resized.size(), 1u);
     EXPECT_EQ(resized[0]->getData(), SizeF(48, 20));
-    (void)item;
 }
 
 TEST_F(CanvasEditsTest, EmptyCanvasCropsToTheWholeCanvasAndZonesAloneToTheStartValues) {
