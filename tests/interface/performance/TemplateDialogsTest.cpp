@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,15 +16,19 @@
 #include <QTextEdit>
 
 #include "AnsweringUser.h"
+#include "FileContents.h"
 #include "InterfaceWorld.h"
 #include "common/ModalDialogs.h"
+#include "common/ResourcesDeployer.h"
 #include "controllers/KeyMappingsController.h"
 #include "dialog/EditKeyMappingTemplateDialog.h"
 #include "dialog/LoadKeyMappingTemplateDialog.h"
 #include "dialog/SaveKeyMappingTemplateDialog.h"
 #include "model/Application.h"
 #include "model/ControlMappableComponentMappings.h"
+#include "model/DeckCellControlMappingEvent.h"
 #include "model/Message.h"
+#include "services/PersistanceService.h"
 
 namespace fs = std::filesystem;
 
@@ -237,6 +242,84 @@ TEST_F(TemplateDialogsTest, LoadingListsInByteOrderAndAppliesTheChoice) {
     EXPECT_EQ(loaded->getData(), "Alpha");
     EXPECT_EQ(application->getControlMappableComponentMappings().getControlMapping(CMC_FREEZE).getMappingKey().getKey(),
               Qt::Key_F);
+}
+
+// The keys a template file holds: (cell, key) of deck A's cells and
+// (component, key) of the other controls.
+struct TemplateKeys {
+    std::vector<std::pair<int, int>> cells, components;
+};
+
+TemplateKeys keysIn(const std::string& text) {
+    TemplateKeys keys;
+    const std::string open = "<deck_a_keyboard_mapping>", close = "</deck_a_keyboard_mapping>";
+    const size_t from = text.find(open), to = text.find(close);
+    if (from == std::string::npos || to == std::string::npos) return keys;
+    const std::string cells = text.substr(from, to - from);
+    const std::regex cell("<cell number=\"(\\d+)\" key=\"(\\d+)\"");
+    for (std::sregex_iterator it(cells.begin(), cells.end(), cell), end; it != end; ++it)
+        keys.cells.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+    const std::regex control("control_mappable_component=\"(\\d+)\" key=\"(\\d+)\"");
+    for (std::sregex_iterator it(text.begin(), text.end(), control), end; it != end; ++it)
+        keys.components.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+    return keys;
+}
+
+TEST_F(TemplateDialogsTest, TheShippedKeyboardTemplateGivesEveryKeyItHoldsOverTheUsersOwn) {
+    auto files = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService();
+    auto persistence = T_StaticSingleton<ServiceManager>::Instance().getPersistanceService();
+    application->setCurrentProjectName("Show");
+    fs::create_directories(home.path() + "/share/lumivane");
+    fs::copy_file(LUMIVANE_BUILT_SHARE_DIR "/controllerTemplates.dat", home.path() + "/share/lumivane/controllerTemplates.dat");
+    ASSERT_TRUE(ResourcesDeployer().deploy(files->getKeyMappingResourcesArchivePath(), files->getDataFolderPath()))
+        << logger->all();
+    const TemplateKeys shipped = keysIn(readFile(folder + "Generic Keyboard.xml"));
+    ASSERT_EQ(shipped.cells.size(), 36u) << "the number and letter rows";
+    ASSERT_EQ(shipped.components.size(), 12u) << "F1 to F12";
+
+    // The user's own K, on another cell and on a control, is in the model when
+    // the templates are read, as at the start of the program.
+    ControlMappingsGroup& cellsA = *application->getDeckA().getDeckCellControlMappings();
+    MappingKey k(Qt::Key_K, 0);
+    cellsA.getControlMapping(5).setMappingKey(k);
+    MappingKey f1(shipped.components[0].second, 0);
+    application->getControlMappableComponentMappings().getControlMapping(CMC_BPM_TAP).setMappingKey(f1);
+    persistence->loadKeyMappingTemplates();
+
+    user.onDialog([&](QDialog* dialog) {
+        selectInLoad("Generic Keyboard");
+        click(dialog, "btnOk");
+        return dialog->result();
+    });
+    window->showLoad();
+    ASSERT_TRUE(recorder->last<GenericEvent<std::string>>(LoadKeyMappingTemplate));
+
+    const std::string project = readFile(files->getProjectsPathStr() + "Show/Project.xml");
+    auto shown = recorder->of(CellControlMappings);
+    ASSERT_FALSE(shown.empty());
+    const auto& shownA = std::dynamic_pointer_cast<DeckCellControlMappingEvent>(shown[0])->getDeckCellControlMappings();
+    EXPECT_EQ(shownA.size(), shipped.cells.size()) << "the page is told every cell";
+    for (const auto& [cell, key] : shipped.cells) {
+        EXPECT_EQ(cellsA.getControlMapping(static_cast<unsigned short>(cell)).getMappingKey().getKey(), key)
+            << "cell " << cell;
+        auto told = shownA.find(static_cast<unsigned int>(cell));
+        EXPECT_TRUE(told != shownA.end() && told->second.getMappingKey().getKey() == key) << "shown, cell " << cell;
+        const std::string saved = "<cell number=\"" + std::to_string(cell) + "\" key=\"" + std::to_string(key) + "\"";
+        EXPECT_NE(project.find(saved), std::string::npos) << "saved: " << saved;
+    }
+    for (const auto& [component, key] : shipped.components) {
+        EXPECT_EQ(application->getControlMappableComponentMappings()
+                      .getControlMapping(static_cast<ControlMappableComponent>(component))
+                      .getMappingKey()
+                      .getKey(),
+                  key)
+            << "component " << component;
+        const std::string saved = "control_mappable_component=\"" + std::to_string(component) + "\" key=\"" +
+                                  std::to_string(key) + "\"";
+        EXPECT_NE(project.find(saved), std::string::npos) << "saved: " << saved;
+    }
+    EXPECT_FALSE(application->getControlMappableComponentMappings().getControlMapping(CMC_BPM_TAP).getMappingKey().mapped())
+        << "the user's own assignments are replaced";
 }
 
 TEST_F(TemplateDialogsTest, DeletingFromTheMenuSelectsTheFirstRemaining) {
