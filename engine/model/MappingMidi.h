@@ -27,6 +27,9 @@ public:
     // One-sided: a part stored on the omni channel equals a message on any
     // channel; the value never takes part.
     bool operator==(const MappingControl& other) const override;
+    // The same test between two MIDI parts, stored part on the left: without
+    // it C++20 could also read a == b as b == a, which is not the same here.
+    bool operator==(const MappingMidi& other) const { return operator==(static_cast<const MappingControl&>(other)); }
 
 private:
     MidiChannel channel;

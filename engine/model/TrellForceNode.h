@@ -41,7 +41,8 @@ public:
 
 private:
     uint32_t id;
-    uint32_t manufacturerId;
+    // Kept from the node's description; nothing asks for it.
+    [[maybe_unused]] uint32_t manufacturerId;
     std::string manufacturer;
     std::string deviceName;
     uint32_t numberOfOutputs;

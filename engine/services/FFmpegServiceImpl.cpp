@@ -4,9 +4,8 @@
 #include "core/T_StaticSingleton.h"
 #include "core/Trace.h"
 
-FFmpegServiceImpl::FFmpegServiceImpl(FFmpegService* table, CServiceProvider* provider,
-                                     EffectCommunicator* communicator)
-    : table(table), provider(provider), communicator(communicator) {}
+FFmpegServiceImpl::FFmpegServiceImpl(FFmpegService* table, CServiceProvider*, EffectCommunicator* communicator)
+    : table(table), communicator(communicator) {}
 
 FFmpegService* FFmpegServiceImpl::service() {
     if (table && table->AllocatePlayer && table->DeletePlayer && table->Seek && table->PlayTo &&

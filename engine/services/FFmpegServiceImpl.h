@@ -13,6 +13,8 @@ class CServiceProvider;
 // bitmap allocator keeps working through the host functions. No lock.
 class FFmpegServiceImpl : public FFmpegServiceWrapper {
 public:
+    // The provider is not kept: its communicator, given beside it, is all
+    // the wrapper reaches the host through.
     FFmpegServiceImpl(FFmpegService* table, CServiceProvider* provider, EffectCommunicator* communicator);
 
     void* allocatePlayer(const char* path) override;
@@ -34,7 +36,6 @@ private:
     void* hostFunction(int index) const;
 
     FFmpegService* table;
-    CServiceProvider* provider;
     EffectCommunicator* communicator;
     std::atomic<bool> reportedMissing{false};
 };

@@ -11,6 +11,7 @@ class ChangeBpmCommand : public Command, public PlaybackTreeWalker {
 public:
     ChangeBpmCommand(PlaybackCommandTarget* controller, unsigned int bpm);
     void execute() override;
+    using PlaybackTreeWalker::visit;
     void visit(BufferedPlayback* buffered) override;
 
 protected:

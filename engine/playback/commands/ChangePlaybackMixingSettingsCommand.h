@@ -15,6 +15,7 @@ public:
     ChangePlaybackMixingSettingsCommand(const std::shared_ptr<Playback>& root, int64_t elementId,
                                         const MixingSettingsDto& mixingSettings);
     void execute() override;
+    using PlaybackLeafVisitor::visit;
     void visit(FixedPlaybackEffect* wrapper) override;
 
 protected:

@@ -14,6 +14,7 @@ public:
     ChangePlaybackPositionCommand(const std::shared_ptr<Playback>& root, int64_t elementId, int64_t newLayerId,
                                   int startCell);
     void execute() override;
+    using PlaybackLeafVisitor::visit;
     void visit(SequencePlayback* layer) override;
 
 protected:

@@ -6,6 +6,7 @@
 // layer hand it on to each of their children, in order.
 class PlaybackTreeWalker : public PlaybackLeafVisitor {
 public:
+    using PlaybackLeafVisitor::visit;
     void visit(Mixer* mixer) override;
     void visit(SequencePlayback* layer) override;
 
