@@ -1,5 +1,6 @@
 #include "visuallistwidget/DirView.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -21,8 +22,13 @@ DirView::DirView(QWidget* parent)
     header()->setStretchLastSection(false);
     header()->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     header()->hide();
-    model->setRootPath(".");
+    // The model sorts only what lies below its root path, and the tree shows
+    // the whole file system: rooted anywhere deeper, "/" and the folders
+    // beside that path would stay in the order the disk gives them.
+    model->setRootPath(QDir::rootPath());
     setModel(model.get());
+    // Folders first, by name (the hidden header would sort descending).
+    sortByColumn(0, Qt::AscendingOrder);
     // Only the names: not size, type and date.
     for (int column = 1; column <= 3; ++column) hideColumn(column);
     connect(this, &QTreeView::doubleClicked, this, &DirView::preview);

@@ -7,11 +7,13 @@
 #include <fstream>
 
 #include <QApplication>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFileSystemModel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "ProgrammingWorld.h"
@@ -113,6 +115,50 @@ TEST_F(BrowserListsTest, FoldersListTheirFilesWithoutHiddenOnesAndPatternsByThei
     InternalFilesList missing;
     missing.loadVideos();
     EXPECT_EQ(0, missing.count()) << "a missing folder lists nothing";
+}
+
+TEST_F(BrowserListsTest, TheFileTreeShowsFoldersFirstThenFilesEachByName) {
+    const std::string folder = home.path() + "/sorted";
+    for (const char* name : {"tmp", "etc", "Boot", "alpha", "usr"}) std::filesystem::create_directories(folder + "/" + name);
+    for (const char* name : {"zoo.mov", "container.json", "Beach.mov", "arch.mov", "a.json"}) touch(folder + "/" + name);
+    QFileSystemModel* model = files->fileModel();
+    // What the tree shows under a folder the user opened.
+    auto shown = [&](const QString& path) {
+        const QModelIndex index = model->index(path);
+        std::vector<std::string> names;
+        for (int row = 0; row < model->rowCount(index); ++row)
+            names.push_back(model->index(row, 0, index).data().toString().toStdString());
+        return names;
+    };
+    auto open = [&](const QString& path) {
+        model->fetchMore(model->index(path));
+        files->expand(model->index(path));
+    };
+    auto joined = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names) text += name + " ";
+        return text;
+    };
+
+    open(QDir::rootPath());
+    open(QString::fromStdString(folder));
+    const std::vector<std::string> expected{"alpha", "Boot", "etc", "tmp", "usr",
+                                            "a.json", "arch.mov", "Beach.mov", "container.json", "zoo.mov"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QString::fromStdString(folder)) == expected; }, 60000))
+        << joined(shown(QString::fromStdString(folder)));
+
+    // The top of the disk, whatever it holds: no folder after a file.
+    auto foldersFirst = [&] {
+        const QModelIndex top = model->index(QDir::rootPath());
+        bool fileSeen = false;
+        for (int row = 0; row < model->rowCount(top); ++row) {
+            const bool folder = model->isDir(model->index(row, 0, top));
+            if (folder && fileSeen) return false;
+            fileSeen = fileSeen || !folder;
+        }
+        return model->rowCount(top) > 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(foldersFirst, 60000)) << joined(shown(QDir::rootPath()));
 }
 
 TEST_F(BrowserListsTest, ShortcutsActOnTheListOfTheTabInView) {
