@@ -62,6 +62,7 @@ Signal* OutputPlaybackController::getSubscribedSignals() {
 }
 
 void OutputPlaybackController::handleFrame(std::shared_ptr<Frame> frame) {
+    framesShown = true;
     sendBitmapToTrellNetOutput(frame);
     sendFrameReadyEvent(OutputPreviewFrame, frame, attributes->getAspectRatioPreservedWidth(),
                         attributes->getAspectRatioPreservedHeight());
@@ -80,7 +81,22 @@ void OutputPlaybackController::handleBlackFrame(int durationInCells) {
     sendBitmapToTrellNetOutput(nullptr);
     sendBlackFrameEvent(OutputPreviewFrame, durationInCells);
     moveCursor(1, 0);
+    // Once per end, not every black frame: the buttons then show a stopped output.
+    if (framesShown.exchange(false)) reportPlayState(PLAY_STATE_STOP);
     updateFps();
+}
+
+void OutputPlaybackController::reportPlayState(PlayStates state) {
+    EventBus::Instance().postEvent(
+        std::make_shared<GenericPairEvent<PlayStates, short>>(OutputPreviewPlayState, state, -1));
+}
+
+void OutputPlaybackController::projectReloaded() {
+    {
+        ControllerLock held(*this);
+        playState = PLAY_STATE_STOP;
+    }
+    reportPlayState(PLAY_STATE_STOP);
 }
 
 void OutputPlaybackController::moveCursor(int cellNumber, int cell) {

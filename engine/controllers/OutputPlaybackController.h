@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,11 +33,18 @@ public:
     void cueSizeChanged(const std::vector<long long>& ids);
     void enableLayer(int64_t layerId, bool enabled);
     void setDimension(const VisualDimension& newDimension);
+    // The transport buttons of the preview show the state the output is in.
+    void reportPlayState(PlayStates state);
+    // A new project starts stopped: nothing plays until the user asks.
+    void projectReloaded();
 
 private:
     // Posts the cursor events when the cursor enters another grid cell.
     void moveCursor(int cellNumber, int cell);
 
+    // Whether the last frame came from a playing sequence: its first black
+    // frame after it is the end of a sequence played once (or a stop).
+    std::atomic<bool> framesShown{false};
     int lastCursorCell = 0;
     VisualDimension dimension{1, 1, 1};
     // Guards the cursor and the grid geometry between the engine and the GUI.

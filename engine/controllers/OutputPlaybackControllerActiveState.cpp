@@ -20,13 +20,20 @@ const PlaybackController::PreviewTransportSignals kOutputPreviewTransport = {
 StateResult OutputPlaybackControllerActiveState::processEvent(std::shared_ptr<Event> event) {
     OutputPlaybackController* controller = owner;
     const StateResult stay(ActionNone);
-    if (controller->handlePreviewEvent(event, kOutputPreviewTransport)) return stay;
+    if (controller->handlePreviewEvent(event, kOutputPreviewTransport)) {
+        if (event->getSignal() == ProjectLoaded) controller->projectReloaded();
+        return stay;
+    }
     switch (event->getSignal()) {
-    case EnterState:
+    case EnterState: {
         controller->sequenceSelected();
         controller->start(true);
-        controller->changePlayState(controller->getPlayState());
+        const PlayStates kept = controller->getPlayState();
+        controller->changePlayState(kept);
+        // A sequence that ended while shown plays again: its button lights again.
+        if (kept != PLAY_STATE_STOP) controller->reportPlayState(kept);
         return stay;
+    }
     case ProgrammingModeLeft:
     case ApplicationClosing:
         return StateResult(ActionTransition, OutputPlaybackController::INACTIVE_STATE);

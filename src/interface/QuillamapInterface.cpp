@@ -266,7 +266,8 @@ void QuillamapInterface::createPreviewPlayers() {
     connectPreviewPlayer(*outputPreviewPlayer,
                          {OutputPreviewFrame, OutputPreviewPlayCommand, OutputPreviewPlayState, OutputPreviewSeekStart,
                           OutputPreviewSeek, OutputPreviewSeekEnd, OutputPreviewResized,
-                          {OutputPreviewFrame, ProgrammingModeEntered}});
+                          // The controller reports a sequence played to its end and a new project as stopped.
+                          {OutputPreviewFrame, OutputPreviewPlayState, ProgrammingModeEntered}});
     ui->pmOutputPreviewControls->getLoopButton()->setChecked(false);
 
     selectedVisualPlaybackController = makeRegistered<SelectedVisualPlaybackController>(280, 180);

@@ -37,7 +37,8 @@ protected:
         ControllerTest::SetUp();
         clock = std::make_shared<ManualEngineClock>();
         recorder = std::make_shared<SignalRecorder>(
-            std::vector<Signal>{OutputPreviewFrame, PlaybackCursorMoved, PlaybackCell, FramesPerSecond});
+            std::vector<Signal>{OutputPreviewFrame, PlaybackCursorMoved, PlaybackCell, FramesPerSecond,
+                                OutputPreviewPlayState});
         recorder->attach();
         sequence = std::make_unique<Sequence>();
     }
@@ -69,6 +70,14 @@ protected:
         ASSERT_TRUE(clock->waitForSleeps(1)) << "the first tick never came";
     }
     void run(int ticks) { ASSERT_TRUE(clock->step(ticks)) << "the engine stopped ticking"; }
+
+    // The play states reported to the preview's transport buttons.
+    std::vector<PlayStates> reportedStates() {
+        std::vector<PlayStates> out;
+        for (auto& e : recorder->events(OutputPreviewPlayState))
+            out.push_back(std::static_pointer_cast<GenericPairEvent<PlayStates, short>>(e)->getFirst());
+        return out;
+    }
 
     std::vector<int> framePositions() {
         std::vector<int> out;
@@ -123,6 +132,8 @@ TEST_F(ProgrammingOutputTest, APlayedOnceSequenceEndsInBlackWithTheCursorBackAtT
     EXPECT_EQ(leds->sent().back().centre, 0u);
     EXPECT_EQ(recorder->values(PlaybackCursorMoved), (std::vector<int>{20, 40, 20}));
     EXPECT_EQ(recorder->values(PlaybackCell), (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(reportedStates(), (std::vector<PlayStates>{PLAY_STATE_PLAY, PLAY_STATE_STOP}))
+        << "the state restored on entry, then the end, once";
 }
 
 TEST_F(ProgrammingOutputTest, TheFrameRateReadingFollowsTheOutputRate) {
@@ -180,6 +191,9 @@ TEST_F(ProgrammingOutputTest, AfterAProjectSwitchTheOutputStaysBlackUntilPlayIsP
     ASSERT_TRUE(clock->waitForSleeps(before + 1));
     run(2);
     EXPECT_EQ(controller->getEngine()->getCurrentStateID(), 1) << "no play state was sent";
+    EXPECT_EQ(controller->getPlayState(), PLAY_STATE_STOP) << "the new project starts stopped";
+    EXPECT_EQ(reportedStates(), (std::vector<PlayStates>{PLAY_STATE_LOOP, PLAY_STATE_STOP}))
+        << "and its buttons say so";
     auto sent = leds->sent();
     for (size_t i = sent.size() - 3; i < sent.size(); ++i) EXPECT_EQ(sent[i].centre, 0u) << "frame " << i;
 }

@@ -277,8 +277,9 @@ protected:
         player->setSeekSignal(OutputPreviewSeek);
         player->setSeekEndSignal(OutputPreviewSeekEnd);
         player->setResizeSignal(OutputPreviewResized);
-        Signal delivered[] = {OutputPreviewFrame, ProgrammingModeEntered};
-        T_StaticSingleton<EventBus>::Instance().addListener(player->getEventListener(), 2, delivered);
+        // As the main window registers it: the controller's play-state reports check the buttons.
+        Signal delivered[] = {OutputPreviewFrame, OutputPreviewPlayState, ProgrammingModeEntered};
+        T_StaticSingleton<EventBus>::Instance().addListener(player->getEventListener(), 3, delivered);
 
         if (StyleSheetFile::read(":/Stylesheets/Stylesheets/Zandrel_stylesheet.qss", sheet)) page->setStyleSheet(sheet);
         page->resize(1600, 760);
@@ -371,6 +372,38 @@ TEST_F(ProgrammingPageTest, MixingAndKeyingShowInTheNextOutputFrame) {
     desk->stack.undo();
     run(1);
     EXPECT_EQ(0xFFFFFFu, lastOutput());
+}
+
+TEST_F(ProgrammingPageTest, TransportButtonsShowAStoppedOutputAfterAPlayedOnceEndAndAProjectSwitch) {
+    ASSERT_TRUE(controls->getLoopButton()->isChecked());
+    QTest::mouseClick(controls->getPlayButton(), Qt::LeftButton);
+    run(1);
+    ASSERT_TRUE(controls->getPlayButton()->isChecked());
+    // The sequence lasts 64 cells; the bound is far beyond its end.
+    for (int tick = 0; tick < 2000 && !controls->getStopButton()->isChecked(); ++tick) run(1);
+    EXPECT_TRUE(controls->getStopButton()->isChecked()) << "played once to its end";
+    EXPECT_FALSE(controls->getPlayButton()->isChecked());
+    EXPECT_EQ(0u, lastOutput()) << "over a black output";
+    const size_t sent = leds->sent().size();
+    run(3);
+    EXPECT_GT(leds->sent().size(), sent);
+    EXPECT_TRUE(controls->getStopButton()->isChecked()) << "the end is told once, not undone by later black frames";
+
+    // Back in programming mode the sequence plays once more, and its button shows it.
+    post(std::make_shared<Event>(ProgrammingModeLeft));
+    post(std::make_shared<Event>(ProgrammingModeEntered));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controls->getPlayButton()->isChecked());
+
+    QTest::mouseClick(controls->getLoopButton(), Qt::LeftButton);
+    run(2);
+    ASSERT_TRUE(controls->getLoopButton()->isChecked());
+    post(std::make_shared<Event>(ProjectClosing));
+    post(std::make_shared<Event>(ProjectLoaded));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controls->getStopButton()->isChecked()) << "a new project starts stopped";
+    EXPECT_FALSE(controls->getLoopButton()->isChecked());
+    EXPECT_EQ(PLAY_STATE_STOP, output->getPlayState()) << "and comes back stopped to programming mode";
 }
 
 TEST_F(ProgrammingPageTest, AnEffectChosenInTheEffectPanelShowsInTheNextOutputFrame) {
