@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("DISPLAY", display.name().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (prepareHomeBeforeStart) prepareHomeBeforeStart(gProgram.home);
     // The program's own tree: plug-ins, shared resources and archives are found
     // beside the built program, as when it runs from build/bin.
     FileSystemServiceImpl::setAppPathForTesting(LUMIVANE_PROGRAM);

@@ -27,3 +27,8 @@ struct RunningProgram {
 };
 
 RunningProgram& runningProgram();
+
+// A story that needs files in the fresh home before the program starts (a
+// project as the user brings it along) defines this; main calls it, when
+// defined, after the home is made and before the program runs.
+void prepareHomeBeforeStart(const std::string& home) __attribute__((weak));
