@@ -6,6 +6,7 @@
 #include <cstring>
 #include <langinfo.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -162,6 +163,15 @@ void loadStyleSheets(QWidget* window) {
     if (!window) return;
     QString sheet = joinStyleSheets(kMainStyleSheet, kPlatformStyleSheet);
     if (!sheet.isEmpty()) window->setStyleSheet(sheet);
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application) return;
+    QString dialogs;
+    if (StyleSheetFile::read(kDialogStyleSheet, dialogs)) {
+        // Setting the same sheet again would only repolish every widget.
+        if (application->styleSheet() != dialogs) application->setStyleSheet(dialogs);
+    } else
+        trace().UserError("The dialogs style sheet %s is missing; dialogs and menus keep the platform's look",
+                          kDialogStyleSheet);
 }
 
 void postApplicationGeometryRequest(QWidget* window) {

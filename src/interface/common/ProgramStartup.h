@@ -26,6 +26,9 @@ inline constexpr int kMinimumScreenHeight = 768;
 // The style sheets of the whole window, in the compiled-in resources.
 inline constexpr const char* kMainStyleSheet = ":/Stylesheets/Stylesheets/Zandrel_stylesheet.qss";
 inline constexpr const char* kPlatformStyleSheet = ":/Stylesheets/Stylesheets/Linux_Zandrel_stylesheet.qss";
+// Dialogs, message boxes and menus: given to the whole application, so that
+// those made without a parent look like the window too.
+inline constexpr const char* kDialogStyleSheet = ":/Stylesheets/Stylesheets/ZandrelDialogsStylesheet.qss";
 inline constexpr const char* kSplashImage = ":/Images/Images/splash.png";
 
 // The compiled-in resources of the program; registering twice is harmless.
@@ -65,6 +68,7 @@ QPixmap createSplashPixmap();
 // The main sheet followed by the platform sheet, each read as Latin-1; an
 // empty text when the main sheet cannot be read. Each missing file is logged.
 QString joinStyleSheets(const QString& mainSheet, const QString& platformSheet);
+// The joined sheets to the window, the dialogs sheet to the application.
 void loadStyleSheets(QWidget* window);
 
 // Asks the engine for the stored window geometry, giving it the available

@@ -5,14 +5,15 @@
 #include "model/Device.h"
 
 // The colour a device is listed in: green when placed, red when the network
-// lost it, black when detected but not placed.
+// lost it, the lists' own light grey when detected but not placed. The lists
+// are dark; each colour reads on their plain and their alternate rows.
 inline QColor deviceColor(int color) {
     switch (color) {
     case DEVICE_COLOR_GREEN:
         return QColor(99, 184, 1, 255);
     case DEVICE_COLOR_RED:
-        return QColor(240, 10, 0, 210);
+        return QColor(255, 120, 110, 255);
     default:
-        return QColor(0, 0, 0, 255);
+        return QColor(196, 196, 198, 255);
     }
 }

@@ -1,7 +1,5 @@
 #include "mapping/TrellForceNodeTreeWidgetItem.h"
 
-#include <QBrush>
-
 namespace {
 
 const int kIdColumn = 3;
@@ -17,10 +15,8 @@ void TrellForceNodeTreeWidgetItem::updateNode(const TrellForceNode& value) {
     setText(1, QString::fromStdString(node.getDeviceName()));
     setText(2, QString::fromStdString(node.getManufacturer()));
     setText(kIdColumn, QString::asprintf("%u", node.getID()));
-    for (int column = 1; column <= kIdColumn; ++column) {
-        setTextAlignment(column, Qt::AlignCenter);
-        setForeground(column, QBrush(QColor(0, 0, 0, 255)));
-    }
+    // The text takes the list's own colour, which its style sheet gives.
+    for (int column = 1; column <= kIdColumn; ++column) setTextAlignment(column, Qt::AlignCenter);
 }
 
 bool TrellForceNodeTreeWidgetItem::operator<(const QTreeWidgetItem& other) const {

@@ -1,6 +1,5 @@
 #include "uiwidget/EditMappingsTreeWidgetItem.h"
 
-#include <QBrush>
 #include <QCoreApplication>
 
 #include "core/Trace.h"
@@ -10,10 +9,8 @@ EditMappingsTreeWidgetItem::EditMappingsTreeWidgetItem(const ControlMappingIdGro
     : QTreeWidgetItem(0), group(group), mapping(mapping), type(type) {
     setText(0, controlText());
     setText(1, inputText());
-    for (int column = 0; column < 2; ++column) {
-        setTextAlignment(column, Qt::AlignLeft);
-        setForeground(column, QBrush(Qt::black));
-    }
+    // The text takes the table's own colour, which the dialogs' style sheet gives.
+    for (int column = 0; column < 2; ++column) setTextAlignment(column, Qt::AlignLeft);
 }
 
 EditMappingsTreeWidgetItem::~EditMappingsTreeWidgetItem() = default;

@@ -1,14 +1,36 @@
 #include "visualsettings/EffectListWidget.h"
 
+#include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 
 #include "common/EnginePost.h"
 #include "common/HoverHelp.h"
 #include "common/ModalDialogs.h"
+#include "common/PopupPlacement.h"
 #include "model/VisualEffect.h"
 #include "ui_EffectListWidget.h"
 #include "visualsettings/EffectListWidgetListener.h"
 #include "preview/StyledBackground.h"
+
+namespace {
+
+// Qt places a menu by its whole height and moves one longer than the room
+// under its position to the top of the screen. This one is only as tall as
+// its maximum height, so it stays where it is put, and scrolls.
+class ScrollingMenu : public QMenu {
+public:
+    QSize sizeHint() const override { return QMenu::sizeHint().boundedTo(maximumSize()); }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMenu::showEvent(event);
+        // An active entry makes the menu work out its scroll arrows for the height it got.
+        if (!activeAction() && !actions().isEmpty()) setActiveAction(actions().first());
+    }
+};
+
+}  // namespace
 
 EffectListWidget::EffectListWidget(QWidget* parent)
     : QWidget(parent), ui(new Ui::effectListUI), listener(std::make_shared<EffectListWidgetListener>(this)) {
@@ -95,8 +117,9 @@ void EffectListWidget::downClicked() {
 }
 
 void EffectListWidget::browseClicked() {
-    QMenu menu;
-    menu.setStyleSheet("QMenu::item{padding: 5px 25px 5px 25px;}QMenu::item::selected{color: white;background: darkblue;}");
+    ScrollingMenu menu;
+    menu.setStyleSheet("QMenu{menu-scrollable: 1;}QMenu::item{padding: 5px 25px 5px 25px;}"
+                       "QMenu::item::selected{color: white;background: darkblue;}");
     QAction* none = menu.addAction(tr("No Effects"));
     for (int i = 0; i < effectsCount; ++i) {
         // The entry shows the name as the catalogue gives it and keeps the
@@ -108,8 +131,18 @@ void EffectListWidget::browseClicked() {
             entry->setChecked(true);
         }
     }
-    const QPoint centre(ui->pfEffectBrowseButton->width() / 2, ui->pfEffectBrowseButton->height() / 2);
-    QAction* chosen = ModalDialogs::execMenu(&menu, ui->pfEffectBrowseButton->mapToGlobal(centre));
+    // At the button, within the window's pages: a list longer than the room
+    // beside the button scrolls instead of being pushed to the top of the
+    // screen, over the toolbars.
+    QPushButton* button = ui->pfEffectBrowseButton;
+    const QRect buttonArea(button->mapToGlobal(QPoint(0, 0)), button->size());
+    QRect room = button->screen() ? button->screen()->availableGeometry() : QRect();
+    if (auto* main = qobject_cast<QMainWindow*>(window()); main && main->centralWidget())
+        room &= QRect(main->centralWidget()->mapToGlobal(QPoint(0, 0)), main->centralWidget()->size());
+    const QRect place = room.isValid() ? PopupPlacement::besideButton(menu.sizeHint(), buttonArea, room)
+                                       : QRect(buttonArea.bottomLeft(), menu.sizeHint());
+    menu.setMaximumHeight(place.height());
+    QAction* chosen = ModalDialogs::execMenu(&menu, place.topLeft());
     if (!chosen) return;
     if (chosen == none) {
         postSelection(-1);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -102,7 +103,7 @@ TEST(StyleSheetLoaderTest, MissingPanelsAreLeftAlone) {
 }
 
 TEST(StyleSheetsTest, EveryCompiledSheetParses) {
-    QStringList sheets = {kMainStyleSheet, kPlatformStyleSheet};
+    QStringList sheets = {kMainStyleSheet, kPlatformStyleSheet, kDialogStyleSheet};
     for (const auto& panel : StyleSheetLoader::kPanelSheets) sheets << QString(":/Stylesheets/Stylesheets/") + panel.file;
     for (const QString& path : sheets) {
         QString text;
@@ -124,7 +125,7 @@ TEST(StyleSheetsTest, EveryCompiledSheetParses) {
 // Qt draws nothing, and says nothing, for a picture a sheet names but the
 // resources lack: the button just stays blank.
 TEST(StyleSheetsTest, EveryPictureASheetNamesIsShipped) {
-    QStringList sheets = {kMainStyleSheet, kPlatformStyleSheet};
+    QStringList sheets = {kMainStyleSheet, kPlatformStyleSheet, kDialogStyleSheet};
     for (const auto& panel : StyleSheetLoader::kPanelSheets) sheets << QString(":/Stylesheets/Stylesheets/") + panel.file;
     const QRegularExpression picture("url\\(\\s*['\"]?([^'\")]+)['\"]?\\s*\\)");
     int named = 0;
@@ -184,6 +185,25 @@ TEST_F(MainStyleSheetsTest, WindowGetsBothCompiledSheets) {
     ASSERT_TRUE(StyleSheetFile::read(kPlatformStyleSheet, platform));
     EXPECT_EQ(window.styleSheet(), main + platform);
     EXPECT_TRUE(logger->errors().empty()) << logger->all();
+}
+
+// Message boxes, the colour dialog and context menus are made without a
+// parent: only a sheet of the application reaches them.
+TEST_F(MainStyleSheetsTest, TheApplicationGetsTheDialogsSheet) {
+    const QString before = qApp->styleSheet();
+    QMainWindow window;
+    loadStyleSheets(&window);
+    QString dialogs;
+    ASSERT_TRUE(StyleSheetFile::read(kDialogStyleSheet, dialogs));
+    EXPECT_EQ(qApp->styleSheet(), dialogs);
+    QMenu menu;
+    menu.addAction("Change color...");
+    menu.adjustSize();
+    // Just inside the border, right of the entry's text: the menu's ground.
+    const QImage shown = menu.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() - 3, shown.height() / 2), QColor(0x33, 0x33, 0x33))
+        << "a menu without a parent";
+    qApp->setStyleSheet(before);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(DeviceListTest, RowsShowTheDeviceInFiveColumns) {
     EXPECT_EQ(cell(7, 3), "10.0.0.7");
     EXPECT_EQ(cell(7, 4), "7");
     const QModelIndex name = model->index(model->rowOf(7), 0);
-    EXPECT_EQ(name.data(Qt::ForegroundRole).value<QColor>(), QColor(240, 10, 0, 210));
+    EXPECT_EQ(name.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 120, 110));
     EXPECT_EQ(name.data(Qt::TextAlignmentRole).toInt(), static_cast<int>(Qt::AlignCenter));
     EXPECT_TRUE(view->isColumnHidden(4));
     EXPECT_EQ(view->header()->sortIndicatorSection(), 0);

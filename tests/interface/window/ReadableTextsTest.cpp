@@ -1,0 +1,424 @@
+// The window and its dialogs styled as the program styles them: texts that a
+// new user found hard to read stand out from what is painted under them (at
+// least 4.5:1), and dialogs, message boxes and menus are as dark as the
+// window. Screenshots of them and of the mapping page go to the build tree's
+// artefacts folder, for looking at.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+
+#include "InterfaceWorld.h"
+#include "QuillamapInterface.h"
+#include "ui_MainWindow.h"
+#include "common/ProgramStartup.h"
+#include "controllers/LoadApplicationGeometryEvent.h"
+#include "mapping/CustomRotateDialog.h"
+#include "model/ControlMapping.h"
+#include "model/ControlMappingIdGroup.h"
+#include "model/Device.h"
+#include "services/DeviceUpdateEvent.h"
+#include "uiwidget/EditMappingsTreeWidgetItem.h"
+
+namespace {
+
+double luminance(const QColor& colour) {
+    auto linear = [](int channel) {
+        double value = channel / 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
+}
+
+// 1 for the same colour, 21 for black on white.
+double contrast(const QColor& a, const QColor& b) {
+    double lighter = std::max(luminance(a), luminance(b)), darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+const double kReadable = 4.5;
+const int kGlyphPixels = 12;
+
+struct TextLook {
+    int glyphPixels = 0;  // pixels the text paints
+    double contrast = 1;  // the strongest contrast of one of them with what lies under it
+};
+
+QImage shown(QWidget* widget, const QRect& area) {
+    QWidget* top = widget->window();
+    return top->grab(QRect(widget->mapTo(top, area.topLeft()), area.size())).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The widget as its window paints it, with its text and without: each pixel
+// the text changes is compared with the same pixel without the text.
+TextLook lookOfText(QWidget* widget, const std::function<void(bool)>& showText) {
+    QCoreApplication::processEvents();
+    showText(true);
+    const QImage with = shown(widget, widget->rect());
+    showText(false);
+    const QImage without = shown(widget, widget->rect());
+    showText(true);
+    TextLook look;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb text = with.pixel(x, y), under = without.pixel(x, y);
+            if (text == under) continue;
+            ++look.glyphPixels;
+            look.contrast = std::max(look.contrast, contrast(QColor(text), QColor(under)));
+        }
+    return look;
+}
+
+// A row of an item view: its cells are filled plainly, so the pixel at the
+// cell's left edge (the texts are inset or centred) is what lies under the text.
+TextLook lookOfRow(QAbstractItemView* view, const QModelIndex& index) {
+    QCoreApplication::processEvents();
+    const QRect cell = view->visualRect(index);
+    const QImage image = shown(view->viewport(), cell);
+    TextLook look;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor under(image.pixel(1, y));
+        for (int x = 2; x < image.width(); ++x) {
+            const double apart = contrast(QColor(image.pixel(x, y)), under);
+            if (apart < 1.2) continue;
+            ++look.glyphPixels;
+            look.contrast = std::max(look.contrast, apart);
+        }
+    }
+    return look;
+}
+
+// The colour most of the picture is painted in.
+QColor ground(const QImage& picture) {
+    std::map<QRgb, int> counts;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    auto most = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? QColor() : QColor(most->first);
+}
+
+void keep(const QImage& picture, const QString& name) {
+    std::filesystem::create_directories(LUMIVANE_ARTEFACTS_DIR);
+    picture.save(QString(LUMIVANE_ARTEFACTS_DIR) + "/" + name + ".png");
+}
+
+Device listedDevice(long long id, const std::string& name, bool mapped) {
+    Device device;
+    device.setUniqueId(id);
+    device.setDeviceWidth(12);
+    device.setDeviceHeight(1);
+    device.setDeviceName(name);
+    device.setType(DEVICE_TYPE_TRELLNET);
+    device.setOutputId(id * 10);
+    device.setDeviceIP("10.0.0." + std::to_string(id));
+    device.setMapped(mapped);
+    device.setColor(mapped ? DEVICE_COLOR_GREEN : DEVICE_COLOR_BLACK);
+    return device;
+}
+
+class ReadableTextsTest : public InterfaceWorld {
+protected:
+    void SetUp() override {
+        InterfaceWorld::SetUp();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(home.path() + "/.config"));
+        window = std::make_unique<QuillamapInterface>();
+        form = window->getForm();
+        loadStyleSheets(window.get());
+        // What main asks once the window is built; the start-up controller answers.
+        post(new LoadApplicationGeometryEvent(LoadApplicationGeometry, 1920, 1080, 1280, 640));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        InterfaceWorld::TearDown();
+    }
+
+    // The mode of the page, switched as the toolbar switches it.
+    void showPage(QWidget* page) {
+        post(new GenericEvent<int>(SwitchApplicationMode, form->stackedWidget->indexOf(page)));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form->stackedWidget->currentWidget(), page);
+    }
+    template <class T>
+    T* find(const char* name) {
+        T* found = window->findChild<T*>(name);
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+
+    std::unique_ptr<QuillamapInterface> window;
+    Ui::MainWindow* form = nullptr;
+};
+
+struct TextCase {
+    const char* what;
+    QWidget* widget;
+    std::function<void(bool)> showText;
+};
+
+void expectReadable(const TextCase& row) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(row.widget);
+    ASSERT_TRUE(row.widget->isVisible());
+    const TextLook look = lookOfText(row.widget, row.showText);
+    EXPECT_GE(look.glyphPixels, kGlyphPixels) << "no text is painted";
+    EXPECT_GE(look.contrast, kReadable) << "the text does not stand out from its ground";
+}
+
+std::function<void(bool)> labelText(QLabel* label) {
+    const QString text = label ? label->text() : QString();
+    return [label, text](bool on) { label->setText(on ? text : QString()); };
+}
+std::function<void(bool)> lineText(QLineEdit* edit) {
+    const QString text = edit ? edit->text() : QString();
+    return [edit, text](bool on) { edit->setText(on ? text : QString()); };
+}
+std::function<void(bool)> buttonText(QPushButton* button) {
+    const QString text = button ? button->text() : QString();
+    return [button, text](bool on) { button->setText(on ? text : QString()); };
+}
+
+TEST_F(ReadableTextsTest, TextsOfThePagesAndTheToolbarRead) {
+    showPage(form->pageMappingMode);
+    expectReadable({"the mapping page's Preview title", form->mpPreviewTitle, labelText(form->mpPreviewTitle)});
+    // The readings as the engine sends them.
+    post(new GenericEvent<int>(CpuUsage, 37));
+    post(new GenericEvent<int>(FramesPerSecond, 40));
+    QCoreApplication::processEvents();
+    auto* cpu = find<QLineEdit>("cpuValue");
+    auto* fps = find<QLineEdit>("fpsValue");
+    expectReadable({"the CPU load", cpu, lineText(cpu)});
+    expectReadable({"the frame rate", fps, lineText(fps)});
+    const QString help = "Real-time CPU usage.";
+    expectReadable({"the hover help in the status bar", window->statusBar(), [this, help](bool on) {
+                        on ? window->statusBar()->showMessage(help) : window->statusBar()->clearMessage();
+                    }});
+
+    showPage(form->pagePerformanceMode);
+    expectReadable({"the BPM label", form->pfBpmLabel, labelText(form->pfBpmLabel)});
+    keep(window->grab().toImage(), "performance-page");
+
+    showPage(form->pageProgrammingMode);
+    post(new GenericEvent<std::string>(SequenceNameProposal, "Sequence 2"));
+    QCoreApplication::processEvents();
+    for (const char* name : {"pushButtonOkNewSeq", "pushButtonCancelNewSeq"}) {
+        auto* button = find<QPushButton>(name);
+        expectReadable({name, button, buttonText(button)});
+    }
+    find<QPushButton>("pushButtonRenameSeq")->click();
+    QCoreApplication::processEvents();
+    for (const char* name : {"pushButtonOkRenameSeq", "pushButtonCancelRenameSeq"}) {
+        auto* button = find<QPushButton>(name);
+        expectReadable({name, button, buttonText(button)});
+    }
+}
+
+// Placed devices are listed green, the others in the list's own colour: each
+// reads on the plain and on the alternate rows.
+TEST_F(ReadableTextsTest, EveryRowOfTheDeviceListReads) {
+    showPage(form->pageMappingMode);
+    DeviceUpdateEvent::DeviceList added;
+    const struct {
+        long long id;
+        const char* name;
+        bool mapped;
+    } devices[] = {{1, "Arc", true}, {2, "Bar", true}, {3, "Column", false}, {4, "Dome", false}};
+    for (const auto& device : devices)
+        added.emplace_back(std::make_unique<Device>(listedDevice(device.id, device.name, device.mapped)));
+    post(new DeviceUpdateEvent(DevicesUpdated, {}, added, {}, NetworkColorGreen, 1));
+    QAbstractItemView* list = form->mpListDevices;
+    ASSERT_EQ(list->model()->rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        const QModelIndex name = list->model()->index(row, 0);
+        const QString text = name.data().toString();
+        const bool mapped = text == "Arc" || text == "Bar";
+        SCOPED_TRACE(text.toStdString() + (mapped ? " (placed)" : " (not placed)") +
+                     (row % 2 ? ", alternate row" : ", plain row"));
+        const TextLook look = lookOfRow(list, name);
+        EXPECT_GE(look.glyphPixels, kGlyphPixels) << "no text is painted";
+        EXPECT_GE(look.contrast, kReadable);
+    }
+    keep(window->grab().toImage(), "mapping-page");
+}
+
+TEST_F(ReadableTextsTest, TextsOfThePreferencesAndTheTemplateDialogRead) {
+    auto* preferences = find<QDialog>("PreferencesDialog");
+    ASSERT_TRUE(preferences);
+    preferences->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences));
+    auto* rates = find<QComboBox>("outputFrequencyComboBox");
+    ASSERT_TRUE(rates);
+    ASSERT_GE(rates->count(), 5);
+    rates->showPopup();
+    QAbstractItemView* list = rates->view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 5000));
+    for (int row = 0; row < rates->count(); ++row) {
+        const QModelIndex rate = list->model()->index(row, 0);
+        SCOPED_TRACE("frame rate " + rate.data().toString().toStdString() +
+                     (row == rates->currentIndex() ? " (current)" : ""));
+        const TextLook look = lookOfRow(list, rate);
+        EXPECT_GE(look.glyphPixels, kGlyphPixels) << "no text is painted";
+        EXPECT_GE(look.contrast, kReadable);
+    }
+    rates->hidePopup();
+    preferences->hide();
+
+    auto* templates = find<QDialog>("loadKeyMappingTemplateDialog");
+    ASSERT_TRUE(templates);
+    templates->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(templates));
+    auto* description = find<QPlainTextEdit>("txtDescription");
+    ASSERT_TRUE(description);
+    const QString text = "Keys 1 to 8 play the cells of the first bank.";
+    expectReadable({"the template description", description,
+                    [description, text](bool on) { description->setPlainText(on ? text : QString()); }});
+    keep(templates->grab().toImage(), "dialog-mapping-templates");
+    templates->hide();
+}
+
+// What the user meets beside the window: each is painted on the window's
+// dark ground, and its texts read.
+TEST_F(ReadableTextsTest, DialogsMessageBoxesAndMenusAreDarkLikeTheWindow) {
+    const double kDarkGround = 0.1;  // the window's greys are below 0.05, a light dialog is above 0.7
+    auto lookAt = [&](QWidget* shownWidget, const char* name) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shownWidget));
+        QCoreApplication::processEvents();
+        const QImage picture = shownWidget->grab().toImage();
+        keep(picture, name);
+        const QColor colour = ground(picture);
+        EXPECT_LT(luminance(colour), kDarkGround) << "ground " << colour.name().toStdString();
+    };
+
+    // As the canvas asks for a free angle.
+    CustomRotateDialog rotate(nullptr);
+    rotate.show();
+    lookAt(&rotate, "dialog-rotate-by");
+    auto* rotateLabel = rotate.findChild<QLabel*>("label_2");
+    expectReadable({"the Rotate By label", rotateLabel, labelText(rotateLabel)});
+    rotate.hide();
+
+    // As a cue asks for its colour.
+    QColorDialog colours(Qt::white);
+    colours.show();
+    lookAt(&colours, "dialog-select-color");
+    colours.hide();
+
+    // As every question of the program is put.
+    QMessageBox box(QMessageBox::Question, "Zandrel Lumivane", "Do you really want to delete this sequence?",
+                    QMessageBox::Yes | QMessageBox::No, nullptr);
+    box.show();
+    lookAt(&box, "message-box");
+    auto* boxText = box.findChild<QLabel*>("qt_msgbox_label");
+    expectReadable({"the message", boxText, labelText(boxText)});
+    for (QAbstractButton* button : box.buttons())
+        if (auto* push = qobject_cast<QPushButton*>(button)) expectReadable({"a message box button", push, buttonText(push)});
+    box.hide();
+
+    // As a cue offers its colour change.
+    QMenu cueMenu;
+    cueMenu.addAction("Change color...");
+    cueMenu.popup(QPoint(400, 300));
+    lookAt(&cueMenu, "cue-menu");
+    cueMenu.hide();
+
+    auto* mappings = find<QDialog>("editMappingsDialog");
+    ASSERT_TRUE(mappings);
+    auto* table = mappings->findChild<QTreeWidget*>("treeWidget");
+    ASSERT_TRUE(table);
+    // Rows as the list makes them for three keys.
+    for (int cell = 0; cell < 3; ++cell)
+        table->addTopLevelItem(new EditMappingsTreeWidgetItem(ControlMappingIdGroup(cell, DECK_A, CMC_CELL),
+                                                              MAPPING_TYPE_KEY,
+                                                              ControlMapping(MappingKey(Qt::Key_1 + cell, 0))));
+    mappings->show();
+    lookAt(mappings, "dialog-edit-mappings");
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column) {
+            QTreeWidgetItem* item = table->topLevelItem(row);
+            const QString text = item->text(column);
+            SCOPED_TRACE("Edit Mappings row " + std::to_string(row) + ": " + text.toStdString());
+            const TextLook look = lookOfText(table->viewport(), [item, column, text](bool on) {
+                item->setText(column, on ? text : QString());
+            });
+            EXPECT_GE(look.glyphPixels, kGlyphPixels) << "no text is painted";
+            EXPECT_GE(look.contrast, kReadable);
+        }
+    mappings->hide();
+}
+
+// The performance page's effect list opens at its button even when it is
+// longer than the room there: it scrolls, and leaves the toolbars uncovered.
+TEST_F(ReadableTextsTest, TheEffectListOpensAtItsButtonAndLeavesTheToolbarsFree) {
+    showPage(form->pagePerformanceMode);
+    std::vector<std::string> names;
+    for (int i = 1; i <= 60; ++i) names.push_back("Effect " + std::to_string(i));
+    post(new GenericListEvent<std::string>(EffectListLoaded, names));
+    auto* button = form->pfEffectList->findChild<QPushButton*>("pfEffectBrowseButton");
+    ASSERT_TRUE(button);
+    button->setEnabled(true);
+    QCoreApplication::processEvents();
+
+    // Looks at the list once it is open, then closes it; a bounded number of looks.
+    QRect opened;
+    QImage picture;
+    int looks = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            opened = popup->geometry();
+            picture = popup->grab().toImage();
+            popup->close();
+            poll.stop();
+        } else if (++looks > 1000) {
+            poll.stop();
+        }
+    });
+    poll.start();
+    button->click();
+    poll.stop();
+    ASSERT_TRUE(opened.isValid()) << "the list never opened";
+    keep(picture, "effect-list");
+
+    const QRect buttonArea(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_TRUE(opened.bottom() + 1 == buttonArea.top() || opened.top() == buttonArea.bottom() + 1)
+        << "the list (rows " << opened.top() << " to " << opened.bottom() << ") is not at its button (rows "
+        << buttonArea.top() << " to " << buttonArea.bottom() << ")";
+    EXPECT_TRUE(opened.left() <= buttonArea.right() && opened.right() >= buttonArea.left())
+        << "the list is not above or below its button";
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        if (!bar->isVisible()) continue;
+        const QRect barArea(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        EXPECT_FALSE(opened.intersects(barArea)) << bar->objectName().toStdString() << " is covered";
+    }
+}
+
+}  // namespace
