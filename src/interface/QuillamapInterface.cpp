@@ -364,11 +364,17 @@ void QuillamapInterface::createControlTakenOverlay() {
 bool QuillamapInterface::isAlive() { return alive; }
 
 void QuillamapInterface::undo() {
-    if (undoStack && undoStack->canUndo()) undoStack->undo();
+    if (!undoStack || !undoStack->canUndo() || steppingUndoStack) return;
+    steppingUndoStack = true;
+    undoStack->undo();
+    steppingUndoStack = false;
 }
 
 void QuillamapInterface::redo() {
-    if (undoStack && undoStack->canRedo()) undoStack->redo();
+    if (!undoStack || !undoStack->canRedo() || steppingUndoStack) return;
+    steppingUndoStack = true;
+    undoStack->redo();
+    steppingUndoStack = false;
 }
 
 bool QuillamapInterface::eventFilter(QObject* watched, QEvent* event) {
@@ -492,7 +498,10 @@ void QuillamapInterface::receiveEvent(std::shared_ptr<Event> event) {
         pushUndoCommand(event);
         break;
     case ClearUndoStack:
-        undoStack->clear();
+        // A step of the stack that selects a sequence (undoing or redoing a
+        // deletion) asks for a clear: that would delete the command while it
+        // runs, and with it the step back. Only that command is on the stack then.
+        if (!steppingUndoStack) undoStack->clear();
         break;
     case Undo:
         undo();

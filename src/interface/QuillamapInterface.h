@@ -148,6 +148,8 @@ private:
     std::shared_ptr<EffectControlPanel> effectControlPanel;
 
     QUndoStack* undoStack = nullptr;
+    // Set while the stack runs a command's undo or redo.
+    bool steppingUndoStack = false;
     QShortcut* undoShortcut = nullptr;
     QShortcut* redoShortcut = nullptr;
     QShortcut* previousModeShortcut = nullptr;

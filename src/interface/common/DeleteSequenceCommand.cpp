@@ -15,10 +15,14 @@ void DeleteSequenceCommand::undo() {
     EnginePost::log("DeleteSequenceCommand undo");
     std::shared_ptr<Application> application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
     if (!application || !deleted) return;
-    auto* restored = new Sequence(*deleted);
-    const std::string name = restored->getName();
-    application->addCue(restored);
-    application->setProgrammingCue(restored);
+    const std::string name = deleted->getName();
+    // The last sequence is never deleted: a refused deletion undone must not
+    // leave two sequences of one name.
+    if (!application->getSequenceByName(name)) {
+        auto* restored = new Sequence(*deleted);
+        application->addCue(restored);
+        application->setProgrammingCue(restored);
+    }
     EnginePost::post(SaveSequence);
     EnginePost::post(new GenericEvent<std::string>(SelectSequence, name));
 }

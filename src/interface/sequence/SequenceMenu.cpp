@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QKeyEvent>
 
+#include "common/CommandEvent.h"
 #include "common/DeleteSequenceCommand.h"
 #include "common/EnginePost.h"
 #include "common/HoverHelp.h"
@@ -251,12 +252,11 @@ void SequenceMenu::deleteSequence() {
 void SequenceMenu::deleteConfirmed() {
     if (!deletionAsked) return;
     deletionAsked = false;
-    // Final once confirmed: selecting the next sequence clears the undo stack,
-    // so an undo entry for the deletion could never be redone.
+    // The edits of the deleted sequence go; the deletion itself can be undone.
+    // The stack adds the command after its redo, so the clear that selecting
+    // the next sequence asks for during the redo leaves it on the stack.
     EnginePost::post(ClearUndoStack);
-    DeleteSequenceCommand deletion;
-    deletion.redo();
-    EnginePost::post(ClearUndoStack);
+    postCommand(new DeleteSequenceCommand());
 }
 
 void SequenceMenu::currentIndexChanged(QString name) {

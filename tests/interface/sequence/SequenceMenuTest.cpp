@@ -14,6 +14,7 @@
 #include "GridWorld.h"
 #include "sequence/SequenceMenu.h"
 #include "sequence/SequenceMenuEventListener.h"
+#include "common/DeleteSequenceCommand.h"
 #include "common/DeleteVisualCommand.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(SequenceMenuTest, RenamingAndEscape) {
     EXPECT_EQ((std::vector<std::string>{"Verse"}), names());
 }
 
-TEST_F(SequenceMenuTest, DeletingAsksFirstAndCannotBeHalfUndone) {
+TEST_F(SequenceMenuTest, DeletingAsksFirstAndPushesTheDeletionAloneOnTheStack) {
     post(new GenericEvent<std::string>(CreateSequence, "Outro"));
     placeCue(0, 0, 8);
     ASSERT_EQ("Intro", application->getProgrammingCue()->getName());
@@ -113,10 +114,13 @@ TEST_F(SequenceMenuTest, DeletingAsksFirstAndCannotBeHalfUndone) {
     EXPECT_EQ(2u, application->getSequences().size()) << "a confirmation the menu did not ask for";
 
     desk->stack.push(new DeleteVisualCommand({}));
+    const int pushed = desk->pushed;
     user.onMessage(QMessageBox::Yes);
     child<QPushButton>("pushButtonRemoveSeq")->click();
     EXPECT_EQ(1u, application->getSequences().size());
-    EXPECT_EQ(0, desk->stack.count()) << "nothing left to undo";
+    EXPECT_EQ(pushed + 1, desk->pushed) << "the deletion goes through the undo stack";
+    ASSERT_EQ(1, desk->stack.count()) << "the edits of the deleted sequence are gone, the deletion stays";
+    EXPECT_TRUE(dynamic_cast<const DeleteSequenceCommand*>(desk->stack.command(0)));
     EXPECT_EQ((std::vector<std::string>{"Outro"}), names());
     EXPECT_EQ("Outro", application->getProgrammingCue()->getName());
 }

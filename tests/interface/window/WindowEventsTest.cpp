@@ -10,11 +10,14 @@
 #include <thread>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -24,7 +27,10 @@
 #include "ZipFiles.h"
 #include "common/CommandEvent.h"
 #include "controllers/DeployResourcesEvent.h"
+#include "model/Application.h"
 #include "model/Message.h"
+#include "model/Sequence.h"
+#include "services/PersistanceService.h"
 
 namespace {
 
@@ -94,6 +100,64 @@ TEST_F(WindowEventsTest, UndoStackRunsPushedCommandsAndSteps) {
     post(new CommandEvent(nullptr));
     post(new GenericEvent<int>(PushUndoCommand, 3));
     EXPECT_EQ(window->getUndoStack()->count(), 0);
+}
+
+TEST_F(WindowEventsTest, ADeletedSequenceComesBackWithUndoAndGoesAgainWithRedo) {
+    application->setCurrentProjectName("Show");
+    post(new GenericEvent<std::string>(CreateSequence, "Intro"));
+    post(new GenericEvent<std::string>(CreateSequence, "Outro"));
+    post(new GenericEvent<std::string>(SelectSequence, "Intro"));
+    // Beside the window's first sequence.
+    const size_t count = application->getSequences().size();
+    ASSERT_GE(count, 2u);
+    ASSERT_EQ(application->getProgrammingCue()->getName(), "Intro");
+    const std::string folder =
+        T_StaticSingleton<ServiceManager>::Instance().getPersistanceService()->createAndGetCurrentSequenceFolder();
+    const std::string file = folder + "Intro.sxml";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    auto* menu = window->findChild<QWidget*>("pmSequenceMenu");
+    ASSERT_TRUE(menu);
+    auto* sequences = menu->findChild<QComboBox*>("cueCombo");
+    QUndoStack* stack = window->getUndoStack();
+
+    AnsweringUser user;
+    user.onMessage(QMessageBox::Yes);
+    QTest::mouseClick(menu->findChild<QPushButton*>("pushButtonRemoveSeq"), Qt::LeftButton);
+    ASSERT_FALSE(application->getSequenceByName("Intro"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_TRUE(application->getProgrammingCue());
+    EXPECT_EQ(sequences->currentText().toStdString(), application->getProgrammingCue()->getName());
+    ASSERT_EQ(stack->count(), 1) << "the deletion is the one step to undo";
+
+    post(Undo);
+    Sequence* restored = application->getSequenceByName("Intro");
+    ASSERT_TRUE(restored) << "undone";
+    EXPECT_EQ(application->getProgrammingCue(), restored) << "and selected";
+    EXPECT_TRUE(std::filesystem::exists(file)) << "with its file";
+    EXPECT_EQ(sequences->currentText().toStdString(), "Intro");
+    EXPECT_EQ(application->getSequences().size(), count);
+    ASSERT_TRUE(stack->canRedo()) << "selecting the restored sequence keeps the step";
+
+    post(Redo);
+    EXPECT_FALSE(application->getSequenceByName("Intro")) << "redone";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_TRUE(application->getProgrammingCue());
+    EXPECT_EQ(sequences->currentText().toStdString(), application->getProgrammingCue()->getName());
+    EXPECT_TRUE(stack->canUndo());
+    post(Undo);
+    EXPECT_TRUE(application->getSequenceByName("Intro")) << "and undone again";
+
+    // The last sequence stays, and undoing that refusal adds no second one.
+    for (size_t left = count; left > 1; --left) {
+        user.onMessage(QMessageBox::Yes);
+        QTest::mouseClick(menu->findChild<QPushButton*>("pushButtonRemoveSeq"), Qt::LeftButton);
+        ASSERT_EQ(application->getSequences().size(), left - 1);
+    }
+    user.onMessage(QMessageBox::Yes);
+    QTest::mouseClick(menu->findChild<QPushButton*>("pushButtonRemoveSeq"), Qt::LeftButton);
+    EXPECT_EQ(application->getSequences().size(), 1u) << "the last sequence is not deleted";
+    post(Undo);
+    EXPECT_EQ(application->getSequences().size(), 1u);
 }
 
 TEST_F(WindowEventsTest, ControlTakenOverlaySitsCentredAtAThirdOfTheHeight) {
