@@ -93,6 +93,19 @@ TEST_F(TrellNetHostilePeer, AFloodOfJunkDatagramsKeepsTheLogSmall) {
     EXPECT_LT(text.size(), 1000u) << text.substr(0, 2000);
 }
 
+TEST_F(TrellNetHostilePeer, RepliesThatKeepChangingANodeAreLoggedOncePerPeriod) {
+    server->logLimiter().setPeriod(3600ll * 1000000);
+    server->sendDiscoveryMessage();
+    // Well-formed replies for one node, its format and address changing every time.
+    for (int k = 0; k < 200; ++k)
+        feed(k % 2 ? nodeReply(930, 16, 8) : nodeReply(930, 8, 16), k % 2 ? "10.77.0.30" : "10.77.0.31");
+    EXPECT_EQ(1, server->getNumPhysicalDevices());
+    const std::string text = log.text();
+    EXPECT_EQ(1u, occurrences(text, "has changed pixel format or resolution")) << text;
+    EXPECT_EQ(1u, occurrences(text, "device changed address to")) << text;
+    EXPECT_LT(text.size(), 2000u) << text.substr(0, 3000);
+}
+
 TEST_F(TrellNetHostilePeer, NodesAnnouncingMoreLedsThanTheBudgetAreNotTaken) {
     server->sendDiscoveryMessage();
     // Each the largest grid a reply may carry: two of them fill the budget.

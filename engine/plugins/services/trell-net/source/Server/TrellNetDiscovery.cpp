@@ -249,7 +249,10 @@ int TrellServer::addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from
             setupPixelDatas(node);
             if (d.socket_ != 0) d.reconnect_ = 1;
             releasePixelBuffers(node);
-            TrellNetLog("Trell-Net device id %u has changed pixel format or resolution\n", info.deviceId);
+            // A spoofed reply can switch a node's format back and forth on every datagram.
+            static const char kFormatChanged = 0;
+            TrellNetLimitedLog(log_limiter_, &kFormatChanged, nullptr,
+                               "Trell-Net device id %u has changed pixel format or resolution\n", info.deviceId);
         }
         checkExtensionMessages(node, reply, length);
     } else {
@@ -266,10 +269,13 @@ int TrellServer::addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from
     }
     if (from.sin_addr.s_addr != 0 && from.sin_addr.s_addr != d.address_.sin_addr.s_addr) {
         char b[INET_ADDRSTRLEN];
+        static const char kAddressChanged = 0;
         if (findInterface(from.sin_addr.s_addr) < 0)
-            TrellNetLog("device changed address to %s (was %s) - device id %u from manufacturer %d\n",
-                        addressText(from.sin_addr.s_addr, a, sizeof a),
-                        addressText(d.address_.sin_addr.s_addr, b, sizeof b), info.deviceId, (int)info.manufacturerId);
+            TrellNetLimitedLog(log_limiter_, &kAddressChanged, nullptr,
+                               "device changed address to %s (was %s) - device id %u from manufacturer %d\n",
+                               addressText(from.sin_addr.s_addr, a, sizeof a),
+                               addressText(d.address_.sin_addr.s_addr, b, sizeof b), info.deviceId,
+                               (int)info.manufacturerId);
         d.address_ = from;
         // The connection goes to the old address: the next frame opens a new one.
         if (d.socket_ != 0) d.reconnect_ = 1;
