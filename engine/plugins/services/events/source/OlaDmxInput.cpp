@@ -18,6 +18,19 @@
 
 namespace {
 
+// OLA keeps the close handler it is given and frees it only by running it; a
+// connection ended from this side would leak it. This one belongs to the
+// connection instead and is never freed by a run.
+class CloseNotice : public ola::SingleUseCallback0<void> {
+public:
+    explicit CloseNotice(ola::client::BaseClientWrapper* connection) : connection(connection) {}
+    void Run() override { connection->SocketClosed(); }
+
+private:
+    void DoRun() override {}
+    ola::client::BaseClientWrapper* connection;
+};
+
 // OLA's own wrapper either starts an olad of its own or connects to the fixed
 // default port; this one only connects, to loopback on the port given.
 class LoopbackClient : public ola::client::BaseClientWrapper {
@@ -31,8 +44,7 @@ private:
     }
     bool StartupClient() override {
         const bool ok = instance->Setup();
-        instance->SetCloseHandler(
-            ola::NewSingleCallback(static_cast<BaseClientWrapper*>(this), &BaseClientWrapper::SocketClosed));
+        instance->SetCloseHandler(&closeNotice);
         return ok;
     }
     void InitSocket() override {
@@ -42,6 +54,8 @@ private:
     }
 
     const uint16_t port;
+    // Declared before the client, so that it outlives it.
+    CloseNotice closeNotice{this};
     std::unique_ptr<ola::client::OlaClient> instance;
 };
 
