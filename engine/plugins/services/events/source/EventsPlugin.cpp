@@ -105,6 +105,9 @@ Notebridge* midiLocked() {
     return gFeedback.midi;
 }
 
+void PostDMXValue(int index, int value);
+
+#if LUMIVANE_EVENTS_OLA
 __attribute__((format(printf, 1, 2))) void logLine(const char* format, ...) {
     char line[256];
     va_list arguments;
@@ -114,9 +117,6 @@ __attribute__((format(printf, 1, 2))) void logLine(const char* format, ...) {
     plugin_entry::log(line);
 }
 
-void PostDMXValue(int index, int value);
-
-#if LUMIVANE_EVENTS_OLA
 // A whole decimal number from 0 to high, nothing else around it.
 bool wholeNumber(const char* text, unsigned long long high, unsigned long long* number) {
     if (!text || !*text) return false;
