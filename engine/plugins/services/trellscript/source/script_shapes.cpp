@@ -50,7 +50,10 @@ ShapeCommand readCommand(const tinyxml2::XMLElement* element, int32_t halfWidth,
     ShapeCommand command{};
     const char* kind = element->Name();
     int32_t x = 0, y = 0, p1x = 0, p1y = 0, p2x = 0, p2y = 0;
-    bool point = readAttribute(element, "x", x) & readAttribute(element, "y", y);
+    // Both are read whatever the first gives.
+    const bool hasX = readAttribute(element, "x", x);
+    const bool hasY = readAttribute(element, "y", y);
+    const bool point = hasX && hasY;
     if (std::strcmp(kind, "MoveTo") == 0 && point) {
         command.type = 1;
     } else if (std::strcmp(kind, "LineTo") == 0 && point) {
