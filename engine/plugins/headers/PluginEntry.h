@@ -7,7 +7,9 @@
 // kind, information block, service code, table, references and the
 // initialisation with its host-version check.
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 
 #include "com.h"
 #include "services.h"
@@ -54,6 +56,20 @@ inline void* hostFunction(int index) {
 inline void log(const char* text) {
     auto fn = reinterpret_cast<DumpMessageToConsoleFunc>(hostFunction(ComFuncDumpMessageToConsole));
     if (fn && text) fn(text);
+}
+
+// A printf-style line for the plug-in log; longer lines are cut at 1 KiB.
+inline void vlogf(const char* format, va_list arguments) {
+    char line[1024];
+    std::vsnprintf(line, sizeof line, format, arguments);
+    log(line);
+}
+
+__attribute__((format(printf, 1, 2))) inline void logf(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    vlogf(format, arguments);
+    va_end(arguments);
 }
 
 inline int64_t milliseconds() {

@@ -18,23 +18,10 @@
 #include "common/ProgramStartup.h"
 #include "ui_MainWindow.h"
 #include "visualsettings/EffectListWidget.h"
+#include "Contrast.h"
 #include "MainFormWorld.h"
 
 namespace {
-
-double luminance(const QColor& colour) {
-    auto linear = [](int channel) {
-        double value = channel / 255.0;
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
-}
-
-// 1 for the same colour, 21 for black on white; 3 is the least for a readable glyph.
-double contrast(const QColor& a, const QColor& b) {
-    double lighter = std::max(luminance(a), luminance(b)), darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
 
 // What a rendering of a button shows beyond its background. The backgrounds
 // here are plain or vertical gradients, so the pixel just inside the left edge
@@ -62,7 +49,7 @@ Look lookOf(const QImage& rendering) {
 }
 
 const int kGlyphPixels = 20;
-const double kReadable = 3.0;
+const double kReadable = 3.0;  // the least contrast for a readable glyph
 
 class TextlessButtonsTest : public MainFormWorld {
 protected:

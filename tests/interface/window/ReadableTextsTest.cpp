@@ -31,6 +31,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "Contrast.h"
 #include "InterfaceWorld.h"
 #include "QuillamapInterface.h"
 #include "ui_MainWindow.h"
@@ -44,20 +45,6 @@
 #include "uiwidget/EditMappingsTreeWidgetItem.h"
 
 namespace {
-
-double luminance(const QColor& colour) {
-    auto linear = [](int channel) {
-        double value = channel / 255.0;
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
-}
-
-// 1 for the same colour, 21 for black on white.
-double contrast(const QColor& a, const QColor& b) {
-    double lighter = std::max(luminance(a), luminance(b)), darker = std::min(luminance(a), luminance(b));
-    return (lighter + 0.05) / (darker + 0.05);
-}
 
 const double kReadable = 4.5;
 const int kGlyphPixels = 12;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "NetworkLab.h"
+#include "ProjectFolderTest.h"
 #include "Server/TrellNetMappingFile.h"
 #include "Server/TrellNetServer.h"
 #include "TempHome.h"
@@ -56,27 +57,7 @@ const char* const kReadable =
 void ignoreGlobals(void*, const TrellMappingGlobals&) {}
 void countDevice(void* c, const TrellDeviceSetUp&) { ++*static_cast<int*>(c); }
 
-// Plug-in servers live in a namespace of their own with only a loopback.
-class TrellNetDamagedFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string why;
-        if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
-        ASSERT_TRUE(lab.createIsolated(&why)) << why;
-        guard = std::make_unique<NamespaceGuard>(lab, true);
-        ASSERT_TRUE(guard->ok());
-        folder = home.path() + "/project";
-        mkdir(folder.c_str(), 0755);
-        path = folder + "/Mapping.trn";
-    }
-    void TearDown() override { guard.reset(); }
-
-    TempHome home;
-    LogCapture log;
-    NetworkLab lab;
-    std::unique_ptr<NamespaceGuard> guard;
-    std::string folder, path;
-};
+using TrellNetDamagedFiles = ProjectFolderTest;
 
 }  // namespace
 

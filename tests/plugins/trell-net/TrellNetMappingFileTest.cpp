@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "NetworkLab.h"
+#include "ProjectFolderTest.h"
 #include "Server/TrellNetMappingFile.h"
 #include "Server/TrellNetServer.h"
 #include "TempHome.h"
@@ -124,22 +125,8 @@ const char* const kGolden =
     "\t</Element>\n"
     "</Mapping>\n";
 
-// Servers live in a namespace of their own with only a loopback: nothing they
-// open can reach a network.
-class TrellNetMappingFile : public ::testing::Test {
+class TrellNetMappingFile : public ProjectFolderTest {
 protected:
-    void SetUp() override {
-        std::string why;
-        if (!NetworkLab::available(&why)) GTEST_SKIP() << "Skipped: " << why;
-        ASSERT_TRUE(lab.createIsolated(&why)) << why;
-        guard = std::make_unique<NamespaceGuard>(lab, true);
-        ASSERT_TRUE(guard->ok());
-        folder = home.path() + "/project";
-        mkdir(folder.c_str(), 0755);
-        path = folder + "/Mapping.trn";
-    }
-    void TearDown() override { guard.reset(); }
-
     // The mapping of the golden file, built through the server's own entry points.
     void buildGolden(TrellServer& server) {
         server.setMappingGlobals({320, 240, 1});
@@ -164,11 +151,6 @@ protected:
         server.addDeviceFromXML(plain);
     }
 
-    TempHome home;
-    LogCapture log;
-    NetworkLab lab;
-    std::unique_ptr<NamespaceGuard> guard;
-    std::string folder, path;
 };
 
 }  // namespace

@@ -84,9 +84,20 @@ protected:
         T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
     }
 
+    // The playback tree of a sequence of this one layer, on a 100 x 20 output at 40 frames a second.
+    void buildTree(Layer* layer) {
+        sequence.addLayer(layer);
+        auto attributes = std::make_shared<PlaybackAttributes>(100, 20, 40);
+        PlaybackFactory factory(attributes, std::make_shared<PreviewSizeDestinationRectangleCalculator>(attributes),
+                                false);
+        sequence.acceptVisit(&factory);
+        tree.reset(factory.getConstructedPlayback());
+    }
+
     TempHome home;
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
     PluginSandbox plugins{{TRELLSCRIPT_PLUGIN_FILE, RASTRIX_PLUGIN_FILE}};
+    Sequence sequence;
     std::unique_ptr<Playback> tree;
 };
 
@@ -104,13 +115,7 @@ TEST_F(SequenceTest, StarterPatternShowsInTheMixedFrameWithTheUsersColours) {
     element->getPatternSettings().setColors(withAlpha);
     auto* layer = new Layer(0);
     layer->addElement(element);
-    Sequence sequence;
-    sequence.addLayer(layer);
-
-    auto attributes = std::make_shared<PlaybackAttributes>(100, 20, 40);
-    PlaybackFactory factory(attributes, std::make_shared<PreviewSizeDestinationRectangleCalculator>(attributes), false);
-    sequence.acceptVisit(&factory);
-    tree.reset(factory.getConstructedPlayback());
+    buildTree(layer);
     ASSERT_NE(tree, nullptr);
     tree->jumpTo(0.0);
     std::shared_ptr<Frame> frame = tree->getFrame();
@@ -141,12 +146,7 @@ TEST_F(SequenceTest, AStuckPatternScriptCostsItsTimeLimitOnceAndThePlaybackGoesO
     T_StaticSingleton<ServiceManager>::Instance().setFileSystemService(std::make_shared<TestPatternsFileSystem>(folder));
     auto* layer = new Layer(0);
     layer->addElement(wholeSequencePattern("stuck-pattern.ks"));
-    Sequence sequence;
-    sequence.addLayer(layer);
-    auto attributes = std::make_shared<PlaybackAttributes>(100, 20, 40);
-    PlaybackFactory factory(attributes, std::make_shared<PreviewSizeDestinationRectangleCalculator>(attributes), false);
-    sequence.acceptVisit(&factory);
-    tree.reset(factory.getConstructedPlayback());
+    buildTree(layer);
     ASSERT_NE(tree, nullptr);
 
     // The output thread asks for frame after frame of the playing sequence.

@@ -55,16 +55,6 @@ Registry& registry() {
 
 std::atomic<bool> gReportedNoDevice{false};
 
-void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void logLine(const char* format, ...) {
-    char line[1024];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    plugin_entry::log(line);
-}
-
 // ALSA writes its own complaints to stderr; the one line this plug-in logs is enough.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
@@ -78,10 +68,10 @@ std::unique_ptr<BlockSource> openWave(const std::string& path) {
     WaveFile wave;
     std::string why;
     if (!wave.load(path, why)) {
-        logLine("AudioIn: wave source '%s' %s; no audio input\n", path.c_str(), why.c_str());
+        plugin_entry::logf("AudioIn: wave source '%s' %s; no audio input\n", path.c_str(), why.c_str());
         return nullptr;
     }
-    logLine("AudioIn: playing '%s' (%d Hz, %d channels, %zu frames)\n", path.c_str(), wave.sampleRate,
+    plugin_entry::logf("AudioIn: playing '%s' (%d Hz, %d channels, %zu frames)\n", path.c_str(), wave.sampleRate,
             wave.fileChannels, wave.frames());
     return std::make_unique<WaveSource>(std::move(wave));
 }
@@ -93,7 +83,7 @@ std::unique_ptr<BlockSource> openCapture() {
     std::string why;
     if (capture->open(device, why)) return capture;
     if (!gReportedNoDevice.exchange(true))
-        logLine("AudioIn: no capture device ('%s': %s); the program goes on without audio input\n", device.c_str(),
+        plugin_entry::logf("AudioIn: no capture device ('%s': %s); the program goes on without audio input\n", device.c_str(),
                 why.c_str());
     return nullptr;
 }

@@ -83,12 +83,10 @@ std::atomic<int> gRejected{0};
 
 __attribute__((format(printf, 1, 2))) void reject(const char* format, ...) {
     if (gRejected.fetch_add(1) >= kRejectReportLimit) return;
-    char line[192];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
+    plugin_entry::vlogf(format, arguments);
     va_end(arguments);
-    plugin_entry::log(line);
 }
 
 // Finds the MIDI plug-in once and makes this service the receiver of its input.
@@ -108,15 +106,6 @@ Notebridge* midiLocked() {
 void PostDMXValue(int index, int value);
 
 #if LUMIVANE_EVENTS_OLA
-__attribute__((format(printf, 1, 2))) void logLine(const char* format, ...) {
-    char line[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    plugin_entry::log(line);
-}
-
 // A whole decimal number from 0 to high, nothing else around it.
 bool wholeNumber(const char* text, unsigned long long high, unsigned long long* number) {
     if (!text || !*text) return false;
@@ -149,12 +138,12 @@ void startDmx(int registeredUniverse) {
     const char* named = std::getenv(kUniverseVariable);
     if (named && *named) {
         if (!wholeNumber(named, UINT_MAX, &universe)) {
-            logLine("Events: %s=\"%.40s\" is not a DMX universe (0 to %u); DMX input off\n", kUniverseVariable, named,
+            plugin_entry::logf("Events: %s=\"%.40s\" is not a DMX universe (0 to %u); DMX input off\n", kUniverseVariable, named,
                     UINT_MAX);
             return;
         }
     } else if (registeredUniverse < 0) {
-        logLine("Events: DMX universe %d is not a universe; DMX input off\n", registeredUniverse);
+        plugin_entry::logf("Events: DMX universe %d is not a universe; DMX input off\n", registeredUniverse);
         return;
     } else {
         universe = static_cast<unsigned long long>(registeredUniverse);
@@ -162,7 +151,7 @@ void startDmx(int registeredUniverse) {
     unsigned long long port = OlaDmxInput::kDefaultPort;
     const char* portText = std::getenv(kOlaPortVariable);
     if (portText && *portText && (!wholeNumber(portText, 65535, &port) || port == 0)) {
-        logLine("Events: %s=\"%.40s\" is not a port (1 to 65535); DMX input off\n", kOlaPortVariable, portText);
+        plugin_entry::logf("Events: %s=\"%.40s\" is not a port (1 to 65535); DMX input off\n", kOlaPortVariable, portText);
         return;
     }
     gDmx.input = std::make_unique<OlaDmxInput>(static_cast<unsigned>(universe), static_cast<uint16_t>(port),

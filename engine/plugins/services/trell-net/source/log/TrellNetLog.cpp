@@ -71,14 +71,22 @@ void TrellNetFlushLog() {
     if (gEcho) fflush(stdout);
 }
 
-int TrellNetLog(const char* format, ...) {
+namespace {
+
+int writeFormatted(const char* format, va_list args) {
     char buffer[1024];
+    const int n = vsnprintf(buffer, sizeof buffer, format, args);
+    if (n >= 0) writeText(buffer);
+    return n;
+}
+
+}  // namespace
+
+int TrellNetLog(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    int n = vsnprintf(buffer, sizeof buffer, format, args);
+    const int n = writeFormatted(format, args);
     va_end(args);
-    if (n < 0) return n;
-    writeText(buffer);
     return n;
 }
 
@@ -121,14 +129,11 @@ bool TrellNetLogLimiter::allow(const void* site, const void* reason, uint32_t* l
 int TrellNetLimitedLog(TrellNetLogLimiter& limiter, const void* site, const void* reason, const char* format, ...) {
     uint32_t leftOut = 0;
     if (!limiter.allow(site, reason, &leftOut)) return 0;
-    char buffer[1024];
     va_list args;
     va_start(args, format);
-    int n = vsnprintf(buffer, sizeof buffer, format, args);
+    const int n = writeFormatted(format, args);
     va_end(args);
-    if (n < 0) return n;
-    writeText(buffer);
-    if (leftOut) TrellNetLog("(%u more like it left out)\n", leftOut);
+    if (n >= 0 && leftOut) TrellNetLog("(%u more like it left out)\n", leftOut);
     return n;
 }
 
