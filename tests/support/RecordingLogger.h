@@ -12,7 +12,7 @@
 
 #include "core/LoggerServiceWrapper.h"
 
-class RecordingLogger : public LoggerServiceWrapper {
+class RecordingLogger final : public LoggerServiceWrapper {
 public:
     void pluginLogger(const char* text) override { add(plugin, text ? text : ""); }
     void Dump(const wchar_t*, va_list) override {}
