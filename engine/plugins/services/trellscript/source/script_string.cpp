@@ -241,22 +241,23 @@ bool affordable(size_t bytes) {
 
 int printfWidth(asUINT width) { return static_cast<int>(std::min<asUINT>(width, kScriptMemoryCap)); }
 
-String formatInt(int64_t value, const String& options, asUINT width) {
+// "h" and "H" ask for lower- and upper-case hexadecimal, anything else for decimal.
+template <typename Integer>
+String formatInteger(Integer value, const String& options, asUINT width, const char* decimal) {
     if (!affordable(width)) return String();
     const char* kind = options.find('h') != String::npos   ? PRIx64
                        : options.find('H') != String::npos ? PRIX64
-                                                           : PRId64;
+                                                           : decimal;
     String format = "%" + flags(options) + "*" + kind;
     return formatted(format.c_str(), printfWidth(width), value);
 }
 
+String formatInt(int64_t value, const String& options, asUINT width) {
+    return formatInteger(value, options, width, PRId64);
+}
+
 String formatUInt(uint64_t value, const String& options, asUINT width) {
-    if (!affordable(width)) return String();
-    const char* kind = options.find('h') != String::npos   ? PRIx64
-                       : options.find('H') != String::npos ? PRIX64
-                                                           : PRIu64;
-    String format = "%" + flags(options) + "*" + kind;
-    return formatted(format.c_str(), printfWidth(width), value);
+    return formatInteger(value, options, width, PRIu64);
 }
 
 String formatFloat(double value, const String& options, asUINT width, asUINT precision) {
