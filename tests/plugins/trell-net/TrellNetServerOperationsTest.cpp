@@ -1,4 +1,5 @@
-// The server's lookups by node, output, window and template, its copies of
+// The server's lookups by node, output, window and template, node names and
+// window corners by output and interface index, its copies of
 // node replies, the "present" on its own and the reading of waiting replies.
 
 #include <gtest/gtest.h>
@@ -150,6 +151,60 @@ TEST_F(TrellNetServerOperations, LookupsByNodeOutputWindowAndTemplate) {
         {"templates after deleting beyond the end", (server->deleteTemplate(5), templates()), "0 7* "},
         {"template by id after a delete", n(server->findTemplate(7)), "1"},
         {"copy of a template beyond the end", n(server->setTemplate(2, kept) ? 1 : 0), "0"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(r.expected, r.actual) << r.what;
+}
+
+TEST_F(TrellNetServerOperations, NodeNamesAndCornersByOutputAndInterfaceIndex) {
+    // A multi-output node that replied: node 3, interface 1, outputs 6 and 7.
+    SimulatedLedNode::Config c;
+    c.deviceId = 8;
+    c.name = "Eight";
+    c.records = SimulatedLedNode::outputsRecord(2, 1, 0, 24, 1);
+    const std::vector<uint8_t> formats = SimulatedLedNode::formatsRecord(2, {"2812"});
+    c.records.insert(c.records.end(), formats.begin(), formats.end());
+    feed(SimulatedLedNode(c).reply(), "10.77.0.21");
+    ASSERT_EQ(8, server->getNumOutputs()) << log.text();
+
+    auto corners = [&](int node, int window) {
+        const TrellSamplingWindow& w = server->device(node)->windows_[window];
+        std::string text;
+        for (int v : {w.x0, w.y0, w.x1, w.y1, w.x2, w.y2, w.x3, w.y3}) text += std::to_string(v) + " ";
+        return text;
+    };
+    // Places the output at 512 x 256 turned by 90 degrees about (1000, 1000),
+    // which leaves its corners as they were until they are computed.
+    auto placed = [&](int output) {
+        TrellDeviceSetUp s{};
+        server->setDeviceOutputPosition(output, s);
+        s.width = 512, s.height = 256, s.center_x = s.center_y = 1000, s.rotation = 90;
+        server->getDeviceOutputPosition(output, s);
+    };
+    const std::string second = corners(1, 1), outsideBefore = corners(0, 0) + corners(2, 0) + corners(3, 1);
+
+    struct Row {
+        const char* what;
+        std::string actual, expected;
+    };
+    const Row rows[] = {
+        {"interface known only from the mapping", server->getInterfaceName(0), "scanning network..."},
+        {"interface that replied", server->getInterfaceName(1), "Eight"},
+        {"interface past the last", server->getInterfaceName(2), ""},
+        {"negative interface", server->getInterfaceName(-1), ""},
+        {"plain node that replied", server->getDeviceOutputName(1), "Simulated node"},
+        {"multi-output node known only from the mapping", server->getDeviceOutputName(3), "scanning network..."},
+        {"plain node known only from one element", server->getDeviceOutputName(5), "scanning network..."},
+        {"multi-output node that replied: its name alone", server->getDeviceOutputName(7), "Eight"},
+        {"output past the last", server->getDeviceOutputName(8), ""},
+        {"negative output", server->getDeviceOutputName(-1), ""},
+        {"corners before they are computed", (placed(3), corners(1, 1)), second},
+        {"corners of the second segment computed by its output index",
+         (server->calcOutputWindowFromXMLDatas(3), corners(1, 1)), "1128 744 1128 1256 872 1256 872 744 "},
+        {"corners of the other nodes' windows", corners(0, 0) + corners(2, 0) + corners(3, 1), outsideBefore},
+        {"an output past the last computes nothing",
+         (server->calcOutputWindowFromXMLDatas(8), server->calcOutputWindowFromXMLDatas(-1),
+          corners(0, 0) + corners(2, 0) + corners(3, 1)),
+         outsideBefore},
     };
     for (const Row& r : rows) EXPECT_EQ(r.expected, r.actual) << r.what;
 }

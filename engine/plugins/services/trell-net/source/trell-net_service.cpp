@@ -266,8 +266,7 @@ int UpdateTrellNetInfo(int output, TrellNetInfo* info) {
     s.pixel_height = info->deviceHeight;
     gServer->getDeviceOutputPosition(output, s);
     mappingEdited();
-    int node, window;
-    if (gServer->getDeviceIndex(output, node, window)) gServer->calcOutputWindowFromXMLDatas(node, window);
+    gServer->calcOutputWindowFromXMLDatas(output);
     return 0;
 }
 

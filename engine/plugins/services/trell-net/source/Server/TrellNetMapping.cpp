@@ -97,6 +97,11 @@ void TrellServer::calcOutputWindowFromXMLDatas(int node, int k) {
     }
 }
 
+void TrellServer::calcOutputWindowFromXMLDatas(int output) {
+    int node, window;
+    if (getDeviceIndex(output, node, window)) calcOutputWindowFromXMLDatas(node, window);
+}
+
 void TrellServer::sortDevices() {
     const int n = getNumOutputs();
     std::vector<std::pair<uint64_t, int>> keyed;

@@ -174,14 +174,24 @@ void TrellServer::getOutputDeviceSize(int output, int& w, int& h) const {
     h = s.pixel_height;
 }
 
+const char* TrellServer::nodeName(int node) const {
+    const TrellDevice* d = device(node);
+    if (!d) return nullptr;
+    return d->reply_ ? d->reply_info_.name : "scanning network...";
+}
+
+std::string TrellServer::getDeviceOutputName(int output) const {
+    int node, window;
+    if (!getDeviceIndex(output, node, window)) return {};
+    return nodeName(node);
+}
+
 void TrellServer::getDeviceOutputName(int output, char* text, int size) const {
     int node, window;
     if (!text || size <= 0 || !getDeviceIndex(output, node, window)) return;
     const TrellDevice& d = devices_[node];
-    if (!d.reply_) {
-        copyText(text, size, "scanning network...");
-    } else if (!d.outputs_record_) {
-        copyText(text, size, d.reply_info_.name);
+    if (!d.reply_ || !d.outputs_record_) {
+        copyText(text, size, nodeName(node));
     } else {
         const TrellDeviceSetUp& s = d.windows_[window].setup;
         snprintf(text, (size_t)size, "%s %d-%d-%d", d.reply_info_.name, node + 1, s.output + 1, s.segment + 1);

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,7 @@ public:
     void setMappingGlobals(const TrellMappingGlobals& globals);
     void initSamplingWindow(int node, int window, int count);
     void calcOutputWindowFromXMLDatas(int node, int window);
+    void calcOutputWindowFromXMLDatas(int output);
     // Orders the outputs by unique id (ascending); getSortIndex(k) is then the
     // output index of the k-th output in that order, -1 beyond it.
     void sortDevices();
@@ -148,6 +150,8 @@ public:
     int setNumOfOutputs(int output, int count);
     void getOutputDeviceSize(int output, int& w, int& h) const;
     void getDeviceOutputName(int output, char* text, int size) const;
+    // The output's node name, "scanning network..." before its first reply; empty for an unknown output.
+    std::string getDeviceOutputName(int output) const;
     void getDeviceOutputManufacturerString(int output, char* text, int size) const;
     static void manufacturerIDString(int id, char* text, int size);
     const char* getOutputSourceAddress(int output);
@@ -217,6 +221,8 @@ public:
     int getNumInterfaces() const;
     int getInterfaceIndex(int iface) const;
     void getInterfaceName(int iface, char* text, int size) const;
+    // The node name, "scanning network..." before its first reply; empty for an unknown index.
+    std::string getInterfaceName(int iface) const;
     void getInterfaceManufacturerString(int iface, char* text, int size) const;
     int getInterfaceOutputDescription(int iface, uint32_t& manufacturer, uint32_t& device, uint32_t& outputs,
                                       uint32_t& major, uint32_t& minor, uint32_t& type) const;
@@ -286,6 +292,8 @@ private:
     // Appends a cleared node record known only from the mapping; -1 when the table is full.
     int appendMappingNode();
     int findDeviceByIds(uint32_t deviceId, uint32_t manufacturerId) const;
+    // The name a node goes by: its reply's, else "scanning network..."; null for no node.
+    const char* nodeName(int node) const;
     int addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from, int length, int interface,
                           const trellnet::DiscoveryReply& info);
     int findDevice(const trellnet::DiscoveryReply& info) const;

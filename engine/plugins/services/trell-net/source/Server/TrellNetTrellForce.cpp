@@ -208,11 +208,16 @@ void TrellServer::getInterfaceName(int iface, char* text, int size) const {
     if (node < 0 || !text || size <= 0) return;
     const TrellDevice& d = devices_[node];
     if (!d.reply_) {
-        snprintf(text, (size_t)size, "scanning network...");
+        snprintf(text, (size_t)size, "%s", nodeName(node));
         return;
     }
     snprintf(text, (size_t)size, "%s %d (%d.%d.%d)", d.reply_info_.name, node + 1, d.outputs_info_.major,
              d.outputs_info_.minor, d.outputs_info_.revision);
+}
+
+std::string TrellServer::getInterfaceName(int iface) const {
+    const char* name = nodeName(getInterfaceIndex(iface));
+    return name ? name : std::string();
 }
 
 void TrellServer::getInterfaceManufacturerString(int iface, char* text, int size) const {
