@@ -436,8 +436,8 @@ bool PerformanceController::ActiveState::handleEffectEvent(const std::shared_ptr
     std::shared_ptr<VisualEffect> selected = model->getPerformanceSelectedEffect();
     int value = 0;
     bool flag = false;
-    // Edits that the spec leaves unannounced still reach the output engine,
-    // which takes copies when a value event is posted.
+    // Each value edit posts a copy of the effect: the output engine renders
+    // from its own copies, so an edit not posted would never reach it.
     switch (event->getSignal()) {
     case SetBrightness:
     case SetContrast:
