@@ -594,13 +594,28 @@ void dial(QPainter& p, const QColor& c) {
     p.drawLine(QPointF(24, 22.5), QPointF(28.5, 16.5));
 }
 
+// Turns what is drawn next about the middle of the glyph's box.
+void turnAboutCentre(QPainter& p, qreal degrees) {
+    p.translate(24, 22.5);
+    p.rotate(degrees);
+    p.translate(-24, -22.5);
+}
+
+// The fold arrow of a section's title bar: a solid head pointing right at a
+// folded section, down at an open one.
+void foldArrow(QPainter& p, const QColor& c, bool open) {
+    p.save();
+    if (open) turnAboutCentre(p, 90);
+    fill(p, c);
+    p.drawPolygon(QPolygonF() << QPointF(17, 12) << QPointF(32, 22.5) << QPointF(17, 33));
+    p.restore();
+}
+
 // The effect selector's steps through the list: the toolbar's chevron turned
 // to point up or down, bolder for its smaller picture.
 void verticalChevron(QPainter& p, const QColor& c, bool up) {
     p.save();
-    p.translate(24, 22.5);
-    p.rotate(up ? -90 : 90);
-    p.translate(-24, -22.5);
+    turnAboutCentre(p, up ? -90 : 90);
     chevron(p, c, true, 7);
     p.restore();
 }
@@ -716,6 +731,10 @@ int main(int argc, char** argv) {
     save(render(kButton, mapDevice, kPanelOff, Style::Plain), "Icons/Mapping/mapping-devices-disabled.png");
     save(render(kButton, clearDevices, kPanel, Style::Plain), "Icons/Mapping/clear-devices.png");
     save(render(kButton, addZone, kPanel, Style::Plain), "Icons/Mapping/add-zone.png");
+    save(render(kButton, [](QPainter& p, const QColor& c) { foldArrow(p, c, true); }, kPanel, Style::Plain, Fit::Keep),
+         "Icons/Mapping/down-arrow.png");
+    save(render(kButton, [](QPainter& p, const QColor& c) { foldArrow(p, c, false); }, kPanel, Style::Plain, Fit::Keep),
+         "Icons/Mapping/right-arrow.png");
 
     const QSize kPlayMode(32, 30);
     const std::pair<const char*, Glyph> playModes[] = {

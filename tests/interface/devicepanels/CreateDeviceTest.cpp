@@ -1,9 +1,17 @@
 // The Art-Net device creation panel: the manufacturer and model lists follow
 // the engine, Create makes the device the lists name (and nothing for lists
-// left empty), and the title folds the section with its short animation.
+// left empty), and the title folds the section with its short animation,
+// its arrow pointing down at the open section and right at the folded one.
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+
+#include "common/ProgramStartup.h"
 
 #include "MappingWorld.h"
 #include "MainFormWorld.h"
@@ -134,6 +142,60 @@ TEST_F(CreateDeviceTest, TheTitleFoldsTheSectionAndIgnoresClicksWhileItMoves) {
     QTest::qWait(50);
     EXPECT_FALSE(section()->isHidden()) << "the click during the opening started no closing";
     EXPECT_EQ(section()->minimumHeight(), CreateDevice::kOpenHeight);
+}
+
+// The part of the arrow's label that stands out from the title bar behind it
+// (the label's corner, which the arrow does not reach), and how many pixels do.
+struct Drawn {
+    QRect bounds;
+    int pixels = 0;
+};
+
+Drawn drawnIn(const QImage& rendering) {
+    const QImage image = rendering.convertToFormat(QImage::Format_RGB32);
+    const QColor background = image.pixelColor(0, 0);
+    Drawn drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::max({std::abs(pixel.red() - background.red()), std::abs(pixel.green() - background.green()),
+                          std::abs(pixel.blue() - background.blue())}) < 48)
+                continue;
+            drawn.bounds |= QRect(x, y, 1, 1);
+            ++drawn.pixels;
+        }
+    return drawn;
+}
+
+TEST_F(CreateDeviceTest, TheFoldArrowPointsDownWhenOpenAndRightWhenFolded) {
+    // The program's sheets, on the mapping page only: the title bar's ground.
+    form.pageMappingMode->setStyleSheet(joinStyleSheets(kMainStyleSheet, kPlatformStyleSheet));
+    // The title and the section when it shows, grabbed as they are on the page.
+    auto shot = [&](const char* name) {
+        QCoreApplication::processEvents();
+        QWidget* title = form.mpCreateDeviceTitleFrame;
+        QRect panel = title->geometry();
+        if (section()->isVisible()) panel |= section()->geometry();
+        std::filesystem::create_directories(LUMIVANE_ARTEFACTS_DIR);
+        title->parentWidget()->grab(panel).save(QString(LUMIVANE_ARTEFACTS_DIR) + "/create-device-" + name + ".png");
+    };
+    auto arrowDrawn = [&] {
+        QCoreApplication::processEvents();
+        QWidget* label = form.mpCreateDeviceArrow;
+        return drawnIn(window->grab(QRect(label->mapTo(window.get(), QPoint(0, 0)), label->size())).toImage());
+    };
+
+    const Drawn open = arrowDrawn();
+    shot("open");
+    EXPECT_GE(open.pixels, 20) << "no arrow on the open section's title";
+    EXPECT_GT(open.bounds.width(), open.bounds.height()) << "the open section's arrow points down";
+
+    release();
+    QTRY_VERIFY_WITH_TIMEOUT(section()->isHidden(), 5000);
+    const Drawn folded = arrowDrawn();
+    shot("closed");
+    EXPECT_GE(folded.pixels, 20) << "no arrow on the folded section's title";
+    EXPECT_GT(folded.bounds.height(), folded.bounds.width()) << "the folded section's arrow points right";
 }
 
 }  // namespace
