@@ -517,7 +517,7 @@ TEST_F(ReadableTextsTest, IndicatorsAndSpinBoxArrowsOfTheDialogsShow) {
     templates->hide();
 }
 
-// The About box's text on the dialogs' dark ground, readable.
+// The About box's text on the dialogs' dark ground, readable and whole.
 TEST_F(ReadableTextsTest, TheAboutBoxTextIsOnTheDarkGround) {
     auto* about = find<QDialog>("aboutDialog");
     ASSERT_TRUE(about);
@@ -530,6 +530,7 @@ TEST_F(ReadableTextsTest, TheAboutBoxTextIsOnTheDarkGround) {
     const QColor base = text->palette().color(QPalette::Base);
     EXPECT_LT(luminance(base), kDarkGround) << "base colour " << base.name().toStdString();
     expectReadable({"the About text", text, labelText(text)});
+    EXPECT_LE(text->heightForWidth(text->width()), text->height()) << "the About text is cut off";
     keep(about->grab().toImage(), "dialog-about");
     about->hide();
 }
