@@ -385,8 +385,8 @@ TEST_F(ReadableTextsTest, DialogsMessageBoxesAndMenusAreDarkLikeTheWindow) {
     lookAt(&cueMenu, "cue-menu");
     cueMenu.hide();
 
-    // A deck cell's menu: most of the Cut picture stands out from the menu,
-    // not only a few of its pixels.
+    // A deck cell's menu: a good part of the Cut picture (a third of the pixels
+    // it paints) stands out from the menu, not only a few light pixels.
     PFSequenceWidgetPopUpMenu cellMenu;
     cellMenu.buildMenu();
     cellMenu.getMenu()->popup(QPoint(400, 300));
@@ -435,8 +435,8 @@ TEST_F(ReadableTextsTest, IndicatorsAndSpinBoxArrowsOfTheDialogsShow) {
     auto* templates = find<QDialog>("saveKeyMappingTemplateDialog");
     auto* tabs = find<QTabWidget>("preferencesTabPanel");
     ASSERT_TRUE(preferences && templates && tabs);
-    auto showDialog = [](QDialog* dialog, QTabWidget* tabs, int tab) {
-        if (tabs) tabs->setCurrentIndex(tab);
+    auto showDialog = [](QDialog* dialog, QTabWidget* tabPanel, int tab) {
+        if (tabPanel) tabPanel->setCurrentIndex(tab);
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         QCoreApplication::processEvents();
