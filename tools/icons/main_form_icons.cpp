@@ -4,8 +4,9 @@
 //   main_form_icons <resources folder>     (src/interface/resources)
 //
 // Writes Icons/Toolbar/*, Icons/Mapping/*, Icons/Performance/* (with the performance page's effect
-// buttons), the visual strip's Icons/Programming/*,
-// Icons/zandrel_logo.png and Icons/zandrel_letter.png beneath it.
+// buttons), the visual strip's Icons/Programming/*, the dialogs' check marks and spin box arrows in
+// Icons/Dialogs/*, Icons/zandrel_logo.png and Icons/zandrel_letter.png beneath it, and the deck
+// cell menu's light Cut picture beside its dark one in ../deck/resources.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,7 @@ const QColor kAccent(0, 192, 255);       // a switched-on toggle
 const QColor kPlate(2, 102, 137);        // the current mode
 const QColor kPanel(196, 196, 198);      // glyphs on the dark panels
 const QColor kPanelOff(110, 110, 112);   // a panel button that cannot be used
+const QColor kDialogOff(150, 150, 152);  // a dialog's control that cannot be used, as its label
 const QColor kDeckA(0, 192, 255);
 const QColor kDeckB(109, 225, 2);
 
@@ -632,6 +634,33 @@ void listOfEffects(QPainter& p, const QColor& c) {
     p.drawPolygon(pointer);
 }
 
+// ---------------------------------------------------------------- dialogs
+
+// A ticked check box.
+void tick(QPainter& p, const QColor& c) {
+    stroke(p, c, 8);
+    QPolygonF line;
+    line << QPointF(7, 23) << QPointF(19, 35) << QPointF(41, 10);
+    p.drawPolyline(line);
+}
+
+// The chosen radio button.
+void dot(QPainter& p, const QColor& c) {
+    fill(p, c);
+    p.drawEllipse(QPointF(24, 22.5), 15, 15);
+}
+
+// A spin box's step up or down: a triangle filling its picture.
+void spinArrow(QPainter& p, const QColor& c, bool up) {
+    fill(p, c);
+    QPolygonF triangle;
+    if (up)
+        triangle << QPointF(0, 45) << QPointF(24, 0) << QPointF(48, 45);
+    else
+        triangle << QPointF(0, 0) << QPointF(48, 0) << QPointF(24, 45);
+    p.drawPolygon(triangle);
+}
+
 // The deck letters, in the deck's colour.
 void deckLetter(QPainter& p, const QColor& c, const QString& letter) {
     QFont font("DejaVu Sans");
@@ -735,6 +764,34 @@ int main(int argc, char** argv) {
          "Icons/Mapping/down-arrow.png");
     save(render(kButton, [](QPainter& p, const QColor& c) { foldArrow(p, c, false); }, kPanel, Style::Plain, Fit::Keep),
          "Icons/Mapping/right-arrow.png");
+
+    // The dialogs' check boxes, radio buttons and spin boxes show these through
+    // the dialogs' style sheet, on its dark grounds; a control that cannot be
+    // used is grey.
+    const QSize kMark(11, 11);
+    const QSize kStep(9, 5);
+    const std::pair<QString, QColor> usable[] = {{"", kAccent}, {"-disabled", kDialogOff}};
+    for (const auto& [suffix, colour] : usable) {
+        save(render(kMark, tick, colour, Style::Plain, Fit::Keep), "Icons/Dialogs/check" + suffix + ".png");
+        save(render(kMark, dot, colour, Style::Plain, Fit::Keep), "Icons/Dialogs/radio-dot" + suffix + ".png");
+    }
+    const std::pair<QString, QColor> steps[] = {{"", kPanel}, {"-disabled", kDialogOff}};
+    for (const auto& [suffix, colour] : steps) {
+        save(render(kStep, [](QPainter& p, const QColor& c) { spinArrow(p, c, true); }, colour, Style::Plain),
+             "Icons/Dialogs/spin-up" + suffix + ".png");
+        save(render(kStep, [](QPainter& p, const QColor& c) { spinArrow(p, c, false); }, colour, Style::Plain),
+             "Icons/Dialogs/spin-down" + suffix + ".png");
+    }
+    // The deck cell menu is dark: its Cut is the light-menu picture with its
+    // colours turned over, light blades and dark handle holes.
+    QImage cut(outputRoot + "/../deck/resources/Icons/Common/cut.png");
+    if (cut.isNull()) {
+        std::fprintf(stderr, "cannot read the deck's cut.png\n");
+    } else {
+        cut = cut.convertToFormat(QImage::Format_ARGB32);
+        cut.invertPixels(QImage::InvertRgb);
+        save(cut, "../deck/resources/Icons/Common/cut-light.png");
+    }
 
     const QSize kPlayMode(32, 30);
     const std::pair<const char*, Glyph> playModes[] = {

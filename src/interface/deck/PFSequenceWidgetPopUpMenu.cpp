@@ -19,7 +19,7 @@ void PFSequenceWidgetPopUpMenu::buildMenu() {
     menu.reset(new QMenu());
     copyAction = menu->addAction(QIcon(":/Icons/Icons/Common/copy.png"), "Copy");
     pasteAction = menu->addAction(QIcon(":/Icons/Icons/Common/paste.png"), "Paste");
-    cutAction = menu->addAction(QIcon(":/Icons/Icons/Common/cut.png"), "Cut");
+    cutAction = menu->addAction(QIcon(":/Icons/Icons/Common/cut-light.png"), "Cut");
     clearAction = menu->addAction(QIcon(":/Icons/Icons/Common/clear.png"), "Clear");
     menu->addSeparator();
     setSequenceMenu = menu->addMenu("Set Sequence...");

@@ -1,8 +1,10 @@
 // The window and its dialogs styled as the program styles them: texts that a
 // new user found hard to read stand out from what is painted under them (at
-// least 4.5:1), and dialogs, message boxes and menus are as dark as the
-// window. Screenshots of them and of the mapping page go to the build tree's
-// artefacts folder, for looking at.
+// least 4.5:1), the dialogs' check marks, radio buttons and spin box arrows and
+// the menus' pictures from their ground (at least 3:1, what a control needs),
+// and dialogs, message boxes and menus are as dark as the window. Screenshots
+// of them and of the mapping page go to the build tree's artefacts folder, for
+// looking at.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyleOption>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -37,6 +43,7 @@
 #include "ui_MainWindow.h"
 #include "common/ProgramStartup.h"
 #include "controllers/LoadApplicationGeometryEvent.h"
+#include "deck/PFSequenceWidgetPopUpMenu.h"
 #include "mapping/CustomRotateDialog.h"
 #include "model/ControlMapping.h"
 #include "model/ControlMappingIdGroup.h"
@@ -47,7 +54,9 @@
 namespace {
 
 const double kReadable = 4.5;
+const double kControlContrast = 3;  // an indicator, an arrow, a picture on a control
 const int kGlyphPixels = 12;
+const double kDarkGround = 0.1;  // the window's greys are below 0.05, a light dialog is above 0.7
 
 struct TextLook {
     int glyphPixels = 0;  // pixels the text paints
@@ -59,23 +68,29 @@ QImage shown(QWidget* widget, const QRect& area) {
     return top->grab(QRect(widget->mapTo(top, area.topLeft()), area.size())).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The widget as its window paints it, with its text and without: each pixel
-// the text changes is compared with the same pixel without the text.
-TextLook lookOfText(QWidget* widget, const std::function<void(bool)>& showText) {
+// The widget as its window paints it, with a text or picture and without:
+// the contrast of each pixel it changes with the same pixel without it.
+std::vector<double> contrastsOfChange(QWidget* widget, const std::function<void(bool)>& show) {
     QCoreApplication::processEvents();
-    showText(true);
+    show(true);
     const QImage with = shown(widget, widget->rect());
-    showText(false);
+    show(false);
     const QImage without = shown(widget, widget->rect());
-    showText(true);
-    TextLook look;
+    show(true);
+    std::vector<double> changes;
     for (int y = 0; y < with.height(); ++y)
         for (int x = 0; x < with.width(); ++x) {
-            const QRgb text = with.pixel(x, y), under = without.pixel(x, y);
-            if (text == under) continue;
-            ++look.glyphPixels;
-            look.contrast = std::max(look.contrast, contrast(QColor(text), QColor(under)));
+            const QRgb drawn = with.pixel(x, y), under = without.pixel(x, y);
+            if (drawn != under) changes.push_back(contrast(QColor(drawn), QColor(under)));
         }
+    return changes;
+}
+
+TextLook lookOfText(QWidget* widget, const std::function<void(bool)>& showText) {
+    const std::vector<double> changes = contrastsOfChange(widget, showText);
+    TextLook look;
+    look.glyphPixels = int(changes.size());
+    for (double apart : changes) look.contrast = std::max(look.contrast, apart);
     return look;
 }
 
@@ -107,6 +122,41 @@ QColor ground(const QImage& picture) {
     auto most = std::max_element(counts.begin(), counts.end(),
                                  [](const auto& a, const auto& b) { return a.second < b.second; });
     return most == counts.end() ? QColor() : QColor(most->first);
+}
+
+// How a part of a control (an indicator, a spin box's step button) stands
+// out: the strongest contrast of one of its pixels with the colour most of the
+// area around it shows, the part and a margin round it.
+double standsOut(QWidget* widget, const QRect& part, int margin) {
+    QCoreApplication::processEvents();
+    const QColor around = ground(shown(widget, part.adjusted(-margin, -margin, margin, margin)));
+    const QImage drawn = shown(widget, part);
+    double strongest = 1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            strongest = std::max(strongest, contrast(QColor(drawn.pixel(x, y)), around));
+    return strongest;
+}
+
+// Where the button's style draws its box or circle.
+QRect indicatorOf(QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.state |= button->isChecked() ? QStyle::State_On : QStyle::State_Off;
+    const bool radio = qobject_cast<QRadioButton*>(button);
+    return button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                           &option, button);
+}
+
+// Where the spin box's style draws its step button, with the arrow on it.
+QRect stepButtonOf(QAbstractSpinBox* spin, QStyle::SubControl step) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_All;
+    option.frame = spin->hasFrame();
+    option.buttonSymbols = spin->buttonSymbols();
+    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, step, spin);
 }
 
 void keep(const QImage& picture, const QString& name) {
@@ -293,7 +343,6 @@ TEST_F(ReadableTextsTest, TextsOfThePreferencesAndTheTemplateDialogRead) {
 // What the user meets beside the window: each is painted on the window's
 // dark ground, and its texts read.
 TEST_F(ReadableTextsTest, DialogsMessageBoxesAndMenusAreDarkLikeTheWindow) {
-    const double kDarkGround = 0.1;  // the window's greys are below 0.05, a light dialog is above 0.7
     auto lookAt = [&](QWidget* shownWidget, const char* name) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(shownWidget));
@@ -336,6 +385,22 @@ TEST_F(ReadableTextsTest, DialogsMessageBoxesAndMenusAreDarkLikeTheWindow) {
     lookAt(&cueMenu, "cue-menu");
     cueMenu.hide();
 
+    // A deck cell's menu: a good part of the Cut picture (a third of the pixels
+    // it paints) stands out from the menu, not only a few light pixels.
+    PFSequenceWidgetPopUpMenu cellMenu;
+    cellMenu.buildMenu();
+    cellMenu.getMenu()->popup(QPoint(400, 300));
+    lookAt(cellMenu.getMenu(), "deck-cell-menu");
+    QAction* cut = cellMenu.getCutAction();
+    const QIcon cutPicture = cut->icon();
+    const std::vector<double> changes =
+        contrastsOfChange(cellMenu.getMenu(), [cut, cutPicture](bool on) { cut->setIcon(on ? cutPicture : QIcon()); });
+    ASSERT_GE(changes.size(), size_t(kGlyphPixels)) << "no Cut picture is painted";
+    const auto standing = std::count_if(changes.begin(), changes.end(), [](double apart) { return apart >= kControlContrast; });
+    EXPECT_GE(3 * standing, long(changes.size()))
+        << standing << " of the " << changes.size() << " pixels of the Cut picture stand out from the menu";
+    cellMenu.getMenu()->hide();
+
     auto* mappings = find<QDialog>("editMappingsDialog");
     ASSERT_TRUE(mappings);
     auto* table = mappings->findChild<QTreeWidget*>("treeWidget");
@@ -359,6 +424,115 @@ TEST_F(ReadableTextsTest, DialogsMessageBoxesAndMenusAreDarkLikeTheWindow) {
             EXPECT_GE(look.contrast, kReadable);
         }
     mappings->hide();
+}
+
+// The dialogs' check boxes, radio buttons and spin boxes: the box or circle
+// and the spin box's arrows stand out from the ground around them, checked or
+// not, usable or not, and at a spin box's limits. Screenshots of each
+// Preferences tab and of Save Template.
+TEST_F(ReadableTextsTest, IndicatorsAndSpinBoxArrowsOfTheDialogsShow) {
+    auto* preferences = find<QDialog>("PreferencesDialog");
+    auto* templates = find<QDialog>("saveKeyMappingTemplateDialog");
+    auto* tabs = find<QTabWidget>("preferencesTabPanel");
+    ASSERT_TRUE(preferences && templates && tabs);
+    auto showDialog = [](QDialog* dialog, QTabWidget* tabPanel, int tab) {
+        if (tabPanel) tabPanel->setCurrentIndex(tab);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QCoreApplication::processEvents();
+    };
+
+    const struct {
+        const char* what;
+        QDialog* dialog;
+        int tab;  // of the Preferences
+        const char* name;
+    } buttons[] = {{"Preferences, Application: Hide all tooltips", preferences, 0, "hideToolTipsCheckBox"},
+                   {"Preferences, MIDI: Omni", preferences, 1, "omniRadioButton"},
+                   {"Preferences, MIDI: Channels", preferences, 1, "channelRadioButton"},
+                   {"Save Template: Create a new template", templates, -1, "rbCreateNewTemplate"},
+                   {"Save Template: Update an existing template", templates, -1, "rbUseExistingTempate"}};
+    for (const auto& row : buttons) {
+        SCOPED_TRACE(row.what);
+        showDialog(row.dialog, row.dialog == preferences ? tabs : nullptr, row.tab);
+        auto* button = row.dialog->findChild<QAbstractButton*>(row.name);
+        ASSERT_TRUE(button && button->isVisible());
+        const bool wasChecked = button->isChecked(), wasExclusive = button->autoExclusive();
+        // So that a radio button can be unchecked by itself.
+        button->setAutoExclusive(false);
+        for (bool checked : {false, true})
+            for (bool usable : {true, false}) {
+                button->setChecked(checked);
+                button->setEnabled(usable);
+                SCOPED_TRACE(std::string(checked ? "checked" : "unchecked") + (usable ? ", usable" : ", disabled"));
+                EXPECT_GE(standsOut(button, indicatorOf(button), 4), kControlContrast);
+            }
+        button->setEnabled(true);
+        button->setChecked(wasChecked);
+        button->setAutoExclusive(wasExclusive);
+        row.dialog->hide();
+    }
+
+    const struct {
+        const char* what;
+        int tab;
+        const char* name;
+    } spins[] = {{"MIDI channel", 1, "channelSpinBox"}, {"DMX subnet", 2, "subnet"}, {"DMX universe", 2, "universe"}};
+    for (const auto& row : spins) {
+        SCOPED_TRACE(row.what);
+        showDialog(preferences, tabs, row.tab);
+        auto* spin = preferences->findChild<QSpinBox*>(row.name);
+        ASSERT_TRUE(spin && spin->isVisible());
+        const int wasValue = spin->value();
+        const bool wasUsable = spin->isEnabled();
+        const struct {
+            const char* what;
+            int value;
+            bool usable;
+        } states[] = {{"between its limits", (spin->minimum() + spin->maximum()) / 2, true},
+                      {"at its lowest", spin->minimum(), true},
+                      {"at its highest", spin->maximum(), true},
+                      {"disabled", (spin->minimum() + spin->maximum()) / 2, false}};
+        for (const auto& state : states) {
+            spin->setEnabled(state.usable);
+            spin->setValue(state.value);
+            for (const auto& [arrow, step] : {std::pair{"up", QStyle::SC_SpinBoxUp}, std::pair{"down", QStyle::SC_SpinBoxDown}}) {
+                SCOPED_TRACE(std::string(state.what) + ", the " + arrow + " arrow");
+                EXPECT_GE(standsOut(spin, stepButtonOf(spin, step), 0), kControlContrast);
+            }
+        }
+        spin->setValue(wasValue);
+        spin->setEnabled(wasUsable);
+    }
+
+    const char* tabNames[] = {"application", "midi", "dmx"};
+    ASSERT_EQ(tabs->count(), 3);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        showDialog(preferences, tabs, tab);
+        keep(preferences->grab().toImage(), QString("dialog-preferences-") + tabNames[tab]);
+    }
+    preferences->hide();
+    showDialog(templates, nullptr, -1);
+    keep(templates->grab().toImage(), "dialog-save-template");
+    templates->hide();
+}
+
+// The About box's text on the dialogs' dark ground, readable and whole.
+TEST_F(ReadableTextsTest, TheAboutBoxTextIsOnTheDarkGround) {
+    auto* about = find<QDialog>("aboutDialog");
+    ASSERT_TRUE(about);
+    about->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    auto* text = about->findChild<QLabel*>("aboutLabel");
+    ASSERT_TRUE(text);
+    const QColor drawn = ground(shown(text, text->rect()));
+    EXPECT_LT(luminance(drawn), kDarkGround) << "ground " << drawn.name().toStdString();
+    const QColor base = text->palette().color(QPalette::Base);
+    EXPECT_LT(luminance(base), kDarkGround) << "base colour " << base.name().toStdString();
+    expectReadable({"the About text", text, labelText(text)});
+    EXPECT_LE(text->heightForWidth(text->width()), text->height()) << "the About text is cut off";
+    keep(about->grab().toImage(), "dialog-about");
+    about->hide();
 }
 
 // The performance page's effect list opens at its button even when it is
