@@ -239,15 +239,15 @@ TEST_F(ProjectsDialogTest, ProjectsAreListedByNameAsTheFilesTabListsFolders) {
     } kept;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::vector<std::string> received = {"tour", "Show 10", "b-side", "Show 2", "Archive", "show 1", "Encore"};
-    const QStringList expected = {"Archive", "b-side", "Encore", "show 1", "Show 2", "Show 10", "tour"};
+    const std::string expected = "Archive, b-side, Encore, show 1, Show 2, Show 10, tour";
     post(new GenericListEvent<std::string>(ProjectNames, received));
     QStringList shown;
     for (int row = 0; row < list()->count(); ++row) shown << list()->item(row)->text();
-    EXPECT_EQ(shown, expected) << shown.join(", ").toStdString();
+    EXPECT_EQ(shown.join(", ").toStdString(), expected);
 
     const std::string folders = home.path() + "/files";
     for (const std::string& name : received) std::filesystem::create_directories(folders + "/" + name);
-    EXPECT_EQ(filesTabOrder(QString::fromStdString(folders)), expected);
+    EXPECT_EQ(filesTabOrder(QString::fromStdString(folders)).join(", ").toStdString(), expected);
 
     // Picking still goes by name.
     select("Show 10");

@@ -153,20 +153,19 @@ protected:
         MainMenuTest::TearDown();
     }
     // The Edit menu as the user sees it, separators aside.
-    QStringList editEntries() {
+    std::string editEntries() {
         QStringList shown;
         for (QAction* action : form.menuEdit->actions())
             if (action->isVisible() && !action->isSeparator()) shown << action->text();
-        return shown;
+        return shown.join(", ").toStdString();
     }
 
     std::shared_ptr<TopToolbar> toolbar;
     std::shared_ptr<MappingPlaybackController> mappingOutput;
-    const QStringList modeEntries[3] = {
-        {"Undo", "Redo", "Select previous", "Select next", "Forget all devices..."},
-        {"Undo", "Redo", "Copy", "Paste"},
-        {"Undo", "Redo", "Keyboard Mapping", "MIDI Mapping", "DMX Mapping", "Clear Mappings...", "Edit Mappings...",
-         "Shared deck mapping"}};
+    const std::string modeEntries[3] = {
+        "Undo, Redo, Select previous, Select next, Forget all devices...", "Undo, Redo, Copy, Paste",
+        "Undo, Redo, Keyboard Mapping, MIDI Mapping, DMX Mapping, Clear Mappings..., Edit Mappings..., "
+        "Shared deck mapping"};
 };
 
 TEST_F(MenuModeSwitchTest, AfterEveryModeChangeTheEditMenuHoldsTheEntriesOfTheModeEntered) {
@@ -177,8 +176,7 @@ TEST_F(MenuModeSwitchTest, AfterEveryModeChangeTheEditMenuHoldsTheEntriesOfTheMo
             toolbar->changeMode(from);
             toolbar->changeMode(to);
             ASSERT_EQ(toolbar->getMode(), to);
-            EXPECT_EQ(editEntries(), modeEntries[to])
-                << names[from] << " to " << names[to] << ": " << editEntries().join(", ").toStdString();
+            EXPECT_EQ(editEntries(), modeEntries[to]) << names[from] << " to " << names[to];
         }
 }
 
@@ -190,7 +188,7 @@ TEST_F(MenuModeSwitchTest, SteppingPastTheTestPatternsKeepsTheMappingEntries) {
     for (Signal step : {NextPattern, PreviousPattern}) {
         recorder->clear();
         post(step);
-        EXPECT_EQ(editEntries(), modeEntries[0]) << step << ": " << editEntries().join(", ").toStdString();
+        EXPECT_EQ(editEntries(), modeEntries[0]) << "after signal " << step;
     }
     EXPECT_EQ(recorder->count(PerformanceModeEntered), 1) << "the mapping output woke the performance output";
 }
