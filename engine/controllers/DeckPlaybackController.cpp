@@ -1,10 +1,8 @@
 #include "controllers/DeckPlaybackController.h"
 
-#include "controllers/ControllerEvents.h"
 #include "controllers/DeckPlaybackControllerActiveState.h"
 #include "controllers/DeckPlaybackControllerInactiveState.h"
 #include "controllers/PlaybackEngineThread.h"
-#include "core/EventBus.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/Sequence.h"
@@ -80,6 +78,7 @@ void DeckPlaybackController::fitPreview(int W, int H, int pw, int ph, int& width
 }
 
 void DeckPlaybackController::handleFrame(std::shared_ptr<Frame> frame) {
+    if (frame) framesShown = true;
     int arpW = attributes->getAspectRatioPreservedWidth();
     int arpH = attributes->getAspectRatioPreservedHeight();
     sendFrameReadyEvent(DeckOutputFrame, frame, arpW, arpH);
@@ -92,6 +91,15 @@ void DeckPlaybackController::handleFrame(std::shared_ptr<Frame> frame) {
     int width = 0, height = 0;
     fitPreview(W, H, previewWidth, previewHeight, width, height);
     sendFrameReadyEvent(DeckPreviewFrame, frame, width, height);
+}
+
+void DeckPlaybackController::handleBlackFrame(int) {
+    handleFrame(nullptr);
+    // Only an end the user did not ask for: a stop or a pause shows on its own button.
+    if (blackAfterShownFrames() && getPlayState() == PLAY_STATE_PLAY) {
+        endReported = true;
+        postPlayState(DeckPreviewPlayState, PLAY_STATE_STOP);
+    }
 }
 
 void DeckPlaybackController::feedback(short cell, CellState state, CellPlayState cellPlayState, CellContent content) {
@@ -107,10 +115,13 @@ bool DeckPlaybackController::occupied(int bank, int cell) {
 }
 
 void DeckPlaybackController::updateState() {
-    if (!isPaused()) return;
-    EventBus::Instance().postEvent(ControllerEvents::forComponent(
-        std::make_shared<GenericPairEvent<PlayStates, short>>(DeckPreviewPlayState, PLAY_STATE_LOOP, -1), componentId));
-    changePlayState(PLAY_STATE_LOOP);
+    const bool ended = endReported.exchange(false);
+    if (isPaused()) {
+        postPlayState(DeckPreviewPlayState, PLAY_STATE_LOOP);
+        changePlayState(PLAY_STATE_LOOP);
+    } else if (ended) {
+        postPlayState(DeckPreviewPlayState, getPlayState());
+    }
 }
 
 void DeckPlaybackController::cellTriggered(int bank, int cell) {
@@ -143,6 +154,8 @@ void DeckPlaybackController::previewPlayCommand(int s) {
     // The deck's own bank, not the first one.
     CellContent content = occupied(currentBank, currentCell) ? ContentOccupied : ContentEmpty;
     feedback(currentCell, state, cellPlayState, content);
+    // The user's own choice shows on the buttons already.
+    endReported = false;
     changePlayState(static_cast<PlayStates>(s));
 }
 

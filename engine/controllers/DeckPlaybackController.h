@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "EventsServices.h"
@@ -20,6 +21,9 @@ public:
 
     Signal* getSubscribedSignals() override;
     void handleFrame(std::shared_ptr<Frame> frame) override;
+    // A clip played once to its end leaves the deck black: its buttons then
+    // show a stopped deck, told once.
+    void handleBlackFrame(int durationInCells) override;
 
     int getComponentId() const { return componentId; }
     DeckID getDeck() const { return deck; }
@@ -44,6 +48,9 @@ private:
     DeckID deck;
     int previewWidth;
     int previewHeight;
+    // The buttons show the end of a clip played once, while the deck is kept
+    // in play: the next clip played lights play again.
+    std::atomic<bool> endReported{false};
     int16_t currentCell = -1;
     // The bank the deck shows: its cells' lights come from it.
     int currentBank = 0;

@@ -82,14 +82,11 @@ void OutputPlaybackController::handleBlackFrame(int durationInCells) {
     sendBlackFrameEvent(OutputPreviewFrame, durationInCells);
     moveCursor(1, 0);
     // Once per end, not every black frame: the buttons then show a stopped output.
-    if (framesShown.exchange(false)) reportPlayState(PLAY_STATE_STOP);
+    if (blackAfterShownFrames()) reportPlayState(PLAY_STATE_STOP);
     updateFps();
 }
 
-void OutputPlaybackController::reportPlayState(PlayStates state) {
-    EventBus::Instance().postEvent(
-        std::make_shared<GenericPairEvent<PlayStates, short>>(OutputPreviewPlayState, state, -1));
-}
+void OutputPlaybackController::reportPlayState(PlayStates state) { postPlayState(OutputPreviewPlayState, state); }
 
 void OutputPlaybackController::projectReloaded() {
     {

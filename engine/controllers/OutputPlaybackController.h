@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,9 +41,6 @@ private:
     // Posts the cursor events when the cursor enters another grid cell.
     void moveCursor(int cellNumber, int cell);
 
-    // Whether the last frame came from a playing sequence: its first black
-    // frame after it is the end of a sequence played once (or a stop).
-    std::atomic<bool> framesShown{false};
     int lastCursorCell = 0;
     VisualDimension dimension{1, 1, 1};
     // Guards the cursor and the grid geometry between the engine and the GUI.

@@ -263,6 +263,11 @@ void PlaybackController::sendBitmapToTrellNetOutput(std::shared_ptr<Frame> frame
     if (bitmap) output->sendBitmap(bitmap.get());
 }
 
+void PlaybackController::postPlayState(Signal signal, PlayStates state) {
+    EventBus::Instance().postEvent(ControllerEvents::forComponent(
+        std::make_shared<GenericPairEvent<PlayStates, short>>(signal, state, -1), componentId));
+}
+
 void PlaybackController::updateFps() {
     if (fpsTimer.microSecSinceStartPeek() < 1000000) {
         ++framesCounted;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -85,6 +86,10 @@ public:
     void sendBitmapToTrellNetOutput(std::shared_ptr<Frame> frame);
     void updateFps();
 
+    // Tells a preview's transport buttons the state the output is in: the
+    // play-state signal of that preview, with this controller's component.
+    void postPlayState(Signal signal, PlayStates state);
+
     // Both are kept for the next engine when none runs now.
     void changePlayState(PlayStates state);
     bool isPaused();
@@ -127,6 +132,11 @@ protected:
     int framesCounted;
     std::shared_ptr<EngineClock> clock;
     EngineTimer fpsTimer;
+    // Whether the last frame came from a playing tree: the first black frame
+    // after it is the end of a sequence played once (or a stop).
+    std::atomic<bool> framesShown{false};
+    // On a black frame: true once, for the first after shown frames.
+    bool blackAfterShownFrames() { return framesShown.exchange(false); }
 
 private:
     // Handles an event of one of the transport signals; false for any other.

@@ -1,5 +1,7 @@
 #include "deck/PerformanceMode.h"
 
+#include <iterator>
+
 #include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
@@ -48,9 +50,10 @@ Signal pageSignals[] = {BeatsPerMinuteChanged,    ControlMappingModeChanged, Sel
                         ClearMappingOverlays,     ShowBankMappingOverlays,   SharedMappingChanged,
                         DeckActivationChanged};
 
-// The players hear only their frames; the page has them ask for their sizes
-// on entering the mode (see resizePreviews).
-Signal deckPreviewSignals[] = {DeckPreviewFrame};
+// The players hear their frames; the page has them ask for their sizes on
+// entering the mode (see resizePreviews). A deck's player also hears the
+// deck's play state: a clip played once to its end shows on the stop button.
+Signal deckPreviewSignals[] = {DeckPreviewFrame, DeckPreviewPlayState};
 Signal outputPreviewSignals[] = {PerformanceOutputFrame};
 
 const int kDeckPreviewWidth = 300;
@@ -278,7 +281,7 @@ void PerformanceMode::setUpDeck(Deck& deck, int id) {
     deck.banks->setDeckPlaybackController(playback);
     deck.banks->setVideoControls(deck.controls);
     deck.controls->getLoopButton()->setChecked(true);
-    bus().addListener(player->getEventListener(), 1, deckPreviewSignals);
+    bus().addListener(player->getEventListener(), static_cast<int>(std::size(deckPreviewSignals)), deckPreviewSignals);
     if (id == DECK_A) {
         deckAPlaybackController = playback;
         deckAController = controller;

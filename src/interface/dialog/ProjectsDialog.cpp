@@ -1,5 +1,9 @@
 #include "dialog/ProjectsDialog.h"
 
+#include <algorithm>
+
+#include <QCollator>
+
 #include "common/EnumTranslator.h"
 #include "common/FontAdjust.h"
 #include "common/ModalDialogs.h"
@@ -55,8 +59,15 @@ void ProjectsDialog::receiveEvent(std::shared_ptr<Event> event) {
 void ProjectsDialog::showProjectNames(const std::vector<std::string>& names) {
     bool blocked = ui->projectList->blockSignals(true);
     projectNames = names;
+    QStringList shown;
+    for (const std::string& name : names) shown << QString::fromStdString(name);
+    // By name as the Files tab sorts its folders: numbers by their value, case aside.
+    QCollator byName;
+    byName.setNumericMode(true);
+    byName.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(shown.begin(), shown.end(), byName);
     ui->projectList->clear();
-    for (const std::string& name : names) ui->projectList->addItem(QString::fromStdString(name));
+    ui->projectList->addItems(shown);
     ui->projectList->blockSignals(blocked);
 }
 

@@ -81,7 +81,8 @@ void MainMenu::connectActions() {
 Signal* MainMenu::getSubscribedSignals() {
     static Signal signalList[] = {ClearUndoStack,         ControlMappingModeChanged, SetSharedMapping,
                                   MappingModeEntered,     ProgrammingModeEntered,    PerformanceModeEntered,
-                                  CueSelectionChanged,    CueSelectionCleared,       CueClipboardFilled};
+                                  CueSelectionChanged,    CueSelectionCleared,       CueClipboardFilled,
+                                  MappingModeLeft};
     subscribedSignalsCount = static_cast<int>(std::size(signalList));
     return signalList;
 }
@@ -95,12 +96,18 @@ void MainMenu::receiveEvent(std::shared_ptr<Event> event) {
 void MainMenu::handleEvent(const std::shared_ptr<Event>& event) {
     switch (event->getSignal()) {
     case MappingModeEntered:
+        inMappingMode = true;
         showModeEntries(true, false, false);
         break;
+    case MappingModeLeft:
+        inMappingMode = false;
+        break;
     case ProgrammingModeEntered:
+        inMappingMode = false;
         showModeEntries(false, true, false);
         break;
     case PerformanceModeEntered:
+        if (inMappingMode) break;
         showModeEntries(false, false, true);
         break;
     case ControlMappingModeChanged:

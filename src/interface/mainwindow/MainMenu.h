@@ -89,4 +89,8 @@ private:
     // Children of the dialog parent as well: whichever goes first takes them.
     QPointer<AboutDialog> aboutDialog;
     QPointer<EditMappingsDialog> editMappingsDialog;
+    // Between entering mapping mode and leaving it. The mapping output wakes
+    // the performance controllers with PerformanceModeEntered while the window
+    // stays in mapping mode: that entry is no mode change for the menu.
+    bool inMappingMode = false;
 };

@@ -795,6 +795,8 @@ void MappingView::deleteSelection() {
             zones.push_back(zone->getKeptZone());
         }
     }
+    // Nothing to delete makes no step the user would have to undo for nothing.
+    if (devices.empty() && zones.empty()) return;
     postCommand(new DeleteItemCommand(devices, zones));
 }
 

@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         LiveTest::SetUp();
         recorder = std::make_shared<SignalRecorder>(std::vector<Signal>{
-            DeckOutputFrame, PerformanceOutputFrame, DeckClipFinished, DeckPreviewFrame, FramesPerSecond});
+            DeckOutputFrame, PerformanceOutputFrame, DeckClipFinished, DeckPreviewFrame, FramesPerSecond,
+            DeckPreviewPlayState});
         recorder->attach();
         mapSolid(0, 0, {"FF0000"});
         mapSolid(0, 1, {"0000FF"});
@@ -47,6 +48,23 @@ protected:
     uint32_t lastLed() {
         auto sent = leds->sent();
         return sent.empty() ? 0xDEADBEEF : sent.back().centre;
+    }
+
+    // The play states reported to a deck's transport buttons.
+    std::vector<PlayStates> reportedStates(DeckID deck) {
+        std::vector<PlayStates> out;
+        for (auto& e : recorder->events(DeckPreviewPlayState))
+            if (e->getComponentId() == deck)
+                out.push_back(std::static_pointer_cast<GenericPairEvent<PlayStates, short>>(e)->getFirst());
+        return out;
+    }
+    void playCommand(DeckID deck, PlayStates state) {
+        auto command = std::make_shared<GenericPairEvent<PlayStates, short>>(DeckPreviewPlayCommand, state, 0);
+        post(ControllerEvents::forComponent(command, deck));
+    }
+    // Ticks until the deck has reported that many states; far beyond a clip's 160 frames.
+    void runUntilReported(DeckID deck, size_t count) {
+        for (int tick = 0; tick < 400 && reportedStates(deck).size() < count; ++tick) run(1);
     }
 
     std::shared_ptr<SignalRecorder> recorder;
@@ -142,6 +160,32 @@ TEST_F(PerformanceOutputTest, FinishedPlayOnceClipReportsTheEndEveryFrame) {
     auto finished = recorder->events(DeckClipFinished);
     ASSERT_GE(finished.size(), 5u) << "a finished clip reports on every frame";
     for (auto& e : finished) EXPECT_EQ(e->getComponentId(), 0);
+}
+
+TEST_F(PerformanceOutputTest, APlayedOnceClipEndsOnAStoppedDeckAndTheNextClipLightsPlayAgain) {
+    enter();
+    run(1);
+    playCommand(DECK_A, PLAY_STATE_PLAY);
+    runUntilReported(DECK_A, 1);
+    EXPECT_EQ(reportedStates(DECK_A), std::vector<PlayStates>{PLAY_STATE_STOP}) << "the clip played to its end";
+    run(5);
+    EXPECT_EQ(reportedStates(DECK_A).size(), 1u) << "told once, not on every black frame";
+    EXPECT_TRUE(reportedStates(DECK_B).empty()) << "deck B loops on";
+
+    // Another cell plays its clip in the kept play state: the buttons show it.
+    post(std::make_shared<DeckCellEvent>(DeckCellTriggered, DECK_A, 0, 1));
+    EXPECT_EQ(reportedStates(DECK_A), (std::vector<PlayStates>{PLAY_STATE_STOP, PLAY_STATE_PLAY}));
+    runUntilReported(DECK_A, 3);
+    EXPECT_EQ(reportedStates(DECK_A), (std::vector<PlayStates>{PLAY_STATE_STOP, PLAY_STATE_PLAY, PLAY_STATE_STOP}));
+
+    // Play pressed again replays the clip; a stop the user asks for shows on its own.
+    playCommand(DECK_A, PLAY_STATE_PLAY);
+    run(5);
+    playCommand(DECK_A, PLAY_STATE_STOP);
+    run(5);
+    post(std::make_shared<DeckCellEvent>(DeckCellTriggered, DECK_A, 0, 0));
+    run(5);
+    EXPECT_EQ(reportedStates(DECK_A).size(), 3u);
 }
 
 TEST_F(PerformanceOutputTest, DeckFramesAreStoredWhileAnotherThreadHoldsTheControllersLock) {

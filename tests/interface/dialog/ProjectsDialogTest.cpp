@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include <QFileSystemModel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -214,6 +216,43 @@ TEST_F(ProjectsDialogTest, ChoosingAndDoubleClicking) {
     click("preferencesCancelButton");
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(recorder->count(OpenProject), 0) << "the dialog posts nothing on closing";
+}
+
+// The names as the Files tab orders folders of those names.
+QStringList filesTabOrder(const QString& folder) {
+    QFileSystemModel model;
+    model.setRootPath(folder);
+    const QModelIndex parent = model.index(folder);
+    // The model reads the folder on a thread of its own.
+    QTest::qWaitFor([&] { return model.rowCount(parent) > 0 && !model.canFetchMore(parent); }, 5000);
+    model.sort(0, Qt::AscendingOrder);
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(parent); ++row) shown << model.index(row, 0, parent).data().toString();
+    return shown;
+}
+
+TEST_F(ProjectsDialogTest, ProjectsAreListedByNameAsTheFilesTabListsFolders) {
+    // A locale that sorts numbers by their value; the Files tab follows it too.
+    struct LocaleKept {
+        QLocale before;
+        ~LocaleKept() { QLocale::setDefault(before); }
+    } kept;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::vector<std::string> received = {"tour", "Show 10", "b-side", "Show 2", "Archive", "show 1", "Encore"};
+    const std::string expected = "Archive, b-side, Encore, show 1, Show 2, Show 10, tour";
+    post(new GenericListEvent<std::string>(ProjectNames, received));
+    QStringList shown;
+    for (int row = 0; row < list()->count(); ++row) shown << list()->item(row)->text();
+    EXPECT_EQ(shown.join(", ").toStdString(), expected);
+
+    const std::string folders = home.path() + "/files";
+    for (const std::string& name : received) std::filesystem::create_directories(folders + "/" + name);
+    EXPECT_EQ(filesTabOrder(QString::fromStdString(folders)).join(", ").toStdString(), expected);
+
+    // Picking still goes by name.
+    select("Show 10");
+    EXPECT_EQ(dialog->getSelectedProject(), "Show 10");
+    EXPECT_EQ(list()->currentRow(), 5);
 }
 
 }  // namespace

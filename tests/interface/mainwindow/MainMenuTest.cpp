@@ -11,10 +11,12 @@
 #include "AnsweringUser.h"
 #include "MainFormWorld.h"
 #include "ui_MainWindow.h"
+#include "controllers/MappingPlaybackController.h"
 #include "dialog/AboutDialog.h"
 #include "dialog/EditMappingsDialog.h"
 #include "mainwindow/DesktopOpener.h"
 #include "mainwindow/MainMenu.h"
+#include "mainwindow/TopToolbar.h"
 #include "model/ControlMappingTypes.h"
 
 namespace {
@@ -127,6 +129,68 @@ TEST_F(MainMenuTest, EachModeShowsItsEntries) {
                                 form.actionMainMenuEditMappings, form.actionMainMenuSharedDeckMapping})
             EXPECT_EQ(action->isVisible(), shown[2] == '1') << signal << " " << action->objectName().toStdString();
     }
+}
+
+// The menu with the toolbar that switches the modes and the mapping output,
+// registered after the menu as the main window registers them. The mapping
+// output wakes the performance output with PerformanceModeEntered when
+// mapping mode is entered from programming mode, and when the test patterns
+// are stepped past, while the window stays in mapping mode.
+class MenuModeSwitchTest : public MainMenuTest {
+protected:
+    void SetUp() override {
+        MainMenuTest::SetUp();
+        toolbar = std::make_shared<TopToolbar>(&form);
+        listen(toolbar);
+        mappingOutput = std::make_shared<MappingPlaybackController>(64, 32);
+        listen(mappingOutput);
+    }
+    void TearDown() override {
+        post(ApplicationClosing);
+        T_StaticSingleton<EventBus>::Instance().removeListener(mappingOutput);
+        mappingOutput.reset();
+        toolbar.reset();
+        MainMenuTest::TearDown();
+    }
+    // The Edit menu as the user sees it, separators aside.
+    std::string editEntries() {
+        QStringList shown;
+        for (QAction* action : form.menuEdit->actions())
+            if (action->isVisible() && !action->isSeparator()) shown << action->text();
+        return shown.join(", ").toStdString();
+    }
+
+    std::shared_ptr<TopToolbar> toolbar;
+    std::shared_ptr<MappingPlaybackController> mappingOutput;
+    const std::string modeEntries[3] = {
+        "Undo, Redo, Select previous, Select next, Forget all devices...", "Undo, Redo, Copy, Paste",
+        "Undo, Redo, Keyboard Mapping, MIDI Mapping, DMX Mapping, Clear Mappings..., Edit Mappings..., "
+        "Shared deck mapping"};
+};
+
+TEST_F(MenuModeSwitchTest, AfterEveryModeChangeTheEditMenuHoldsTheEntriesOfTheModeEntered) {
+    const char* names[] = {"mapping", "programming", "performance"};
+    for (unsigned short from = 0; from < 3; ++from)
+        for (unsigned short to = 0; to < 3; ++to) {
+            if (from == to) continue;
+            toolbar->changeMode(from);
+            toolbar->changeMode(to);
+            ASSERT_EQ(toolbar->getMode(), to);
+            EXPECT_EQ(editEntries(), modeEntries[to]) << names[from] << " to " << names[to];
+        }
+}
+
+TEST_F(MenuModeSwitchTest, SteppingPastTheTestPatternsKeepsTheMappingEntries) {
+    toolbar->changeMode(2);
+    toolbar->changeMode(0);
+    ASSERT_EQ(editEntries(), modeEntries[0]);
+    // From the performance output to the first pattern and back past it.
+    for (Signal step : {NextPattern, PreviousPattern}) {
+        recorder->clear();
+        post(step);
+        EXPECT_EQ(editEntries(), modeEntries[0]) << "after signal " << step;
+    }
+    EXPECT_EQ(recorder->count(PerformanceModeEntered), 1) << "the mapping output woke the performance output";
 }
 
 TEST_F(MainMenuTest, CopyFollowsTheCueSelectionAndPasteTheClipboard) {

@@ -173,8 +173,26 @@ TEST_F(CanvasEditsTest, DeletingTheSelectionUnmapsDevicesAndRemovesZonesWithUndo
 
     recorder->clear();
     QTest::keyClick(view->viewport(), Qt::Key_Backspace);
-    EXPECT_EQ(undo->stack.count(), 2) << "an empty selection still makes a command";
+    EXPECT_EQ(undo->stack.count(), 1) << "nothing left selected, nothing to undo";
     EXPECT_EQ(postedAmong({UnmapDevice, RemoveZone}), std::vector<int>{});
+}
+
+TEST_F(CanvasEditsTest, DeletingWithNothingSelectedPushesNoUndoStep) {
+    place(5, 8, 2, 20, 10, 0);
+    Zone* kept = addZone("Stage", 2, 2, 12, 22);
+    showZone(*kept);
+    const int steps = undo->stack.count();
+    const int keys[] = {Qt::Key_Delete, Qt::Key_Backspace};
+    for (int key : keys) {
+        recorder->clear();
+        QTest::keyClick(view->viewport(), static_cast<Qt::Key>(key));
+        EXPECT_EQ(undo->stack.count(), steps) << "key " << key;
+        EXPECT_EQ(postedAmong({RemoveSelectedArtNetDevices, PushUndoCommand, UnmapDevice, RemoveZone}),
+                  std::vector<int>{RemoveSelectedArtNetDevices})
+            << "key " << key;
+        EXPECT_TRUE(deviceItem(5)) << "key " << key;
+        EXPECT_TRUE(zoneItem(kept->getId())) << "key " << key;
+    }
 }
 
 TEST_F(CanvasEditsTest, TheDeviceMenuFlipsAndTurnsEverySelectedDevice) {

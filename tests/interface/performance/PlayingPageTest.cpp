@@ -18,7 +18,11 @@
 #include "deck/pfsequencewidget.h"
 #include "dialog/MidiMappingDialog.h"
 #include "model/Application.h"
+#include "model/Layer.h"
 #include "model/Message.h"
+#include "model/Sequence.h"
+#include "model/VisualPositionElement.h"
+#include "preview/VideoControls.h"
 #include "preview/VideoSurface.h"
 #include "services/HardwareEventsServiceWrapper.h"
 
@@ -113,6 +117,31 @@ TEST_F(PlayingPageTest, TheCrossfaderAndBlackoutReachTheOutputMix) {
     EXPECT_TRUE(outputShows(0x000000)) << "blackout";
     QTest::mouseClick(ui().pfBlackOutButton, Qt::LeftButton);
     EXPECT_TRUE(outputShows(kBlue));
+}
+
+TEST_F(PlayingPageTest, ADeckShowsStopWhenItsPlayedOnceClipHasEndedAndPlayForTheNextClip) {
+    const std::pair<unsigned, int> clips[] = {{kRed, 1}, {kBlue, 2}};
+    for (const auto& [colour, cell] : clips) {
+        Sequence* sequence = PerformanceScene::addSequence(*application, "Clip " + std::to_string(cell),
+                                                           PerformanceScene::installSolidPattern(colour), 0, 0, cell - 1);
+        // Two beats, so that the clip ends soon.
+        sequence->getLayer(0)->getVisualElement(0)->setDurationInCells(16);
+    }
+    buildPage();
+    VideoControls* controls = ui().pfDeckAPreviewCtrl;
+    auto previewShows = [&](unsigned colour) {
+        return waitFor([&] { return !previewA()->getPicture().isNull() && near(centreOf(previewA()->getPicture()), colour); });
+    };
+    QTest::mouseClick(ui().pfDeckABanks->getCell(1, 1), Qt::LeftButton);
+    QTest::mouseClick(controls->getPlayButton(), Qt::LeftButton);
+    EXPECT_TRUE(previewShows(kRed));
+    EXPECT_TRUE(waitFor([&] { return controls->getStopButton()->isChecked(); }, 15000)) << "played once to its end";
+    EXPECT_FALSE(controls->getPlayButton()->isChecked());
+    EXPECT_TRUE(previewShows(0x000000)) << "over a black deck";
+
+    QTest::mouseClick(ui().pfDeckABanks->getCell(1, 2), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return controls->getPlayButton()->isChecked(); })) << "the next clip plays once";
+    EXPECT_TRUE(previewShows(kBlue));
 }
 
 // Controls learned from a MIDI controller and a DMX desk through the real
