@@ -15,6 +15,7 @@
 #include <tinyxml.h>
 
 #include "core/Trace.h"
+#include "persistence/XmlNesting.h"
 
 namespace {
 
@@ -26,70 +27,9 @@ bool failsForTesting(const std::string& path) {
     return !failingWritesPart.empty() && path.find(failingWritesPart) != std::string::npos;
 }
 
-// TinyXML parses and prints recursively; our files nest four levels deep, so
-// anything near this is hostile and would only exhaust the stack.
-const int kMaxNesting = 256;
 // Far beyond any project the program writes; keeps a stray huge file from
 // being read whole into memory.
 const long kMaxFileSize = 64L * 1024 * 1024;
-
-// The deepest element nesting of an XML text, skipping comments, CDATA,
-// declarations and quoted attribute values.
-int nestingDepth(const char* text, size_t size) {
-    int depth = 0;
-    int deepest = 0;
-    size_t i = 0;
-    auto skipPast = [&](const char* end) {
-        const char* found = static_cast<const char*>(memmem(text + i, size - i, end, strlen(end)));
-        i = found ? static_cast<size_t>(found - text) + strlen(end) : size;
-    };
-    while (i < size) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= size) break;
-        char next = text[i + 1];
-        if (next == '!') {
-            if (size - i >= 4 && memcmp(text + i, "<!--", 4) == 0) {
-                i += 4;
-                skipPast("-->");
-            } else if (size - i >= 9 && memcmp(text + i, "<![CDATA[", 9) == 0) {
-                i += 9;
-                skipPast("]]>");
-            } else {
-                i += 2;
-                skipPast(">");
-            }
-        } else if (next == '?') {
-            i += 2;
-            skipPast("?>");
-        } else if (next == '/') {
-            --depth;
-            i += 2;
-            skipPast(">");
-        } else {
-            ++depth;
-            if (depth > deepest) deepest = depth;
-            ++i;
-            char last = 0;
-            while (i < size && text[i] != '>') {
-                if (text[i] == '"' || text[i] == '\'') {
-                    char quote = text[i];
-                    ++i;
-                    while (i < size && text[i] != quote) ++i;
-                }
-                if (i < size) {
-                    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') last = text[i];
-                    ++i;
-                }
-            }
-            if (last == '/') --depth;
-            ++i;
-        }
-    }
-    return deepest;
-}
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -227,9 +167,7 @@ bool loadXmlDocument(TiXmlDocument& document, const std::string& path) {
     std::vector<char> text(static_cast<size_t>(status.st_size) + kTerminators, 0);
     size_t read = fread(text.data(), 1, static_cast<size_t>(status.st_size), file);
     fclose(file);
-    text[read] = 0;
-    size_t length = strnlen(text.data(), read);
-    if (nestingDepth(text.data(), length) > kMaxNesting) {
+    if (xmlNestingDepth(text.data(), read) > kMaxXmlNesting) {
         T_StaticSingleton<Trace>::Instance().UserError("File '%s' nests too deeply to be read", path.c_str());
         return false;
     }
