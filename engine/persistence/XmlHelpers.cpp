@@ -162,7 +162,8 @@ bool loadXmlDocument(TiXmlDocument& document, const std::string& path) {
     }
     // TinyXML steps over a UTF-8 character by the length its lead byte gives,
     // so a lead byte at the very end would carry it past one terminator: the
-    // zeros after the text leave it room to stop.
+    // zeros after the text leave it room to stop. It can step over a zero
+    // inside the file as well, so the nesting check reads every byte read.
     const size_t kTerminators = 8;
     std::vector<char> text(static_cast<size_t>(status.st_size) + kTerminators, 0);
     size_t read = fread(text.data(), 1, static_cast<size_t>(status.st_size), file);
