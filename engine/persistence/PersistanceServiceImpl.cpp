@@ -239,9 +239,7 @@ void PersistanceServiceImpl::loadKeyMappingTemplates() {
 
 // ---------------------------------------------------------------- settings
 
-void PersistanceServiceImpl::persistApplication() {
-    if (!application) return;
-    TiXmlDocument document;
+void PersistanceServiceImpl::buildSettings(TiXmlDocument& document) {
     document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
     TiXmlElement* root = new TiXmlElement("Application");
     document.LinkEndChild(root);
@@ -259,14 +257,39 @@ void PersistanceServiceImpl::persistApplication() {
     saveApplicationGeometry(root);
     saveDisabledMidiDevices(root);
     saveMidiChannels(root);
+}
 
+std::string PersistanceServiceImpl::chosenSettings() {
+    TiXmlDocument document;
+    buildSettings(document);
+    TiXmlElement* root = document.FirstChildElement();
+    for (const char* own : {"applicationGeometry", "deployedResourcesVersion", "deployedControlMappingResourcesVersion"})
+        if (TiXmlElement* element = root->FirstChildElement(own)) root->RemoveChild(element);
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.CStr();
+}
+
+void PersistanceServiceImpl::persistApplication() {
+    if (!application) return;
     auto service = fileSystem();
     std::string folder = service ? service->getSettingsPathStr() : std::string();
     if (folder.empty() || !ensureFolder(folder)) {
         trace().UserError("Unable to write %s: no settings folder", kSettingsFile);
         return;
     }
-    saveXmlDocument(document, folder + kSettingsFile);
+    const std::string path = folder + kSettingsFile;
+    {
+        std::lock_guard<std::mutex> guard(unreadSettingsMutex);
+        if (settingsUnread) {
+            if (chosenSettings() == settingsAtStart) return;
+            if (!keepFileCopy(path)) return;
+            settingsUnread = false;
+        }
+    }
+    TiXmlDocument document;
+    buildSettings(document);
+    saveXmlDocument(document, path);
 }
 
 void PersistanceServiceImpl::saveApplicationGeometry(TiXmlElement* root) {
@@ -307,6 +330,13 @@ void PersistanceServiceImpl::loadApplication() {
     TiXmlDocument document;
     if (folder.empty() || !loadXmlDocument(document, folder + kSettingsFile)) {
         TrellNetMapping::sizeZone(application->getDefaultZone());
+        if (!folder.empty() && pathExists(folder + kSettingsFile)) {
+            std::lock_guard<std::mutex> guard(unreadSettingsMutex);
+            settingsUnread = true;
+            settingsAtStart = chosenSettings();
+            trace().UserError("Settings file '%s%s' could not be read: it stays as it is until a setting is changed",
+                              folder.c_str(), kSettingsFile);
+        }
         return;
     }
     TiXmlElement* root = document.FirstChildElement();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <mutex>
+#include <string>
+
 #include "services/PersistanceService.h"
 
 class ProjectPersister;
+class TiXmlDocument;
 class TiXmlElement;
 
 // The one implementation of the persistence service. It writes and reads the
@@ -29,6 +33,10 @@ public:
     bool renameSequenceFiles(const std::string& oldName) override;
 
 private:
+    void buildSettings(TiXmlDocument& document);
+    // The settings the user chooses, as text (the window's place and the
+    // unpacked archive versions are the program's own bookkeeping).
+    std::string chosenSettings();
     void saveApplicationGeometry(TiXmlElement* root);
     void saveDisabledMidiDevices(TiXmlElement* root);
     void saveMidiChannels(TiXmlElement* root);
@@ -42,4 +50,11 @@ private:
     std::unique_ptr<ProjectPersister> currentProjectPersister() const;
     std::string templatesFolder() const;
     std::string projectsLocation() const;
+
+    // A settings file that is there but could not be read is the user's: it
+    // stays as it is until a setting the user chooses differs from what the
+    // program started with, and is then kept beside the new one.
+    std::mutex unreadSettingsMutex;
+    bool settingsUnread = false;
+    std::string settingsAtStart;
 };

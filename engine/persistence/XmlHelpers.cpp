@@ -15,6 +15,7 @@
 #include <tinyxml.h>
 
 #include "core/Trace.h"
+#include "persistence/XmlNesting.h"
 
 namespace {
 
@@ -26,70 +27,9 @@ bool failsForTesting(const std::string& path) {
     return !failingWritesPart.empty() && path.find(failingWritesPart) != std::string::npos;
 }
 
-// TinyXML parses and prints recursively; our files nest four levels deep, so
-// anything near this is hostile and would only exhaust the stack.
-const int kMaxNesting = 256;
 // Far beyond any project the program writes; keeps a stray huge file from
 // being read whole into memory.
 const long kMaxFileSize = 64L * 1024 * 1024;
-
-// The deepest element nesting of an XML text, skipping comments, CDATA,
-// declarations and quoted attribute values.
-int nestingDepth(const char* text, size_t size) {
-    int depth = 0;
-    int deepest = 0;
-    size_t i = 0;
-    auto skipPast = [&](const char* end) {
-        const char* found = static_cast<const char*>(memmem(text + i, size - i, end, strlen(end)));
-        i = found ? static_cast<size_t>(found - text) + strlen(end) : size;
-    };
-    while (i < size) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= size) break;
-        char next = text[i + 1];
-        if (next == '!') {
-            if (size - i >= 4 && memcmp(text + i, "<!--", 4) == 0) {
-                i += 4;
-                skipPast("-->");
-            } else if (size - i >= 9 && memcmp(text + i, "<![CDATA[", 9) == 0) {
-                i += 9;
-                skipPast("]]>");
-            } else {
-                i += 2;
-                skipPast(">");
-            }
-        } else if (next == '?') {
-            i += 2;
-            skipPast("?>");
-        } else if (next == '/') {
-            --depth;
-            i += 2;
-            skipPast(">");
-        } else {
-            ++depth;
-            if (depth > deepest) deepest = depth;
-            ++i;
-            char last = 0;
-            while (i < size && text[i] != '>') {
-                if (text[i] == '"' || text[i] == '\'') {
-                    char quote = text[i];
-                    ++i;
-                    while (i < size && text[i] != quote) ++i;
-                }
-                if (i < size) {
-                    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') last = text[i];
-                    ++i;
-                }
-            }
-            if (last == '/') --depth;
-            ++i;
-        }
-    }
-    return deepest;
-}
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -222,14 +162,13 @@ bool loadXmlDocument(TiXmlDocument& document, const std::string& path) {
     }
     // TinyXML steps over a UTF-8 character by the length its lead byte gives,
     // so a lead byte at the very end would carry it past one terminator: the
-    // zeros after the text leave it room to stop.
+    // zeros after the text leave it room to stop. It can step over a zero
+    // inside the file as well, so the nesting check reads every byte read.
     const size_t kTerminators = 8;
     std::vector<char> text(static_cast<size_t>(status.st_size) + kTerminators, 0);
     size_t read = fread(text.data(), 1, static_cast<size_t>(status.st_size), file);
     fclose(file);
-    text[read] = 0;
-    size_t length = strnlen(text.data(), read);
-    if (nestingDepth(text.data(), length) > kMaxNesting) {
+    if (xmlNestingDepth(text.data(), read) > kMaxXmlNesting) {
         T_StaticSingleton<Trace>::Instance().UserError("File '%s' nests too deeply to be read", path.c_str());
         return false;
     }
@@ -300,6 +239,54 @@ bool saveXmlDocument(const TiXmlDocument& document, const std::string& path) {
         fsync(dir);
         close(dir);
     }
+    return true;
+}
+
+bool pathExists(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+bool keepFileCopy(const std::string& path) {
+    Trace& trace = T_StaticSingleton<Trace>::Instance();
+    std::string pattern = folderOf(path) + "." + baseOf(path).substr(0, 64) + ".XXXXXX";
+    std::vector<char> temporary(pattern.begin(), pattern.end());
+    temporary.push_back(0);
+    int in = open(path.c_str(), O_RDONLY);
+    int out = in >= 0 ? mkstemp(temporary.data()) : -1;
+    bool ok = out >= 0;
+    int error = ok ? 0 : errno;
+    char buffer[65536];
+    for (ssize_t n = 0; ok && (n = read(in, buffer, sizeof buffer)) != 0;) {
+        ok = n > 0 && write(out, buffer, static_cast<size_t>(n)) == n;
+        if (!ok) error = errno ? errno : EIO;
+    }
+    if (ok && fsync(out) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (in >= 0) close(in);
+    if (out >= 0 && close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    // A hard link takes the name only when it is free.
+    std::string kept;
+    for (int k = 1; ok && kept.empty() && k <= 99; ++k) {
+        std::string name = path + ".bak" + (k == 1 ? std::string() : std::to_string(k));
+        if (link(temporary.data(), name.c_str()) == 0)
+            kept = name;
+        else if (errno != EEXIST) {
+            ok = false;
+            error = errno;
+        }
+    }
+    if (out >= 0) unlink(temporary.data());
+    if (!ok || kept.empty()) {
+        trace.UserError("No copy of '%s' could be kept: %s", path.c_str(), strerror(ok ? EEXIST : error));
+        return false;
+    }
+    trace.UserLog("'%s' kept as '%s'", path.c_str(), kept.c_str());
     return true;
 }
 

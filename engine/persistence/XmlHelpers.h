@@ -45,6 +45,13 @@ bool loadXmlDocument(TiXmlDocument& document, const std::string& path);
 // disk and renames it over the target, so a reader sees either the old file or
 // the new one, never half of one. A failure is logged and leaves the old file.
 bool saveXmlDocument(const TiXmlDocument& document, const std::string& path);
+// Whether something (a file, a folder) is there under path.
+bool pathExists(const std::string& path);
+// Keeps a copy of the file at path beside it, under the first free name of
+// "<path>.bak", "<path>.bak2" ... "<path>.bak99", flushed to disk before it
+// takes that name; the file itself stays as it is. The copy is logged; false,
+// logged, when none could be made.
+bool keepFileCopy(const std::string& path);
 // Whether path holds an XML document whose first element is named root.
 bool readableXmlFile(const std::string& path, const char* root);
 

@@ -147,6 +147,10 @@ int main(int argc, char** argv) {
         failures = 1;
     };
     if (outcome.exitCode != 0) fail("the program's event loop ended with " + std::to_string(outcome.exitCode));
+    if (checkHomeAfterClose) {
+        const std::string wrong = checkHomeAfterClose(gProgram.home);
+        if (!wrong.empty()) fail(wrong);
+    }
     if (outcome.threadsLeft != threadsBefore) {
         std::string threads;
         for (const auto& task : fs::directory_iterator("/proc/self/task"))

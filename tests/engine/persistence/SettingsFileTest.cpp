@@ -184,3 +184,38 @@ TEST_F(SettingsFileTest, WrongTypesKeepTheModelValues) {
     EXPECT_EQ(application->getApplicationGeometry().getHeight(), 600);
     EXPECT_FALSE(application->getApplicationGeometry().applicationGeometrySet());
 }
+
+TEST_F(SettingsFileTest, AnUnreadFileStaysUntilAChosenSettingChangesAndIsThenKeptBeside) {
+    std::string deep = "<?q ><Application>";
+    for (int k = 0; k < 300; ++k) deep += "<n>";
+    const char* const unreadFiles[] = {"<Application><fps>60</fps>", deep.c_str()};
+    for (const char* unread : unreadFiles) {
+        SCOPED_TRACE(std::string(unread).substr(0, 40));
+        for (const char* kept : {".bak", ".bak2"}) std::filesystem::remove(settingsFile() + kept);
+        writeFile(settingsFile(), unread);
+        auto fresh = std::make_shared<Application>("/bin/Lumivane");
+        PersistanceServiceImpl loading(fresh);
+        logger->clear();
+        loading.loadApplication();
+        EXPECT_TRUE(logger->logged("could not be read: it stays as it is until a setting is changed")) << logger->all();
+        // What the program records by itself at start and at exit.
+        fresh->setDeployedResourcesVersion(9);
+        fresh->setDeployedKeyMappingResourcesVersion(9);
+        fresh->setApplicationGeometry(ApplicationGeometry(10, 20, 1200, 700));
+        loading.persistApplication();
+        EXPECT_EQ(readFile(settingsFile()), unread);
+        EXPECT_FALSE(exists(settingsFile() + ".bak"));
+        // The user changes a setting: the new file is written, the unread one kept.
+        fresh->setShowGrid(!fresh->getShowGrid());
+        loading.persistApplication();
+        EXPECT_EQ(readFile(settingsFile() + ".bak"), unread);
+        EXPECT_NE(readFile(settingsFile()).find("<deployedResourcesVersion>9</deployedResourcesVersion>"),
+                  std::string::npos);
+        EXPECT_TRUE(logger->contains("kept as '" + settingsFile() + ".bak'")) << logger->all();
+        // From then on the file is the program's: saved over, no second copy.
+        fresh->setShowGrid(!fresh->getShowGrid());
+        loading.persistApplication();
+        EXPECT_FALSE(exists(settingsFile() + ".bak2"));
+        EXPECT_EQ(readFile(settingsFile() + ".bak"), unread);
+    }
+}

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "NetworkLab.h"
 #include "ProjectFolderTest.h"
@@ -20,6 +21,7 @@
 #include "TrellNetPluginLoader.h"
 #include "TrellNetTestHelpers.h"
 #include "TrellNetInfo.h"
+#include "XmlNestingCases.h"
 
 namespace {
 
@@ -104,6 +106,38 @@ TEST_F(TrellNetDamagedFiles, PreferencesNestingTooDeeplyLeaveTheDefaults) {
     for (int i = 0; i < kTrellMaxInterfaces; ++i) EXPECT_EQ(0, server.interfaceAt(i).selected) << i;
     EXPECT_TRUE(log.contains("Preferences " + folder + "/Trell-Net.xml nests elements more than 256 deep"))
         << log.text();
+}
+
+TEST_F(TrellNetDamagedFiles, DisguisedDeepFilesAreRefusedAndShallowOnesFullOfMarksRead) {
+    TrellNetPluginLoader plugin(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so");
+    TrellNetService* t = plugin.table();
+    ASSERT_NE(nullptr, t) << plugin.error();
+    t->Start();
+    const std::vector<XmlNestingCase> deep = deepXmlDisguises("Mapping");
+    for (size_t k = 0; k < deep.size(); ++k) {
+        SCOPED_TRACE(deep[k].name);
+        const std::string file = folder + "/Deep" + std::to_string(k) + ".trn";
+        writeText(file, deep[k].text);
+        EXPECT_EQ(-1, t->LoadMapping(file.c_str()));
+        EXPECT_EQ(0, t->SaveMapping(file.c_str()));
+        EXPECT_TRUE(deep[k].text == readText(file)) << "the refused file was changed";
+    }
+    for (const XmlNestingCase& c : shallowXmlWithManyMarks("Mapping")) {
+        SCOPED_TRACE(c.name);
+        writeText(path, c.text);
+        EXPECT_EQ(0, t->LoadMapping(path.c_str()));
+    }
+    t->Stop();
+    const std::string pluginLog = readText(home.path() + "/.local/state/Zandrel/Lumivane/TrellNet.txt");
+    for (size_t k = 0; k < deep.size(); ++k)
+        EXPECT_NE(std::string::npos, pluginLog.find("Mapping file " + folder + "/Deep" + std::to_string(k) +
+                                                    ".trn nests elements more than 256 deep: not read"))
+            << deep[k].name << "\n" << pluginLog;
+
+    // The plug-in's preferences file is read by the same check.
+    writeText(folder + "/Trell-Net.xml", deep.front().text);
+    TrellServer server(folder.c_str());
+    EXPECT_TRUE(log.contains("Preferences " + folder + "/Trell-Net.xml nests elements more than 256 deep")) << log.text();
 }
 
 TEST_F(TrellNetDamagedFiles, AnUnreadableMappingIsWrittenOverOnlyAfterAnEditAndThenKeptBeside) {

@@ -9,7 +9,10 @@
 #include <cstring>
 
 #include "Server/TrellNetServer.h"
+#include "persistence/XmlNesting.h"
 #include "log/TrellNetLog.h"
+
+static_assert(kTrellMaxXmlNesting == kMaxXmlNesting, "the plug-in refuses what the host refuses");
 
 namespace {
 
@@ -200,66 +203,13 @@ char* LoadFile(const char* path, long* size) {
     return buffer;
 }
 
-int XmlNestingDepth(const char* text, size_t size) {
-    if (!text) return 0;
-    int depth = 0, deepest = 0;
-    size_t i = 0;
-    auto startsWith = [&](const char* token) {
-        const size_t n = strlen(token);
-        return size - i >= n && memcmp(text + i, token, n) == 0;
-    };
-    auto skipPast = [&](const char* end) {
-        const size_t n = strlen(end);
-        const void* found = size - i >= n ? memmem(text + i, size - i, end, n) : nullptr;
-        i = found ? (size_t)(static_cast<const char*>(found) - text) + n : size;
-    };
-    while (i < size) {
-        if (text[i] != '<' || i + 1 >= size) {
-            ++i;
-            continue;
-        }
-        const char next = text[i + 1];
-        if (startsWith("<!--")) {
-            i += 4;
-            skipPast("-->");
-        } else if (startsWith("<![CDATA[")) {
-            i += 9;
-            skipPast("]]>");
-        } else if (next == '!' || next == '?') {
-            i += 2;
-            skipPast(next == '?' ? "?>" : ">");
-        } else if (next == '/') {
-            --depth;
-            i += 2;
-            skipPast(">");
-        } else {
-            if (++depth > deepest) deepest = depth;
-            ++i;
-            char last = 0;
-            while (i < size && text[i] != '>') {
-                if (text[i] == '"' || text[i] == '\'') {
-                    const char quote = text[i++];
-                    while (i < size && text[i] != quote) ++i;
-                }
-                if (i < size) {
-                    if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') last = text[i];
-                    ++i;
-                }
-            }
-            if (last == '/') --depth;
-            ++i;
-        }
-    }
-    return deepest;
-}
-
 bool LoadXmlFile(TiXmlDocument& document, const char* path, const char* what) {
     long size = 0;
     char* text = LoadFile(path, &size);
     if (!text) return false;
-    // The parser stops at the first zero byte; so does the nesting count.
-    const size_t length = strnlen(text, (size_t)size);
-    if (XmlNestingDepth(text, length) > kTrellMaxXmlNesting) {
+    // The check reads the bytes as the parser does, a zero inside the file and
+    // the four after it included.
+    if (xmlNestingDepth(text, (size_t)size) > kTrellMaxXmlNesting) {
         TrellNetLog("%s %s nests elements more than %d deep: not read\n", what, path, kTrellMaxXmlNesting);
         free(text);
         return false;
