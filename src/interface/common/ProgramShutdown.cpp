@@ -1,6 +1,7 @@
 #include "common/ProgramShutdown.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,15 +18,33 @@
 
 namespace {
 
-std::string threadName(const std::string& path) {
+std::string readTaskFile(const std::string& path, size_t limit) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return std::string();
-    char buffer[64] = {0};
-    size_t read = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::string text(limit, '\0');
+    size_t read = std::fread(text.data(), 1, limit, file);
     std::fclose(file);
-    std::string name(buffer, read);
+    text.resize(read);
+    return text;
+}
+
+std::string threadName(const std::string& task) {
+    std::string name = readTaskFile(task + "/comm", 63);
     while (!name.empty() && (name.back() == '\n' || name.back() == '\0')) name.pop_back();
     return name;
+}
+
+// A sanitizer's runtime starts a thread of its own, named like the process,
+// with every signal blocked; the program's threads take signals.
+bool blocksEverySignal(const std::string& task) {
+    const std::string status = readTaskFile(task + "/status", 4096);
+    const std::string key = "\nSigBlk:";
+    const size_t at = status.find(key);
+    if (at == std::string::npos) return false;
+    const unsigned long long blocked = std::strtoull(status.c_str() + at + key.size(), nullptr, 16);
+    // The standard signals but the two no thread can block.
+    const unsigned long long all = ((1ull << 31) - 1) & ~(1ull << (SIGKILL - 1)) & ~(1ull << (SIGSTOP - 1));
+    return (blocked & all) == all;
 }
 
 }  // namespace
@@ -55,15 +74,16 @@ void ProgramShutdown::shutDown() {
 
 int ProgramShutdown::countProgramThreads() {
     // The engine's threads keep the process's name; the toolkit names its own.
-    std::string self = "/proc/self/task/" + std::to_string(gettid());
-    std::string processName = threadName(self + "/comm");
+    const std::string self = std::to_string(gettid());
+    const std::string processName = threadName("/proc/self/task/" + self);
     DIR* tasks = opendir("/proc/self/task");
     if (!tasks) return 0;
     int count = 0;
     while (dirent* entry = readdir(tasks)) {
         std::string id = entry->d_name;
-        if (id == "." || id == ".." || id == std::to_string(gettid())) continue;
-        if (threadName("/proc/self/task/" + id + "/comm") == processName) ++count;
+        if (id == "." || id == ".." || id == self) continue;
+        const std::string task = "/proc/self/task/" + id;
+        if (threadName(task) == processName && !blocksEverySignal(task)) ++count;
     }
     closedir(tasks);
     return count;
