@@ -1,12 +1,13 @@
 #include "common/ProgramShutdown.h"
 
 #include <dirent.h>
-#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <QTranslator>
 #include <QWidget>
@@ -18,34 +19,29 @@
 
 namespace {
 
-std::string readTaskFile(const std::string& path, size_t limit) {
+std::string threadName(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return std::string();
-    std::string text(limit, '\0');
-    size_t read = std::fread(text.data(), 1, limit, file);
+    char buffer[64] = {0};
+    size_t read = std::fread(buffer, 1, sizeof buffer - 1, file);
     std::fclose(file);
-    text.resize(read);
-    return text;
-}
-
-std::string threadName(const std::string& task) {
-    std::string name = readTaskFile(task + "/comm", 63);
+    std::string name(buffer, read);
     while (!name.empty() && (name.back() == '\n' || name.back() == '\0')) name.pop_back();
     return name;
 }
 
-// A sanitizer's runtime starts a thread of its own, named like the process,
-// with every signal blocked; the program's threads take signals.
-bool blocksEverySignal(const std::string& task) {
-    const std::string status = readTaskFile(task + "/status", 4096);
-    const std::string key = "\nSigBlk:";
-    const size_t at = status.find(key);
-    if (at == std::string::npos) return false;
-    const unsigned long long blocked = std::strtoull(status.c_str() + at + key.size(), nullptr, 16);
-    // The standard signals but the two no thread can block.
-    const unsigned long long all = ((1ull << 31) - 1) & ~(1ull << (SIGKILL - 1)) & ~(1ull << (SIGSTOP - 1));
-    return (blocked & all) == all;
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer starts a thread of its own with the process's first thread,
+// named like the thread that starts it. Started here, before anything else
+// starts a thread, under a name of its own, it is not counted as the program's.
+__attribute__((constructor)) void nameTheSanitizerThread() {
+    char name[16] = {0};
+    prctl(PR_GET_NAME, name);
+    prctl(PR_SET_NAME, "tsan runtime");
+    std::thread([] {}).join();
+    prctl(PR_SET_NAME, name);
 }
+#endif
 
 }  // namespace
 
@@ -74,16 +70,15 @@ void ProgramShutdown::shutDown() {
 
 int ProgramShutdown::countProgramThreads() {
     // The engine's threads keep the process's name; the toolkit names its own.
-    const std::string self = std::to_string(gettid());
-    const std::string processName = threadName("/proc/self/task/" + self);
+    std::string self = "/proc/self/task/" + std::to_string(gettid());
+    std::string processName = threadName(self + "/comm");
     DIR* tasks = opendir("/proc/self/task");
     if (!tasks) return 0;
     int count = 0;
     while (dirent* entry = readdir(tasks)) {
         std::string id = entry->d_name;
-        if (id == "." || id == ".." || id == self) continue;
-        const std::string task = "/proc/self/task/" + id;
-        if (threadName(task) == processName && !blocksEverySignal(task)) ++count;
+        if (id == "." || id == ".." || id == std::to_string(gettid())) continue;
+        if (threadName("/proc/self/task/" + id + "/comm") == processName) ++count;
     }
     closedir(tasks);
     return count;

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <pthread.h>
-#include <signal.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -159,32 +157,6 @@ TEST_F(ProgramShutdownTest, ReportsThreadsLeftRunning) {
     EXPECT_TRUE(logger->logged("1 program threads are still running")) << logger->all();
     release = true;
     straggler.join();
-}
-
-// A sanitizer's runtime thread carries the process's name too but blocks every
-// signal: it is not the program's, at shutdown or in a count taken before.
-TEST_F(ProgramShutdownTest, LeavesOutAThreadThatBlocksEverySignal) {
-    const int before = ProgramShutdown::countProgramThreads();
-    std::atomic<bool> blocked{false};
-    std::atomic<bool> release{false};
-    std::thread runtime([&] {
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, nullptr);
-        blocked = true;
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    for (int waited = 0; !blocked && waited < 10000; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(blocked) << "the thread did not block its signals";
-    EXPECT_EQ(ProgramShutdown::countProgramThreads(), before);
-    {
-        ProgramShutdown shutdown;
-        shutdown.shutDown();
-    }
-    EXPECT_FALSE(logger->logged("threads are still running")) << logger->all();
-    release = true;
-    runtime.join();
 }
 
 }  // namespace
