@@ -37,13 +37,38 @@ function(lumivane_add_plugin name)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
 
+# In a sanitizer build, the sanitizer's options and the suppressions of what
+# is not ours (tests/support/*.supp) for every process a test runs: the test
+# programs, what they start (the real program, plug-in harnesses) and what runs
+# under xvfb-run. CTest reads this file before it starts any test and hands its
+# environment down; options the caller set come after ours and win.
+function(lumivane_sanitizer_test_environment)
+  if(LUMIVANE_SANITIZE STREQUAL "address")
+    set(variable LSAN_OPTIONS)
+    set(options "suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+  elseif(LUMIVANE_SANITIZE STREQUAL "thread")
+    # Qt is not built with the sanitizer: what its own code does through the
+    # C library is left out, its synchronisation being invisible.
+    set(variable TSAN_OPTIONS)
+    set(options "suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp:ignore_noninstrumented_modules=1")
+  else()
+    return()
+  endif()
+  set(script ${CMAKE_BINARY_DIR}/SanitizerTestEnvironment.cmake)
+  file(CONFIGURE OUTPUT ${script} CONTENT [=[
+if(DEFINED ENV{@variable@})
+  set(ENV{@variable@} "@options@:$ENV{@variable@}")
+else()
+  set(ENV{@variable@} "@options@")
+endif()
+]=] @ONLY)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # A test executable of one area, registered with CTest under a label.
 function(lumivane_add_test name)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
   set(sources ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/ProcessHome.cpp)
-  if(LUMIVANE_SANITIZE STREQUAL "thread")
-    list(APPEND sources ${CMAKE_SOURCE_DIR}/tests/support/TsanDefaults.cpp)
-  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # Discovered when ctest runs, inside the test namespace: no test program

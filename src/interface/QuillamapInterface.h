@@ -74,6 +74,8 @@ public:
     QUndoStack* getUndoStack() const { return undoStack; }
     QFrame* getControlTakenFrame() const { return controlTakenFrame; }
     QLabel* getControlTakenLabel() const { return controlTakenLabel; }
+    // The tempo the taps set; tests give it the times of their taps.
+    BpmController& getBpmController() const { return *bpmController; }
 
 signals:
     void callShowControlTakenMessage(QString text);

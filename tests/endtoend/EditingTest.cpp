@@ -151,24 +151,22 @@ bool addWith(const char* strip, const char* button, int cuesBefore) {
 
 // Drags the list's item onto the grid at the point, as the user does with the
 // mouse. The drag runs its own event loop: the pointer moves and lets go
-// from inside it.
+// from inside it. The timers belong to this call: whatever of them has not
+// fired when it returns is dropped, never reaching into a later step.
 void dragOntoGrid(QListWidget* list, QListWidgetItem* item, const QPoint& target) {
     list->setCurrentItem(item);
     const QPoint from = list->visualItemRect(item).center();
-    bool dragEnded = false;
-    QTimer::singleShot(150, [&] {
+    QObject thisDrag;
+    QTimer::singleShot(150, &thisDrag, [target] {
         for (int step = 0; step <= 4; ++step)
             QTest::mouseMove(grid()->viewport(), target + QPoint((step - 4) * 6, 0));
     });
-    QTimer::singleShot(450, [&] { QTest::mouseMove(grid()->viewport(), target); });
-    QTimer::singleShot(700, [&] { QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, target); });
+    QTimer::singleShot(450, &thisDrag, [target] { QTest::mouseMove(grid()->viewport(), target); });
+    QTimer::singleShot(700, &thisDrag, [target] { QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, target); });
     // Never left hanging, whatever happens to the drag.
-    QTimer::singleShot(8000, [&] {
-        if (!dragEnded) QDrag::cancel();
-    });
+    QTimer::singleShot(8000, &thisDrag, [] { QDrag::cancel(); });
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(list->viewport(), from + QPoint(QApplication::startDragDistance() + 10, 0));
-    dragEnded = true;
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, from);
 }
 

@@ -30,10 +30,6 @@
 
 namespace fs = std::filesystem;
 
-// On a real display the toolkit talks to the session bus, whose library keeps
-// a buffer for the life of the process.
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-
 namespace {
 
 constexpr int kSkipped = 77;

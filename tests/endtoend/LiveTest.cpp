@@ -26,8 +26,11 @@
 #include "AnsweringUser.h"
 #include "Driving.h"
 #include "NodeThread.h"
+#include "QuillamapInterface.h"
 #include "common/DeckCellControlMappingOverlay.h"
 #include "common/QCustomDial.h"
+#include "controllers/BpmController.h"
+#include "core/SimpleTimer.h"
 #include "deck/deckwidget.h"
 #include "deck/pfsequencewidget.h"
 #include "model/Application.h"
@@ -465,14 +468,21 @@ TEST_F(EndToEnd, TappingTheTempoShowsTheTappedTempo) {
     auto* slider = widget<QSlider>("pfBpmHSlider");
     ASSERT_TRUE(tap && value && slider) << "the form has no tempo controls";
     ASSERT_EQ(value->value(), 120);
-    // Taps a good deal faster than 120 a minute, by the mouse and by the up arrow key.
+    // Taps a quarter of a second apart (240 a minute), by the mouse and by the
+    // up arrow key. The taps' times are given: a busy machine would space
+    // real ones further.
+    BpmController& tempo = program().window->getBpmController();
+    int64_t tapTime = SimpleTimer::nowMicroseconds();
+    tempo.setClock([&tapTime] { return tapTime += 250000; });
     for (int round = 0; round < 3; ++round) {
         QTest::mouseClick(tap, Qt::LeftButton);
         QTest::qWait(250);
         pressKey(Qt::Key_Up);
         QTest::qWait(250);
     }
-    EXPECT_TRUE(waitFor([&] { return value->value() > 140; }, 2000)) << "the tempo shows " << value->value();
+    tempo.setClock(&SimpleTimer::nowMicroseconds);
+    // Each tap after the first takes the tempo halfway to 240: 180, 210, 225, 232, 236.
+    EXPECT_TRUE(waitFor([&] { return value->value() == 236; }, 2000)) << "the tempo shows " << value->value();
     EXPECT_EQ(slider->value(), std::min(value->value(), slider->maximum()));
     EXPECT_EQ(application()->getBeatsPerMinute(), value->value());
 

@@ -6,8 +6,10 @@
 // its own (so that parallel tests do not meet), run as the package's own user
 // (olad refuses root) and killed when it is stopped, when this object goes or
 // when the thread that started it ends. Header only: process handling alone,
-// no OLA library.
+// no OLA library. A failure says why with the last lines of olad's log, which
+// can grow by megabytes a second when olad is in trouble.
 
+#include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <netinet/in.h>
@@ -24,10 +26,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "LogTail.h"
 
 class OlaDaemon {
 public:
@@ -77,7 +80,8 @@ public:
     uint16_t port() const { return rpcPort; }
     bool running() const { return pid > 0; }
 
-    // Starts olad and waits (at most 30 s) until it takes connections.
+    // Starts olad and waits (at most 30 s) until it takes connections; not
+    // when loopback is down, where nothing ever could.
     bool start(std::string* why) {
         if (running()) return true;
         if (!available(why)) return false;
@@ -138,7 +142,13 @@ public:
                 *why = "olad ended at start (status " + std::to_string(status) + "): " + log();
                 return false;
             }
-            if (accepts()) return true;
+            const int refused = connectError();
+            if (refused == 0) return true;
+            if (refused == ENETUNREACH) {
+                *why = "loopback is down, olad cannot be reached on port " + portText + ": " + log();
+                stop();
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         *why = "olad did not take connections on port " + portText + " within 30 s: " + log();
@@ -169,11 +179,8 @@ public:
         }
     }
 
-    // What olad logged so far.
-    std::string log() const {
-        std::ifstream in(folder + "/olad.log");
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    // The last lines olad logged.
+    std::string log() const { return "last lines of its log:\n" + logTail(folder + "/olad.log"); }
 
 private:
     // olad's plug-ins in the Debian package.
@@ -182,16 +189,17 @@ private:
         "milinst", "opendmx", "openpixelcontrol", "osc", "pathport", "renard", "sandnet", "shownet",
         "spi",    "stageprofi", "uartdmx", "usbdmx", "usbserial", "nanoleaf", "dmx4linux"};
 
-    bool accepts() const {
+    // 0 when olad takes a connection, the connection's error otherwise.
+    int connectError() const {
         int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
+        if (fd < 0) return errno;
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(rpcPort);
-        const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        const int error = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 0 : errno;
         close(fd);
-        return ok;
+        return error;
     }
 
     uint16_t rpcPort;

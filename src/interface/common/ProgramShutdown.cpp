@@ -1,11 +1,13 @@
 #include "common/ProgramShutdown.h"
 
 #include <dirent.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <QTranslator>
 #include <QWidget>
@@ -27,6 +29,19 @@ std::string threadName(const std::string& path) {
     while (!name.empty() && (name.back() == '\n' || name.back() == '\0')) name.pop_back();
     return name;
 }
+
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer starts a thread of its own with the process's first thread,
+// named like the thread that starts it. Started here, before anything else
+// starts a thread, under a name of its own, it is not counted as the program's.
+__attribute__((constructor)) void nameTheSanitizerThread() {
+    char name[16] = {0};
+    prctl(PR_GET_NAME, name);
+    prctl(PR_SET_NAME, "tsan runtime");
+    std::thread([] {}).join();
+    prctl(PR_SET_NAME, name);
+}
+#endif
 
 }  // namespace
 

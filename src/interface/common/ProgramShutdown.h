@@ -26,8 +26,8 @@ public:
     void shutDown();
     bool isDone() const { return done; }
 
-    // Threads of the program (not the toolkit's, which carry names) other than
-    // the calling one; after a clean shutdown there are none.
+    // Threads of the program (not the toolkit's or a sanitizer's, which carry
+    // names) other than the calling one; after a clean shutdown there are none.
     static int countProgramThreads();
 
 private:

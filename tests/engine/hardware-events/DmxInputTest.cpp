@@ -67,6 +67,14 @@ int threadsOfThisProcess() {
     return count;
 }
 
+// The threads before some work starts. A sanitizer's runtime starts a thread
+// of its own with the process's first thread, for the rest of the process:
+// one thread started and ended first puts it into the count.
+int threadsBeforeTheWork() {
+    std::thread([] {}).join();
+    return threadsOfThisProcess();
+}
+
 PostedInput dmx(int channel, int level) { return {DmxPressed, -1, 0, channel, level}; }
 
 class DmxInputTest : public HardwareEventsTest {
@@ -230,7 +238,7 @@ TEST_F(DmxInputTest, WithoutOladOneLineIsLoggedAndDmxArrivesOnceOladStarts) {
 
 TEST_F(DmxInputTest, StopWhileLevelsFlowJoinsTheInputAndPostsNothingMore) {
     ASSERT_NO_FATAL_FAILURE(startDaemon());
-    const int threadsBefore = threadsOfThisProcess();
+    const int threadsBefore = threadsBeforeTheWork();
     wrapper->init();
     ASSERT_TRUE(listening()) << PluginLog::all();
     ASSERT_NO_FATAL_FAILURE(connectSender());

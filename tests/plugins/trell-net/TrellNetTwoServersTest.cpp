@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 
+#include "LogTail.h"
 #include "NetworkLab.h"
 #include "Server/TrellNetProtocol.h"
 #include "SimulatedLedNode.h"
@@ -83,10 +84,13 @@ public:
         return finished_;
     }
     bool ok() const { return ok_; }
-    std::string log() const { return readText(folder_ + "/Zandrel/Lumivane/TrellNet.txt"); }
+    std::string log() const { return readText(logFile()); }
+    // For a failure message: the last lines of the log.
+    std::string logEnd() const { return "last lines of the log:\n" + logTail(logFile()); }
     std::string states() const { return readText(folder_ + "/states.txt"); }
 
 private:
+    std::string logFile() const { return folder_ + "/Zandrel/Lumivane/TrellNet.txt"; }
     std::string folder_;
     pid_t pid_ = -1;
     bool finished_ = false;
@@ -226,7 +230,7 @@ TEST(TrellNetTwoServers, ShareOneNetworkWithOneAddressServerAndOneStreamer) {
     EXPECT_TRUE(waitUntil(30000, [&] { return a.poll(); })) << "A ended after SIGTERM";
     EXPECT_TRUE(waitUntil(30000, [&] {
         return b.log().find("Received message 1007 - message_server_is_closing") != std::string::npos;
-    })) << b.log();
+    })) << b.logEnd();
     b.terminate();
     EXPECT_TRUE(waitUntil(30000, [&] { return b.poll(); })) << "B ended after SIGTERM";
     close(sniffer);
@@ -234,15 +238,15 @@ TEST(TrellNetTwoServers, ShareOneNetworkWithOneAddressServerAndOneStreamer) {
     const std::string logA = a.log(), logB = b.log();
 
     // Link ports: the first listens on 3100, the second on the next lower port.
-    EXPECT_NE(std::string::npos, logA.find("Server is listening to connection on port 3100")) << logA;
-    EXPECT_NE(std::string::npos, logB.find("Server is listening to connection on port 3099")) << logB;
+    EXPECT_NE(std::string::npos, logA.find("Server is listening to connection on port 3100")) << a.logEnd();
+    EXPECT_NE(std::string::npos, logB.find("Server is listening to connection on port 3099")) << b.logEnd();
     std::set<uint32_t> ports;
     for (const auto& r : requests) ports.insert(r.second.back().port);
     EXPECT_EQ((std::set<uint32_t>{3099, 3100}), ports) << "each announces its own link port";
 
     // Discovery results go to the other server at most once a cycle.
     const std::string both = logA + logB;
-    EXPECT_GT(countOf(both, "Updating Discovery for other servers"), 0) << both;
+    EXPECT_GT(countOf(both, "Updating Discovery for other servers"), 0) << a.logEnd() << "\n" << b.logEnd();
     EXPECT_GT(countOf(both, "parseDiscoveryPostProcessFromAnotherServer, receiving 1 messages"), 0);
     for (const std::string* log : {&logA, &logB}) {
         std::regex line("Broadcast Cycle (\\d+) - Updating Discovery");
@@ -254,14 +258,14 @@ TEST(TrellNetTwoServers, ShareOneNetworkWithOneAddressServerAndOneStreamer) {
     }
 
     // Names exchanged both ways; A's closing reached B.
-    EXPECT_GT(countOf(logA, "Received message 1006 - message_server_set_server_name"), 0) << logA;
-    EXPECT_GT(countOf(logB, "Received message 1006 - message_server_set_server_name"), 0) << logB;
-    EXPECT_GT(countOf(logA, "Sent message 1007 - message_server_is_closing"), 0) << logA;
-    EXPECT_GT(countOf(logB, "Received message 1007 - message_server_is_closing"), 0) << logB;
+    EXPECT_GT(countOf(logA, "Received message 1006 - message_server_set_server_name"), 0) << a.logEnd();
+    EXPECT_GT(countOf(logB, "Received message 1006 - message_server_set_server_name"), 0) << b.logEnd();
+    EXPECT_GT(countOf(logA, "Sent message 1007 - message_server_is_closing"), 0) << a.logEnd();
+    EXPECT_GT(countOf(logB, "Received message 1007 - message_server_is_closing"), 0) << b.logEnd();
 
     // Frame statistics every 100 frames in the plug-in log.
     const std::regex stats(
         "Trell-Net exec time = \\d{6}\\.\\d microsec variance = \\d{4,}\\.\\d Inter frame time = \\d{6}\\.\\d microsec "
         "variance = \\d{5,}\\.\\d Biggest inter time = \\d{4} millisec (\\*+ Too long delay between 2 frames)?\\n");
-    EXPECT_TRUE(std::regex_search(logA, stats)) << logA;
+    EXPECT_TRUE(std::regex_search(logA, stats)) << a.logEnd();
 }
