@@ -1,5 +1,6 @@
 // A project brought along whose active sequence file was cut short. The
-// program starts on it and closes without writing any of its files: the
+// program starts on it and closes without writing any of its files (only the
+// LED plug-in's own "Mapping.trn" is written at exit): the
 // damaged sequence keeps its places in "Project.xml" (the active sequence and
 // bank 0 cell 0) for the day its file is mended, and the page shows an empty
 // sequence meanwhile. The tests run in this order on the one running program.
@@ -92,7 +93,11 @@ void prepareHomeBeforeStart(const std::string& home) {
 }
 
 std::string checkHomeAfterClose(const std::string& home) {
-    return differences(projectFiles(projectFolderInHome(home, kProject)));
+    std::map<std::string, std::string> found = projectFiles(projectFolderInHome(home, kProject));
+    // The LED plug-in keeps its network's state in the project folder and
+    // writes it at every exit.
+    found.erase("Mapping.trn");
+    return differences(found);
 }
 
 namespace {
