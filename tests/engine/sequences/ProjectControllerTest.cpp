@@ -546,6 +546,21 @@ TEST_F(DamagedActiveSequenceTest, EditsKeepTheUnreadPlacesUntilAnotherSequenceTa
     EXPECT_EQ(readFile(damagedFile()), intact.substr(0, intact.size() / 2));
 }
 
+TEST_F(DamagedActiveSequenceTest, TheEmptySequenceShownIsWrittenOnceEditedAndTheUnreadOneStaysActive) {
+    ASSERT_NO_FATAL_FAILURE(makeProject(false));
+    startAgain();
+    Sequence* shown = application->getProgrammingCue();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->getName(), "Sequence 002");
+
+    cue(shown, 0, 2, 4);
+    post(SaveSequence);
+    post(SaveProject);
+    EXPECT_NE(readFile(sequencesFolder() + "Sequence 002.sxml").find("<Element"), std::string::npos);
+    EXPECT_EQ(readFile(projectFile()), project) << "the unread sequence keeps the active place and its cells";
+    EXPECT_EQ(readFile(damagedFile()), intact.substr(0, intact.size() / 2));
+}
+
 TEST_F(ProjectControllerTest, AProjectFolderWithoutItsFileOpensWithItsOwnSequencesOnly) {
     start();
     services().getZoneService()->addZone(new Zone("Stage", 0, 0, 10, 10, true));
