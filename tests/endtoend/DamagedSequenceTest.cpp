@@ -97,7 +97,8 @@ std::string checkHomeAfterClose(const std::string& home) {
     // The LED plug-in keeps its network's state in the project folder and
     // writes it at every exit.
     found.erase("Mapping.trn");
-    return differences(found);
+    const std::string wrong = differences(found);
+    return wrong.empty() ? wrong : "after the close:" + wrong;
 }
 
 namespace {

@@ -146,11 +146,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "FAILED: %s\n", text.c_str());
         failures = 1;
     };
+    if (outcome.exitCode != 0) fail("the program's event loop ended with " + std::to_string(outcome.exitCode));
     if (checkHomeAfterClose) {
         const std::string wrong = checkHomeAfterClose(gProgram.home);
-        if (!wrong.empty()) fail("after the close: " + wrong);
+        if (!wrong.empty()) fail(wrong);
     }
-    if (outcome.exitCode != 0) fail("the program's event loop ended with " + std::to_string(outcome.exitCode));
     if (outcome.threadsLeft != threadsBefore) {
         std::string threads;
         for (const auto& task : fs::directory_iterator("/proc/self/task"))

@@ -32,7 +32,7 @@ RunningProgram& runningProgram();
 // project as the user brings it along) defines this; main calls it, when
 // defined, after the home is made and before the program runs.
 void prepareHomeBeforeStart(const std::string& home) __attribute__((weak));
-// A story that checks what the program left in the home once it has closed
-// defines this; main calls it, when defined, after the program's close. It
-// answers what is wrong, empty when nothing is.
+// A story that checks the home once the program has closed defines this; main
+// calls it, when defined, after the close, and fails with what it answers
+// unless that is empty.
 std::string checkHomeAfterClose(const std::string& home) __attribute__((weak));
