@@ -577,8 +577,10 @@ StateResult PerformanceController::ActiveState::handleModeEvent(const std::share
     case SetSharedMapping: {
         bool flag = false;
         if (!flagOf(event, flag)) return kStay;
+        // A loaded project announces its own value: only a change is written.
+        const bool changed = flag != model->getSharedMapping();
         model->setSharedMapping(flag);
-        post(SaveProject);
+        if (changed) post(SaveProject);
         post(std::make_shared<GenericIdEvent<bool>>(SharedMappingChanged, 0, flag));
         return kStay;
     }

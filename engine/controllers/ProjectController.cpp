@@ -157,6 +157,7 @@ void ProjectController::ActiveState::setProject(const std::string& name) {
         application->setCurrentProjectName(name);
         application->activateSequence(nullptr);
         application->getSequences().clear();
+        application->getUnreadableSequences().clear();
     }
     // What the previous project's device file held must not leak into the next
     // one, whose file adds its own entries.

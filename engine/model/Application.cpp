@@ -173,6 +173,7 @@ bool Application::deleteActiveSequence() {
             }
         }
     }
+    unreadableSequences.forget(programmingCue);
     sequences.erase(it);
     if (sequences.empty()) {
         programmingCue = nullptr;

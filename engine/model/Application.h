@@ -17,6 +17,7 @@
 #include "model/KeyMappingTemplate.h"
 #include "model/RGBColor.h"
 #include "model/Sequence.h"
+#include "model/UnreadableSequences.h"
 #include "model/VisualEffect.h"
 #include "model/Zone.h"
 
@@ -159,6 +160,8 @@ public:
     // false only when there is no sequence.
     bool activateSequenceName(const std::string& name);
     Sequence* getSequenceByName(const std::string& name) const;
+    // Sequences of the open project whose files could not be read, and their places.
+    UnreadableSequences& getUnreadableSequences() { return unreadableSequences; }
     std::vector<std::string> getCueNames() const;
     // Deletes the programming cue; the one before it (or the new first) follows.
     bool deleteActiveSequence();
@@ -229,6 +232,7 @@ private:
     std::string projectsLocation;
     const char* appPath;
     Sequence* programmingCue;
+    UnreadableSequences unreadableSequences;
     Zone defaultZone;
     std::shared_ptr<VisualEffect> performanceBrightnessContrast;
     std::shared_ptr<VisualEffect> performanceStrobe;

@@ -115,7 +115,8 @@ void PersistanceServiceImpl::persistSequence() {
             return;
         }
     }
-    SequencePersister(path, sequence->getName() + kSequenceExtension).persistSequence(sequence);
+    if (SequencePersister(path, sequence->getName() + kSequenceExtension).persistSequence(sequence))
+        application->getUnreadableSequences().written(sequence);
 }
 
 bool PersistanceServiceImpl::renameSequenceFiles(const std::string& oldName) {
@@ -137,6 +138,7 @@ bool PersistanceServiceImpl::renameSequenceFiles(const std::string& oldName) {
                           name.c_str(), newPath.c_str());
         return false;
     }
+    application->getUnreadableSequences().written(sequence);
     // An old name that cannot name a file of the folder has no files to move.
     if (oldPath.empty()) return true;
     std::string oldThumbnail = folder + oldName + kThumbnailExtension;

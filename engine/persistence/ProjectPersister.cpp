@@ -117,8 +117,8 @@ bool ProjectPersister::persistProject() {
     TiXmlElement* root = new TiXmlElement(kProjectRoot);
     document->LinkEndChild(root);
 
-    if (Sequence* active = application->getProgrammingCue())
-        root->LinkEndChild(createTextElement("active_sequence_name", active->getName()));
+    if (const std::string* active = activeSequenceName())
+        root->LinkEndChild(createTextElement("active_sequence_name", *active));
     persistCellSequenceMappings(root);
     persistMappingBlocks(root, *application->getDeckA().getDeckCellControlMappings(),
                          *application->getDeckB().getDeckCellControlMappings(),
@@ -153,20 +153,44 @@ bool ProjectPersister::persistProject() {
 void ProjectPersister::persistCellSequenceMappings(TiXmlElement* root) {
     TiXmlElement* grid = new TiXmlElement("deck_cell_sequence_mappings");
     root->LinkEndChild(grid);
-    DeckCellSequenceMappings& mappings = application->getDeckCellSequenceMappings();
-    for (int bank = 0; bank < DeckCellSequenceMappings::Banks; ++bank) {
+    for (unsigned short bank = 0; bank < DeckCellSequenceMappings::Banks; ++bank) {
         TiXmlElement* bankXml = new TiXmlElement("bank");
         appendAttributeInt(bankXml, "number", bank);
         grid->LinkEndChild(bankXml);
-        for (int cell = 0; cell < DeckCellSequenceMappings::Cells; ++cell) {
-            Sequence* sequence = mappings.getMappedSequence(bank, cell);
-            if (!sequence) continue;
+        for (unsigned short cell = 0; cell < DeckCellSequenceMappings::Cells; ++cell) {
+            const std::string* name = mappedSequenceName(bank, cell);
+            if (!name) continue;
             TiXmlElement* cellXml = new TiXmlElement("cell");
             appendAttributeInt(cellXml, "number", cell);
-            appendAttributeString(cellXml, "mapped_sequence", sequence->getName());
+            appendAttributeString(cellXml, "mapped_sequence", *name);
             bankXml->LinkEndChild(cellXml);
         }
     }
+}
+
+const std::string* ProjectPersister::activeSequenceName() {
+    Sequence* programming = application->getProgrammingCue();
+    UnreadableSequences& unreadable = application->getUnreadableSequences();
+    if (unreadable.keepsActive(programming)) return &unreadable.getActive();
+    if (!unreadable.getActive().empty()) {
+        trace().UserError("Sequence '%s', whose file could not be read, is no longer the project's active sequence",
+                          unreadable.getActive().c_str());
+        unreadable.dropActive();
+    }
+    return programming ? &programming->getName() : nullptr;
+}
+
+const std::string* ProjectPersister::mappedSequenceName(unsigned short bank, unsigned short cell) {
+    Sequence* sequence = application->getDeckCellSequenceMappings().getMappedSequence(bank, cell);
+    UnreadableSequences& unreadable = application->getUnreadableSequences();
+    const std::string* kept = unreadable.cellSequence(bank, cell);
+    if (!sequence) return kept;
+    if (kept) {
+        trace().UserError("Sequence '%s', whose file could not be read, loses bank %d cell %d to the sequence '%s'",
+                          kept->c_str(), bank, cell, sequence->getName().c_str());
+        unreadable.dropCell(bank, cell);
+    }
+    return &sequence->getName();
 }
 
 void ProjectPersister::persistMappingBlocks(TiXmlElement* parent, ControlMappingsGroup& deckACells,
@@ -324,6 +348,7 @@ void ProjectPersister::laodProject() {
         trace().UserError("Unable to load project file.");
         return;
     }
+    application->getUnreadableSequences().clear();
     if (auto zoneService = T_StaticSingleton<ServiceManager>::Instance().getZoneService())
         zoneService->clearZones();
     else
@@ -385,7 +410,15 @@ void ProjectPersister::laodProject() {
     if (components) loadControlMappings(components, application->getControlMappableComponentMappings());
 
     std::string active;
-    if (loadStringElement(root, "active_sequence_name", active)) application->activateSequenceName(active);
+    if (loadStringElement(root, "active_sequence_name", active)) {
+        application->activateSequenceName(active);
+        if (!application->getSequenceByName(active) && application->getUnreadableSequences().holds(active)) {
+            trace().UserError("The active sequence '%s' could not be read; it stays the project's active sequence "
+                              "until another one is chosen",
+                              active.c_str());
+            application->getUnreadableSequences().setActive(active, application->getProgrammingCue());
+        }
+    }
     bool flag = false;
     if (loadBoolElement(root, "freeze", flag)) application->setFreeze(flag);
     if (loadBoolElement(root, "blackout", flag)) application->setBlackout(flag);
@@ -446,7 +479,10 @@ void ProjectPersister::loadSequences() {
             continue;
         }
         SequencePersister persister(sequencesFolder + fileName, fileName);
-        if (Sequence* sequence = persister.loadSequence()) application->addCue(sequence);
+        if (Sequence* sequence = persister.loadSequence())
+            application->addCue(sequence);
+        else
+            application->getUnreadableSequences().addName(name);
     }
 }
 
@@ -574,6 +610,7 @@ void ProjectPersister::laodCellSequenceMappings(TiXmlElement* root) {
     TiXmlElement* grid = root->FirstChildElement("deck_cell_sequence_mappings");
     if (!grid) return;
     DeckCellSequenceMappings& mappings = application->getDeckCellSequenceMappings();
+    UnreadableSequences& unreadable = application->getUnreadableSequences();
     for (TiXmlElement* bank = grid->FirstChildElement("bank"); bank; bank = bank->NextSiblingElement("bank")) {
         int bankNumber = 0;
         if (!queryIntAttribute(bank, "number", bankNumber)) continue;
@@ -583,13 +620,20 @@ void ProjectPersister::laodCellSequenceMappings(TiXmlElement* root) {
             const char* sequenceName = cell->Attribute("mapped_sequence");
             if (!queryIntAttribute(cell, "number", cellNumber) || !sequenceName) continue;
             if (cellNumber < 0 || cellNumber >= DeckCellSequenceMappings::Cells) continue;
-            if (Sequence* sequence = application->getSequenceByName(sequenceName))
-                mappings.mapSequence(static_cast<unsigned short>(bankNumber), static_cast<unsigned short>(cellNumber),
-                                     sequence);
-            else
+            const auto bankIndex = static_cast<unsigned short>(bankNumber);
+            const auto cellIndex = static_cast<unsigned short>(cellNumber);
+            if (Sequence* sequence = application->getSequenceByName(sequenceName)) {
+                mappings.mapSequence(bankIndex, cellIndex, sequence);
+            } else if (unreadable.holds(sequenceName)) {
+                unreadable.addCell(bankIndex, cellIndex, sequenceName);
+                trace().UserError("Bank %d cell %d holds the sequence '%s', whose file could not be read; the cell "
+                                  "shows empty and keeps the sequence in the project file",
+                                  bankNumber, cellNumber, sequenceName);
+            } else {
                 trace().UserError("Bank %d cell %d names the sequence '%s', which the project does not hold; the "
                                   "cell is left empty",
                                   bankNumber, cellNumber, sequenceName);
+            }
         }
     }
 }

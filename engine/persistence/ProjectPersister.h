@@ -74,6 +74,11 @@ private:
                               ControlMappingsGroup& deckABanks, ControlMappingsGroup& deckBBanks,
                               ControlMappableComponentMappings& components);
     void sizeDefaultZoneToMapping();
+    // What the project file names as the active sequence and on a deck cell:
+    // the model's sequence, or the unreadable one whose place nothing took.
+    // A place another sequence took is dropped here, and logged.
+    const std::string* activeSequenceName();
+    const std::string* mappedSequenceName(unsigned short bank, unsigned short cell);
 
     // The template being read, against whose own assignments its keys are
     // judged; null while the project is read into the model.

@@ -84,4 +84,5 @@ void ApplicationServiceImpl::removeAllSequences() {
     }
     application->activateSequence(nullptr);
     application->getSequences().clear();
+    application->getUnreadableSequences().clear();
 }

@@ -14,9 +14,11 @@ void DeckServiceImpl::mapSequenceToBankCell(unsigned short bank, unsigned short 
 
 bool DeckServiceImpl::mapSequenceToFirstAvailableDeckBankCell(Sequence* sequence) {
     DeckCellSequenceMappings& grid = application->getDeckCellSequenceMappings();
+    // A cell kept for a sequence whose file could not be read only looks empty.
+    const UnreadableSequences& unreadable = application->getUnreadableSequences();
     for (unsigned short bank = 0; bank < DeckCellSequenceMappings::Banks; ++bank) {
         for (unsigned short cell = 0; cell < DeckCellSequenceMappings::Cells; ++cell) {
-            if (!grid.getMappedSequence(bank, cell)) {
+            if (!grid.getMappedSequence(bank, cell) && !unreadable.cellSequence(bank, cell)) {
                 grid.mapSequence(bank, cell, sequence);
                 return true;
             }

@@ -439,7 +439,9 @@ Sequence* SequenceServiceImpl::preCreateSequence(const std::string& name, CellGr
     if (!model) return nullptr;
     auto persistence = services().getPersistanceService();
     if (Sequence* previous = programmingSequence()) {
-        if (persistence) persistence->saveSequenceThumbnail(previous);
+        // A draft has no file for its picture to go with.
+        if (persistence && !model->getUnreadableSequences().isDraft(previous))
+            persistence->saveSequenceThumbnail(previous);
         previous->setUpdated(false);
     }
     std::string folder = persistence ? persistence->createAndGetCurrentSequenceFolder() : std::string();
@@ -452,12 +454,35 @@ Sequence* SequenceServiceImpl::preCreateSequence(const std::string& name, CellGr
     return sequence;
 }
 
-void SequenceServiceImpl::createSequence(const std::string& name, CellGridFreeIndicator& matrix) {
-    if (name.empty() || !isNewSequenceNameAccepted(name, nullptr)) return;
+Sequence* SequenceServiceImpl::newEmptySequence(const std::string& name, CellGridFreeIndicator& matrix) {
+    if (name.empty() || !isNewSequenceNameAccepted(name, nullptr)) return nullptr;
     Sequence* sequence = preCreateSequence(name, matrix);
-    if (!sequence) return;
+    if (!sequence) return nullptr;
     for (int index = 0; index < kLayerCount; ++index) sequence->addLayer(new Layer(index));
-    postCreateSequence(sequence, matrix);
+    return sequence;
+}
+
+void SequenceServiceImpl::createSequence(const std::string& name, CellGridFreeIndicator& matrix) {
+    if (Sequence* sequence = newEmptySequence(name, matrix)) postCreateSequence(sequence, matrix);
+}
+
+void SequenceServiceImpl::createDraftSequence(const std::string& name, CellGridFreeIndicator& matrix) {
+    auto model = application();
+    Sequence* sequence = model ? newEmptySequence(name, matrix) : nullptr;
+    if (!sequence) return;
+    // The project's files stay as they are, and the unreadable sequences keep
+    // their deck cells: the draft is written, and placed, by the user's edits.
+    UnreadableSequences& unreadable = model->getUnreadableSequences();
+    unreadable.setDraft(sequence);
+    if (unreadable.keepsActive(nullptr)) unreadable.setActive(unreadable.getActive(), sequence);
+    announceNewSequence(sequence, matrix);
+}
+
+void SequenceServiceImpl::announceNewSequence(Sequence* sequence, CellGridFreeIndicator& matrix) {
+    postBusyCellsChanged(matrix, sequence->getDurationInCells());
+    post(new GenericPEvent<Sequence>(SequenceSelected, sequence));
+    postSequenceList(sequence->getName());
+    postSignal(ClearUndoStack);
 }
 
 void SequenceServiceImpl::duplicateSequence(const std::string& name, CellGridFreeIndicator& matrix) {
@@ -476,10 +501,7 @@ void SequenceServiceImpl::duplicateSequence(const std::string& name, CellGridFre
 void SequenceServiceImpl::postCreateSequence(Sequence* sequence, CellGridFreeIndicator& matrix) {
     if (!sequence) return;
     if (auto decks = services().getDeckService()) decks->mapSequenceToFirstAvailableDeckBankCell(sequence);
-    postBusyCellsChanged(matrix, sequence->getDurationInCells());
-    post(new GenericPEvent<Sequence>(SequenceSelected, sequence));
-    postSequenceList(sequence->getName());
-    postSignal(ClearUndoStack);
+    announceNewSequence(sequence, matrix);
     postSignal(SaveProject);
     postSignal(SaveSequence);
 }
@@ -488,8 +510,13 @@ void SequenceServiceImpl::selectInitialSequence(CellGridFreeIndicator& matrix) {
     auto model = application();
     if (!model) return;
     if (model->getSequences().empty()) {
-        // Files that did not load keep their names: the new sequence is saved at once.
-        createSequence(StringTools::getNextName(sequenceFileNames(), "Sequence"), matrix);
+        // Files that did not load keep their names.
+        const std::vector<std::string> files = sequenceFileNames();
+        const std::string name = StringTools::getNextName(files, "Sequence");
+        if (files.empty())
+            createSequence(name, matrix);
+        else
+            createDraftSequence(name, matrix);
         return;
     }
     Sequence* sequence = programmingSequence();

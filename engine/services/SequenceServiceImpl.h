@@ -56,6 +56,13 @@ private:
     bool isNewSequenceNameAccepted(const std::string& name, const Sequence* renamed);
     // The names of the sequence files in the project's sequence folder.
     std::vector<std::string> sequenceFileNames();
+    // A new sequence of eight empty layers, active; null when the name is refused.
+    Sequence* newEmptySequence(const std::string& name, CellGridFreeIndicator& matrix);
+    // An empty sequence made active, when the project's sequence files all
+    // failed to load, without writing anything.
+    void createDraftSequence(const std::string& name, CellGridFreeIndicator& matrix);
+    // What the views hear of a sequence just made active.
+    void announceNewSequence(Sequence* sequence, CellGridFreeIndicator& matrix);
     void postBusyCellsChanged(CellGridFreeIndicator& matrix, int length);
     void postSequenceList(const std::string& currentName);
     std::shared_ptr<Application> application();

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,9 +40,7 @@ std::string pluginLog() { return readFile(program().home + "/.local/state/Zandre
 }  // namespace
 
 void prepareHomeBeforeStart(const std::string& home) {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const fs::path project = fs::path(data && data[0] ? data : home + "/.local/share") / "Zandrel" / "Lumivane" /
-                             "Projects" / kProject;
+    const fs::path project = projectFolderInHome(home, kProject);
     fs::create_directories(project);
     std::ofstream(project / "Mapping.trn", std::ios::binary) << deepMapping();
 }

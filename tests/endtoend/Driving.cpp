@@ -60,6 +60,12 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+std::string projectFolderInHome(const std::string& home, const std::string& project) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    return (fs::path(data && data[0] ? data : home + "/.local/share") / "Zandrel" / "Lumivane" / "Projects" / project)
+        .string();
+}
+
 std::string messageTexts(const AnsweringUser& user) {
     std::string texts;
     for (const AnsweringUser::Message& message : user.messages) texts += " '" + message.text.toStdString() + "'";

@@ -68,6 +68,10 @@ std::string savePicture(const std::string& name, const QImage& image);
 
 std::string readFile(const std::string& path);
 
+// The folder a project of that name has in the home, known before the program
+// runs (for prepareHomeBeforeStart and checkHomeAfterClose).
+std::string projectFolderInHome(const std::string& home, const std::string& project);
+
 // The texts of the messages the answering user was shown, each quoted.
 std::string messageTexts(const AnsweringUser& user);
 

@@ -235,17 +235,28 @@ TEST_F(PerformanceControllerTest, SequencesAreMappedToCellsByName) {
     EXPECT_EQ(application->getDeckCellSequenceMappings().getMappedSequence(2, 5), nullptr) << "an unknown name clears";
 }
 
-TEST_F(PerformanceControllerTest, ALoadedProjectPublishesThePerformanceSettings) {
-    post(std::make_shared<GenericEvent<std::string>>(ProjectLoaded, std::string("p")));
-    EXPECT_EQ(log->sequence({DeckCellSequenceMapping, BrightnessContrastValues, FreezeBlackoutState, StrobeValues,
-                             PerformanceEffectChanged, EffectsActiveState, SetSharedMapping, SaveProject,
-                             SharedMappingChanged}),
-              (std::vector<Signal>{DeckCellSequenceMapping, BrightnessContrastValues, FreezeBlackoutState, StrobeValues,
-                                   PerformanceEffectChanged, EffectsActiveState, SetSharedMapping, SaveProject,
-                                   SharedMappingChanged}));
-    auto effect = log->last<GenericPEvent<VisualEffect>>(StrobeValues);
-    ASSERT_TRUE(effect);
-    EXPECT_NE(effect->getData(), application->getPerformanceStrobe().get()) << "the effects travel as copies";
+TEST_F(PerformanceControllerTest, ALoadedProjectPublishesThePerformanceSettingsWithoutSavingThem) {
+    for (bool shared : {false, true}) {
+        application->setSharedMapping(shared);
+        log->clear();
+        post(std::make_shared<GenericEvent<std::string>>(ProjectLoaded, std::string("p")));
+        EXPECT_EQ(log->sequence({DeckCellSequenceMapping, BrightnessContrastValues, FreezeBlackoutState, StrobeValues,
+                                 PerformanceEffectChanged, EffectsActiveState, SetSharedMapping, SaveProject,
+                                 SharedMappingChanged}),
+                  (std::vector<Signal>{DeckCellSequenceMapping, BrightnessContrastValues, FreezeBlackoutState,
+                                       StrobeValues, PerformanceEffectChanged, EffectsActiveState, SetSharedMapping,
+                                       SharedMappingChanged}))
+            << "shared mapping " << shared << ": the project's files stay as they are";
+        auto effect = log->last<GenericPEvent<VisualEffect>>(StrobeValues);
+        ASSERT_TRUE(effect);
+        EXPECT_NE(effect->getData(), application->getPerformanceStrobe().get()) << "the effects travel as copies";
+
+        // The user switching shared mapping is kept at once.
+        log->clear();
+        post(std::make_shared<GenericIdEvent<bool>>(SetSharedMapping, 0, !shared));
+        EXPECT_EQ(application->getSharedMapping(), !shared);
+        EXPECT_EQ(log->of(SaveProject).size(), 1u) << "shared mapping " << shared;
+    }
 }
 
 TEST_F(PerformanceControllerTest, TheLatchToggleReachesTheInputControllerAfterwards) {

@@ -433,6 +433,134 @@ TEST_F(ProjectControllerTest, AnUnreadableProjectAtStartIsLeftAsItIs) {
     }
 }
 
+// A project whose active sequence, "Sequence 001", sits on bank 0 cell 0 and
+// on bank 3 cell 7, made and saved by the program, and started again after
+// that sequence's file was cut short.
+class DamagedActiveSequenceTest : public ProjectControllerTest {
+protected:
+    // A start as the program makes it: the project of the settings is opened
+    // and the programming page selects, or makes, a sequence.
+    void startAgain() {
+        controller = std::make_unique<Registered<ProjectController>>();
+        post(ApplicationStarted);
+        sequenceService->selectInitialSequence(matrix);
+    }
+    void makeProject(bool withIntro) {
+        std::filesystem::remove_all(projects);
+        startAgain();
+        Sequence* first = application->getSequenceByName("Sequence 001");
+        ASSERT_NE(first, nullptr);
+        grid().mapSequence(3, 7, first);
+        if (withIntro) {
+            grid().mapSequence(0, 1, addSequence("Intro"));
+            post(SaveSequence);
+            application->activateSequenceName("Sequence 001");
+        }
+        post(SaveProject);
+        intact = readFile(damagedFile());
+        std::ofstream(damagedFile(), std::ios::binary | std::ios::trunc) << intact.substr(0, intact.size() / 2);
+        project = readFile(projectFile());
+        before = filesOf(projects + "Show");
+        ASSERT_NE(project.find("<active_sequence_name>Sequence 001<"), std::string::npos) << project;
+    }
+    std::string damagedFile() { return sequencesFolder() + "Sequence 001.sxml"; }
+    std::string projectFile() { return projects + "Show/Project.xml"; }
+    DeckCellSequenceMappings& grid() { return application->getDeckCellSequenceMappings(); }
+    std::string mapped(unsigned short bank, unsigned short cell) {
+        Sequence* sequence = grid().getMappedSequence(bank, cell);
+        return sequence ? sequence->getName() : std::string("(empty)");
+    }
+    std::string active() {
+        Sequence* sequence = application->getProgrammingCue();
+        return sequence ? sequence->getName() : std::string("(none)");
+    }
+
+    std::string intact;
+    std::string project;
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(DamagedActiveSequenceTest, AStartAndACloseWriteNothingAndTheRepairedSequenceIsFoundInItsPlaces) {
+    struct Case {
+        const char* what;
+        bool withIntro;
+        const char* shownActive;
+    } cases[] = {
+        {"the only sequence", false, "Sequence 002"},
+        {"beside a readable sequence", true, "Intro"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(makeProject(c.withIntro)) << c.what;
+        logger->clear();
+        startAgain();
+        post(ApplicationClosing);
+
+        EXPECT_EQ(filesOf(projects + "Show"), before) << c.what << ": the project's files are as they were";
+        EXPECT_EQ(active(), c.shownActive) << c.what;
+        EXPECT_EQ(mapped(0, 0), "(empty)") << c.what;
+        EXPECT_EQ(mapped(3, 7), "(empty)") << c.what;
+        EXPECT_TRUE(logger->logged("Sequence 001")) << c.what << "\n" << logger->all();
+
+        std::ofstream(damagedFile(), std::ios::binary | std::ios::trunc) << intact;
+        startAgain();
+        EXPECT_EQ(active(), "Sequence 001") << c.what;
+        EXPECT_EQ(mapped(0, 0), "Sequence 001") << c.what;
+        EXPECT_EQ(mapped(3, 7), "Sequence 001") << c.what;
+        EXPECT_EQ(mapped(0, 1), c.withIntro ? "Intro" : "(empty)") << c.what;
+        EXPECT_EQ(application->getSequenceByName("Sequence 002"), nullptr) << c.what;
+        EXPECT_EQ(readFile(projectFile()), project) << c.what;
+    }
+}
+
+TEST_F(DamagedActiveSequenceTest, EditsKeepTheUnreadPlacesUntilAnotherSequenceTakesThem) {
+    ASSERT_NO_FATAL_FAILURE(makeProject(true));
+    startAgain();
+    logger->clear();
+
+    // An edit that leaves the sequences where they are writes the same file.
+    application->setFreeze(false);
+    post(SaveProject);
+    EXPECT_EQ(readFile(projectFile()), project);
+
+    // The user puts Intro on bank 3 cell 7: that place goes, bank 0 cell 0 stays.
+    grid().mapSequence(3, 7, application->getSequenceByName("Intro"));
+    post(SaveProject);
+    std::string saved = readFile(projectFile());
+    EXPECT_NE(saved.find("<active_sequence_name>Sequence 001<"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<cell number=\"0\" mapped_sequence=\"Sequence 001\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<cell number=\"7\" mapped_sequence=\"Intro\""), std::string::npos) << saved;
+    EXPECT_TRUE(logger->logged("Sequence 'Sequence 001', whose file could not be read, loses bank 3 cell 7"))
+        << logger->all();
+
+    // A new sequence goes to a free cell, not to the one kept, and becomes the active one.
+    logger->clear();
+    sequenceService->createSequence("Verse", matrix);
+    EXPECT_EQ(mapped(0, 0), "(empty)");
+    EXPECT_EQ(mapped(0, 2), "Verse");
+    saved = readFile(projectFile());
+    EXPECT_NE(saved.find("<active_sequence_name>Verse<"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<cell number=\"0\" mapped_sequence=\"Sequence 001\""), std::string::npos) << saved;
+    EXPECT_TRUE(logger->logged("Sequence 'Sequence 001', whose file could not be read, is no longer the project's "
+                               "active sequence"))
+        << logger->all();
+    EXPECT_EQ(readFile(damagedFile()), intact.substr(0, intact.size() / 2));
+}
+
+TEST_F(DamagedActiveSequenceTest, TheEmptySequenceShownIsWrittenOnceEditedAndTheUnreadOneStaysActive) {
+    ASSERT_NO_FATAL_FAILURE(makeProject(false));
+    startAgain();
+    Sequence* shown = application->getProgrammingCue();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->getName(), "Sequence 002");
+
+    cue(shown, 0, 2, 4);
+    post(SaveSequence);
+    post(SaveProject);
+    EXPECT_NE(readFile(sequencesFolder() + "Sequence 002.sxml").find("<Element"), std::string::npos);
+    EXPECT_EQ(readFile(projectFile()), project) << "the unread sequence keeps the active place and its cells";
+    EXPECT_EQ(readFile(damagedFile()), intact.substr(0, intact.size() / 2));
+}
+
 TEST_F(ProjectControllerTest, AProjectFolderWithoutItsFileOpensWithItsOwnSequencesOnly) {
     start();
     services().getZoneService()->addZone(new Zone("Stage", 0, 0, 10, 10, true));
