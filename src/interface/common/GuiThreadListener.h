@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include "core/EventListener.h"
+#include "GuiHandOff.h"
 
 inline bool onGuiThread() {
     QCoreApplication* application = QCoreApplication::instance();
@@ -45,8 +46,7 @@ public:
         std::lock_guard<std::mutex> guard(mutex);
         Target* object = target.load();
         if (!object) return;
-        QMetaObject::invokeMethod(
-            object, [object, event] { object->receiveEvent(event); }, Qt::QueuedConnection);
+        GuiHandOff::post(object, [object, event] { object->receiveEvent(event); });
     }
 
     // The target's destructor calls this first, on the GUI thread.
@@ -68,7 +68,7 @@ void runOnGuiThread(Object* object, Call call) {
     if (onGuiThread())
         call();
     else
-        QMetaObject::invokeMethod(object, std::move(call), Qt::QueuedConnection);
+        GuiHandOff::post(object, std::move(call));
 }
 
 // A shared pointer to a new QObject whose last release, wherever it happens,

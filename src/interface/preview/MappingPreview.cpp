@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "common/GuiHandOff.h"
 #include "controllers/MappingPreviewEvent.h"
 #include "preview/MappingPreviewEventListener.h"
 
@@ -22,7 +23,7 @@ void MappingPreview::receiveEvent(std::shared_ptr<Event> event) {
         flipVertical = picture->getFlipV() != 0;
         rotation = picture->getRotateAngle();
     }
-    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    GuiHandOff::post(this, [this] { update(); });
 }
 
 void MappingPreview::paintEvent(QPaintEvent*) {

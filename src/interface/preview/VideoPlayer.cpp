@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "common/EnginePost.h"
+#include "common/GuiThreadListener.h"
 #include "controllers/ControllerEvents.h"
 #include "playback/FrameReadyEvent.h"
 #include "preview/VideoControls.h"
@@ -90,10 +91,7 @@ void VideoPlayer::receiveEvent(std::shared_ptr<Event> event) {
         if (!state) return;
         const PlayStates value = state->getFirst();
         // The buttons are the GUI thread's; feedback from elsewhere goes there first.
-        if (QThread::currentThread() == thread())
-            showPlayState(value);
-        else
-            QMetaObject::invokeMethod(this, [this, value] { showPlayState(value); }, Qt::QueuedConnection);
+        runOnGuiThread(this, [this, value] { showPlayState(value); });
     }
 }
 
