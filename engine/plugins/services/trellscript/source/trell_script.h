@@ -20,5 +20,8 @@ int ScriptResize(void* handle, int width, int height);
 void ScriptRelease(void* handle);
 CBitMap* ScriptGetBitMap(void* handle);
 void ScriptSetText(void* handle, const char* text, int length);
+// Stops every script running, at its next line, and lets none run again: the
+// host is closing and must not wait for a script's time limit.
+void ScriptAbortAll();
 // Appends a line to be shown on the bitmap; dropped when all slots are used.
 void ScriptAddLogMessage(gfx_context* context, const char* text, int isError);
