@@ -42,12 +42,21 @@ ScriptWorld::ScriptWorld() {
     table = host.ok() ? host.start() : nullptr;
     if (!table) {
         ADD_FAILURE() << "cannot start the plug-in: " << host.error;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        fs::remove_all(stateHome, ec);
         std::abort();
     }
     host.setLookup([](int code) -> void* {
         (void)code;
         return nullptr;
     });
+}
+
+ScriptWorld::~ScriptWorld() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::remove_all(stateHome, ec);
 }
 
 std::string ScriptWorld::logPath() const { return stateHome + "Zandrel/Lumivane/trell-script.log"; }

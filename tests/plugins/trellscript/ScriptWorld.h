@@ -30,6 +30,8 @@ public:
 
 private:
     ScriptWorld();
+    // Removes both folders: each test process makes its own.
+    ~ScriptWorld();
 };
 
 // Fake 'AUIN' and 'BTRK' tables the host's lookup can hand out.

@@ -1,6 +1,7 @@
 #include "script_nesting.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -13,7 +14,7 @@ class Scanner {
 public:
     explicit Scanner(const std::string& text) : text(text) {}
 
-    bool scan(NestingFault& fault) {
+    bool scan(ScriptFault& fault) {
         while (at < text.size()) {
             char c = text[at];
             if (c == '\n' || c == ' ' || c == '\t' || c == '\r') {
@@ -25,6 +26,8 @@ public:
                 while (at < text.size() && !startsWith("*/")) advance(1);
                 advance(2);
                 other();
+            } else if (++tokens > kMaxStatementTokens) {
+                return report(fault, "A statement longer than " + std::to_string(kMaxStatementTokens) + " tokens");
             } else if (startsWith("\"\"\"")) {
                 advance(3);
                 while (at < text.size() && !startsWith("\"\"\"")) advance(1);
@@ -47,11 +50,8 @@ public:
                     advance(1);
                     continue;
                 }
-                if (++depth > kMaxTypeNesting) {
-                    fault.row = row;
-                    fault.col = col;
-                    return true;
-                }
+                if (++depth > kMaxTypeNesting)
+                    return report(fault, "Type arguments nest deeper than " + std::to_string(kMaxTypeNesting) + " levels");
                 advance(1);
                 afterWord = false;
             } else if (c == '>') {
@@ -65,11 +65,17 @@ public:
                     depth = run >= static_cast<size_t>(depth) ? 0 : depth - static_cast<int>(run);
                     afterWord = false;
                 }
-            } else if (startsWith("::") || c == ',' || c == '@' || c == '[' || c == ']' || c == '&') {
+            } else if (startsWith("::") || c == ',' || c == '@' || c == '[' || c == ']' || (c == '&' && !startsWith("&&"))) {
                 // These may stand inside a type's argument list.
                 advance(startsWith("::") ? 2 : 1);
                 afterWord = false;
             } else {
+                // A statement ends, or a block starts or ends, at these; the
+                // semicolons of a for loop's head end nothing.
+                if (c == '(') ++parentheses;
+                if (c == ')' && parentheses > 0) --parentheses;
+                if ((c == ';' && parentheses == 0) || c == '{' || c == '}') tokens = 0;
+                if (c == '{' || c == '}') parentheses = 0;
                 advance(1);
                 other();
             }
@@ -78,6 +84,13 @@ public:
     }
 
 private:
+    bool report(ScriptFault& fault, std::string message) const {
+        fault.row = row;
+        fault.col = col;
+        fault.message = std::move(message);
+        return true;
+    }
+
     bool startsWith(const char* prefix) const { return text.compare(at, std::char_traits<char>::length(prefix), prefix) == 0; }
 
     void advance(size_t count) {
@@ -103,8 +116,10 @@ private:
     int col = 1;
     int depth = 0;
     bool afterWord = false;
+    int tokens = 0;
+    int parentheses = 0;
 };
 
 }  // namespace
 
-bool FindDeepTypeNesting(const std::string& text, NestingFault& fault) { return Scanner(text).scan(fault); }
+bool FindScriptFault(const std::string& text, ScriptFault& fault) { return Scanner(text).scan(fault); }

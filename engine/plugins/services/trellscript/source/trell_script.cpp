@@ -26,17 +26,11 @@ using namespace AngelScript;
 namespace {
 
 constexpr int kTimeLimitMs = 20000;
-// The compiler recurses once or more for every level of every nesting
-// construct (brackets, blocks, statements without braces, chains of
-// assignments and of ?:, calls in calls), so a script's size bounds the stack
-// its compilation takes. Patterns are a kilobyte or two; this is room for
-// thirty times that.
-constexpr uintmax_t kMaxScriptBytes = 64u * 1024u;
 // The stack scripts are compiled on. The dearest construct, calls nested in
 // calls, takes about 1.5 KB of it per byte of script (parentheses 1.4 KB,
 // the rest less), so the deepest script within the size limit needs under
-// 100 MB; the rest is margin. Only what a script uses is ever touched.
-constexpr size_t kCompilerStackBytes = 256u * 1024u * 1024u;
+// 25 MB; the rest is margin. Only what a script uses is ever touched.
+constexpr size_t kCompilerStackBytes = 64u * 1024u * 1024u;
 constexpr size_t kMessageLineBytes = 256;
 // Deep recursion ends in a script exception instead of taking the thread's stack.
 constexpr asPWORD kMaxStackBytes = 1024 * 1024;
@@ -74,6 +68,8 @@ void ScriptLineCallback(asIScriptContext* execution, uint32_t* deadline) {
     if (gClosing.load(std::memory_order_relaxed) || TimePassed(GetTime(), *deadline)) execution->Abort();
 }
 
+void ScriptTestResult(asIScriptContext* execution, int result);
+
 // Contexts the library makes for itself (the destructors of script objects
 // released outside a call, the garbage collector) run script code too: they
 // get the time limit from when they are made.
@@ -92,6 +88,8 @@ asIScriptContext* RequestContext(asIScriptEngine* engine, void* parameter) {
 }
 
 void ReturnContext(asIScriptEngine*, asIScriptContext* execution, void*) {
+    int state = execution->GetState();
+    if (state == asEXECUTION_ABORTED || state == asEXECUTION_EXCEPTION) ScriptTestResult(execution, state);
     delete static_cast<uint32_t*>(execution->GetUserData(kDeadlineSlot));
     execution->Release();
 }
@@ -160,19 +158,17 @@ bool readScript(const char* path, std::string& text) {
 }
 
 // A compiler line of our own, for what is refused before the compiler sees it.
-void refuse(gfx_context* context, const NestingFault& fault, const char* text) {
-    asSMessageInfo message{"script", fault.row, fault.col, asMSGTYPE_ERROR, text};
+void refuse(gfx_context* context, const ScriptFault& fault) {
+    asSMessageInfo message{"script", fault.row, fault.col, asMSGTYPE_ERROR, fault.message.c_str()};
     ScriptMessageCallback(&message, context);
 }
 
 int ScriptCompile(asIScriptEngine* engine, gfx_context* context, const char* path) {
     std::string text;
     if (!readScript(path, text)) return -1;
-    NestingFault fault;
-    if (FindDeepTypeNesting(text, fault)) {
-        char line[128];
-        std::snprintf(line, sizeof line, "Type arguments nest deeper than %d levels", kMaxTypeNesting);
-        refuse(context, fault, line);
+    ScriptFault fault;
+    if (FindScriptFault(text, fault)) {
+        refuse(context, fault);
         return -1;
     }
     asIScriptModule* module = engine->GetModule(nullptr, asGM_ALWAYS_CREATE);
@@ -498,7 +494,14 @@ void ScriptRelease(void* handle) {
     {
         ScriptMemoryScope memory(context->memory);
         if (context->execution) context->execution->Release();
-        if (context->engine) context->engine->ShutDownAndRelease();
+        if (context->engine) {
+            // The library's shutdown drops the context callbacks before it
+            // destroys the globals: destroyed first, their destructors still
+            // run under the time limit.
+            if (asIScriptModule* module = context->engine->GetModule(nullptr, asGM_ONLY_IF_EXISTS)) module->Discard();
+            context->engine->GarbageCollect();
+            context->engine->ShutDownAndRelease();
+        }
     }
     context->execution = nullptr;
     context->engine = nullptr;

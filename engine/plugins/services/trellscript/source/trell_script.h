@@ -6,6 +6,7 @@
 
 #include "bitmap.h"
 #include "script_gfx_context.h"
+#include "script_limits.h"
 
 // The handle of a loaded script, or null.
 void* LoadScript(const char* path, int width, int height);
