@@ -174,6 +174,14 @@ void ScriptTest::release(void* context) {
     contexts.erase(std::remove(contexts.begin(), contexts.end(), context), contexts.end());
 }
 
+void ScriptTest::expectNextScriptRuns(const std::string& after) {
+    void* next = load("next.ks", "void render() { SetBackgroundColor(0xFF00FF00); ClearPort(); }");
+    ASSERT_NE(next, nullptr) << after;
+    start(next);
+    EXPECT_EQ(hex(pixel(frame(next, 1), 5, 5)), hex(0xFF00FF00u)) << "the script after " << after;
+    release(next);
+}
+
 std::string ScriptTest::log() const { return ScriptWorld::get().logFrom(logStart); }
 
 std::string ScriptTest::printed(const std::string& key) const {

@@ -70,6 +70,8 @@ protected:
     // Values the script printed as "key=value" lines, last one wins.
     std::string printed(const std::string& key) const;
     void writeFile(const std::string& name, const std::string& text);
+    // A good script after a broken one (named by after) still draws.
+    void expectNextScriptRuns(const std::string& after);
 
     TrellScriptService& t = *ScriptWorld::get().table;
     std::vector<void*> contexts;
