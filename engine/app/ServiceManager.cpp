@@ -185,6 +185,10 @@ int ServiceManager::initArtNetService() {
     return 0;
 }
 
+void ServiceManager::abortScripts() {
+    if (trellScriptService) trellScriptService->abortScripts();
+}
+
 void ServiceManager::stop() {
     if (hardwareEventsService) hardwareEventsService->stop();
     if (thumbnailManager) thumbnailManager->stop();

@@ -51,6 +51,9 @@ public:
     int initNotebridge();
     int initArtNetService();
 
+    // Stops the pattern scripts running and lets none run again; first thing
+    // at shutdown, before the engine threads that may be running one are joined.
+    void abortScripts();
     void stop();
 
     std::shared_ptr<Application> getApplication() const { return application; }

@@ -27,6 +27,7 @@ enum EntryBit : unsigned {
     kFonts = 1u << 13,
     kNoTable = 1u << 14,
     kTooManyColors = 1u << 15,
+    kAbortAll = 1u << 16,
 };
 
 // More font families than any installation has: a larger count is a broken answer.
@@ -228,4 +229,9 @@ void TrellScriptServiceImpl::setText(void* context, const char* text, int length
 void TrellScriptServiceImpl::resize(void* context, int width, int height) {
     if (missing(table && table->ScriptResize, kResize, "ScriptResize")) return;
     table->ScriptResize(context, width, height);
+}
+
+void TrellScriptServiceImpl::abortScripts() {
+    if (missing(table && table->ScriptAbortAll, kAbortAll, "ScriptAbortAll")) return;
+    table->ScriptAbortAll();
 }

@@ -44,6 +44,7 @@ public:
     std::vector<std::string> getAllFonts() override;
     void setText(void* context, const char* text, int length) override;
     void resize(void* context, int width, int height) override;
+    void abortScripts() override;
 
 private:
     bool missing(bool present, unsigned bit, const char* name);

@@ -40,4 +40,8 @@ public:
     virtual std::vector<std::string> getAllFonts() = 0;
     virtual void setText(void* context, const char* text, int length) = 0;
     virtual void resize(void* context, int width, int height) = 0;
+    // Stops every script running at its next line and runs none again: the
+    // program is closing, and its engine threads must not wait out a stuck
+    // script's time limit before they can be joined.
+    virtual void abortScripts() {}
 };

@@ -67,6 +67,7 @@ typedef int (*ScriptResizeFunc)(void* context, int width, int height);
 typedef void (*ScriptSetTextFunc)(void* context, const char* text, int length);
 typedef int (*ScriptGetNumberOfFontsFunc)();
 typedef const char* (*ScriptGetFontNameFunc)(int index);
+typedef void (*ScriptAbortAllFunc)();
 
 // The 'TSCR' service table; it begins with the head every service table shares.
 struct TrellScriptService {
@@ -93,9 +94,12 @@ struct TrellScriptService {
     ScriptSetTextFunc ScriptSetText;
     ScriptGetNumberOfFontsFunc ScriptGetNumberOfFonts;
     ScriptGetFontNameFunc ScriptGetFontName;
+    // Stops every running script at its next line and runs none again; the
+    // host calls it when it closes, before it waits for its threads.
+    ScriptAbortAllFunc ScriptAbortAll;
 };
 
-static_assert(sizeof(TrellScriptService) == 280, "TrellScriptService is 280 bytes");
+static_assert(sizeof(TrellScriptService) == 288, "TrellScriptService is 288 bytes");
 static_assert(offsetof(TrellScriptService, head.version) == 0x00, "TrellScriptService version word");
 static_assert(offsetof(TrellScriptService, head.reserved0) == 0x04, "TrellScriptService word 0x04");
 static_assert(offsetof(TrellScriptService, head.reserved1) == 0x08, "TrellScriptService word 0x08");
@@ -123,5 +127,6 @@ static_assert(offsetof(TrellScriptService, ScriptSetText) == 0x100, "TrellScript
 static_assert(offsetof(TrellScriptService, ScriptGetNumberOfFonts) == 0x108,
               "TrellScriptService::ScriptGetNumberOfFonts");
 static_assert(offsetof(TrellScriptService, ScriptGetFontName) == 0x110, "TrellScriptService::ScriptGetFontName");
+static_assert(offsetof(TrellScriptService, ScriptAbortAll) == 0x118, "TrellScriptService::ScriptAbortAll");
 
 #endif

@@ -56,6 +56,9 @@ void ProgramShutdown::setApplication(std::shared_ptr<Application> a) { applicati
 void ProgramShutdown::shutDown() {
     if (done) return;
     done = true;
+    // A pattern script stuck in a call would hold its engine thread, which the
+    // closing handlers join, until its time limit.
+    T_StaticSingleton<ServiceManager>::Instance().abortScripts();
     // Delivered synchronously on this thread, which holds no lock: the
     // controllers join their engine threads inside their handlers.
     T_StaticSingleton<EventBus>::Instance().postSignal(ApplicationClosing);

@@ -6,10 +6,10 @@ class Application;
 class QTranslator;
 class QWidget;
 
-// What main ends after its event loop, and the order it ends it in: the engine
-// hears ApplicationClosing (its controllers stop and join their threads), the
-// services stop, then the translator, the main window and main's reference to
-// the model go. Runs once: a second shutdown does nothing.
+// What main ends after its event loop, and the order it ends it in: pattern
+// scripts are stopped, the engine hears ApplicationClosing (its controllers
+// stop and join their threads), the services stop, then the translator, the
+// main window and main's reference to the model go. Runs once: a second shutdown does nothing.
 class ProgramShutdown {
 public:
     ProgramShutdown() = default;

@@ -55,17 +55,42 @@ class StuckPatternOutputTest : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
+        patterns = home + "/patterns/";
+        std::filesystem::create_directories(patterns);
+        T_StaticSingleton<ServiceManager>::Instance().setFileSystemService(
+            std::make_shared<HomePatternsFileSystem>(patterns));
+        loadPlugin();
+    }
+
+    // A fresh copy of the plug-in: once stopped for closing, one runs no script again.
+    void loadPlugin() {
+        plugins.reset();
         // Loaded in the test home, so that the plug-in's log goes there.
         plugins = std::make_unique<PluginSandbox>(std::vector<std::string>{"trellscript.so"});
         ASSERT_TRUE(plugins->ok()) << "cannot load the plug-ins: " << plugins->missing;
         keepMappedUntilExit(plugins->folder + "trellscript.so");
         auto* table = static_cast<TrellScriptService*>(plugins->service(kServiceTrellScript));
         ASSERT_NE(table, nullptr) << "no 'TSCR' service";
-        patterns = home + "/patterns/";
-        std::filesystem::create_directories(patterns);
-        ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
-        services.setFileSystemService(std::make_shared<HomePatternsFileSystem>(patterns));
-        services.setTrellScriptService(std::make_shared<TrellScriptServiceImpl>(table));
+        T_StaticSingleton<ServiceManager>::Instance().setTrellScriptService(
+            std::make_shared<TrellScriptServiceImpl>(table));
+    }
+
+    // Plays a sequence of the one pattern in programming mode, looping, on the
+    // engine's own clock at 40 frames a second.
+    void play(const std::string& pattern, int cells) {
+        auto* element = new PatternFile(pattern);
+        element->setStartCell(0);
+        element->setDurationInCells(cells);
+        element->getMixingSettings().setCopyMode(TRANSFERT_COPY);
+        auto* layer = new Layer(0);
+        layer->addElement(element);
+        sequence->addLayer(layer);
+        application->setProgrammingCue(sequence.get());
+        controller = std::make_shared<OutputPlaybackController>(300, 200);
+        controller->receiveEvent(
+            std::make_shared<GenericEvent<VisualDimension>>(SequenceGridDimensions, VisualDimension(2, 20, 10)));
+        controller->changePlayState(PLAY_STATE_LOOP);
+        controller->receiveEvent(std::make_shared<Event>(ProgrammingModeEntered));
     }
     void TearDown() override {
         if (controller) controller->receiveEvent(std::make_shared<Event>(ApplicationClosing));
@@ -95,24 +120,10 @@ TEST_F(StuckPatternOutputTest, AScriptStuckInRenderCostsItsTimeLimitOnceAndTheOu
     setenv("TRELLSCRIPT_TIME_LIMIT_MS", "1000", 1);
     std::ofstream(patterns + "stuck-pattern.ks")
         << "void render() { SetBackgroundColor(0xFF0000FF); ClearPort(); if (GetTime() > 0) { while (true) {} } }";
-    auto* element = new PatternFile("stuck-pattern.ks");
-    element->setStartCell(0);
     // A minute, over which the script's one-second length is stretched: its
     // time passes 0 within the first frames, and the loop does not bring it
     // back to 0 (where it draws at once) within the wait below.
-    element->setDurationInCells(1024);
-    element->getMixingSettings().setCopyMode(TRANSFERT_COPY);
-    auto* layer = new Layer(0);
-    layer->addElement(element);
-    sequence->addLayer(layer);
-
-    // Programming mode, looping, on the engine's own clock at 40 frames a second.
-    application->setProgrammingCue(sequence.get());
-    controller = std::make_shared<OutputPlaybackController>(300, 200);
-    controller->receiveEvent(
-        std::make_shared<GenericEvent<VisualDimension>>(SequenceGridDimensions, VisualDimension(2, 20, 10)));
-    controller->changePlayState(PLAY_STATE_LOOP);
-    controller->receiveEvent(std::make_shared<Event>(ProgrammingModeEntered));
+    play("stuck-pattern.ks", 1024);
 
     ASSERT_TRUE(eventually([&] { return pluginLog().find("ran past its time limit") != std::string::npos; }))
         << "the script never got stuck; frames sent: " << leds->count() << "\n" << pluginLog();
@@ -126,4 +137,44 @@ TEST_F(StuckPatternOutputTest, AScriptStuckInRenderCostsItsTimeLimitOnceAndTheOu
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().centre, 0x0000FFu) << "the frame keeps what the script drew";
     EXPECT_NE(pluginLog().find("it is not run again until it is loaded again"), std::string::npos) << pluginLog();
+}
+
+TEST_F(StuckPatternOutputTest, ClosingStopsAStuckScriptInsteadOfWaitingForItsTimeLimit) {
+    // The full time limit (20 s): what stops the script here is the close.
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"stuck in render()",
+         "void render() { ClearPort(); if (GetTime() > 0) { Print(\"now looping\"); while (true) {} } }"},
+        {"stuck in a global's initialiser",
+         "int f() { Print(\"now looping\"); while (true) {} return 1; } int g = f(); void render() {}"},
+    };
+    for (const Case& c : cases) {
+        loadPlugin();
+        // The new copy starts the log afresh when it first writes to it.
+        std::filesystem::remove(home + "/.local/state/Zandrel/Lumivane/trell-script.log");
+        auto logged = [&] { return pluginLog(); };
+        std::ofstream(patterns + "stuck-pattern.ks") << c.script;
+        sequence = std::make_unique<Sequence>();
+        // Loading the pattern may itself be what gets stuck: the program's side runs on a thread of its own.
+        std::thread program([&] { play("stuck-pattern.ks", 1024); });
+        // Not ASSERT: the program's thread is joined below either way.
+        EXPECT_TRUE(eventually([&] { return logged().find("now looping") != std::string::npos; }))
+            << c.name << ": the script never got stuck\n" << logged();
+
+        // As the program closes: the scripts are stopped, then the engine
+        // threads joined. Were the script not stopped, the joins would wait
+        // for its time limit (20 s), and the log would say so.
+        T_StaticSingleton<ServiceManager>::Instance().abortScripts();
+        program.join();
+        controller->receiveEvent(std::make_shared<Event>(ApplicationClosing));
+        controller.reset();
+        application->setProgrammingCue(nullptr);
+        EXPECT_NE(logged().find("The script was stopped: the program is closing."), std::string::npos)
+            << c.name << ":\n" << logged();
+        EXPECT_EQ(logged().find("Probably it timed out."), std::string::npos)
+            << c.name << ": the close waited for the time limit\n" << logged();
+    }
 }

@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include "IdleServices.h"
 #include "InterfaceWorld.h"
 #include "common/ProgramShutdown.h"
 #include "services/HardwareEventsServiceWrapper.h"
@@ -37,6 +38,13 @@ public:
     void updateCellState(DeckID, short, CellState, CellPlayState, CellContent, CellContentType) override {}
     void clearMidiFeedback() override {}
     void initMidiFeedback(int, int) override {}
+    Journal& journal;
+};
+
+class JournalScripts : public IdleScriptService {
+public:
+    explicit JournalScripts(Journal& journal) : journal(journal) {}
+    void abortScripts() override { journal.push_back("scripts stopped"); }
     Journal& journal;
 };
 
@@ -101,6 +109,7 @@ protected:
         ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
         services.setTrellNetService(std::make_shared<JournalTrellNet>(journal));
         services.setHardwareEventsService(std::make_shared<JournalEvents>(journal));
+        services.setTrellScriptService(std::make_shared<JournalScripts>(journal));
         closing = std::make_shared<ClosingListener>(journal);
         listen(closing);
     }
@@ -124,7 +133,8 @@ TEST_F(ProgramShutdownTest, EndsEverythingInOrderOnce) {
     handOver(shutdown);
     EXPECT_EQ(ProgramShutdown::countProgramThreads(), before);
     shutdown.shutDown();
-    const Journal expected = {"closing handled", "events stop", "trell-net stops", "translator deleted",
+    // A script stuck on an engine thread is stopped before the thread is joined.
+    const Journal expected = {"scripts stopped", "closing handled", "events stop", "trell-net stops", "translator deleted",
                               "window destroyed"};
     EXPECT_EQ(journal, expected);
     EXPECT_TRUE(mainModel.expired()) << "main still holds the model";

@@ -31,15 +31,6 @@ protected:
         unsetenv("TRELLSCRIPT_TIME_LIMIT_MS");
         ScriptTest::TearDown();
     }
-
-    // A good script after a broken one still draws.
-    void expectNextScriptRuns(const char* after) {
-        void* next = load("next.ks", "void render() { SetBackgroundColor(0xFF00FF00); ClearPort(); }");
-        ASSERT_NE(next, nullptr) << after;
-        start(next);
-        EXPECT_EQ(hex(pixel(frame(next, 1), 5, 5)), hex(0xFF00FF00u)) << "the script after " << after;
-        release(next);
-    }
 };
 
 TEST_F(ErrorTest, BrokenScriptsShowTheirLinesAndTheNextOneRuns) {

@@ -42,12 +42,21 @@ ScriptWorld::ScriptWorld() {
     table = host.ok() ? host.start() : nullptr;
     if (!table) {
         ADD_FAILURE() << "cannot start the plug-in: " << host.error;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        fs::remove_all(stateHome, ec);
         std::abort();
     }
     host.setLookup([](int code) -> void* {
         (void)code;
         return nullptr;
     });
+}
+
+ScriptWorld::~ScriptWorld() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::remove_all(stateHome, ec);
 }
 
 std::string ScriptWorld::logPath() const { return stateHome + "Zandrel/Lumivane/trell-script.log"; }
@@ -163,6 +172,14 @@ const CBitMap* ScriptTest::frame(void* context, unsigned time) {
 void ScriptTest::release(void* context) {
     t.ScriptRelease(context);
     contexts.erase(std::remove(contexts.begin(), contexts.end(), context), contexts.end());
+}
+
+void ScriptTest::expectNextScriptRuns(const std::string& after) {
+    void* next = load("next.ks", "void render() { SetBackgroundColor(0xFF00FF00); ClearPort(); }");
+    ASSERT_NE(next, nullptr) << after;
+    start(next);
+    EXPECT_EQ(hex(pixel(frame(next, 1), 5, 5)), hex(0xFF00FF00u)) << "the script after " << after;
+    release(next);
 }
 
 std::string ScriptTest::log() const { return ScriptWorld::get().logFrom(logStart); }

@@ -30,6 +30,8 @@ public:
 
 private:
     ScriptWorld();
+    // Removes both folders: each test process makes its own.
+    ~ScriptWorld();
 };
 
 // Fake 'AUIN' and 'BTRK' tables the host's lookup can hand out.
@@ -68,6 +70,8 @@ protected:
     // Values the script printed as "key=value" lines, last one wins.
     std::string printed(const std::string& key) const;
     void writeFile(const std::string& name, const std::string& text);
+    // A good script after a broken one (named by after) still draws.
+    void expectNextScriptRuns(const std::string& after);
 
     TrellScriptService& t = *ScriptWorld::get().table;
     std::vector<void*> contexts;

@@ -1,19 +1,23 @@
 #include "trell_script.h"
 
 #include <angelscript.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <set>
 #include <string>
 
 #include "script_interface.h"
+#include "script_nesting.h"
 #include "script_shapes.h"
 #include "script_system.h"
 
@@ -22,8 +26,11 @@ using namespace AngelScript;
 namespace {
 
 constexpr int kTimeLimitMs = 20000;
-// Larger files are not scripts anyone writes by hand.
-constexpr uintmax_t kMaxScriptBytes = 4u * 1024u * 1024u;
+// The stack scripts are compiled on. The dearest construct, calls nested in
+// calls, takes about 1.5 KB of it per byte of script (parentheses 1.4 KB,
+// the rest less), so the deepest script within the size limit needs under
+// 25 MB; the rest is margin. Only what a script uses is ever touched.
+constexpr size_t kCompilerStackBytes = 64u * 1024u * 1024u;
 constexpr size_t kMessageLineBytes = 256;
 // Deep recursion ends in a script exception instead of taking the thread's stack.
 constexpr asPWORD kMaxStackBytes = 1024 * 1024;
@@ -33,6 +40,13 @@ constexpr asPWORD kMaxStackBytes = 1024 * 1024;
 // instead of this one. The call stack is made at its full depth up front
 // (72 bytes a call), so reaching the limit costs no copying at all.
 constexpr asPWORD kMaxCallDepth = 1000;
+
+// Set when the host closes: every script running stops at its next line and
+// none runs again, so no thread is held in one while the host waits for it.
+std::atomic<bool> gClosing{false};
+
+// The user data slot of a context the library asks for on its own, holding its deadline.
+constexpr asPWORD kDeadlineSlot = 0x54534344;
 
 // The live handles, so that a stale or foreign handle is refused, not followed.
 std::mutex gHandlesMutex;
@@ -51,7 +65,53 @@ int32_t timeLimit() {
 }
 
 void ScriptLineCallback(asIScriptContext* execution, uint32_t* deadline) {
-    if (TimePassed(GetTime(), *deadline)) execution->Abort();
+    if (gClosing.load(std::memory_order_relaxed) || TimePassed(GetTime(), *deadline)) execution->Abort();
+}
+
+void ScriptTestResult(asIScriptContext* execution, int result);
+
+// Contexts the library makes for itself (the destructors of script objects
+// released outside a call, the garbage collector) run script code too: they
+// get the time limit from when they are made.
+asIScriptContext* RequestContext(asIScriptEngine* engine, void* parameter) {
+    auto* context = static_cast<gfx_context*>(parameter);
+    asIScriptContext* execution = engine->CreateContext();
+    if (!execution) return nullptr;
+    auto* deadline = new (std::nothrow) uint32_t(GetTime() + static_cast<uint32_t>(context->timeout));
+    if (!deadline || execution->SetLineCallback(asFUNCTION(ScriptLineCallback), deadline, asCALL_CDECL) < 0) {
+        delete deadline;
+        execution->Release();
+        return nullptr;
+    }
+    execution->SetUserData(deadline, kDeadlineSlot);
+    return execution;
+}
+
+void ReturnContext(asIScriptEngine*, asIScriptContext* execution, void*) {
+    int state = execution->GetState();
+    if (state == asEXECUTION_ABORTED || state == asEXECUTION_EXCEPTION) ScriptTestResult(execution, state);
+    delete static_cast<uint32_t*>(execution->GetUserData(kDeadlineSlot));
+    execution->Release();
+}
+
+void* compilerThreadMain(void* work) {
+    (*static_cast<std::function<void()>*>(work))();
+    // The script library's per-thread data goes with the thread.
+    asThreadCleanup();
+    return nullptr;
+}
+
+// Runs work on a thread with kCompilerStackBytes of stack and waits for it;
+// false when there is no such thread to be had.
+bool runOnCompilerStack(std::function<void()> work) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_t thread;
+    bool started = pthread_attr_setstacksize(&attributes, kCompilerStackBytes) == 0 &&
+                   pthread_create(&thread, &attributes, &compilerThreadMain, &work) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started) pthread_join(thread, nullptr);
+    return started;
 }
 
 void ScriptMessageCallback(const asSMessageInfo* message, void* parameter) {
@@ -97,9 +157,20 @@ bool readScript(const char* path, std::string& text) {
     return true;
 }
 
-int ScriptCompile(asIScriptEngine* engine, const char* path) {
+// A compiler line of our own, for what is refused before the compiler sees it.
+void refuse(gfx_context* context, const ScriptFault& fault) {
+    asSMessageInfo message{"script", fault.row, fault.col, asMSGTYPE_ERROR, fault.message.c_str()};
+    ScriptMessageCallback(&message, context);
+}
+
+int ScriptCompile(asIScriptEngine* engine, gfx_context* context, const char* path) {
     std::string text;
     if (!readScript(path, text)) return -1;
+    ScriptFault fault;
+    if (FindScriptFault(text, fault)) {
+        refuse(context, fault);
+        return -1;
+    }
     asIScriptModule* module = engine->GetModule(nullptr, asGM_ALWAYS_CREATE);
     if (!module || module->AddScriptSection("script", text.data(), text.size()) < 0) {
         ScriptDumpLogMessage(nullptr, "AddScriptSection() failed");
@@ -124,7 +195,10 @@ void ScriptTestResult(asIScriptContext* execution, int result) {
     case asEXECUTION_FINISHED:
         break;
     case asEXECUTION_ABORTED:
-        both("%s", "The script was aborted before it could finish. Probably it timed out.");
+        if (gClosing.load())
+            both("%s", "The script was stopped: the program is closing.");
+        else
+            both("%s", "The script was aborted before it could finish. Probably it timed out.");
         break;
     case asEXECUTION_EXCEPTION: {
         both("%s", "The script ended with an exception.");
@@ -143,9 +217,23 @@ void ScriptTestResult(asIScriptContext* execution, int result) {
     }
 }
 
+// Runs the global variables' initialisers under the time limit, as every
+// other entry into script code; a failure fails the script's loading, as it
+// did when the library ran them inside Build().
+int ScriptInitGlobals(gfx_context* context) {
+    asIScriptModule* module = context->engine->GetModule(nullptr, asGM_ONLY_IF_EXISTS);
+    if (!module) return -1;
+    context->deadline = GetTime() + static_cast<uint32_t>(context->timeout);
+    if (module->ResetGlobalVars(context->execution) >= 0) return 0;
+    ScriptTestResult(context->execution, context->execution->GetState());
+    context->execution->Unprepare();
+    ScriptDumpLogMessage(nullptr, "Failed to initialise the global variables");
+    return -1;
+}
+
 // Runs one entry point under the time limit and the script's memory budget.
 int runEntry(gfx_context* context, asIScriptFunction* function, const char* prepareError) {
-    if (context->timedOut) return asEXECUTION_ABORTED;
+    if (context->timedOut || gClosing.load()) return asEXECUTION_ABORTED;
     asIScriptContext* execution = context->execution;
     ScriptMemoryScope memory(context->memory);
     if (execution->Prepare(function) < 0) {
@@ -157,7 +245,7 @@ int runEntry(gfx_context* context, asIScriptFunction* function, const char* prep
     ScriptTestResult(execution, result);
     // A context must not keep what an aborted or failed call left on its stack.
     if (result != asEXECUTION_FINISHED) execution->Unprepare();
-    if (result == asEXECUTION_ABORTED) {
+    if (result == asEXECUTION_ABORTED && !gClosing.load()) {
         // Running it again would cost the whole time limit on every frame and
         // stall the playback drawing it; its port keeps what it drew.
         context->timedOut = 1;
@@ -209,16 +297,9 @@ gfx_context* ScriptGetGfxContext(void* handle) {
     return nullptr;
 }
 
-void* LoadScript(const char* path, int width, int height) {
-    static std::once_flag prepared;
-    std::call_once(prepared, [] {
-        InstallScriptMemory();
-        asPrepareMultithread();
-    });
-    if (!path) {
-        ScriptDumpLogMessage(nullptr, "Failed to open the script file ");
-        return nullptr;
-    }
+namespace {
+
+void* loadOnThisThread(const char* path, int width, int height) {
     asIScriptEngine* engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
     if (!engine) {
         ScriptDumpLogMessage(nullptr, "Failed to create script engine.");
@@ -238,18 +319,15 @@ void* LoadScript(const char* path, int width, int height) {
     engine->SetEngineProperty(asEP_MAX_NESTED_CALLS, kMaxCallDepth);
     engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, kMaxCallDepth);
     engine->SetEngineProperty(asEP_INIT_CALL_STACK_SIZE, kMaxCallDepth);
+    // The initialisers run below, under the time limit.
+    engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, false);
+    engine->SetContextCallbacks(&RequestContext, &ReturnContext, context);
     ScriptConfigureEngine(engine, context);
 
     bool compiled;
     {
         ScriptMemoryScope memory(context->memory);
-        compiled = ScriptCompile(engine, path) == 0;
-    }
-    if (!compiled) {
-        context->errorFlag = 1;
-        ScriptDumpLogMessage(nullptr, "Error compiling script... %s", path);
-        ScriptAddLogMessage(context, "Error compiling script...", 1);
-        ScriptAddLogMessage(context, path, 1);
+        compiled = ScriptCompile(engine, context, path) == 0;
     }
     context->execution = engine->CreateContext();
     if (!context->execution) {
@@ -268,6 +346,16 @@ void* LoadScript(const char* path, int width, int height) {
     if (context->execution->SetLineCallback(asFUNCTION(ScriptLineCallback), &context->deadline, asCALL_CDECL) < 0) {
         ScriptDumpLogMessage(nullptr, "Failed to set the line callback function.");
         return context;
+    }
+    if (compiled) {
+        ScriptMemoryScope memory(context->memory);
+        compiled = ScriptInitGlobals(context) == 0;
+    }
+    if (!compiled) {
+        context->errorFlag = 1;
+        ScriptDumpLogMessage(nullptr, "Error compiling script... %s", path);
+        ScriptAddLogMessage(context, "Error compiling script...", 1);
+        ScriptAddLogMessage(context, path, 1);
     }
     if (!compiled) {
         context->setPort(0);
@@ -292,6 +380,29 @@ void* LoadScript(const char* path, int width, int height) {
     ScriptDumpLogMessage(nullptr, "Finished Loading Script %p %s", static_cast<void*>(context), path);
     return context;
 }
+
+}  // namespace
+
+void* LoadScript(const char* path, int width, int height) {
+    static std::once_flag prepared;
+    std::call_once(prepared, [] {
+        InstallScriptMemory();
+        asPrepareMultithread();
+    });
+    if (!path) {
+        ScriptDumpLogMessage(nullptr, "Failed to open the script file ");
+        return nullptr;
+    }
+    // The compiler's recursion takes a stack sized for the largest script, not the caller's.
+    void* loaded = nullptr;
+    if (!runOnCompilerStack([&] { loaded = loadOnThisThread(path, width, height); })) {
+        ScriptDumpLogMessage(nullptr, "Failed to start the script compiler for %s", path);
+        return nullptr;
+    }
+    return loaded;
+}
+
+void ScriptAbortAll() { gClosing.store(true); }
 
 int ScriptInit(void* handle) {
     gfx_context* context = ScriptGetGfxContext(handle);
@@ -383,7 +494,14 @@ void ScriptRelease(void* handle) {
     {
         ScriptMemoryScope memory(context->memory);
         if (context->execution) context->execution->Release();
-        if (context->engine) context->engine->ShutDownAndRelease();
+        if (context->engine) {
+            // The library's shutdown drops the context callbacks before it
+            // destroys the globals: destroyed first, their destructors still
+            // run under the time limit.
+            if (asIScriptModule* module = context->engine->GetModule(nullptr, asGM_ONLY_IF_EXISTS)) module->Discard();
+            context->engine->GarbageCollect();
+            context->engine->ShutDownAndRelease();
+        }
     }
     context->execution = nullptr;
     context->engine = nullptr;

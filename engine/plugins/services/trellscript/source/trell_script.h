@@ -6,6 +6,7 @@
 
 #include "bitmap.h"
 #include "script_gfx_context.h"
+#include "script_limits.h"
 
 // The handle of a loaded script, or null.
 void* LoadScript(const char* path, int width, int height);
@@ -20,5 +21,8 @@ int ScriptResize(void* handle, int width, int height);
 void ScriptRelease(void* handle);
 CBitMap* ScriptGetBitMap(void* handle);
 void ScriptSetText(void* handle, const char* text, int length);
+// Stops every script running, at its next line, and lets none run again: the
+// host is closing and must not wait for a script's time limit.
+void ScriptAbortAll();
 // Appends a line to be shown on the bitmap; dropped when all slots are used.
 void ScriptAddLogMessage(gfx_context* context, const char* text, int isError);

@@ -104,6 +104,7 @@ int ScriptResizeGlue(void* handle, int width, int height) { return ScriptResize(
 void ScriptSetTextGlue(void* handle, const char* text, int length) { ScriptSetText(handle, text, length); }
 int ScriptGetNumberOfFontsGlue() { return GetNumberOfFonts(); }
 const char* ScriptGetFontNameGlue(int index) { return GetFontFamillyNameCStr(index); }
+void ScriptAbortAllGlue() { ScriptAbortAll(); }
 
 int initTrellScript(EffectCommunicator* communicator) { return InitTrellScriptService(communicator); }
 
@@ -135,6 +136,7 @@ int InitTrellScriptService(EffectCommunicator* communicator) {
     t.ScriptSetText = &ScriptSetTextGlue;
     t.ScriptGetNumberOfFonts = &ScriptGetNumberOfFontsGlue;
     t.ScriptGetFontName = &ScriptGetFontNameGlue;
+    t.ScriptAbortAll = &ScriptAbortAllGlue;
     // The host initialises a service once per process; the mutex is made once.
     if (!t.mutex) {
         pthread_mutexattr_init(&gMutexAttributes);
