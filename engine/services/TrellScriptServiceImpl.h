@@ -45,6 +45,7 @@ public:
     void setText(void* context, const char* text, int length) override;
     void resize(void* context, int width, int height) override;
     void abortScripts() override;
+    AbortEntry getAbortEntry() const override { return table ? table->ScriptAbortAll : nullptr; }
 
 private:
     bool missing(bool present, unsigned bit, const char* name);

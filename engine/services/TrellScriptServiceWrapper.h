@@ -44,4 +44,8 @@ public:
     // program is closing, and its engine threads must not wait out a stuck
     // script's time limit before they can be joined.
     virtual void abortScripts() {}
+    // The plug-in's own entry of abortScripts, for a caller that cannot go
+    // through this object (a signal handler); null when the plug-in has none.
+    using AbortEntry = void (*)();
+    virtual AbortEntry getAbortEntry() const { return nullptr; }
 };

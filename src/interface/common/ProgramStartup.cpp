@@ -198,6 +198,9 @@ int runProgram(int argc, char* argv[], const char* revision, const char* buildDa
         trace().UserLog("The translation catalogue quillamap_en is missing; texts stay in English");
 
     TerminationSignalWatcher signalWatcher;
+    // The plug-in's abort only raises a flag, which a signal handler may do.
+    if (auto scripts = T_StaticSingleton<ServiceManager>::Instance().getTrellScriptService())
+        TerminationSignalWatcher::callOnSignal(scripts->getAbortEntry());
     if (!checkScreenResolution()) {
         T_StaticSingleton<ServiceManager>::Instance().stop();
         delete translator;

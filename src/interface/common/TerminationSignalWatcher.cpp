@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 namespace {
 
 int pipeEnds[2] = {-1, -1};
+std::atomic<void (*)()> callOnSignalArrival{nullptr};
 
 void onSignal(int number) {
     int saved = errno;
@@ -23,6 +25,7 @@ void onSignal(int number) {
     // Nothing to do when the pipe is full: a close is on its way already.
     ssize_t written = ::write(pipeEnds[1], &byte, 1);
     (void)written;
+    if (void (*call)() = callOnSignalArrival.load()) call();
     errno = saved;
 }
 
@@ -39,6 +42,8 @@ bool TerminationSignalWatcher::install() {
         if (::sigaction(number, &action, nullptr) != 0) return false;
     return true;
 }
+
+void TerminationSignalWatcher::callOnSignal(void (*call)()) { callOnSignalArrival.store(call); }
 
 TerminationSignalWatcher::TerminationSignalWatcher(QObject* parent) : QObject(parent) {
     if (pipeEnds[0] < 0) return;

@@ -15,6 +15,10 @@ class TerminationSignalWatcher : public QObject {
 public:
     // Installs the handlers; call first in main, before anything can be stopped.
     static bool install();
+    // A call the handler makes itself, at once: it stops a pattern script that
+    // holds the GUI thread, which would otherwise read the signal only once the
+    // script's time limit ends it. It must be safe to call in a signal handler.
+    static void callOnSignal(void (*call)());
 
     explicit TerminationSignalWatcher(QObject* parent = nullptr);
     ~TerminationSignalWatcher() override;
