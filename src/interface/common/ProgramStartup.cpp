@@ -30,6 +30,7 @@
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
 #include "model/Application.h"
+#include "services/TrellScriptServiceWrapper.h"
 
 // Outside any namespace, as the resource initialiser requires.
 static void initLumivaneResources() { Q_INIT_RESOURCE(lumivane); }
