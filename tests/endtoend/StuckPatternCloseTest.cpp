@@ -34,21 +34,10 @@ const char* const kStuckLine = "The stuck pattern loops now";
 const char* const kClosingLine = "The script was stopped: the program is closing.";
 const char* const kTimedOutLine = "Probably it timed out";
 
-// Draws its first frame (time 0, which the cue's thumbnail and settings also
-// ask for) and never returns from any later one.
+// Returns from a frame at time 0, which more than the output may ask for, and
+// from no later one: only the playing output gets it stuck.
 const std::string kStuckScript = std::string("void render() { ClearPort(); if (GetTime() > 0) { Print(\"") +
                                  kStuckLine + "\"); while (true) {} } }\n";
-
-const char* const kProjectFile =
-    "<?xml version=\"1.0\" ?>\n"
-    "<project>\n"
-    "    <active_sequence_name>Stuck</active_sequence_name>\n"
-    "    <zones />\n"
-    "    <freeze>0</freeze>\n"
-    "    <blackout>0</blackout>\n"
-    "    <selected_effect_enabled>0</selected_effect_enabled>\n"
-    "    <shared_mapping>0</shared_mapping>\n"
-    "</project>\n";
 
 // The pattern over the whole bottom layer, 1024 cells (over two minutes) long.
 const char* const kSequenceFile =
@@ -103,7 +92,7 @@ std::string programTreeInHome(const std::string& home, const std::string& builtP
 void prepareHomeBeforeStart(const std::string& home) {
     const fs::path project = projectFolderInHome(home, kProject);
     fs::create_directories(project / "Sequences");
-    std::ofstream(project / "Project.xml", std::ios::binary) << kProjectFile;
+    std::ofstream(project / "Project.xml", std::ios::binary) << projectFileText(kSequence);
     std::ofstream(project / "Sequences" / (std::string(kSequence) + ".sxml"), std::ios::binary) << kSequenceFile;
 }
 
