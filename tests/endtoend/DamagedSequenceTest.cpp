@@ -27,21 +27,12 @@ namespace {
 // The project the program opens on its first start.
 const char* const kProject = "Demo";
 
-const char* const kProjectFile =
-    "<?xml version=\"1.0\" ?>\n"
-    "<project>\n"
-    "    <active_sequence_name>Sequence 001</active_sequence_name>\n"
-    "    <deck_cell_sequence_mappings>\n"
-    "        <bank number=\"0\">\n"
-    "            <cell number=\"0\" mapped_sequence=\"Sequence 001\" />\n"
-    "        </bank>\n"
-    "    </deck_cell_sequence_mappings>\n"
-    "    <zones />\n"
-    "    <freeze>0</freeze>\n"
-    "    <blackout>0</blackout>\n"
-    "    <selected_effect_enabled>0</selected_effect_enabled>\n"
-    "    <shared_mapping>0</shared_mapping>\n"
-    "</project>\n";
+const std::string kProjectFile = projectFileText("Sequence 001",
+                                                 "    <deck_cell_sequence_mappings>\n"
+                                                 "        <bank number=\"0\">\n"
+                                                 "            <cell number=\"0\" mapped_sequence=\"Sequence 001\" />\n"
+                                                 "        </bank>\n"
+                                                 "    </deck_cell_sequence_mappings>\n");
 
 const char* const kCutSequence =
     "<?xml version=\"1.0\" ?>\n"

@@ -66,6 +66,18 @@ std::string projectFolderInHome(const std::string& home, const std::string& proj
         .string();
 }
 
+std::string projectFileText(const std::string& activeSequence, const std::string& deckCells) {
+    return "<?xml version=\"1.0\" ?>\n"
+           "<project>\n"
+           "    <active_sequence_name>" + activeSequence + "</active_sequence_name>\n" + deckCells +
+           "    <zones />\n"
+           "    <freeze>0</freeze>\n"
+           "    <blackout>0</blackout>\n"
+           "    <selected_effect_enabled>0</selected_effect_enabled>\n"
+           "    <shared_mapping>0</shared_mapping>\n"
+           "</project>\n";
+}
+
 std::string messageTexts(const AnsweringUser& user) {
     std::string texts;
     for (const AnsweringUser::Message& message : user.messages) texts += " '" + message.text.toStdString() + "'";

@@ -72,6 +72,10 @@ std::string readFile(const std::string& path);
 // runs (for prepareHomeBeforeStart and checkHomeAfterClose).
 std::string projectFolderInHome(const std::string& home, const std::string& project);
 
+// A "Project.xml" as the program writes it, whose active sequence is the
+// named one; deckCells, when given, is its deck cells' element, lines indented.
+std::string projectFileText(const std::string& activeSequence, const std::string& deckCells = "");
+
 // The texts of the messages the answering user was shown, each quoted.
 std::string messageTexts(const AnsweringUser& user);
 

@@ -48,7 +48,7 @@ struct Outcome {
 // The program as main runs it, with the tests run once its event loop runs
 // and the window closed after them as the user closes it. Only the program's
 // path (for its plug-ins and shipped files) and the revision line differ.
-Outcome runTheProgram(NetworkLab& lab) {
+Outcome runTheProgram(NetworkLab& lab, std::string program) {
     Outcome outcome;
     // Every thread the program starts lives in the lab's server namespace,
     // where its LED network server finds the node; the display is reached
@@ -57,7 +57,6 @@ Outcome runTheProgram(NetworkLab& lab) {
         std::fprintf(stderr, "FAILED: the program's thread is not in the lab's server namespace\n");
         return outcome;
     }
-    std::string program = LUMIVANE_PROGRAM;
     char* argv[] = {program.data(), nullptr};
     outcome.exitCode = runProgram(1, argv, "end-to-end", "", [&outcome](QWidget& window) {
         gProgram.window = static_cast<QuillamapInterface*>(&window);
@@ -115,7 +114,13 @@ int main(int argc, char** argv) {
     if (prepareHomeBeforeStart) prepareHomeBeforeStart(gProgram.home);
     // The program's own tree: plug-ins, shared resources and archives are found
     // beside the built program, as when it runs from build/bin.
-    FileSystemServiceImpl::setAppPathForTesting(LUMIVANE_PROGRAM);
+    const std::string program =
+        programTreeInHome ? programTreeInHome(gProgram.home, LUMIVANE_PROGRAM) : std::string(LUMIVANE_PROGRAM);
+    if (program.empty()) {
+        std::fprintf(stderr, "FAILED: the story's program tree could not be laid\n");
+        return 1;
+    }
+    FileSystemServiceImpl::setAppPathForTesting(program);
 
     NodeThread node;
     SimulatedLedNode::Config config;
@@ -132,7 +137,7 @@ int main(int argc, char** argv) {
     // Threads that carry the process's name before the program starts are not
     // the program's (a sanitizer's own thread); none may be added for good.
     const int threadsBefore = ProgramShutdown::countProgramThreads();
-    const Outcome outcome = runTheProgram(lab);
+    const Outcome outcome = runTheProgram(lab, program);
     node.stop();
     gProgram.node = nullptr;
     display.stop();

@@ -36,3 +36,8 @@ void prepareHomeBeforeStart(const std::string& home) __attribute__((weak));
 // calls it, when defined, after the close, and fails with what it answers
 // unless that is empty.
 std::string checkHomeAfterClose(const std::string& home) __attribute__((weak));
+// A story that needs the program's shipped folders to differ (a pattern
+// script only it plays) defines this: it lays a tree of the program's own in
+// the home, of links to the built one, and answers the program's path there;
+// main runs the program from that path instead of the built one.
+std::string programTreeInHome(const std::string& home, const std::string& builtProgram) __attribute__((weak));
