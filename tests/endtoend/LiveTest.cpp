@@ -241,7 +241,7 @@ TEST_F(EndToEnd, AKeyLearnedForADeckBCellInKeyboardMappingModeTriggersIt) {
     pressKey(kLearnedKey);
     EXPECT_TRUE(waitFor([&] { return cell->isSelected() && previewShows("pfDeckBPreview", kGreen.colour); }))
         << "the learned key did not trigger deck B's cell:" << ledsAndPreviews();
-    EXPECT_TRUE(ledsShow(kRed.colour)) << ledsAndPreviews();
+    EXPECT_TRUE(waitFor([] { return ledsShow(kRed.colour); })) << ledsAndPreviews();
     EXPECT_TRUE(deck('A')->getCell(1, gRedCell)->isSelected()) << "deck A lost its cell";
     // The key toggles: pressed again it releases the cell, and a third time takes it back.
     pressKey(kLearnedKey);
