@@ -15,6 +15,7 @@
 #include <tinyxml.h>
 
 #include "core/Trace.h"
+#include "persistence/FileCopyBeside.h"
 #include "persistence/XmlNesting.h"
 
 namespace {
@@ -249,41 +250,10 @@ bool pathExists(const std::string& path) {
 
 bool keepFileCopy(const std::string& path) {
     Trace& trace = T_StaticSingleton<Trace>::Instance();
-    std::string pattern = folderOf(path) + "." + baseOf(path).substr(0, 64) + ".XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back(0);
-    int in = open(path.c_str(), O_RDONLY);
-    int out = in >= 0 ? mkstemp(temporary.data()) : -1;
-    bool ok = out >= 0;
-    int error = ok ? 0 : errno;
-    char buffer[65536];
-    for (ssize_t n = 0; ok && (n = read(in, buffer, sizeof buffer)) != 0;) {
-        ok = n > 0 && write(out, buffer, static_cast<size_t>(n)) == n;
-        if (!ok) error = errno ? errno : EIO;
-    }
-    if (ok && fsync(out) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (in >= 0) close(in);
-    if (out >= 0 && close(out) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    // A hard link takes the name only when it is free.
-    std::string kept;
-    for (int k = 1; ok && kept.empty() && k <= 99; ++k) {
-        std::string name = path + ".bak" + (k == 1 ? std::string() : std::to_string(k));
-        if (link(temporary.data(), name.c_str()) == 0)
-            kept = name;
-        else if (errno != EEXIST) {
-            ok = false;
-            error = errno;
-        }
-    }
-    if (out >= 0) unlink(temporary.data());
-    if (!ok || kept.empty()) {
-        trace.UserError("No copy of '%s' could be kept: %s", path.c_str(), strerror(ok ? EEXIST : error));
+    int error = 0;
+    const std::string kept = keepFileCopyBeside(path, error);
+    if (kept.empty()) {
+        trace.UserError("No copy of '%s' could be kept: %s", path.c_str(), strerror(error));
         return false;
     }
     trace.UserLog("'%s' kept as '%s'", path.c_str(), kept.c_str());

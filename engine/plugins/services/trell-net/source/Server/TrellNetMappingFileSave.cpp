@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Server/TrellNetMappingFile.h"
+#include "persistence/FileCopyBeside.h"
 #include "Server/TrellNetServer.h"
 #include "log/TrellNetLog.h"
 
@@ -140,60 +141,13 @@ int SaveMapping(TrellServer* server, const char* path) {
     return 0;
 }
 
-namespace {
-
-// A copy of the bytes of one open file into another; false on any failure.
-bool copyFileBytes(int from, int to) {
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = read(from, chunk, sizeof chunk);
-        if (n == 0) return fsync(to) == 0;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(to, chunk + done, (size_t)(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            done += w;
-        }
-    }
-}
-
-}  // namespace
-
 int KeepMappingFileCopy(const char* path) {
-    if (!path || !path[0]) return -1;
-    for (int n = 1; n <= 99; ++n) {
-        const std::string kept = std::string(path) + ".bak" + (n > 1 ? std::to_string(n) : std::string());
-        // A second name for the same file costs nothing and cannot be half made;
-        // where the file system has no such names, the bytes are copied.
-        if (link(path, kept.c_str()) == 0) {
-            TrellNetLog("Mapping file %s kept as %s\n", path, kept.c_str());
-            return 0;
-        }
-        if (errno == EEXIST) continue;
-        if (errno == ENOENT) break;
-        const int from = open(path, O_RDONLY | O_CLOEXEC);
-        if (from < 0) break;
-        const int to = open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (to < 0) {
-            const int error = errno;
-            close(from);
-            if (error == EEXIST) continue;
-            errno = error;
-            break;
-        }
-        const bool copied = copyFileBytes(from, to);
-        close(from);
-        if (close(to) == 0 && copied) {
-            TrellNetLog("Mapping file %s kept as %s\n", path, kept.c_str());
-            return 0;
-        }
-        unlink(kept.c_str());
-        break;
+    int error = ENOENT;
+    const std::string kept = path ? keepFileCopyBeside(path, error) : std::string();
+    if (kept.empty()) {
+        TrellNetLog("Mapping file %s could not be kept beside itself: %s\n", path ? path : "", strerror(error));
+        return -1;
     }
-    TrellNetLog("Mapping file %s could not be kept beside itself: %s\n", path, strerror(errno));
-    return -1;
+    TrellNetLog("Mapping file %s kept as %s\n", path, kept.c_str());
+    return 0;
 }
