@@ -42,9 +42,7 @@ ScriptWorld::ScriptWorld() {
     table = host.ok() ? host.start() : nullptr;
     if (!table) {
         ADD_FAILURE() << "cannot start the plug-in: " << host.error;
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-        fs::remove_all(stateHome, ec);
+        removeFolders();
         std::abort();
     }
     host.setLookup([](int code) -> void* {
@@ -53,7 +51,9 @@ ScriptWorld::ScriptWorld() {
     });
 }
 
-ScriptWorld::~ScriptWorld() {
+ScriptWorld::~ScriptWorld() { removeFolders(); }
+
+void ScriptWorld::removeFolders() {
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::remove_all(stateHome, ec);

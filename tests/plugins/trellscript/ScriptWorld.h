@@ -32,6 +32,7 @@ private:
     ScriptWorld();
     // Removes both folders: each test process makes its own.
     ~ScriptWorld();
+    void removeFolders();
 };
 
 // Fake 'AUIN' and 'BTRK' tables the host's lookup can hand out.
