@@ -40,6 +40,10 @@ fail() {
   echo "FAILED: $*"
   echo "---- output"
   tail -n 80 "$output"
+  if [ -n "${log:-}" ] && [ -f "$log" ]; then
+    echo "---- log"
+    tail -n 40 "$log"
+  fi
   exit 1
 }
 

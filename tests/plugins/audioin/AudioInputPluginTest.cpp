@@ -235,6 +235,10 @@ TEST_F(AudioInputPluginTest, ACallbackMayCloseItsOwnInput) {
     closer.input = table->Open();
     table->SetCallback(closer.input, &Closer::callback, &closer);
     table->Start(closer.input);
+    for (int i = 0; i < 1000 && closer.calls.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(closer.calls.load(), 1);
+    EXPECT_EQ(table->Start(closer.input), -1) << "the handle is gone once its callback closed it";
+    // A few blocks' time (21 ms each): an input still running would have called again.
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(closer.calls.load(), 1);
 }
