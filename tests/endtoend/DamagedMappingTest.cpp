@@ -12,6 +12,7 @@
 
 #include "Driving.h"
 #include "RunningProgram.h"
+#include "TempHome.h"
 #include "core/EventBus.h"
 #include "core/FileSystemService.h"
 #include "core/ServiceManager.h"
@@ -35,7 +36,7 @@ std::string deepMapping() {
 std::string mappingFile() { return fileSystem()->getProjectsPathStr() + kProject + "/Mapping.trn"; }
 
 // The LED plug-in's own log, beside the program's.
-std::string pluginLog() { return readFile(program().home + "/.local/state/Zandrel/Lumivane/TrellNet.txt"); }
+std::string pluginLog() { return readFile(logFileInHome(program().home, "TrellNet.txt")); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 
 #include "Driving.h"
+#include "FolderFiles.h"
 #include "RunningProgram.h"
 #include "model/Application.h"
 #include "model/DeckCellSequenceMappings.h"
@@ -39,15 +40,6 @@ const char* const kCutSequence =
     "<Sequence>\n"
     "    <Layer index=\"0\" enabled=\"1\" />\n"
     "    <Layer index=\"1\" ena";
-
-// Every file of the project folder and what it holds.
-std::map<std::string, std::string> projectFiles(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    if (!fs::exists(folder)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
-    return files;
-}
 
 const std::map<std::string, std::string> kBroughtAlong = {
     {"Project.xml", kProjectFile},
@@ -84,7 +76,7 @@ void prepareHomeBeforeStart(const std::string& home) {
 }
 
 std::string checkHomeAfterClose(const std::string& home) {
-    std::map<std::string, std::string> found = projectFiles(projectFolderInHome(home, kProject));
+    std::map<std::string, std::string> found = fileContentsUnder(projectFolderInHome(home, kProject));
     // The LED plug-in keeps its network's state in the project folder and
     // writes it at every exit.
     found.erase("Mapping.trn");
@@ -105,7 +97,7 @@ TEST_F(EndToEnd, TheProgramStartsOnTheProjectWithoutWritingItsFiles) {
     EXPECT_EQ(shown->getName(), "Sequence 002");
     EXPECT_EQ(application()->getDeckCellSequenceMappings().getMappedSequence(0, 0), nullptr);
     EXPECT_NE(program().log().find("Sequence 001"), std::string::npos) << "the log does not name the damaged sequence";
-    const std::string wrong = differences(projectFiles(projectFolderInHome(program().home, kProject)));
+    const std::string wrong = differences(fileContentsUnder(projectFolderInHome(program().home, kProject)));
     EXPECT_TRUE(wrong.empty()) << wrong;
     screenshot("damaged-sequence");
 }

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "Driving.h"
+#include "RepeatedText.h"
 #include "RunningProgram.h"
+#include "TempHome.h"
 #include "core/EventBus.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
@@ -26,31 +28,19 @@ namespace {
 const char* const kProject = "Demo";
 
 const std::string& disguisedDeepFile() {
-    static const std::string text = [] {
-        std::string t = "<?q ><Mapping resolution=\"64,32\">";
-        for (int k = 0; k < 200000; ++k) t += "<n>";
-        t += "?>";
-        for (int k = 0; k < 200000; ++k) t += "</n>";
-        return t + "</Mapping>";
-    }();
+    static const std::string text = "<?q ><Mapping resolution=\"64,32\">" + repeated("<n>", 200000) + "?>" +
+                                    repeated("</n>", 200000) + "</Mapping>";
     return text;
 }
 
-std::string xdgFolder(const std::string& home, const char* variable, const char* fallback) {
-    const char* value = std::getenv(variable);
-    return value && value[0] ? value : home + "/" + fallback;
-}
-
 std::string settingsFile(const std::string& home) {
-    return xdgFolder(home, "XDG_CONFIG_HOME", ".config") + "/Lumivane/Settings.xml";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    return (config && config[0] ? config : home + "/.config") + "/Lumivane/Settings.xml";
 }
 
-std::string mappingFile(const std::string& home) {
-    return xdgFolder(home, "XDG_DATA_HOME", ".local/share") + "/Zandrel/Lumivane/Projects/" + kProject +
-           "/Mapping.trn";
-}
+std::string mappingFile(const std::string& home) { return projectFolderInHome(home, kProject) + "/Mapping.trn"; }
 
-std::string pluginLog() { return readFile(program().home + "/.local/state/Zandrel/Lumivane/TrellNet.txt"); }
+std::string pluginLog() { return readFile(logFileInHome(program().home, "TrellNet.txt")); }
 
 // Neither file may change while the program runs or when it closes.
 std::string changedFiles(const std::string& home) {

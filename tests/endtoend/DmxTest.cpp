@@ -22,6 +22,7 @@
 #include "EventRecorder.h"
 #include "NodeThread.h"
 #include "OlaDaemon.h"
+#include "TempHome.h"
 #include "common/DeckCellControlMappingOverlay.h"
 #include "deck/deckwidget.h"
 #include "deck/pfsequencewidget.h"
@@ -55,7 +56,7 @@ public:
 };
 const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new LightingEnvironment);
 
-std::string pluginLog() { return readFile(program().home + "/.local/state/Zandrel/Lumivane/plugin_log.txt"); }
+std::string pluginLog() { return readFile(logFileInHome(program().home, "plugin_log.txt")); }
 bool pluginLogHolds(const std::string& text) { return pluginLog().find(text) != std::string::npos; }
 int pluginLogCount(const std::string& text) {
     const std::string log = pluginLog();

@@ -18,6 +18,7 @@
 #include "NodeThread.h"
 #include "QuillamapInterface.h"
 #include "RunningProgram.h"
+#include "TempHome.h"
 #include "VirtualDisplay.h"
 #include "common/ProgramShutdown.h"
 #include "common/ProgramStartup.h"
@@ -76,7 +77,7 @@ Outcome runTheProgram(NetworkLab& lab, std::string program) {
 
 RunningProgram& runningProgram() { return gProgram; }
 
-std::string RunningProgram::log() const { return readFile(home + "/.local/state/Zandrel/Lumivane/log.txt"); }
+std::string RunningProgram::log() const { return readFile(logFileInHome(home, "log.txt")); }
 
 int main(int argc, char** argv) {
     // First, as in the program: a stop asked for at any time (a test timeout)

@@ -18,6 +18,7 @@
 
 #include "Driving.h"
 #include "RunningProgram.h"
+#include "TempHome.h"
 #include "model/Application.h"
 #include "model/Sequence.h"
 #include "preview/VideoControls.h"
@@ -51,9 +52,8 @@ const char* const kSequenceFile =
     "    </Layer>\n"
     "</Sequence>\n";
 
-std::string logFolder(const std::string& home) { return home + "/.local/state/Zandrel/Lumivane/"; }
-
-std::string scriptLog() { return readFile(logFolder(program().home) + "trell-script.log"); }
+std::string scriptLog(const std::string& home) { return readFile(logFileInHome(home, "trell-script.log")); }
+std::string scriptLog() { return scriptLog(program().home); }
 
 // What the script plug-in's log says against the close, empty when it is right.
 std::string wrongScriptLog(const std::string& log) {
@@ -97,7 +97,7 @@ void prepareHomeBeforeStart(const std::string& home) {
 }
 
 std::string checkHomeAfterClose(const std::string& home) {
-    const std::string wrong = wrongScriptLog(readFile(logFolder(home) + "trell-script.log"));
+    const std::string wrong = wrongScriptLog(scriptLog(home));
     return wrong.empty() ? wrong : "after the close: " + wrong;
 }
 

@@ -2,6 +2,12 @@
 
 #include <string>
 
+// The file under which the program and its plug-ins log by that name, for a
+// home laid out as this class lays it (its state folder beneath the home).
+inline std::string logFileInHome(const std::string& home, const std::string& name) {
+    return home + "/.local/state/Zandrel/Lumivane/" + name;
+}
+
 // A fresh temporary HOME with its own XDG folders for the life of one test.
 // The previous values of the variables are restored afterwards.
 class TempHome {

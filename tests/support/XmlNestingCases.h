@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "RepeatedText.h"
+
 struct XmlNestingCase {
     const char* name;
     std::string text;
 };
-
-inline std::string repeated(const std::string& part, int times) {
-    std::string text;
-    text.reserve(part.size() * static_cast<size_t>(times));
-    for (int k = 0; k < times; ++k) text += part;
-    return text;
-}
 
 inline std::vector<XmlNestingCase> deepXmlDisguises(const std::string& root) {
     const int n = 300;

@@ -21,7 +21,7 @@ void GuiHandOff::post(QObject* guard, std::function<void()> call) {
         std::lock_guard<std::mutex> lock(handOff->mutex);
         handOff->waiting.emplace_back(QPointer<QObject>(guard), std::move(call));
     }
-    QMetaObject::invokeMethod(handOff, "runNext", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(handOff, &GuiHandOff::runNext, Qt::QueuedConnection);
 }
 
 void GuiHandOff::runNext() {

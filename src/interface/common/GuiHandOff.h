@@ -26,7 +26,7 @@ private:
     static GuiHandOff* instance();
     // Runs the oldest waiting call: one wake-up is posted per call, so a call
     // never runs later than Qt would have run it, nor before it was posted.
-    Q_INVOKABLE void runNext();
+    void runNext();
 
     std::mutex mutex;
     std::deque<std::pair<QPointer<QObject>, std::function<void()>>> waiting;

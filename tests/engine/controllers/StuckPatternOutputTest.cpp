@@ -18,6 +18,7 @@
 
 #include "ControllerWorld.h"
 #include "PluginSandbox.h"
+#include "TempHome.h"
 #include "controllers/OutputPlaybackController.h"
 #include "core/FileSystemServiceImpl.h"
 #include "core/ServiceManager.h"
@@ -103,7 +104,7 @@ protected:
     }
 
     std::string pluginLog() {
-        std::ifstream file(home + "/.local/state/Zandrel/Lumivane/trell-script.log");
+        std::ifstream file(logFileInHome(home, "trell-script.log"));
         return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     }
 
@@ -154,7 +155,7 @@ TEST_F(StuckPatternOutputTest, ClosingStopsAStuckScriptInsteadOfWaitingForItsTim
     for (const Case& c : cases) {
         loadPlugin();
         // The new copy starts the log afresh when it first writes to it.
-        std::filesystem::remove(home + "/.local/state/Zandrel/Lumivane/trell-script.log");
+        std::filesystem::remove(logFileInHome(home, "trell-script.log"));
         auto logged = [&] { return pluginLog(); };
         std::ofstream(patterns + "stuck-pattern.ks") << c.script;
         sequence = std::make_unique<Sequence>();

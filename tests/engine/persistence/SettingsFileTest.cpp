@@ -1,4 +1,5 @@
 #include "PersistenceFixture.h"
+#include "XmlNestingCases.h"
 
 class SettingsFileTest : public PersistenceTest {
 protected:
@@ -186,8 +187,7 @@ TEST_F(SettingsFileTest, WrongTypesKeepTheModelValues) {
 }
 
 TEST_F(SettingsFileTest, AnUnreadFileStaysUntilAChosenSettingChangesAndIsThenKeptBeside) {
-    std::string deep = "<?q ><Application>";
-    for (int k = 0; k < 300; ++k) deep += "<n>";
+    const std::string deep = deepXmlDisguises("Application").front().text;
     const char* const unreadFiles[] = {"<Application><fps>60</fps>", deep.c_str()};
     for (const char* unread : unreadFiles) {
         SCOPED_TRACE(std::string(unread).substr(0, 40));

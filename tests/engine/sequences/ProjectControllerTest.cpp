@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ControllerFixture.h"
+#include "FolderFiles.h"
 #include "controllers/ApplicationPreferencesEvent.h"
 #include "controllers/FileSystemController.h"
 #include "controllers/ProjectController.h"
@@ -351,15 +352,6 @@ TEST_F(ProjectControllerTest, PreferencesAreReadAndApplied) {
     EXPECT_EQ(application->getOutputFPS(), 60);
 }
 
-// What each file of a folder holds, to show that nothing of it changed.
-std::map<std::string, std::string> filesOf(const std::string& folder) {
-    std::map<std::string, std::string> contents;
-    if (!std::filesystem::exists(folder)) return contents;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) contents[entry.path().string()] = readFile(entry.path().string());
-    return contents;
-}
-
 TEST_F(ProjectControllerTest, ARenamedSequenceKeepsItsDeckCellsInTheSavedProject) {
     start();
     Sequence* opener = addSequence("Opener");
@@ -411,7 +403,7 @@ TEST_F(ProjectControllerTest, AnUnreadableProjectAtStartIsLeftAsItIs) {
             std::filesystem::create_directories(projects + "Other");
             services().getPersistanceService()->createProjectFiles(projects + "Other/");
         }
-        const auto before = filesOf(projects + "Show");
+        const auto before = fileContentsUnder(projects + "Show");
         application->setCurrentProjectName("Show");
         controller = std::make_unique<Registered<ProjectController>>();
         recorder->clear();
@@ -429,7 +421,7 @@ TEST_F(ProjectControllerTest, AnUnreadableProjectAtStartIsLeftAsItIs) {
         EXPECT_NE(readFile(fileSystem->getSettingsPathStr() + "Settings.xml").find(std::string("<project>") + c.opened),
                   std::string::npos)
             << c.what << ": the next start opens it again";
-        EXPECT_EQ(filesOf(projects + "Show"), before) << c.what << ": the user's files are as they were";
+        EXPECT_EQ(fileContentsUnder(projects + "Show"), before) << c.what << ": the user's files are as they were";
     }
 }
 
@@ -460,7 +452,7 @@ protected:
         intact = readFile(damagedFile());
         std::ofstream(damagedFile(), std::ios::binary | std::ios::trunc) << intact.substr(0, intact.size() / 2);
         project = readFile(projectFile());
-        before = filesOf(projects + "Show");
+        before = fileContentsUnder(projects + "Show");
         ASSERT_NE(project.find("<active_sequence_name>Sequence 001<"), std::string::npos) << project;
     }
     std::string damagedFile() { return sequencesFolder() + "Sequence 001.sxml"; }
@@ -495,7 +487,7 @@ TEST_F(DamagedActiveSequenceTest, AStartAndACloseWriteNothingAndTheRepairedSeque
         startAgain();
         post(ApplicationClosing);
 
-        EXPECT_EQ(filesOf(projects + "Show"), before) << c.what << ": the project's files are as they were";
+        EXPECT_EQ(fileContentsUnder(projects + "Show"), before) << c.what << ": the project's files are as they were";
         EXPECT_EQ(active(), c.shownActive) << c.what;
         EXPECT_EQ(mapped(0, 0), "(empty)") << c.what;
         EXPECT_EQ(mapped(3, 7), "(empty)") << c.what;

@@ -10,6 +10,7 @@
 
 #include "AnsweringUser.h"
 #include "InterfaceWorld.h"
+#include "TempHome.h"
 #include "common/LumivaneApplication.h"
 #include "common/ProgramStartup.h"
 #include "controllers/LoadApplicationGeometryEvent.h"
@@ -107,7 +108,7 @@ TEST_F(StartupStepsTest, ServicesStartWithoutPluginsAndLogEachMissingOne) {
     EXPECT_EQ(mask, 0xFFE);
     EXPECT_TRUE(T_StaticSingleton<ServiceManager>::Instance().getFileSystemService());
     // The program's own logger writes the log file.
-    std::ifstream log(home.path() + "/.local/state/Zandrel/Lumivane/log.txt");
+    std::ifstream log(logFileInHome(home.path(), "log.txt"));
     int missing = 0;
     for (std::string line; std::getline(log, line);)
         if (line.find(" ERR ") != std::string::npos && line.find("failed to load") != std::string::npos) ++missing;

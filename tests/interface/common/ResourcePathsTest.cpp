@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <QDir>
@@ -14,6 +12,7 @@
 #include <QStringList>
 #include <QRegularExpression>
 
+#include "FileContents.h"
 #include "deck/PerformanceResources.h"
 #include "mapping/MappingResources.h"
 #include "preview/PanelResources.h"
@@ -27,13 +26,6 @@ namespace fs = std::filesystem;
 const QRegularExpression kResourcePath(R"re(["'(>](:/[^"')<\s]*))re");
 // A QString::arg placeholder: the part of the name made at run time.
 const QRegularExpression kPlaceholder("%\\d");
-
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Whether the path is in the resources. A name with placeholders is resolved as
 // far as the text goes: some resource in its folder must fit the pattern.
@@ -68,7 +60,7 @@ TEST(ResourcePathsTest, EveryResourceNamedInCodeFormsAndStyleSheetsIsCompiledIn)
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             const std::string kind = entry.path().extension().string();
             if (!entry.is_regular_file() || !scanned.count(kind)) continue;
-            const QString text = QString::fromStdString(contentsOf(entry.path()));
+            const QString text = QString::fromStdString(readFile(entry.path().string()));
             for (const QRegularExpressionMatch& m : kResourcePath.globalMatch(text)) {
                 ++namedIn[kind];
                 const QString path = m.captured(1);

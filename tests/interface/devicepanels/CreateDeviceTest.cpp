@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include <QImage>
 #include <QMouseEvent>
@@ -13,6 +12,7 @@
 
 #include "common/ProgramStartup.h"
 
+#include "Artefacts.h"
 #include "MappingWorld.h"
 #include "MainFormWorld.h"
 #include "ui_MainWindow.h"
@@ -176,8 +176,7 @@ TEST_F(CreateDeviceTest, TheFoldArrowPointsDownWhenOpenAndRightWhenFolded) {
         QWidget* title = form.mpCreateDeviceTitleFrame;
         QRect panel = title->geometry();
         if (section()->isVisible()) panel |= section()->geometry();
-        std::filesystem::create_directories(LUMIVANE_ARTEFACTS_DIR);
-        title->parentWidget()->grab(panel).save(QString(LUMIVANE_ARTEFACTS_DIR) + "/create-device-" + name + ".png");
+        title->parentWidget()->grab(panel).save(artefactFile(QString("create-device-") + name + ".png"));
     };
     auto arrowDrawn = [&] {
         QCoreApplication::processEvents();

@@ -223,8 +223,9 @@ QStringList filesTabOrder(const QString& folder) {
     QFileSystemModel model;
     model.setRootPath(folder);
     const QModelIndex parent = model.index(folder);
-    // The model reads the folder on a thread of its own.
-    QTest::qWaitFor([&] { return model.rowCount(parent) > 0 && !model.canFetchMore(parent); }, 5000);
+    // The model reads the folder on a thread of its own; a folder not read in
+    // time shows as a wrong order in the caller's comparison.
+    (void)QTest::qWaitFor([&] { return model.rowCount(parent) > 0 && !model.canFetchMore(parent); }, 5000);
     model.sort(0, Qt::AscendingOrder);
     QStringList shown;
     for (int row = 0; row < model.rowCount(parent); ++row) shown << model.index(row, 0, parent).data().toString();

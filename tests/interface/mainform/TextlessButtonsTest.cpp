@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "Artefacts.h"
 #include "common/ProgramStartup.h"
 #include "ui_MainWindow.h"
 #include "visualsettings/EffectListWidget.h"
@@ -142,8 +142,7 @@ TEST_F(TextlessButtonsTest, EachShowsAReadablePictureInEveryState) {
     }
 
     // For looking at: the page as the style sheets draw it.
-    std::filesystem::create_directories(LUMIVANE_ARTEFACTS_DIR);
-    window->grab().save(QString(LUMIVANE_ARTEFACTS_DIR) + "/mainform-performance-page.png");
+    window->grab().save(artefactFile("mainform-performance-page.png"));
 }
 
 }  // namespace

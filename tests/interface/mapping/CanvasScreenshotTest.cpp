@@ -3,10 +3,10 @@
 // It is written to the build tree's artefacts folder, named after the
 // platform it was taken on (xcb when the run is under Xvfb).
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QTest>
 
+#include "Artefacts.h"
 #include "CanvasWorld.h"
 #include "IdleServices.h"
 #include "PluginSandbox.h"
@@ -73,9 +73,7 @@ TEST_F(CanvasScreenshotTest, DevicesAndAZoneOverTheLiveTestPattern) {
     QTest::qWait(100);
 
     const QImage shot = view->grab().toImage();
-    const QString folder = LUMIVANE_ARTEFACTS_DIR;
-    QDir().mkpath(folder);
-    const QString file = folder + "/mapping-canvas-" + QGuiApplication::platformName() + ".png";
+    const QString file = artefactFile("mapping-canvas-" + QGuiApplication::platformName() + ".png");
     ASSERT_TRUE(shot.save(file)) << file.toStdString();
 
     // The pattern (colour bars) fills the canvas rectangle, not what is around it.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <thread>
 
 #include <QComboBox>
@@ -9,6 +8,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "Artefacts.h"
 #include "EventsServices.h"
 #include "PageWorld.h"
 #include "common/DeckCellControlMappingOverlay.h"
@@ -94,10 +94,8 @@ TEST_F(PlayingPageTest, Screenshot) {
     EXPECT_TRUE(ui().pfDeckBBanks->getCell(2, 15)->isSelected());
 
     QPixmap shot = scene->top->grab();
-    std::filesystem::create_directories(LUMIVANE_ARTEFACTS_DIR);
-    std::string file = std::string(LUMIVANE_ARTEFACTS_DIR) + "/performance-page" +
-                       (qgetenv("QT_QPA_PLATFORM") == "xcb" ? "-xvfb" : "") + ".png";
-    EXPECT_TRUE(shot.save(QString::fromStdString(file)));
+    EXPECT_TRUE(shot.save(
+        artefactFile(QString("performance-page") + (qgetenv("QT_QPA_PLATFORM") == "xcb" ? "-xvfb" : "") + ".png")));
     EXPECT_EQ(shot.size(), QSize(1600, 900));
 }
 

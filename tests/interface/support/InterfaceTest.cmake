@@ -11,6 +11,8 @@ function(lumivane_add_interface_test area)
     SOURCES ${area_tests} ${support}/InterfaceTestMain.cpp
     LIBS lumivane_interface Qt6::Test)
   target_include_directories(interface_${area}_tests PRIVATE ${support})
+  # Screenshots for looking at (Artefacts.h).
+  target_compile_definitions(interface_${area}_tests PRIVATE LUMIVANE_ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/artefacts")
   set_target_properties(interface_${area}_tests PROPERTIES AUTOMOC ON)
 endfunction()
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -37,6 +36,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "Artefacts.h"
 #include "Contrast.h"
 #include "InterfaceWorld.h"
 #include "QuillamapInterface.h"
@@ -160,8 +160,7 @@ QRect stepButtonOf(QAbstractSpinBox* spin, QStyle::SubControl step) {
 }
 
 void keep(const QImage& picture, const QString& name) {
-    std::filesystem::create_directories(LUMIVANE_ARTEFACTS_DIR);
-    picture.save(QString(LUMIVANE_ARTEFACTS_DIR) + "/" + name + ".png");
+    picture.save(artefactFile(name + ".png"));
 }
 
 Device listedDevice(long long id, const std::string& name, bool mapped) {

@@ -128,7 +128,7 @@ TEST_F(TrellNetDamagedFiles, DisguisedDeepFilesAreRefusedAndShallowOnesFullOfMar
         EXPECT_EQ(0, t->LoadMapping(path.c_str()));
     }
     t->Stop();
-    const std::string pluginLog = readText(home.path() + "/.local/state/Zandrel/Lumivane/TrellNet.txt");
+    const std::string pluginLog = readText(logFileInHome(home.path(), "TrellNet.txt"));
     for (size_t k = 0; k < deep.size(); ++k)
         EXPECT_NE(std::string::npos, pluginLog.find("Mapping file " + folder + "/Deep" + std::to_string(k) +
                                                     ".trn nests elements more than 256 deep: not read"))
@@ -205,7 +205,7 @@ TEST_F(TrellNetDamagedFiles, AnUnreadableMappingIsWrittenOverOnlyAfterAnEditAndT
     EXPECT_TRUE(exists(fresh));
     t->Stop();
     // The plug-in's own log tells what became of the file.
-    const std::string pluginLog = readText(home.path() + "/.local/state/Zandrel/Lumivane/TrellNet.txt");
+    const std::string pluginLog = readText(logFileInHome(home.path(), "TrellNet.txt"));
     EXPECT_NE(std::string::npos, pluginLog.find(path + " could not be read: it stays as it is until the mapping is edited"))
         << pluginLog;
     EXPECT_NE(std::string::npos, pluginLog.find(path + " kept as " + path + ".bak2")) << pluginLog;

@@ -261,7 +261,7 @@ TEST(TrellNetFirmwarePackage, ThePlugInTakesThePackageOfItsInstallation) {
         plugin.table()->Start();
         plugin.table()->Stop();
     }
-    const std::string text = readText(home.path() + "/.local/state/Zandrel/Lumivane/TrellNet.txt");
+    const std::string text = readText(logFileInHome(home.path(), "TrellNet.txt"));
     EXPECT_NE(std::string::npos, text.find("TrellForce firmware package 1.2.3 (5000 bytes) from ")) << text;
     EXPECT_NE(std::string::npos, text.find("/share/lumivane/TrellForceFirmware-1.2.3.zip")) << text;
 }

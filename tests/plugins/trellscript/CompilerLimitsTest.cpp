@@ -10,18 +10,12 @@
 #include <string>
 #include <thread>
 
+#include "RepeatedText.h"
 #include "ScriptWorld.h"
 #include "script_limits.h"
 #include "script_nesting.h"
 
 namespace {
-
-std::string repeat(const std::string& text, size_t count) {
-    std::string all;
-    all.reserve(text.size() * count);
-    for (size_t i = 0; i < count; ++i) all += text;
-    return all;
-}
 
 const char* const kDeclarations =
     "int x = 1; bool b = false; int f(int a) { return a; } array<int> list = {0}; funcdef void F();\n";
@@ -41,7 +35,7 @@ struct NestingCase {
         size_t fixed = start.size() + std::string(middle).size() + std::string(tail).size();
         size_t level = std::string(open).size() + std::string(close).size();
         size_t count = (limit - fixed) / level;
-        return start + repeat(open, count) + middle + repeat(close, count) + tail;
+        return start + repeated(open, count) + middle + repeated(close, count) + tail;
     }
 };
 
@@ -114,7 +108,7 @@ TEST_F(CompilerLimitsTest, EveryNestingConstructAtTheSizeLimitCompilesOrIsRefuse
 }
 
 TEST_F(CompilerLimitsTest, ALargerScriptIsRefused) {
-    std::string text = "void render() {}\n" + repeat(" ", kMaxScriptBytes);
+    std::string text = "void render() {}\n" + repeated(" ", kMaxScriptBytes);
     void* context = load("large.ks", text.substr(0, kMaxScriptBytes + 1), 200, 100);
     ASSERT_NE(context, nullptr);
     start(context);
@@ -123,11 +117,11 @@ TEST_F(CompilerLimitsTest, ALargerScriptIsRefused) {
 }
 
 TEST_F(CompilerLimitsTest, DeepTypesAndLongStatementsAreRefusedWithACompilerLine) {
-    auto type = [](int depth) { return repeat("array<", depth) + "int" + repeat(">", depth); };
+    auto type = [](int depth) { return repeated("array<", depth) + "int" + repeated(">", depth); };
     // A statement of `count` tokens: x = ( ... (x) ... );
     auto statement = [](int count) {
         int levels = (count - 4) / 2;
-        return "int x = 1; void render() { x = " + repeat("(", levels) + "x" + repeat(")", levels) + "; }";
+        return "int x = 1; void render() { x = " + repeated("(", levels) + "x" + repeated(")", levels) + "; }";
     };
     const char* const kTypes = "Type arguments nest deeper than";
     const char* const kLong = "A statement longer than";
@@ -149,7 +143,7 @@ TEST_F(CompilerLimitsTest, DeepTypesAndLongStatementsAreRefusedWithACompilerLine
          nullptr},
         {"a statement at the limit", statement(kMaxStatementTokens), nullptr},
         {"a statement past the limit", statement(kMaxStatementTokens + 2), kLong},
-        {"a for loop's head ends no statement", "int x = 1; void render() { " + repeat("for (;;) ", 200) + "x = 1; }",
+        {"a for loop's head ends no statement", "int x = 1; void render() { " + repeated("for (;;) ", 200) + "x = 1; }",
          kLong},
     };
     for (const Case& c : cases) {

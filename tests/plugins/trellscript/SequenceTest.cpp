@@ -173,7 +173,7 @@ TEST_F(SequenceTest, AStuckPatternScriptCostsItsTimeLimitOnceAndThePlaybackGoesO
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(hex(rgbAt(last->getBitMap(), 50, 10)), hex(0x0000FFu)) << "the frame keeps what the script drew";
     // This test's copy of the plug-in logs under the test's home.
-    std::ifstream file(home.path() + "/.local/state/Zandrel/Lumivane/trell-script.log");
+    std::ifstream file(logFileInHome(home.path(), "trell-script.log"));
     std::string logged((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find("it is not run again until it is loaded again"), std::string::npos) << logged;
 }

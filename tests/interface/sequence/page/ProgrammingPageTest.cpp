@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "Artefacts.h"
 #include "AnsweringUser.h"
 #include "ControllerWorld.h"
 #include "TempHome.h"
@@ -461,8 +462,7 @@ TEST_F(ProgrammingPageTest, ScreenshotOfThePagePlayingASequence) {
     const QPixmap shot = page->grab();
     ASSERT_FALSE(shot.isNull());
     const bool onX11 = QGuiApplication::platformName() == "xcb";
-    fs::create_directories(LUMIVANE_ARTEFACTS_DIR);
-    const QString file = QString(LUMIVANE_ARTEFACTS_DIR) + (onX11 ? "/programming-page-xvfb.png" : "/programming-page.png");
+    const QString file = artefactFile(onX11 ? "programming-page-xvfb.png" : "programming-page.png");
     ASSERT_TRUE(shot.save(file)) << file.toStdString();
     EXPECT_GT(slider->value(), 0) << "the sequence is playing";
     const QImage preview = surface->getPicture().toImage();

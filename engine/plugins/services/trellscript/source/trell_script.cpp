@@ -356,8 +356,6 @@ void* loadOnThisThread(const char* path, int width, int height) {
         ScriptDumpLogMessage(nullptr, "Error compiling script... %s", path);
         ScriptAddLogMessage(context, "Error compiling script...", 1);
         ScriptAddLogMessage(context, path, 1);
-    }
-    if (!compiled) {
         context->setPort(0);
     } else {
         asIScriptModule* module = engine->GetModule(nullptr, asGM_ONLY_IF_EXISTS);

@@ -12,8 +12,6 @@
 #include "persistence/XmlNesting.h"
 #include "log/TrellNetLog.h"
 
-static_assert(kTrellMaxXmlNesting == kMaxXmlNesting, "the plug-in refuses what the host refuses");
-
 namespace {
 
 const char* childText(const TiXmlElement* parent, const char* name) {
@@ -209,8 +207,8 @@ bool LoadXmlFile(TiXmlDocument& document, const char* path, const char* what) {
     if (!text) return false;
     // The check reads the bytes as the parser does, a zero inside the file and
     // the four after it included.
-    if (xmlNestingDepth(text, (size_t)size) > kTrellMaxXmlNesting) {
-        TrellNetLog("%s %s nests elements more than %d deep: not read\n", what, path, kTrellMaxXmlNesting);
+    if (xmlNestingDepth(text, (size_t)size) > kMaxXmlNesting) {
+        TrellNetLog("%s %s nests elements more than %d deep: not read\n", what, path, kMaxXmlNesting);
         free(text);
         return false;
     }

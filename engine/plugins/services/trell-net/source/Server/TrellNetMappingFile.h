@@ -18,9 +18,6 @@ constexpr int kTrellMaxMappingSize = 16384;
 // Files larger than this are not read (the mapping and the preferences alike):
 // far beyond anything written here, and the host's limit for its own files.
 constexpr long kTrellMaxMappingFileSize = 64L * 1024 * 1024;
-// Files nesting elements deeper than this are refused before they are parsed:
-// the host's limit, checked by the host's own reading of TinyXML's rules.
-constexpr int kTrellMaxXmlNesting = 256;
 
 // Reads and parses one of the plug-in's XML files. False, with a log line naming
 // `what` and the reason, when the file cannot be read, is too large, nests too
