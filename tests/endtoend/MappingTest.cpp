@@ -470,7 +470,12 @@ TEST_F(EndToEnd, TheMappingComesBackWithItsProject) {
     QModelIndex row = nodeRow(list).siblingAtColumn(0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
     auto* horizontal = widget<QCheckBox>("mpHFlipCheckBox");
-    ASSERT_TRUE(waitFor([&] { return horizontal->isVisible() && horizontal->isEnabled(); })) << "the node is not selected";
+    ASSERT_TRUE(waitFor([&] { return horizontal->isVisible() && horizontal->isEnabled(); }))
+        << "the node is not selected: row " << row.row() << " valid " << row.isValid() << ", selected rows "
+        << list->selectionModel()->selectedRows().size() << ", panel '"
+        << widget<QLabel>("mpMappingPropertiesTitle")->text().toStdString() << "', flip shown "
+        << horizontal->isVisible() << " enabled " << horizontal->isEnabled() << ", canvas selection "
+        << canvas()->getScene()->selectedItems().size();
     QTest::mouseClick(horizontal, Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(expectTheMappingAsLeft("left", true));
 
