@@ -75,7 +75,9 @@ void LiveTest::wire(bool withClock) {
         performance->setEngineClock(clock);
         mapping->setEngineClock(clock);
     }
-    registered = {performance, deckA, deckB, mapping, device};
+    // In the program's order: the decks hear a mode entry before the output
+    // whose engine starts on it and ticks them at once.
+    registered = {deckA, deckB, performance, mapping, device};
     for (auto& listener : registered) EventBus::Instance().addListener(listener);
 }
 
