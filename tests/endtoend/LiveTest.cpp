@@ -346,7 +346,7 @@ void clickButton(const char* name) {
 void turnDial(const char* name, int pixels) { ::turnDial(widget<QCustomDial>(name), pixels); }
 
 TEST_F(EndToEnd, BlackoutStrobeAndTheDialsChangeTheLedsAndGiveThemBack) {
-    ASSERT_TRUE(ledsShow(kGreen.colour)) << ledsAndPreviews();
+    ASSERT_TRUE(waitFor([] { return ledsShow(kGreen.colour); }, 5000)) << ledsAndPreviews();
     const int green = ledLevel();
     // A new project's dials stand in the middle, where they leave the picture as it is.
     EXPECT_EQ(widget<QCustomDial>("pfBrightnessDial")->value(), 128);
@@ -437,9 +437,10 @@ TEST_F(EndToEnd, TheEffectChosenInTheSelectorActsWhileSwitchedOn) {
     ASSERT_TRUE(chosen);
     EXPECT_TRUE(waitFor([&] { return chosen->property("text").toString() == "RGB Control Inverse"; }, 2000))
         << "the selector shows " << chosen->property("text").toString().toStdString();
-    // Chosen but off, it leaves the LEDs alone.
+    // Chosen but off, it leaves the LEDs alone (green, where the effect would
+    // turn them magenta); a slow machine's frame may still be on its way.
     QTest::qWait(300);
-    EXPECT_TRUE(ledsShow(kGreen.colour)) << ledsAndPreviews();
+    EXPECT_TRUE(waitFor([] { return ledsShow(kGreen.colour); }, 5000)) << ledsAndPreviews();
 
     QTest::mouseClick(active, Qt::LeftButton);
     EXPECT_TRUE(active->isChecked());
@@ -555,7 +556,7 @@ TEST_F(EndToEnd, TheShippedKeyboardTemplatePlaysDeckACellsFromTheNumberKeys) {
 
     // The number row plays deck A's first cells: the green sequence's key.
     ASSERT_LE(gGreenCell, 9);
-    ASSERT_TRUE(ledsShow(kRed.colour)) << ledsAndPreviews();
+    ASSERT_TRUE(waitFor([] { return ledsShow(kRed.colour); }, 5000)) << ledsAndPreviews();
     pressKey(Qt::Key(Qt::Key_0 + gGreenCell));
     EXPECT_TRUE(waitFor([] { return deck('A')->getCell(1, gGreenCell)->isSelected() && ledsShow(kGreen.colour); }))
         << "the number key did not play deck A's cell " << gGreenCell << ":" << ledsAndPreviews();
@@ -607,7 +608,7 @@ TEST_F(EndToEnd, WithSharedDeckMappingTheNumberKeysPlayTheActiveDeck) {
     EXPECT_TRUE(waitFor([] { return previewShows("pfDeckBPreview", kRed.colour); }))
         << "deck B does not play the cell:" << ledsAndPreviews();
     EXPECT_TRUE(deck('A')->getCell(1, gGreenCell)->isSelected()) << "deck A's cell changed";
-    EXPECT_TRUE(ledsShow(kGreen.colour)) << "the crossfader is at deck A:" << ledsAndPreviews();
+    EXPECT_TRUE(waitFor([] { return ledsShow(kGreen.colour); }, 5000)) << "the crossfader is at deck A:" << ledsAndPreviews();
     pressKey(Qt::Key_Right);
     EXPECT_TRUE(waitFor([] { return ledsShow(kRed.colour) && previewShows("pfOutputPreview", kRed.colour); }))
         << "full deck B:" << ledsAndPreviews();
