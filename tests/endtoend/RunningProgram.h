@@ -24,6 +24,11 @@ struct RunningProgram {
 
     // The program's log ("log.txt") as it is now.
     std::string log() const;
+    // Whether the program has taken up a closing signal: its close is timed
+    // from there, since a loaded machine may take long to get that far.
+    bool signalTakenUp() const { return log().find(kSignalTakenUpLine) != std::string::npos; }
+
+    static constexpr const char* kSignalTakenUpLine = "Closing on signal";
 };
 
 RunningProgram& runningProgram();

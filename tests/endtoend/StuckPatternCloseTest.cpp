@@ -34,6 +34,9 @@ const char* const kPattern = "stuck-pattern.ks";
 const char* const kStuckLine = "The stuck pattern loops now";
 const char* const kClosingLine = "The script was stopped: the program is closing.";
 const char* const kTimedOutLine = "Probably it timed out";
+// The close is timed from the program's taking the signal up, which a loaded
+// machine may delay; this only bounds the wait.
+const int kSignalTakenUpLimit = 120000;
 
 // Returns from a frame at time 0, which more than the output may ask for, and
 // from no later one: only the playing output gets it stuck.
@@ -119,6 +122,8 @@ TEST_F(EndToEnd, ACloseSignalStopsAPatternScriptStuckInTheOutput) {
     screenshot("stuck-pattern");
 
     ASSERT_EQ(0, ::kill(::getpid(), SIGTERM));
+    ASSERT_TRUE(waitFor([] { return program().signalTakenUp(); }, kSignalTakenUpLimit))
+        << "SIGTERM was not taken up:\n" << program().log();
     // Well within the script's time limit: only the close can end it now.
     EXPECT_TRUE(waitFor([] { return scriptLog().find(kClosingLine) != std::string::npos; }, 10000))
         << "the script was not stopped for the close:\n"

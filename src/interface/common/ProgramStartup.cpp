@@ -27,6 +27,7 @@
 #include "common/TerminationSignalWatcher.h"
 #include "controllers/LoadApplicationGeometryEvent.h"
 #include "core/EventBus.h"
+#include "core/LoggerServiceImpl.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
 #include "model/Application.h"
@@ -77,6 +78,10 @@ QTranslator* installTranslator(bool& loaded) {
 int initServicesAndPlugins(const std::shared_ptr<Application>& application) {
     ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
     services.initServices(application);
+    // A plug-in's start may hold the GUI thread; a second closing signal then
+    // ends the program from its handler, which can tell only a file open already.
+    if (auto logger = std::dynamic_pointer_cast<LoggerServiceImpl>(T_StaticSingleton<Trace>::Instance().getLogger()))
+        TerminationSignalWatcher::logTo(logger->getLogFilePath());
     return services.initPluginRegistry();
 }
 

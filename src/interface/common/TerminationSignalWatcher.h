@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <QObject>
 #include <QPointer>
 
@@ -9,7 +11,8 @@ class QWidget;
 // Turns SIGINT, SIGTERM and SIGHUP into closing the main window, so that a
 // program stopped from a terminal or by the session shuts down like one closed
 // by the user. The handler only writes the signal number to a pipe; the work
-// is done on the GUI thread. A second signal ends the program at once.
+// is done on the GUI thread. A second signal ends the program at once, in the
+// handler itself: the GUI thread may be too busy ever to read the first one.
 class TerminationSignalWatcher : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +22,10 @@ public:
     // holds the GUI thread, which would otherwise read the signal only once the
     // script's time limit ends it. It must be safe to call in a signal handler.
     static void callOnSignal(void (*call)());
+    // The log file the handler tells, when it ends the program itself, why it
+    // did. A handler can open nothing safely, so the file is opened here and
+    // kept open; until then the line goes to standard output only.
+    static bool logTo(const std::string& path);
 
     explicit TerminationSignalWatcher(QObject* parent = nullptr);
     ~TerminationSignalWatcher() override;

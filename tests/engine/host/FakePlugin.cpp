@@ -5,9 +5,23 @@
 //   FAKE_REFUSE        refuses initialisation
 //   FAKE_BAD_VERSION   offers a table with a wrong version word
 //   FAKE_NO_ENTRY      exports no plugin_main
+//   FAKE_BLOCK_START   holds the initialisation, as a plug-in stuck in its start
+//                      would: told a folder in LUMIVANE_TEST_BLOCK_FOLDER, it
+//                      makes the file "blocking" there and waits until a file
+//                      "release" appears there (without the variable it does not wait)
 // On initialisation it writes "init <code>" through the host's log function,
 // so tests see the order in which the host initialised the providers.
 #include <cstring>
+
+#ifdef FAKE_BLOCK_START
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#endif
 
 #include "PluginEntry.h"
 
@@ -26,7 +40,27 @@ FakeTable gTable;
 const int32_t gReferences[2] = {fourCharCode(FAKE_REF), 0};
 #endif
 
+#ifdef FAKE_BLOCK_START
+void holdStart() {
+    const char* folder = std::getenv("LUMIVANE_TEST_BLOCK_FOLDER");
+    if (!folder || !*folder) return;
+    const std::string release = std::string(folder) + "/release";
+    const int fd = ::open((std::string(folder) + "/blocking").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) ::close(fd);
+    struct stat status;
+    // Sleeps rather than spins: a thread sanitizer hands a signal to the
+    // program's handler only inside a call like this one.
+    while (::stat(release.c_str(), &status) != 0) {
+        timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+#endif
+
 int fakeInit(EffectCommunicator*) {
+#ifdef FAKE_BLOCK_START
+    holdStart();
+#endif
 #ifdef FAKE_REFUSE
     return 1;
 #else

@@ -8,6 +8,16 @@
 #                    missing services and closes with status 0
 #   small-screen     a 1024x768 screen: the message is logged and the program
 #                    ends with a non-zero status
+#   second-signal P  P, a plug-in whose start holds the GUI thread, is the only
+#                    one: a first SIGTERM cannot be taken up, a second one ends
+#                    the program at once with a non-zero status
+#   one-signal P     the same start, one SIGTERM, then the plug-in lets the
+#                    start go on: the program takes the signal up and closes
+#                    with status 0
+# A close is timed from the program's "Closing on signal" line, not from the
+# signal: a start on a loaded machine (a sanitizer build beside another build)
+# may take most of a minute before the program takes a signal up. The start
+# may use the test's own time, PROGRAM_RUNS_LIMIT seconds.
 # The program's LED network server must not reach a real network: this runs
 # only where loopback is the sole interface (a fresh network namespace).
 set -uo pipefail
@@ -15,6 +25,8 @@ set -uo pipefail
 program=$1
 case_name=$2
 count=${3:-1}
+plugin=${3:-}
+deadline=$((SECONDS + ${PROGRAM_RUNS_LIMIT:-840}))
 
 # A network namespace of its own, or nothing but loopback.
 own=$(readlink /proc/self/ns/net 2>/dev/null)
@@ -30,7 +42,8 @@ fi
 
 work=$(mktemp -d /tmp/lumivane-program-XXXXXX)
 output=/dev/null
-trap 'rm -rf "$work"' EXIT
+pid=
+trap '[ -z "$pid" ] || kill -KILL $pid 2>/dev/null; rm -rf "$work"' EXIT
 
 screen() {  # width height
   printf '{ "screens": [ { "name": "screen", "x": 0, "y": 0, "width": %d, "height": %d, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] }\n' "$1" "$2" > "$work/screen.json"
@@ -47,35 +60,53 @@ fail() {
   exit 1
 }
 
-# Runs the program once in a fresh home; sets status, log (the log file) and
-# output (standard output and error).
-run_once() {  # program
+# Starts the program in a fresh home; sets pid, log (the log file) and output
+# (standard output and error). Extra environment may be given first.
+start_program() {  # [NAME=value...] program
   local home="$work/home"
   rm -rf "$home"
   mkdir -p "$home"
   log="$home/.local/state/Zandrel/Lumivane/log.txt"
   output="$work/output.txt"
-  HOME="$home" XDG_RUNTIME_DIR="$home" \
+  env HOME="$home" XDG_RUNTIME_DIR="$home" \
     XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state" \
     QT_QPA_PLATFORM="offscreen:configfile=$work/screen.json" \
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
-    "$1" > "$output" 2>&1 &
-  local pid=$!
-  # Up when the start-up lines are in the log; at most 60 s.
-  local waited=0
-  until grep -q "version: Zandrel Lumivane 1.2" "$log" 2>/dev/null || [ $waited -ge 600 ]; do
-    if ! kill -0 $pid 2>/dev/null; then break; fi
+    "$@" > "$output" 2>&1 &
+  pid=$!
+}
+
+# Waits while the program runs until the command succeeds, at most the given
+# seconds ("limit": as long as the test may) and never past the test's own
+# limit; fails when neither comes.
+wait_while_running() {  # seconds|limit command...
+  local limit=$deadline
+  [ "$1" = limit ] || limit=$((SECONDS + $1))
+  shift
+  [ $limit -le $deadline ] || limit=$deadline
+  until "$@"; do
+    kill -0 $pid 2>/dev/null || return 0
+    [ $SECONDS -lt $limit ] || return 1
     sleep 0.1
-    waited=$((waited + 1))
   done
-  sleep 1
-  kill -TERM $pid 2>/dev/null
-  # Closed within 60 s, or killed and failed.
-  waited=0
-  while kill -0 $pid 2>/dev/null && [ $waited -lt 600 ]; do
-    sleep 0.1
-    waited=$((waited + 1))
+}
+
+logged() { grep -qF -- "$1" "$log" 2>/dev/null; }
+ended() { ! kill -0 $pid 2>/dev/null; }
+
+# Whether a signal sent to the program is still pending, not yet handed to its
+# handler: a second one sent meanwhile would merge with it.
+pending() {  # signal number
+  local mask
+  for mask in $(awk '/^(SigPnd|ShdPnd):/ { print $2 }' /proc/$pid/status 2>/dev/null); do
+    (( (0x$mask >> ($1 - 1)) & 1 )) && return 0
   done
+  return 1
+}
+delivered() { ! pending "$1"; }
+
+# Ends a program left running and collects its status.
+finish() {
   killed=0
   if kill -0 $pid 2>/dev/null; then
     kill -KILL $pid
@@ -83,7 +114,50 @@ run_once() {  # program
   fi
   wait $pid
   status=$?
-  [ $killed -eq 0 ] || fail "the program did not close within 60 s of SIGTERM"
+}
+
+# Waits for the program's end, at most 60 s after its "Closing on signal" line.
+close_taken_up() {
+  wait_while_running limit logged "Closing on signal" \
+    || { finish; fail "the program did not take SIGTERM up within the test's time limit"; }
+  wait_while_running 60 ended
+  finish
+  [ $killed -eq 0 ] || fail "the program did not close within 60 s of taking SIGTERM up"
+}
+
+# Runs the program once and closes it by SIGTERM; sets status.
+run_once() {  # program
+  start_program "$1"
+  # Up when the start-up lines are in the log, however long the start takes.
+  wait_while_running limit logged "version: Zandrel Lumivane 1.2" \
+    || { finish; fail "the program logged no start-up lines within the test's time limit"; }
+  sleep 1
+  kill -TERM $pid 2>/dev/null
+  close_taken_up
+}
+
+# The program and, as its only plug-in, the one that holds the start until
+# "$work/block/release" appears.
+blocked_tree() {
+  [ -f "$plugin" ] || { echo "no blocking plug-in given"; exit 2; }
+  mkdir -p "$work/tree/bin" "$work/tree/lib/lumivane/plugins" "$work/block"
+  cp "$program" "$work/tree/bin/"
+  cp "$plugin" "$work/tree/lib/lumivane/plugins/"
+}
+
+# Starts the program of the blocked tree and sends it one SIGTERM while its
+# start is held.
+start_blocked_and_signal() {
+  start_program LUMIVANE_TEST_BLOCK_FOLDER="$work/block" "$work/tree/bin/$(basename "$program")"
+  wait_while_running limit test -f "$work/block/blocking" \
+    || { finish; fail "the blocking plug-in was not started within the test's time limit"; }
+  ended && { finish; fail "the program ended before its start was held (status $status)"; }
+  kill -TERM $pid
+  wait_while_running 60 delivered 15 || { finish; fail "the first SIGTERM was not handed to the program in 60 s"; }
+  # The plug-in holds the GUI thread until released: only the handler has run.
+  ended && { finish; fail "the first SIGTERM ended the program at once (status $status)"; }
+  logged "Closing on signal" && { finish; fail "the held GUI thread took SIGTERM up"; }
+  return 0
 }
 
 check_clean_end() {  # run number
@@ -105,6 +179,31 @@ start-close)
     check_clean_end "$run"
   done
   echo "started and closed $count times"
+  ;;
+second-signal)
+  screen 1920 1080
+  blocked_tree
+  start_blocked_and_signal
+  kill -TERM $pid
+  wait_while_running 60 ended
+  finish
+  [ $killed -eq 0 ] || fail "the second SIGTERM did not end the program within 60 s"
+  [ $status -eq $((128 + 15)) ] || fail "the second SIGTERM ended the program with status $status, not $((128 + 15))"
+  line="Signal 15 ends the program at once: the close asked for by the signal before has not begun"
+  logged "$line" || fail "the log does not say why the program ended"
+  grep -qF -- "$line" "$output" || fail "the output does not say why the program ended"
+  logged "Closing on signal" && fail "the program took a signal up though its start was held"
+  echo "the second SIGTERM ended the held program at once with status $status"
+  ;;
+one-signal)
+  screen 1920 1080
+  blocked_tree
+  start_blocked_and_signal
+  touch "$work/block/release"
+  close_taken_up
+  check_clean_end 1
+  logged "ends the program at once" && fail "a single signal ended the program at once"
+  echo "the signal that came while the start was held closed the program with status 0"
   ;;
 no-plugins)
   screen 1920 1080

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <initializer_list>
+#include <regex>
+#include <string>
+
+#include "FileContents.h"
+#include "TempHome.h"
+#include "common/TerminationSignalWatcher.h"
+
+namespace {
+
+// The handlers are installed only in the child processes of these tests: the
+// test program itself keeps the default actions.
+class SignalHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+
+    // Runs in the child: the program's handlers, then the signals one after the other.
+    static void signalInTurn(const std::string& log, std::initializer_list<int> numbers, int statusAfter) {
+        TerminationSignalWatcher::install();
+        TerminationSignalWatcher::logTo(log);
+        for (int number : numbers) ::kill(::getpid(), number);
+        std::_Exit(statusAfter);
+    }
+
+    TempHome home;
+    const std::string log = home.path() + "/log/log.txt";
+};
+
+// The logger's stamp of a moment, in the zone of the TZ variable.
+std::string stampOf(std::time_t moment) {
+    std::tm local{};
+    localtime_r(&moment, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+struct SecondSignalCase {
+    const char* name;
+    int first;
+    int second;
+    // A POSIX zone: the handler stamps its line without asking for the zone.
+    const char* zone;
+};
+
+const SecondSignalCase kSecondSignalCases[] = {
+    {"two SIGTERMs, UTC", SIGTERM, SIGTERM, "UTC0"},
+    {"SIGINT then SIGTERM, five and a half hours east", SIGINT, SIGTERM, "XST-5:30"},
+    {"SIGHUP then SIGINT, eight hours west", SIGHUP, SIGINT, "YST8"},
+    {"SIGTERM then SIGHUP, a day's end east", SIGTERM, SIGHUP, "ZST-14"},
+};
+
+TEST_F(SignalHandlerTest, ASecondSignalBeforeTheFirstIsTakenUpEndsTheProgramAtOnceAndSaysWhy) {
+    const char* savedZone = std::getenv("TZ");
+    const std::string restore = savedZone ? savedZone : "";
+    for (const SecondSignalCase& c : kSecondSignalCases) {
+        SCOPED_TRACE(c.name);
+        std::remove(log.c_str());
+        setenv("TZ", c.zone, 1);
+        tzset();
+        const std::time_t before = std::time(nullptr);
+        EXPECT_EXIT(signalInTurn(log, {c.first, c.second}, 0), ::testing::ExitedWithCode(128 + c.second), "")
+            << c.name << ": expected to end with status " << 128 + c.second;
+        const std::time_t after = std::time(nullptr);
+
+        const std::string text = readFile(log);
+        std::smatch line;
+        const std::regex expected("Lumivane ERR (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)>  Signal " +
+                                  std::to_string(c.second) +
+                                  " ends the program at once: the close asked for by the signal before has not begun \n");
+        ASSERT_TRUE(std::regex_match(text, line, expected))
+            << c.name << ": expected one line saying why the program ended; the log holds:\n" << text;
+        bool inTime = false;
+        std::string stamps;
+        for (std::time_t moment = before; moment <= after + 1; ++moment) {
+            inTime = inTime || line[1] == stampOf(moment);
+            stamps += " " + stampOf(moment);
+        }
+        EXPECT_TRUE(inTime) << c.name << ": the line is stamped " << line[1] << ", expected one of" << stamps;
+    }
+    if (savedZone)
+        setenv("TZ", restore.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(SignalHandlerTest, OneSignalLeavesTheCloseToTheProgram) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        std::remove(log.c_str());
+        EXPECT_EXIT(signalInTurn(log, {number}, 3), ::testing::ExitedWithCode(3), "")
+            << "signal " << number << " alone must not end the program";
+        EXPECT_EQ(readFile(log), "") << "signal " << number << " alone must leave the log as it is";
+    }
+}
+
+}  // namespace
