@@ -2,9 +2,13 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include "controllers/ApplicationPreferencesEvent.h"
 #include "core/Event.h"
@@ -278,23 +282,41 @@ std::vector<std::string> ProjectController::ActiveState::getProjectNames() {
 bool ProjectController::ActiveState::copyProjectFiles(const std::string& source, const std::string& destination) {
     auto files = services().getFileSystemService();
     if (!files) return false;
+    // The copy is made in a hidden folder beside the destination, which then
+    // takes the (empty) destination's place: a copy cut short, the program
+    // ended meanwhile, never shows as a project of half-written files.
+    std::string target = destination;
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    const size_t slash = target.rfind('/');
+    std::string staging = target.substr(0, slash + 1) + "." + target.substr(slash + 1, 64) + ".copy-XXXXXX";
+    if (!mkdtemp(staging.data())) {
+        trace().UserError("Failed to copy %s: no folder for the copy beside %s: %s", source.c_str(), target.c_str(),
+                          std::strerror(errno));
+        return false;
+    }
     // The copy puts a source folder inside an existing destination, so each
     // entry is copied on its own to fill the destination itself.
     DIR* folder = opendir(source.c_str());
     if (!folder) {
         trace().UserError("Failed to copy %s: it cannot be read", source.c_str());
+        files->deleteDirWithFiles(staging);
         return false;
     }
     bool copied = true;
     while (dirent* entry = readdir(folder)) {
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (!files->copyFiles(source + name, destination)) {
+        if (!files->copyFiles(source + name, staging + "/")) {
             copied = false;
             break;
         }
     }
     closedir(folder);
+    if (copied && ::rename(staging.c_str(), target.c_str()) != 0) {
+        trace().UserError("Failed to copy %s to %s: %s", source.c_str(), target.c_str(), std::strerror(errno));
+        copied = false;
+    }
+    if (!copied) files->deleteDirWithFiles(staging);
     return copied;
 }
 

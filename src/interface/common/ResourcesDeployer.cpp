@@ -273,7 +273,11 @@ private:
         }
         if (fs::exists(present)) {
             step.backup = backups + "/" + std::to_string(replaced.size());
-            if (::rename(step.target.c_str(), step.backup.c_str()) != 0) {
+            // A second name keeps the old file while the new one is renamed
+            // over it, so that a deployment cut short never leaves the target
+            // missing; only where links cannot be made is it moved aside.
+            if (::link(step.target.c_str(), step.backup.c_str()) != 0 &&
+                ::rename(step.target.c_str(), step.backup.c_str()) != 0) {
                 why = "\"" + step.target + "\" cannot be replaced: " + std::strerror(errno);
                 return false;
             }

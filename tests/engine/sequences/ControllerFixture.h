@@ -30,7 +30,10 @@ private:
 class FailingCopies : public FileSystemServiceImpl {
 public:
     bool failCopies = false;
+    // Where each copy went, to see what a copy cut short would have left.
+    std::vector<std::string> copiedInto;
     bool copyFiles(std::string source, std::string destination) override {
+        copiedInto.push_back(destination);
         if (failCopies) return false;
         return FileSystemServiceImpl::copyFiles(source, destination);
     }

@@ -662,4 +662,42 @@ TEST_F(ProjectControllerFeedbackTest, ControllerFeedbackAndMidiDevicesFollowTheP
     EXPECT_EQ(midi->calls[1].second, std::vector<std::string>{"Keys"});
 }
 
+TEST_F(ProjectControllerTest, CopiesOfAProjectAreMadeAsideAndTakeTheirNameOnlyWhole) {
+    start();
+    post(SaveProject);
+    addSequence("Intro");
+    post(SaveSequence);
+    auto hiddenEntries = [this] {
+        std::string hidden;
+        for (const auto& entry : std::filesystem::directory_iterator(projects))
+            if (entry.path().filename().string()[0] == '.') hidden += " " + entry.path().filename().string();
+        return hidden;
+    };
+    struct Case {
+        const char* name;
+        Event* event;
+        const char* copy;
+        bool fails;
+    } cases[] = {
+        {"duplicate", new GenericEvent<std::string>(DuplicateProject, "Show"), "Show 001", false},
+        {"failed duplicate", new GenericEvent<std::string>(DuplicateProject, "Show"), "Show 002", true},
+        {"failed rename", new GenericPairEvent<std::string, std::string>(RenameProject, "Show", "Live"), "Live", true},
+        {"rename", new GenericPairEvent<std::string, std::string>(RenameProject, "Show", "Live"), "Live", false},
+    };
+    for (const Case& c : cases) {
+        fileSystem->failCopies = c.fails;
+        fileSystem->copiedInto.clear();
+        post(c.event);
+        ASSERT_FALSE(fileSystem->copiedInto.empty()) << c.name << ": nothing was copied";
+        // Never into the folder that is listed as the project while the copy runs.
+        for (const std::string& into : fileSystem->copiedInto) {
+            const std::string folder = std::filesystem::path(into).parent_path().filename().string();
+            EXPECT_EQ(folder.rfind(".", 0), 0u) << c.name << ": copied into " << into << ", expected a hidden folder";
+            EXPECT_EQ(into.find(projects), 0u) << c.name << ": copied into " << into << ", outside " << projects;
+        }
+        EXPECT_EQ(hiddenEntries(), "") << c.name << ": left behind in the projects folder";
+        EXPECT_EQ(std::filesystem::exists(projects + c.copy + "/Sequences/Intro.sxml"), !c.fails) << c.name;
+    }
+}
+
 }  // namespace
