@@ -530,6 +530,30 @@ CBitMap* ScriptGetBitMap(void* handle) {
     return view;
 }
 
+unsigned char* ScriptGetPixels(void* handle, int* width, int* height, int* stride) {
+    if (width) *width = 0;
+    if (height) *height = 0;
+    if (stride) *stride = 0;
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context) return nullptr;
+    cairo_surface_t* surface = context->ports[0].surface;
+    if (!surface) return nullptr;
+    // The caller reads the memory directly: cairo's pending drawing must be in it.
+    cairo_surface_flush(surface);
+    if (width) *width = cairo_image_surface_get_width(surface);
+    if (height) *height = cairo_image_surface_get_height(surface);
+    if (stride) *stride = cairo_image_surface_get_stride(surface);
+    return cairo_image_surface_get_data(surface);
+}
+
+void ScriptCopyControl(void* handle, const script_control* block) {
+    gfx_context* context = ScriptGetGfxContext(handle);
+    if (!context || !block) return;
+    context->control.rotation = block->rotation;
+    std::memcpy(context->control.colors, block->colors, sizeof context->control.colors);
+    context->control.shapeNum = block->shapeNum;
+}
+
 void ScriptSetText(void* handle, const char* text, int length) {
     gfx_context* context = ScriptGetGfxContext(handle);
     if (!context) return;

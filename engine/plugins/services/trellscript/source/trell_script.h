@@ -20,6 +20,11 @@ int ScriptBeat(void* handle);
 int ScriptResize(void* handle, int width, int height);
 void ScriptRelease(void* handle);
 CBitMap* ScriptGetBitMap(void* handle);
+// Port 0's pixels with their size and row stride, each size only when its
+// place is given; null and zero sizes while port 0 has no surface.
+unsigned char* ScriptGetPixels(void* handle, int* width, int* height, int* stride);
+// Takes only the rotation, the colours and the shape number from block.
+void ScriptCopyControl(void* handle, const script_control* block);
 void ScriptSetText(void* handle, const char* text, int length);
 // Stops every script running, at its next line, and lets none run again: the
 // host is closing and must not wait for a script's time limit.
