@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -114,6 +115,14 @@ struct Session {
     }
 };
 
+// Gives the memory the previous reads freed back to the system before each
+// read, so that no size reads into a heap that an earlier case has grown.
+void freshHeap(benchmark::State& state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
 using Writer = std::function<void(long bytes)>;
 using Reader = std::function<void(Session&)>;
 
@@ -127,6 +136,7 @@ void readEngineFile(benchmark::State& state, const Writer& write, const Reader& 
     for (auto _ : state) {
         state.PauseTiming();
         auto session = std::make_unique<Session>();
+        malloc_trim(0);
         state.ResumeTiming();
         read(*session);
         state.PauseTiming();
@@ -206,7 +216,10 @@ void mappingFile(benchmark::State& state, std::function<std::string(long)> text)
     }
     const std::string path = pluginFolder() + "Mapping.trn";
     writeText(path, text(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(t->LoadMapping(path.c_str()));
+    for (auto _ : state) {
+        freshHeap(state);
+        benchmark::DoNotOptimize(t->LoadMapping(path.c_str()));
+    }
     std::filesystem::remove(path);
 }
 
@@ -214,6 +227,7 @@ void preferencesFile(benchmark::State& state, std::function<std::string(long)> t
     const std::string folder = pluginFolder() + "prefs";
     writeText(folder + "/Trell-Net.xml", text(state.range(0)));
     for (auto _ : state) {
+        freshHeap(state);
         TrellServer server(folder.c_str());
         benchmark::DoNotOptimize(server.verbose());
     }
@@ -232,6 +246,7 @@ void shapesFile(benchmark::State& state, std::function<std::string(long)> text) 
     writeText(folder + "bench.ks", "void render() { }\n");
     int shapes = 0;
     for (auto _ : state) {
+        freshHeap(state);
         void* context = t->LoadScript((folder + "bench.ks").c_str(), 16, 16);
         state.PauseTiming();
         if (!context) {
@@ -256,6 +271,7 @@ void feedbackFile(benchmark::State& state, std::function<std::string(long)> text
     const std::string path = pluginFolder() + "feedback.xml";
     writeText(path, text(state.range(0)));
     for (auto _ : state) {
+        freshHeap(state);
         midi->LoadFeedbackDefinitionFile(path.c_str());
         state.PauseTiming();
         midi->StopMIDI();  // frees the device slots the file took
