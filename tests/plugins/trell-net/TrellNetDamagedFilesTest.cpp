@@ -75,7 +75,7 @@ TEST_F(TrellNetDamagedFiles, MappingFilesBeyondTheHostsLimitsAreRefusedUntouched
         {"one level past the limit", nested("Mapping", 256), -1, "nests elements more than 256 deep"},
         {"nesting at the limit", nested("Mapping", 255), 0, nullptr},
         {"one byte over the size limit", "", -1, nullptr},
-        {"at the size limit", "<Mapping>" + std::string(kTrellMaxMappingFileSize - 21, ' ') + "</Mapping>\n", 0,
+        {"at the size limit", "<Mapping>" + std::string(kTrellMaxMappingFileSize - 20, ' ') + "</Mapping>\n", 0,
          nullptr},
     };
     const std::string tooLarge = "larger than " + std::to_string(kTrellMaxMappingFileSize) + " bytes: not read";
