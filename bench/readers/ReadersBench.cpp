@@ -261,8 +261,11 @@ void shapesFile(benchmark::State& state, std::function<std::string(long)> text) 
     std::filesystem::remove_all(folder);
 }
 
+std::unique_ptr<PluginSandbox> midiPlugins;
+
 void feedbackFile(benchmark::State& state, std::function<std::string(long)> text) {
-    static PluginSandbox* plugins = new PluginSandbox({"events.so", "notebridge.so"});
+    if (!midiPlugins) midiPlugins = std::make_unique<PluginSandbox>(std::vector<std::string>{"events.so", "notebridge.so"});
+    PluginSandbox* plugins = midiPlugins.get();
     auto* midi = static_cast<Notebridge*>(plugins->service(kServiceMidi));
     if (!midi) {
         state.SkipWithError("'MIDI' not bound");
@@ -450,4 +453,18 @@ const int registered = registerReaders();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The scratch folders go; the plug-ins' copies with their sandbox.
+    if (midiPlugins) {
+        if (auto* events = static_cast<EventsService*>(midiPlugins->service(kServiceEvents)); events && events->Stop)
+            events->Stop();
+        midiPlugins.reset();
+    }
+    std::error_code ec;
+    if (!pluginFolder().empty()) std::filesystem::remove_all(pluginFolder(), ec);
+    return 0;
+}
