@@ -104,8 +104,9 @@ void MappingController::sendDeviceListToUI() {
     std::shared_ptr<Application> model = application();
     if (!model) return;
     std::vector<Device> all, placed;
-    for (int i = 0; i < model->getDeviceMapSize(); ++i) {
-        Device* device = model->getMappedDeviceAt(i);
+    // By id, not by position: reaching the n-th device walks the map.
+    for (long long id : model->getDeviceIds()) {
+        Device* device = model->getMappedDevice(id);
         if (!device) continue;
         all.push_back(*device);
         if (device->isMapped()) placed.push_back(*device);

@@ -482,8 +482,8 @@ void MappingController::ActiveState::cropCanvas(const std::shared_ptr<Event>& ev
     std::shared_ptr<Application> model = application();
     if (!e || !model) return;
     std::list<Device> placed;
-    for (int i = 0; i < model->getDeviceMapSize(); ++i) {
-        Device* device = model->getMappedDeviceAt(i);
+    for (long long id : model->getDeviceIds()) {
+        Device* device = model->getMappedDevice(id);
         if (device && device->isMapped()) placed.push_back(*device);
     }
     const RectD& rect = e->getData();

@@ -7,6 +7,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include <tinyxml.h>
 
 #include "core/FileSystemService.h"
@@ -464,6 +467,10 @@ void ProjectPersister::loadZones(TiXmlElement* root) {
 void ProjectPersister::loadSequences() {
     if (sequencesFolder.empty() || sequencesFolder.size() >= 4096) return;
     const std::string extension = ".sxml";
+    // The names already held, kept as files are read, so that each file's
+    // check does not walk every sequence loaded before it.
+    std::unordered_set<std::string> loaded;
+    for (const auto& sequence : application->getSequences()) loaded.insert(sequence->getName());
     for (const std::string& fileName : listFiles(sequencesFolder, extension)) {
         std::string name = fileName.substr(0, fileName.size() - extension.size());
         if (!FileNameGuard::isNameAllowed(name, extension)) {
@@ -473,15 +480,16 @@ void ProjectPersister::loadSequences() {
         }
         // Each name is one file: a second sequence of a name would write over
         // the first one's file at the next save.
-        if (application->getSequenceByName(name)) {
+        if (loaded.count(name)) {
             trace().UserError("Sequence '%s' is already loaded; the file '%s%s' is left out", name.c_str(),
                               sequencesFolder.c_str(), fileName.c_str());
             continue;
         }
         SequencePersister persister(sequencesFolder + fileName, fileName);
-        if (Sequence* sequence = persister.loadSequence())
+        if (Sequence* sequence = persister.loadSequence()) {
             application->addCue(sequence);
-        else
+            loaded.insert(name);
+        } else
             application->getUnreadableSequences().addName(name);
     }
 }
@@ -611,6 +619,11 @@ void ProjectPersister::laodCellSequenceMappings(TiXmlElement* root) {
     if (!grid) return;
     DeckCellSequenceMappings& mappings = application->getDeckCellSequenceMappings();
     UnreadableSequences& unreadable = application->getUnreadableSequences();
+    // A file may name sequences in any number of cells: each name is looked up
+    // once in an index, not among all the sequences. The first sequence of a
+    // name wins, as in the model's own look-up.
+    std::unordered_map<std::string, Sequence*> byName;
+    for (const auto& sequence : application->getSequences()) byName.emplace(sequence->getName(), sequence.get());
     for (TiXmlElement* bank = grid->FirstChildElement("bank"); bank; bank = bank->NextSiblingElement("bank")) {
         int bankNumber = 0;
         if (!queryIntAttribute(bank, "number", bankNumber)) continue;
@@ -622,8 +635,9 @@ void ProjectPersister::laodCellSequenceMappings(TiXmlElement* root) {
             if (cellNumber < 0 || cellNumber >= DeckCellSequenceMappings::Cells) continue;
             const auto bankIndex = static_cast<unsigned short>(bankNumber);
             const auto cellIndex = static_cast<unsigned short>(cellNumber);
-            if (Sequence* sequence = application->getSequenceByName(sequenceName)) {
-                mappings.mapSequence(bankIndex, cellIndex, sequence);
+            auto named = byName.find(sequenceName);
+            if (named != byName.end()) {
+                mappings.mapSequence(bankIndex, cellIndex, named->second);
             } else if (unreadable.holds(sequenceName)) {
                 unreadable.addCell(bankIndex, cellIndex, sequenceName);
                 trace().UserError("Bank %d cell %d holds the sequence '%s', whose file could not be read; the cell "

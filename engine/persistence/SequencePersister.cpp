@@ -54,7 +54,7 @@ std::string zoneNameFor(long long zoneId) {
 }
 
 // The id of the zone of that name, or -1 (the default zone) when no zone has it.
-long long zoneIdFor(const std::string& name) {
+long long zoneIdByLookup(const std::string& name) {
     ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
     if (auto zoneService = services.getZoneService()) {
         // The default zone too, when named: a canvas resize adjusts the
@@ -73,6 +73,22 @@ long long zoneIdFor(const std::string& name) {
 }
 
 }  // namespace
+
+long long SequencePersister::zoneIdFor(const std::string& name) {
+    if (!zoneIdsRead) {
+        zoneIdsRead = true;
+        ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
+        if (auto zoneService = services.getZoneService()) {
+            zoneIdsListed = zoneService->getZoneIdsByName(zoneIds);
+        } else if (auto application = services.getApplication()) {
+            for (const auto& entry : application->getZones()) zoneIds.emplace(entry.second->getName(), entry.first);
+            zoneIdsListed = true;
+        }
+    }
+    if (!zoneIdsListed) return zoneIdByLookup(name);
+    auto found = zoneIds.find(name);
+    return found == zoneIds.end() ? -1 : found->second;
+}
 
 SequencePersister::SequencePersister(const std::string& filePath, const std::string& fileName)
     : sequenceElement(nullptr), layerElement(nullptr), filePath(filePath), fileName(fileName) {}

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "model/VisualVisitor.h"
 
@@ -46,10 +47,16 @@ private:
     void visitVisualElement(VisualElement* visual, TiXmlElement* element);
     TiXmlElement* visitVisualPositionElement(VisualPositionElement* visual);
     void visitVideo(VisualPositionElement* video);
+    // The id of the zone of that name, or -1 (the default zone) when no zone has it.
+    long long zoneIdFor(const std::string& name);
 
     TiXmlElement* sequenceElement;
     TiXmlElement* layerElement;
     std::unique_ptr<TiXmlDocument> document;
     std::string filePath;
     std::string fileName;
+    // The zones by name, read once per file: a file may name a zone on every visual.
+    std::unordered_map<std::string, long long> zoneIds;
+    bool zoneIdsRead = false;
+    bool zoneIdsListed = false;
 };

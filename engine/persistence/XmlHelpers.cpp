@@ -30,7 +30,7 @@ bool failsForTesting(const std::string& path) {
 
 // Far beyond any project the program writes; keeps a stray huge file from
 // being read whole into memory.
-const long kMaxFileSize = 64L * 1024 * 1024;
+const long kMaxFileSize = kMaxXmlFileSize;
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');

@@ -38,6 +38,12 @@ bool queryIntAttribute(const TiXmlElement* element, const char* name, int& out);
 // A 64-bit unsigned decimal id; false for text that is no such number.
 bool parseId(const std::string& text, unsigned long long& out);
 
+// The largest file loadXmlDocument reads. The program's biggest files (a
+// sequence of thousands of visuals, the names of every node's outputs) stay
+// well below it; above it the parser's time and memory, which grow with every
+// element, would stall the program.
+constexpr long kMaxXmlFileSize = 2L * 1024 * 1024;
+
 // Reads and parses a file with TinyXML's encoding detection. Files that are too
 // large or nest too deeply for the recursive parser are refused before parsing.
 bool loadXmlDocument(TiXmlDocument& document, const std::string& path);

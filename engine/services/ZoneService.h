@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bitmap.h"
@@ -29,6 +30,13 @@ public:
     virtual std::vector<std::string> getZoneNames() = 0;
     virtual std::vector<std::string> getCustomZoneNames() = 0;
     virtual Zone* getDefaultZone() = 0;
+    // Fills ids with what getZone(name) answers for every name that has a zone
+    // (the default zone under its own name), for callers that look up many
+    // names; false when the service cannot list its zones.
+    virtual bool getZoneIdsByName(std::unordered_map<std::string, long long>& ids) {
+        (void)ids;
+        return false;
+    }
 
 protected:
     std::shared_ptr<Application> application;

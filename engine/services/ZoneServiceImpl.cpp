@@ -77,3 +77,12 @@ std::vector<std::string> ZoneServiceImpl::getCustomZoneNames() {
 Zone* ZoneServiceImpl::getDefaultZone() {
     return application->getDefaultZone();
 }
+
+bool ZoneServiceImpl::getZoneIdsByName(std::unordered_map<std::string, long long>& ids) {
+    ids.clear();
+    // In id order, so that the first zone of a name keeps it.
+    for (const auto& entry : application->getZones()) ids.emplace(entry.second->getName(), entry.first);
+    const Zone* defaultZone = application->getDefaultZone();
+    if (defaultZone) ids.emplace(defaultZone->getName(), defaultZone->getId());
+    return true;
+}

@@ -17,4 +17,5 @@ public:
     std::vector<std::string> getZoneNames() override;
     std::vector<std::string> getCustomZoneNames() override;
     Zone* getDefaultZone() override;
+    bool getZoneIdsByName(std::unordered_map<std::string, long long>& ids) override;
 };

@@ -329,3 +329,31 @@ TEST_F(MappingControllerTest, WithoutTheServiceTheCanvasIsEmptyAndRefreshesDoNot
 }
 
 }  // namespace
+
+// Every device of a large project reaches the lists once, in id order, however
+// the devices were added.
+TEST_F(MappingControllerTest, ProjectLoadListsEveryDeviceOnceInIdOrder) {
+    net().setMappingSize(128, 64);
+    std::vector<long long> ids;
+    for (long long i = 0; i < 300; ++i) ids.push_back(1000 + (i * 7919) % 300);
+    for (long long id : ids) {
+        auto* artNet = new Device();
+        artNet->setType(DEVICE_TYPE_ARTNET);
+        artNet->setUniqueId(id);
+        artNet->setMapped(id % 3 == 0);
+        application->getArtNetDevices().emplace_back(artNet);
+    }
+    recorder->clear();
+    post(new GenericEvent<std::string>(ProjectLoaded, "Show"));
+    auto all = recorder->last<GenericListEvent<Device>>(DeviceList);
+    auto placed = recorder->last<GenericListEvent<Device>>(MappedDeviceList);
+    ASSERT_NE(all, nullptr);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_EQ(300u, all->getList().size());
+    for (size_t i = 0; i < all->getList().size(); ++i)
+        EXPECT_EQ(1000 + static_cast<long long>(i), all->getList()[i].getUniqueId()) << "device list position " << i;
+    ASSERT_EQ(100u, placed->getList().size());
+    for (size_t i = 0; i < placed->getList().size(); ++i)
+        EXPECT_EQ(1002 + 3 * static_cast<long long>(i), placed->getList()[i].getUniqueId())
+            << "placed list position " << i;
+}

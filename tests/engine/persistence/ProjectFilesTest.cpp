@@ -588,3 +588,37 @@ TEST_F(ProjectFilesTest, ArtNetDevicesOutOfRangeAreLeftOutAndLogged) {
     EXPECT_EQ(application->getArtNetDevices()[0]->getUniverse(), 2);
     EXPECT_EQ(logger->errors().size(), 5u) << logger->all();
 }
+
+// Cells name their sequences: every cell finds its own among the project's
+// sequences, a sequence the model held before the files keeps its name against
+// the file of that name, and a name no sequence has leaves the cell empty.
+TEST_F(ProjectFilesTest, CellsFindTheirSequencesByNameAmongMany) {
+    application->setCurrentProjectName("Cells");
+    Sequence* held = addSequence(*application, "Held", 1);
+    for (int i = 0; i < 40; ++i)
+        writeFile(sequencesFolder() + "S" + std::to_string(i) + ".sxml", "<Sequence><Layer index=\"0\"/></Sequence>");
+    writeFile(sequencesFolder() + "Held.sxml", "<Sequence><Layer index=\"0\"/><Layer index=\"1\"/></Sequence>");
+    struct Case {
+        int bank, cell;
+        const char* sequence;  // named in the file
+        const char* mapped;    // the sequence's name in the cell, null: empty
+    } cases[] = {
+        {0, 0, "S0", "S0"},   {0, 35, "S39", "S39"},   {1, 4, "Held", "Held"},
+        {2, 7, "Gone", nullptr}, {3, 1, "S17", "S17"}, {3, 2, "S17", "S17"},
+    };
+    std::string body = "<deck_cell_sequence_mappings>";
+    for (const Case& c : cases)
+        body += "<bank number=\"" + std::to_string(c.bank) + "\"><cell number=\"" + std::to_string(c.cell) +
+                "\" mapped_sequence=\"" + c.sequence + "\"/></bank>";
+    writeProject(body + "</deck_cell_sequence_mappings>\n");
+    service->loadCurrentProject();
+    EXPECT_EQ(application->getSequences().size(), 41u) << "the held sequence and the forty files";
+    for (const Case& c : cases) {
+        Sequence* mapped = application->getDeckCellSequenceMappings().getMappedSequence(c.bank, c.cell);
+        EXPECT_EQ(mapped ? mapped->getName() : std::string("(empty)"), c.mapped ? c.mapped : "(empty)")
+            << "bank " << c.bank << " cell " << c.cell << " naming '" << c.sequence << "'";
+    }
+    EXPECT_EQ(application->getDeckCellSequenceMappings().getMappedSequence(1, 4), held);
+    EXPECT_TRUE(logger->contains("Sequence 'Held' is already loaded")) << logger->all();
+    EXPECT_TRUE(logger->contains("names the sequence 'Gone'")) << logger->all();
+}

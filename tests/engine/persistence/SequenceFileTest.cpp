@@ -482,3 +482,41 @@ TEST_F(SequenceFileTest, ThumbnailIsTheFrameAtHalfTheLength) {
     EXPECT_EQ(images->paths.size(), 1u);
     EXPECT_FALSE(exists(projectFolder() + "Cover.tmb"));
 }
+
+// Each visual names its zone: the name is found among all the zones, the first
+// of a name in id order taking it, a zone named like the default zone before
+// the default zone, and an unknown name giving no zone.
+TEST_F(SequenceFileTest, VisualsFindTheirZoneByNameAmongManyZones) {
+    ZoneService& zones = *T_StaticSingleton<ServiceManager>::Instance().getZoneService();
+    std::vector<long long> filler;
+    for (int i = 0; i < 50; ++i) {
+        Zone* zone = new Zone("Zone " + std::to_string(i), 0, 0, 10, 10, true);
+        filler.push_back(zone->getId());
+        zones.addZone(zone);
+    }
+    Zone* firstStage = new Zone("Stage", 0, 0, 10, 10, true);
+    Zone* secondStage = new Zone("Stage", 0, 0, 20, 20, true);
+    Zone* shadow = new Zone("Default zone", 0, 0, 30, 30, true);
+    const long long firstStageId = firstStage->getId(), shadowId = shadow->getId();
+    // Added in the reverse of id order: the order of adding has no say.
+    zones.addZone(shadow);
+    zones.addZone(secondStage);
+    zones.addZone(firstStage);
+    struct Case {
+        const char* zone;
+        long long id;
+    } cases[] = {
+        {"Stage", firstStageId}, {"Zone 49", filler.back()}, {"Default zone", shadowId},
+        {"Nowhere", -1},         {"Zone 0", filler.front()}, {"Stage", firstStageId},
+    };
+    std::string body = "<Layer index=\"0\" enabled=\"1\">";
+    for (const Case& c : cases)
+        body += std::string("<Element name=\"v\" duration=\"1\" zone=\"") + c.zone + "\"/>";
+    writeSequence("Zoned.sxml", body + "</Layer>\n");
+    std::unique_ptr<Sequence> sequence(load("Zoned.sxml"));
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->getLayer(0)->getElementsCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(sequence->getLayer(0)->getVisualElement(i)->getVisualSettings().getZoneId(), cases[i].id)
+            << "visual " << i << " naming zone '" << cases[i].zone << "'";
+}

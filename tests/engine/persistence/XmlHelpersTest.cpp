@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 #include <tinyxml.h>
 
 #include "PersistenceFixture.h"
+#include "model/KeyMappingTemplate.h"
+#include "model/Sequence.h"
 #include "model/VisualEffect.h"
 #include "persistence/VisualEffectPersister.h"
 #include "persistence/XmlHelpers.h"
@@ -230,6 +233,49 @@ TEST_F(AtomicWriteTest, FilesEndingInsideAMultiByteCharacterAreReadWithinTheirBy
         for (int round = 0; round < 50; ++round) {
             TiXmlDocument document;
             ASSERT_FALSE(loadXmlDocument(document, path)) << c.name << ": an unfinished document is refused";
+        }
+    }
+}
+
+// A size limit keeps the parser's time and memory bounded: one byte over it and
+// each reader refuses the file, names it in the log and leaves it as it is; at
+// the limit the same file is read.
+TEST_F(AtomicWriteTest, EveryReaderRefusesFilesOverTheSizeLimitByNameAndLeavesThemAlone) {
+    application->setCurrentProjectName("Big");
+    Sequence* sequence = nullptr;
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string head, tail;  // the file is head, blanks, tail
+        std::function<void()> load;
+        std::function<bool()> loaded;
+    } cases[] = {
+        {"settings", settingsFile(), "<Application><fps>50</fps>", "</Application>\n",
+         [&] { service->loadApplication(); }, [&] { return application->getOutputFPS() == 50; }},
+        {"project", projectFolder() + "Project.xml", "<project><freeze>1</freeze>", "</project>\n",
+         [&] { service->loadCurrentProject(); }, [&] { return application->getFreeze(); }},
+        {"sequence", sequencesFolder() + "Long.sxml",
+         "<Sequence><Layer index=\"0\" enabled=\"1\"><Element type=\"0\" name=\"v\" duration=\"2\"/></Layer>",
+         "</Sequence>\n", [&] { sequence = service->loadSequence(sequencesFolder(), "Long.sxml"); },
+         [&] { return sequence != nullptr; }},
+        {"template import", home.path() + "/import/Pads.xml", "<Key_Mappings description=\"d\" version=\"2\">",
+         "</Key_Mappings>\n", [&] { service->importKeyMappingTemplate(home.path() + "/import/Pads.xml"); },
+         [&] { return application->getKeyMappingTemplates().count("Pads") == 1; }},
+    };
+    for (Case& c : cases) {
+        // Over the limit first: the model still has its defaults.
+        for (long size : {kMaxXmlFileSize + 1, kMaxXmlFileSize}) {
+            SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(size) + " bytes");
+            logger->clear();
+            const std::string text = c.head + std::string(size - c.head.size() - c.tail.size(), ' ') + c.tail;
+            writeFile(c.path, text);
+            c.load();
+            const bool over = size > kMaxXmlFileSize;
+            EXPECT_EQ(c.loaded(), !over);
+            EXPECT_EQ(logger->contains("File '" + c.path + "' is too large to be read"), over) << logger->all();
+            EXPECT_TRUE(readFile(c.path) == text) << "the file is read, never changed";
+            delete sequence;
+            sequence = nullptr;
         }
     }
 }

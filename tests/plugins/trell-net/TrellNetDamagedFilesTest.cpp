@@ -74,8 +74,11 @@ TEST_F(TrellNetDamagedFiles, MappingFilesBeyondTheHostsLimitsAreRefusedUntouched
         {"1.4 MB of nested elements", deepMapping(), -1, "nests elements more than 256 deep: not read"},
         {"one level past the limit", nested("Mapping", 256), -1, "nests elements more than 256 deep"},
         {"nesting at the limit", nested("Mapping", 255), 0, nullptr},
-        {"larger than 64 MiB", "", -1, "larger than 67108864 bytes: not read"},
+        {"one byte over the size limit", "", -1, nullptr},
+        {"at the size limit", "<Mapping>" + std::string(kTrellMaxMappingFileSize - 20, ' ') + "</Mapping>\n", 0,
+         nullptr},
     };
+    const std::string tooLarge = "larger than " + std::to_string(kTrellMaxMappingFileSize) + " bytes: not read";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
@@ -91,6 +94,7 @@ TEST_F(TrellNetDamagedFiles, MappingFilesBeyondTheHostsLimitsAreRefusedUntouched
         if (c.logged) {
             EXPECT_TRUE(log.contains(c.logged)) << log.text();
         }
+        EXPECT_EQ(c.text.empty(), log.contains(tooLarge)) << log.text();
         if (!c.text.empty()) {
             EXPECT_TRUE(before == readText(path)) << "the file is read, never changed";
         }

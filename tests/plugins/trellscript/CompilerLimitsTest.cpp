@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -181,4 +184,35 @@ TEST_F(CompilerLimitsTest, EveryEntryIntoScriptCodeEndsByTheTimeLimit) {
     release(destructor);
     EXPECT_NE(ScriptWorld::get().logFrom(before).find(kTimedOut), std::string::npos) << ScriptWorld::get().logFrom(before);
     expectNextScriptRuns("a looping destructor");
+}
+
+// The shape library beside a script: at the size limit it is read, one byte
+// over it is refused with a line naming it, and the file is left as it was.
+TEST_F(CompilerLimitsTest, AShapeLibraryOverTheSizeLimitIsRefusedAndLeftAlone) {
+    const std::string head = "<Shapes><Commands width=\"10\" height=\"10\"><MoveTo x=\"1\" y=\"1\"/></Commands>";
+    const std::string tail = "</Shapes>\n";
+    const std::string refused = "shapes.xml: larger than " + std::to_string(kMaxShapesFileBytes) + " bytes";
+    struct Case {
+        const char* name;
+        uintmax_t size;
+        int shapes;
+    } cases[] = {
+        {"one byte over the limit", kMaxShapesFileBytes + 1, 0},
+        {"at the limit", kMaxShapesFileBytes, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = head + std::string(c.size - head.size() - tail.size(), ' ') + tail;
+        writeFile("shapes.xml", text);
+        const size_t logged = log().size();
+        void* context = load("shaped.ks", "void render() {}\n");
+        ASSERT_NE(context, nullptr);
+        EXPECT_EQ(t.ScriptGetNumberOfShapes(context), c.shapes);
+        EXPECT_EQ(log().find(refused, logged) != std::string::npos, c.size > kMaxShapesFileBytes) << log();
+        std::ifstream in(ScriptWorld::get().folder + "shapes.xml", std::ios::binary);
+        const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(after == text) << "the file is read, never changed";
+        release(context);
+    }
+    std::filesystem::remove(ScriptWorld::get().folder + "shapes.xml");
 }

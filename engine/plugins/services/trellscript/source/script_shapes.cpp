@@ -11,6 +11,7 @@
 #include <new>
 
 #include "script_gfx_context.h"
+#include "script_limits.h"
 #include "script_system.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 // Bounds that keep a broken or hostile file from taking the process's memory.
 constexpr int kMaxShapes = 4096;
 constexpr int kMaxCommands = 65536;
-constexpr uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+constexpr uintmax_t kMaxFileBytes = kMaxShapesFileBytes;
 
 // The leading decimal digits with an optional sign; no digits count as 0.
 int32_t leadingInteger(const char* text) {

@@ -16,8 +16,9 @@ typedef void (*TrellMappingInterfaceCallback)(void* context, const TrellInterfac
 // Largest mapping resolution taken from a file (and from another server).
 constexpr int kTrellMaxMappingSize = 16384;
 // Files larger than this are not read (the mapping and the preferences alike):
-// far beyond anything written here, and the host's limit for its own files.
-constexpr long kTrellMaxMappingFileSize = 64L * 1024 * 1024;
+// far beyond the mapping of hundreds of nodes, and the host's limit for its own
+// files; the parser's time and memory grow with every element of a larger one.
+constexpr long kTrellMaxMappingFileSize = 2L * 1024 * 1024;
 
 // Reads and parses one of the plug-in's XML files. False, with a log line naming
 // `what` and the reason, when the file cannot be read, is too large, nests too
