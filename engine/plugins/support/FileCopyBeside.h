@@ -8,5 +8,5 @@
 // half made); elsewhere the bytes are copied into a file made for them alone.
 // Returns the name kept under, or an empty text with `error` set to the errno
 // of the failure (EEXIST when every name is taken). The host and the Trell-Net
-// plug-in both build from this source.
+// plug-in both use it.
 std::string keepFileCopyBeside(const std::string& path, int& error);
