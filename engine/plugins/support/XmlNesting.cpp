@@ -352,7 +352,8 @@ public:
 
 private:
     unsigned char at(size_t i) const { return i < size ? static_cast<unsigned char>(text[i]) : 0; }
-    static bool white(unsigned char c) { return !(c >= 0x80 && c < 0xc0) && isspace(c); }
+    // Bytes from 128 up are never white space to TinyXML-2, whatever the locale says.
+    static bool white(unsigned char c) { return c < 0x80 && isspace(c); }
     static bool nameStart(unsigned char c) { return c >= 128 || isalpha(c) || c == ':' || c == '_'; }
     static bool nameChar(unsigned char c) { return nameStart(c) || isdigit(c) || c == '.' || c == '-'; }
 
