@@ -74,8 +74,8 @@ void check(const char* library, const XmlExtent& built, const std::vector<char>&
         const int limit = built.nesting - 1;
         const XmlExtent stopped = xmlExtent(text.data(), size, limit, INT_MAX - 1);
         if (stopped.nesting <= limit) fail(library, "nesting, scan stopping early", built.nesting, stopped.nesting);
-        if (xmlNestingDepth(text.data(), size, limit) <= limit)
-            fail(library, "nesting alone, scan stopping early", built.nesting, xmlNestingDepth(text.data(), size, limit));
+        const int alone = xmlNestingDepth(text.data(), size, limit);
+        if (alone <= limit) fail(library, "nesting alone, scan stopping early", built.nesting, alone);
     }
     if (built.attributes > 0) {
         const int limit = built.attributes - 1;

@@ -92,8 +92,9 @@ TEST_F(EndToEnd, TheProgramRefusesTheFilesOpensAnotherProjectAndClosesOnOneSigna
     EXPECT_TRUE(waitFor([] { return application()->getCurrentProjectName() == kOther; }))
         << "the project open is " << application()->getCurrentProjectName();
     const std::string tooMany = "' has an element with too many attributes to be read";
-    EXPECT_TRUE(waitFor([&] { return program().log().find("File '" + templateFile(home) + tooMany) != std::string::npos; }))
-        << program().log();
+    EXPECT_TRUE(waitFor([&] {
+        return program().log().find("File '" + templateFile(home) + tooMany) != std::string::npos;
+    })) << program().log();
     const std::string log = program().log();
     EXPECT_NE(std::string::npos, log.find("File '" + projectFile(home) + tooMany)) << log;
     EXPECT_NE(std::string::npos, log.find("Project 'Demo' is not opened: its project file cannot be read")) << log;

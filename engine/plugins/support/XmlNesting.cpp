@@ -459,7 +459,9 @@ XmlExtent xmlExtent(const char* text, size_t size, int nestingAbove, int attribu
             first.attributes > second.attributes ? first.attributes : second.attributes};
 }
 
-int xmlNestingDepth(const char* text, size_t size, int stopAbove) { return xmlExtent(text, size, stopAbove, INT_MAX).nesting; }
+int xmlNestingDepth(const char* text, size_t size, int stopAbove) {
+    return xmlExtent(text, size, stopAbove, INT_MAX).nesting;
+}
 
 const char* xmlBeyondLimits(const char* text, size_t size) {
     const XmlExtent extent = xmlExtent(text, size);

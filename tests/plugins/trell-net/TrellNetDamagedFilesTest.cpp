@@ -175,7 +175,8 @@ TEST_F(TrellNetDamagedFiles, FilesWithAnElementOfTooManyAttributesAreRefusedUnto
     TrellServer server(folder.c_str());
     EXPECT_EQ(0, server.verbose());
     for (int i = 0; i < kTrellMaxInterfaces; ++i) EXPECT_EQ(0, server.interfaceAt(i).selected) << i;
-    EXPECT_TRUE(log.contains("Preferences " + preferences + " has an element with more than 256 attributes: not read"))
+    EXPECT_TRUE(
+        log.contains("Preferences " + preferences + " has an element with more than 256 attributes: not read"))
         << log.text();
     EXPECT_TRUE(text == readText(preferences)) << "the refused file was changed";
 }

@@ -144,8 +144,9 @@ TEST_F(DrawingTest, ShapeLibrariesBeyondTheReadersLimitsAreRefusedUntouched) {
         SCOPED_TRACE(c.name);
         writeFile("shapes.xml", c.text);
         const size_t before = log().size();
-        void* context = load("wide" + std::to_string(k) + ".ks",
-                             "void render() { ClearPort(); NewPath(); PathShapeCreate(0, 10, 10, 10, 10); PathFill(); }");
+        void* context =
+            load("wide" + std::to_string(k) + ".ks",
+                 "void render() { ClearPort(); NewPath(); PathShapeCreate(0, 10, 10, 10, 10); PathFill(); }");
         ASSERT_NE(context, nullptr);
         start(context);
         frame(context, 1);
