@@ -15,8 +15,8 @@
 #include <tinyxml.h>
 
 #include "core/Trace.h"
-#include "persistence/FileCopyBeside.h"
-#include "persistence/XmlNesting.h"
+#include "support/FileCopyBeside.h"
+#include "support/XmlNesting.h"
 
 namespace {
 
@@ -164,13 +164,19 @@ bool loadXmlDocument(TiXmlDocument& document, const std::string& path) {
     // TinyXML steps over a UTF-8 character by the length its lead byte gives,
     // so a lead byte at the very end would carry it past one terminator: the
     // zeros after the text leave it room to stop. It can step over a zero
-    // inside the file as well, so the nesting check reads every byte read.
+    // inside the file as well, so the scan reads every byte read.
     const size_t kTerminators = 8;
     std::vector<char> text(static_cast<size_t>(status.st_size) + kTerminators, 0);
     size_t read = fread(text.data(), 1, static_cast<size_t>(status.st_size), file);
     fclose(file);
-    if (xmlNestingDepth(text.data(), read) > kMaxXmlNesting) {
+    const XmlExtent extent = xmlExtent(text.data(), read);
+    if (extent.nesting > kMaxXmlNesting) {
         T_StaticSingleton<Trace>::Instance().UserError("File '%s' nests too deeply to be read", path.c_str());
+        return false;
+    }
+    if (extent.attributes > kMaxXmlAttributes) {
+        T_StaticSingleton<Trace>::Instance().UserError("File '%s' has an element with too many attributes to be read",
+                                                       path.c_str());
         return false;
     }
     document.Clear();

@@ -1,14 +1,14 @@
-// The nesting check against the parsers it guards: each input is parsed with
-// TinyXML as the host and the Trell-Net plug-in parse their files, and the
-// document built must nest no deeper than the check said, also when the check
-// stops early at a limit. Inputs are short, so that the parser's recursion on
-// them is harmless. The TinyXML-2 readers (shape libraries, MIDI feedback
-// files) rely on that library's own depth limit: the same input must not
-// build a deeper TinyXML-2 document than that limit either.
+// The scan against the parsers it guards: each input is parsed with TinyXML as
+// the host and the Trell-Net plug-in parse their files, and with TinyXML-2 as
+// the shape library and MIDI feedback readers do; neither document may nest
+// deeper, nor hold an element with more attributes, than the scan said, also
+// when the scan stops early at a limit. Inputs are short, so that the parsers'
+// recursion on them is harmless.
 
 #include <tinyxml.h>
 #include <tinyxml2.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,31 +16,73 @@
 #include <utility>
 #include <vector>
 
-#include "persistence/XmlNesting.h"
+#include "support/XmlNesting.h"
 
 namespace {
 
 constexpr size_t kLongestInput = 4096;
 
-// Deepest element nesting of a tree, walked without recursion.
-template <typename Node, typename FirstChild, typename Next, typename IsElement>
-int depthOf(const Node* root, FirstChild firstChild, Next next, IsElement isElement) {
-    int deepest = 0;
+// Deepest element nesting and most attributes on one element of a tree,
+// walked without recursion.
+template <typename Node, typename FirstChild, typename Next, typename Attributes>
+XmlExtent extentOf(const Node* root, FirstChild firstChild, Next next, Attributes attributes) {
+    XmlExtent found;
     std::vector<std::pair<const Node*, int>> pending;
     for (const Node* child = firstChild(root); child; child = next(child)) pending.emplace_back(child, 0);
     while (!pending.empty()) {
         auto [node, above] = pending.back();
         pending.pop_back();
-        const int depth = above + (isElement(node) ? 1 : 0);
-        if (depth > deepest) deepest = depth;
+        const int count = attributes(node);
+        const int depth = above + (count >= 0 ? 1 : 0);
+        if (depth > found.nesting) found.nesting = depth;
+        if (count > found.attributes) found.attributes = count;
         for (const Node* child = firstChild(node); child; child = next(child)) pending.emplace_back(child, depth);
     }
-    return deepest;
+    return found;
 }
 
-[[noreturn]] void fail(const char* what, int built, int checked) {
-    fprintf(stderr, "%s: the document nests %d deep, the check said %d\n", what, built, checked);
+// The attributes of an element, -1 for any other node.
+int attributesOf(const TiXmlNode* node) {
+    const TiXmlElement* element = node->ToElement();
+    if (!element) return -1;
+    int count = 0;
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) ++count;
+    return count;
+}
+
+int attributesOf(const tinyxml2::XMLNode* node) {
+    const tinyxml2::XMLElement* element = node->ToElement();
+    if (!element) return -1;
+    int count = 0;
+    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next()) ++count;
+    return count;
+}
+
+[[noreturn]] void fail(const char* library, const char* what, int built, int scanned) {
+    fprintf(stderr, "%s: the document's %s is %d, the scan said %d\n", library, what, built, scanned);
     abort();
+}
+
+// The built extent against the scan's, and the scan stopping just below each
+// measure the document reaches must still tell that it passes.
+void check(const char* library, const XmlExtent& built, const std::vector<char>& text, size_t size) {
+    const XmlExtent scanned = xmlExtent(text.data(), size, INT_MAX - 1, INT_MAX - 1);
+    if (built.nesting > scanned.nesting) fail(library, "nesting", built.nesting, scanned.nesting);
+    if (built.attributes > scanned.attributes)
+        fail(library, "most attributes on an element", built.attributes, scanned.attributes);
+    if (built.nesting > 0) {
+        const int limit = built.nesting - 1;
+        const XmlExtent stopped = xmlExtent(text.data(), size, limit, INT_MAX - 1);
+        if (stopped.nesting <= limit) fail(library, "nesting, scan stopping early", built.nesting, stopped.nesting);
+        const int alone = xmlNestingDepth(text.data(), size, limit);
+        if (alone <= limit) fail(library, "nesting alone, scan stopping early", built.nesting, alone);
+    }
+    if (built.attributes > 0) {
+        const int limit = built.attributes - 1;
+        const XmlExtent stopped = xmlExtent(text.data(), size, INT_MAX - 1, limit);
+        if (stopped.attributes <= limit)
+            fail(library, "most attributes, scan stopping early", built.attributes, stopped.attributes);
+    }
 }
 
 }  // namespace
@@ -53,25 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TiXmlDocument document;
     document.Parse(text.data(), nullptr, TIXML_ENCODING_UNKNOWN);
-    const int built = depthOf<TiXmlNode>(
-        &document, [](const TiXmlNode* n) { return n->FirstChild(); },
-        [](const TiXmlNode* n) { return n->NextSibling(); }, [](const TiXmlNode* n) { return n->ToElement() != nullptr; });
+    check("TinyXML",
+          extentOf<TiXmlNode>(
+              &document, [](const TiXmlNode* n) { return n->FirstChild(); },
+              [](const TiXmlNode* n) { return n->NextSibling(); }, [](const TiXmlNode* n) { return attributesOf(n); }),
+          text, size);
 
-    const int checked = xmlNestingDepth(text.data(), size, static_cast<int>(size) + 1);
-    if (built > checked) fail("TinyXML", built, checked);
-    // Stopping at a limit the document passes still tells that it passes.
-    if (built > 0) {
-        const int limit = built - 1;
-        const int stopped = xmlNestingDepth(text.data(), size, limit);
-        if (stopped <= limit) fail("TinyXML, check stopping early", built, stopped);
-    }
-
-    tinyxml2::XMLDocument other;
+    tinyxml2::XMLDocument other(true, tinyxml2::PRESERVE_WHITESPACE);
     other.Parse(text.data(), size);
-    const int built2 = depthOf<tinyxml2::XMLNode>(
-        &other, [](const tinyxml2::XMLNode* n) { return n->FirstChild(); },
-        [](const tinyxml2::XMLNode* n) { return n->NextSibling(); },
-        [](const tinyxml2::XMLNode* n) { return n->ToElement() != nullptr; });
-    if (built2 > TINYXML2_MAX_ELEMENT_DEPTH) fail("TinyXML-2", built2, TINYXML2_MAX_ELEMENT_DEPTH);
+    check("TinyXML-2",
+          extentOf<tinyxml2::XMLNode>(
+              &other, [](const tinyxml2::XMLNode* n) { return n->FirstChild(); },
+              [](const tinyxml2::XMLNode* n) { return n->NextSibling(); },
+              [](const tinyxml2::XMLNode* n) { return attributesOf(n); }),
+          text, size);
     return 0;
 }

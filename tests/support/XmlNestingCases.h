@@ -2,9 +2,11 @@
 
 // Texts that TinyXML nests far deeper than a quick look at their markup says,
 // each by one of its reading rules, and texts full of '<' that nest shallowly:
-// the table both nesting checks (the host's and the Trell-Net plug-in's) are
-// tested with. Every deep text builds more than 256 levels; every shallow one
-// parses, with `root` as its first element.
+// the table the readers' scan (the host's and the plug-ins') is tested with.
+// Every deep text builds more than 256 levels; every shallow one parses, with
+// `root` as its first element. Likewise texts with an element of more than 256
+// attributes, and texts that either XML library reads with at most 256 on any
+// element, however many attribute-like marks they hold.
 
 #include <string>
 #include <vector>
@@ -56,5 +58,62 @@ inline std::vector<XmlNestingCase> shallowXmlWithManyMarks(const std::string& ro
         {"UTF-8 text and values", open + repeated("<n a=\"\xc3\xa9\">\xe2\x82\xac</n>", n) + close},
         {"escaped elements in text", open + "<t>" + repeated("&lt;n&gt;&#60;n&#x3e;", n) + "</t>" + close},
         {"256 levels", open + repeated("<n>", 255) + repeated("</n>", 255) + close},
+    };
+}
+
+// ` a0="0" a1="1" ..`, count of them; with a quote of ' or none (unquoted
+// values, which only TinyXML version 1 reads).
+inline std::string xmlAttributes(int count, const std::string& quote = "\"") {
+    std::string text;
+    text.reserve(static_cast<size_t>(count) * 16);
+    for (int k = 0; k < count; ++k) text += " a" + std::to_string(k) + "=" + quote + std::to_string(k) + quote;
+    return text;
+}
+
+struct XmlAttributesCase {
+    const char* name;
+    std::string text;
+    int attributes;  // the most on one element of what the libraries build (or read, for an end tag)
+};
+
+// Each with an element of more than 256 attributes, by one library's reading.
+inline std::vector<XmlAttributesCase> manyXmlAttributes(const std::string& root) {
+    const std::string open = "<" + root + " resolution=\"64,32\">";
+    const std::string close = "</" + root + ">\n";
+    return {
+        {"257 on the root", "<?xml version=\"1.0\" ?>\n<" + root + xmlAttributes(257) + ">" + close, 257},
+        {"300,000 on the root", "<" + root + xmlAttributes(300000) + "/>\n", 300000},
+        {"257 on an element 50 levels deep",
+         open + repeated("<n>", 49) + "<n" + xmlAttributes(257, "'") + "/>" + repeated("</n>", 49) + close, 257},
+        {"257 with unquoted values", open + "<n" + xmlAttributes(257, "") + "/>" + close, 257},
+        {"257 on an end tag, which TinyXML-2 reads as a start tag",
+         open + "<n></n" + xmlAttributes(257) + ">" + close, 257},
+        {"257 after a <? tag that TinyXML ends at its first >, TinyXML-2 at ?>",
+         "<?pi x>y?>" + open + "<n" + xmlAttributes(257) + "/>" + close, 257},
+        {"257 after a UTF-8 character that takes the < of a comment",
+         "<?xml version=\"1.0\" ?>\n" + open + "\xe2<!--<n" + xmlAttributes(257) + "/>-->" + close, 257},
+    };
+}
+
+// Each read by both libraries, with root as its first element and at most 256
+// attributes on any element.
+inline std::vector<XmlAttributesCase> fewXmlAttributesManyMarks(const std::string& root) {
+    const std::string open = "<?xml version=\"1.0\" ?>\n<" + root + " resolution=\"64,32\">";
+    const std::string close = "</" + root + ">\n";
+    const std::string many = "<n" + xmlAttributes(2000) + "/>";
+    return {
+        {"256 on the root", "<" + root + xmlAttributes(256) + ">" + close, 256},
+        {"256 on an element 50 levels deep",
+         open + repeated("<n>", 49) + "<n" + xmlAttributes(256, "'") + "/>" + repeated("</n>", 49) + close, 256},
+        {"256 on each of many siblings", open + repeated("<n" + xmlAttributes(256) + "/>", 50) + close, 256},
+        {"attributes in a comment", open + "<!--" + many + "-->" + close, 1},
+        {"attributes in a CDATA section", open + "<![CDATA[" + many + "]]>" + close, 1},
+        {"attributes in quoted values",
+         open + "<v a=\"" + xmlAttributes(2000, "'") + "\" b='" + xmlAttributes(2000) + "'/>" + close, 2},
+        {"attributes in text", open + "<t>" + xmlAttributes(2000) + "</t>" + close, 1},
+        {"attributes in a declaration and unknown tags",
+         "<?xml version=\"1.0\"" + xmlAttributes(2000) + " ?>\n<!DOCTYPE x" + xmlAttributes(2000) + ">\n<" + root +
+             ">" + "<!x" + xmlAttributes(2000) + ">" + close,
+         0},
     };
 }

@@ -10,7 +10,7 @@
 #include "PersistenceFixture.h"
 #include "XmlNestingCases.h"
 #include "persistence/XmlHelpers.h"
-#include "persistence/XmlNesting.h"
+#include "support/XmlNesting.h"
 
 namespace {
 

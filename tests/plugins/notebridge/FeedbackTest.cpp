@@ -5,10 +5,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "NotebridgeTest.h"
+#include "XmlNestingCases.h"
 #include "core/CEffectRegistry.h"
 #include "core/HostFunctions.h"
 #include "core/T_StaticSingleton.h"
@@ -171,6 +174,44 @@ TEST_F(FeedbackTest, AFileThatCannotBeReadTakesNoSlot) {
             writeFile(name + ".xml", definition(name, "0xF0 0x0" + std::to_string(i % 10) + " 0xF7", "")).c_str());
     }
     EXPECT_FALSE(logged("Dev16.xml")) << "the seventeenth file is ignored without a log line";
+    midi->SetMIDIDeviceState("Dev15", 1);
+    EXPECT_EQ(hex(sent(0)), "F0 05 F7") << "the sixteenth good file was loaded";
+}
+
+TEST_F(FeedbackTest, FilesBeyondTheReadersLimitsAreRefusedUntouched) {
+    midi->StopMIDI();
+    const char* const names[] = {"Dev15"};
+    loopback->SetDevices(names, 1, names, 1);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged;
+    };
+    std::vector<Case> cases;
+    for (XmlAttributesCase& c : manyXmlAttributes("MIDI_Feedback"))
+        // Larger files are refused for their size before any reading.
+        if (c.text.size() <= (1u << 20))
+            cases.push_back({c.name, std::move(c.text), "has an element with more than 256 attributes"});
+    for (XmlNestingCase& c : deepXmlDisguises("MIDI_Feedback"))
+        cases.push_back({c.name, std::move(c.text), "nests elements more than 256 deep"});
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        logger->clear();
+        const std::string path = writeFile("wide" + std::to_string(k) + ".xml", c.text);
+        midi->LoadFeedbackDefinitionFile(path.c_str());
+        EXPECT_TRUE(logged("MIDI feedback file " + path + " not loaded: " + c.logged)) << logger->all();
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream now;
+        now << in.rdbuf();
+        EXPECT_TRUE(now.str() == c.text) << "the refused file was changed";
+    }
+    // None took a slot: sixteen good files still do.
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "Dev" + std::to_string(i);
+        midi->LoadFeedbackDefinitionFile(
+            writeFile(name + ".xml", definition(name, "0xF0 0x0" + std::to_string(i % 10) + " 0xF7", "")).c_str());
+    }
     midi->SetMIDIDeviceState("Dev15", 1);
     EXPECT_EQ(hex(sent(0)), "F0 05 F7") << "the sixteenth good file was loaded";
 }

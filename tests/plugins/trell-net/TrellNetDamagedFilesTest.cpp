@@ -1,7 +1,8 @@
 // Damaged and hostile files in the plug-in's hands: a "Mapping.trn" or a
-// "Trell-Net.xml" nesting too deeply or too large is refused with a log line,
-// and a mapping file that could not be read is left as it is until the mapping
-// is edited, then kept beside the new one.
+// "Trell-Net.xml" nesting too deeply, with an element of too many attributes,
+// or too large is refused with a log line, and a mapping file that could not
+// be read is left as it is until the mapping is edited, then kept beside the
+// new one.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -142,6 +143,46 @@ TEST_F(TrellNetDamagedFiles, DisguisedDeepFilesAreRefusedAndShallowOnesFullOfMar
     writeText(folder + "/Trell-Net.xml", deep.front().text);
     TrellServer server(folder.c_str());
     EXPECT_TRUE(log.contains("Preferences " + folder + "/Trell-Net.xml nests elements more than 256 deep")) << log.text();
+}
+
+TEST_F(TrellNetDamagedFiles, FilesWithAnElementOfTooManyAttributesAreRefusedUntouched) {
+    TrellNetPluginLoader plugin(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so");
+    TrellNetService* t = plugin.table();
+    ASSERT_NE(nullptr, t) << plugin.error();
+    t->Start();
+    const std::vector<XmlAttributesCase> wide = manyXmlAttributes("Mapping");
+    for (size_t k = 0; k < wide.size(); ++k) {
+        SCOPED_TRACE(wide[k].name);
+        const std::string file = folder + "/Wide" + std::to_string(k) + ".trn";
+        writeText(file, wide[k].text);
+        EXPECT_EQ(-1, t->LoadMapping(file.c_str()));
+        EXPECT_EQ(0, t->SaveMapping(file.c_str()));
+        EXPECT_TRUE(wide[k].text == readText(file)) << "the refused file was changed";
+    }
+    for (const XmlAttributesCase& c : fewXmlAttributesManyMarks("Mapping")) {
+        SCOPED_TRACE(c.name);
+        writeText(path, c.text);
+        EXPECT_EQ(0, t->LoadMapping(path.c_str()));
+    }
+    t->Stop();
+    const std::string pluginLog = readText(logFileInHome(home.path(), "TrellNet.txt"));
+    for (size_t k = 0; k < wide.size(); ++k)
+        EXPECT_NE(std::string::npos, pluginLog.find("Mapping file " + folder + "/Wide" + std::to_string(k) +
+                                                    ".trn has an element with more than 256 attributes: not read"))
+            << wide[k].name << "\n" << pluginLog.substr(0, 4000);
+
+    // The plug-in's preferences file is read by the same scan.
+    const std::string preferences = folder + "/Trell-Net.xml";
+    const std::string text = "<Preferences><SelectedInterface index=\"2\"" + xmlAttributes(300) +
+                             "/><Logging verbose=\"2\"/></Preferences>\n";
+    writeText(preferences, text);
+    TrellServer server(folder.c_str());
+    EXPECT_EQ(0, server.verbose());
+    for (int i = 0; i < kTrellMaxInterfaces; ++i) EXPECT_EQ(0, server.interfaceAt(i).selected) << i;
+    EXPECT_TRUE(
+        log.contains("Preferences " + preferences + " has an element with more than 256 attributes: not read"))
+        << log.text();
+    EXPECT_TRUE(text == readText(preferences)) << "the refused file was changed";
 }
 
 TEST_F(TrellNetDamagedFiles, AnUnreadableMappingIsWrittenOverOnlyAfterAnEditAndThenKeptBeside) {

@@ -1,7 +1,11 @@
 // What scripts draw, checked on port 0's pixels: exact for axis-aligned
 // shapes, by bounding box and ink for text.
 
+#include <fstream>
+#include <sstream>
+
 #include "ScriptWorld.h"
+#include "XmlNestingCases.h"
 
 namespace {
 
@@ -121,6 +125,50 @@ TEST_F(DrawingTest, ShapeLibraryTriangleFillsItsBox) {
     EXPECT_EQ(ink(outside, 0, 0, 40, 40), 0);
     t.ScriptReleaseBitMap(outside);
     std::filesystem::remove(ScriptWorld::get().folder + "shapes.xml");
+}
+
+TEST_F(DrawingTest, ShapeLibrariesBeyondTheReadersLimitsAreRefusedUntouched) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* logged;
+    };
+    std::vector<Case> cases;
+    for (XmlAttributesCase& c : manyXmlAttributes("Shapes"))
+        cases.push_back({c.name, std::move(c.text), "shapes.xml: it has an element with more than 256 attributes"});
+    for (XmlNestingCase& c : deepXmlDisguises("Shapes"))
+        cases.push_back({c.name, std::move(c.text), "shapes.xml: it nests elements more than 256 deep"});
+    const std::string path = ScriptWorld::get().folder + "shapes.xml";
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        writeFile("shapes.xml", c.text);
+        const size_t before = log().size();
+        void* context =
+            load("wide" + std::to_string(k) + ".ks",
+                 "void render() { ClearPort(); NewPath(); PathShapeCreate(0, 10, 10, 10, 10); PathFill(); }");
+        ASSERT_NE(context, nullptr);
+        start(context);
+        frame(context, 1);
+        EXPECT_EQ(t.ScriptGetNumberOfShapes(context), 0);
+        EXPECT_NE(log().find(c.logged, before), std::string::npos) << log().substr(before);
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream now;
+        now << in.rdbuf();
+        EXPECT_TRUE(now.str() == c.text) << "the refused file was changed";
+    }
+    // Marks that no parser reads as attributes leave the library read.
+    for (const XmlAttributesCase& c : fewXmlAttributesManyMarks("Shapes")) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.text;
+        text.insert(text.rfind("</Shapes>"), "<Commands width=\"10\" height=\"10\"><ClosePath/></Commands>");
+        writeFile("shapes.xml", text);
+        void* context = load("marks.ks", "void render() { ClearPort(); }");
+        ASSERT_NE(context, nullptr);
+        start(context);
+        EXPECT_EQ(t.ScriptGetNumberOfShapes(context), 1);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(DrawingTest, WithoutAShapeFileThereAreNoShapes) {

@@ -8,12 +8,15 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MidiLog.h"
+#include "support/XmlNesting.h"
 
 namespace {
 
@@ -74,6 +77,21 @@ int32_t valueOf(const char* text, const char* one, const char* two) {
     return 0;
 }
 
+// The whole file into text, up to one byte past the limit; the reason it could not be read, or null.
+const char* readDefinition(const std::string& file, std::vector<char>& text) {
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return std::strerror(errno);
+    char chunk[65536];
+    size_t n = 0;
+    while (text.size() <= static_cast<size_t>(kMaxFileBytes) && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+        text.insert(text.end(), chunk, chunk + n);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return "unreadable";
+    if (text.size() > static_cast<size_t>(kMaxFileBytes)) return "larger than a definition file can be";
+    return nullptr;
+}
+
 std::string resolve(const char* path) {
     if (path[0] == '/') return path;
     return std::string(MidiFeedbackFolder()) + path;
@@ -113,10 +131,16 @@ bool LoadMIDIFeedbackDefinitionFile(midi_feedback_devices& devices, int slot, co
         refused = "not a file";
     else if (info.st_size > kMaxFileBytes)
         refused = "larger than a definition file can be";
+    // Read once, scanned, then parsed from the same bytes.
+    std::vector<char> text;
+    if (!refused) refused = readDefinition(file, text);
+    const size_t length = text.size();
+    text.resize(length + 8, 0);
+    if (!refused) refused = xmlBeyondLimits(text.data(), length);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     const tinyxml2::XMLElement* root = nullptr;
     if (!refused) {
-        if (document.LoadFile(file.c_str()) != tinyxml2::XML_SUCCESS)
+        if (document.Parse(text.data(), length) != tinyxml2::XML_SUCCESS)
             refused = document.ErrorStr();
         else if (!(root = document.FirstChildElement("MIDI_Feedback")))
             refused = "no MIDI_Feedback element";

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <vector>
+
+#include "support/XmlNesting.h"
 
 #include "script_gfx_context.h"
 #include "script_limits.h"
@@ -122,8 +125,33 @@ TrellShapes* LoadShapes(const char* scriptPath) {
         ScriptDumpLogMessage(nullptr, "Refused %s: larger than %ju bytes", file.c_str(), kMaxFileBytes);
         return nullptr;
     }
+    // Read once, scanned, then parsed from the same bytes.
+    std::vector<char> text;
+    bool readable = false;
+    if (FILE* in = std::fopen(real.c_str(), "rb")) {
+        char chunk[65536];
+        size_t n = 0;
+        while (text.size() <= kMaxFileBytes && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+            text.insert(text.end(), chunk, chunk + n);
+        readable = !std::ferror(in);
+        std::fclose(in);
+    }
+    if (!readable) {
+        ScriptDumpLogMessage(nullptr, "Refused %s: it could not be read", file.c_str());
+        return nullptr;
+    }
+    if (text.size() > kMaxFileBytes) {
+        ScriptDumpLogMessage(nullptr, "Refused %s: larger than %ju bytes", file.c_str(), kMaxFileBytes);
+        return nullptr;
+    }
+    const size_t length = text.size();
+    text.resize(length + 8, 0);
+    if (const char* beyond = xmlBeyondLimits(text.data(), length)) {
+        ScriptDumpLogMessage(nullptr, "Refused %s: it %s", file.c_str(), beyond);
+        return nullptr;
+    }
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(real.c_str()) != tinyxml2::XML_SUCCESS) {
+    if (document.Parse(text.data(), length) != tinyxml2::XML_SUCCESS) {
         ScriptDumpLogMessage(nullptr, "shapes.xml: %s", document.ErrorStr());
         return nullptr;
     }

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "Server/TrellNetServer.h"
-#include "persistence/XmlNesting.h"
+#include "support/XmlNesting.h"
 #include "log/TrellNetLog.h"
 
 namespace {
@@ -205,10 +205,10 @@ bool LoadXmlFile(TiXmlDocument& document, const char* path, const char* what) {
     long size = 0;
     char* text = LoadFile(path, &size);
     if (!text) return false;
-    // The check reads the bytes as the parser does, a zero inside the file and
+    // The scan reads the bytes as the parser does, a zero inside the file and
     // the four after it included.
-    if (xmlNestingDepth(text, (size_t)size) > kMaxXmlNesting) {
-        TrellNetLog("%s %s nests elements more than %d deep: not read\n", what, path, kMaxXmlNesting);
+    if (const char* beyond = xmlBeyondLimits(text, (size_t)size)) {
+        TrellNetLog("%s %s %s: not read\n", what, path, beyond);
         free(text);
         return false;
     }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Server/TrellNetMappingFile.h"
-#include "persistence/FileCopyBeside.h"
+#include "support/FileCopyBeside.h"
 #include "Server/TrellNetServer.h"
 #include "log/TrellNetLog.h"
 

@@ -1,11 +1,12 @@
-// Compiled into the host's persistence layer and into the Trell-Net plug-in
-// alike, so both refuse exactly the same files; it depends on nothing but the
-// C library, whose character classes TinyXML uses too (same locale, same
-// answers).
+// Linked into the host's persistence layer and into every plug-in that reads
+// XML, so all refuse exactly the same files; it depends on nothing but the C
+// library, whose character classes both XML libraries use too (same locale,
+// same answers).
 
-#include "persistence/XmlNesting.h"
+#include "support/XmlNesting.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,11 +29,12 @@ struct Collected {
     }
 };
 
+// TinyXML (version 1).
 class Reader {
 public:
     Reader(const char* text, size_t size) : text(text), size(size) {}
 
-    int deepestNesting(int stopAbove);
+    XmlExtent extent(int nestingAbove, int attributesAbove);
 
 private:
     // The byte TinyXML sees at index i: zeros after the text.
@@ -59,12 +61,13 @@ private:
     Markup identify(size_t p) const;
     size_t declaration(size_t p, Collected* encodingName) const;
     size_t nonElement(Markup markup, size_t p, Collected* encodingName) const;
-    size_t element(size_t p, int stopAbove);
+    size_t element(size_t p, int nestingAbove, int attributesAbove);
 
     const char* text;
     size_t size;
     Encoding encoding = Encoding::Unknown;
     int deepest = 0;
+    int most = 0;
     // The names of the elements open, as spans of the text.
     std::vector<std::pair<size_t, size_t>> open;
 };
@@ -241,19 +244,20 @@ size_t Reader::nonElement(Markup markup, size_t p, Collected* encodingName) cons
 
 // From the '<' of an element to just past its end, through every element
 // inside it; kEnd where TinyXML would give up.
-size_t Reader::element(size_t p, int stopAbove) {
+size_t Reader::element(size_t p, int nestingAbove, int attributesAbove) {
     open.clear();
     bool startTag = true;
     for (;;) {
         if (startTag) {
             startTag = false;
             if (static_cast<int>(open.size()) + 1 > deepest) deepest = static_cast<int>(open.size()) + 1;
-            if (deepest > stopAbove) return kEnd;
+            if (deepest > nestingAbove) return kEnd;
             const size_t name = skipWhite(p + 1);
             p = readName(name);
             if (p == kEnd || !at(p)) return kEnd;
             open.emplace_back(name, p - name);
             bool empty = false;
+            int attributes = 0;
             for (;;) {
                 p = skipWhite(p);
                 if (p == kEnd || !at(p)) return kEnd;
@@ -267,6 +271,10 @@ size_t Reader::element(size_t p, int stopAbove) {
                     ++p;
                     break;
                 }
+                // Counted before it is read: the parser has built it by the
+                // time it finds a fault after it.
+                if (++attributes > most) most = attributes;
+                if (most > attributesAbove) return kEnd;
                 p = attribute(p, nullptr);
                 if (p == kEnd || !at(p)) return kEnd;
             }
@@ -305,16 +313,16 @@ size_t Reader::element(size_t p, int stopAbove) {
     }
 }
 
-int Reader::deepestNesting(int stopAbove) {
-    if (!at(0)) return 0;
+XmlExtent Reader::extent(int nestingAbove, int attributesAbove) {
+    if (!at(0)) return {};
     if (at(0) == 0xef && at(1) == 0xbb && at(2) == 0xbf) encoding = Encoding::Utf8;
     size_t p = skipWhite(0);
     // The document's top level: a text here ends the document without error.
     while (p != kEnd && at(p) == '<') {
         const Markup markup = identify(p);
         if (markup == Markup::Element) {
-            p = element(p, stopAbove);
-            if (deepest > stopAbove) break;
+            p = element(p, nestingAbove, attributesAbove);
+            if (deepest > nestingAbove || most > attributesAbove) break;
         } else if (markup == Markup::Declaration && encoding == Encoding::Unknown) {
             // The first declaration tells the encoding of the rest.
             Collected name;
@@ -327,12 +335,138 @@ int Reader::deepestNesting(int stopAbove) {
         }
         p = skipWhite(p);
     }
-    return deepest;
+    return {deepest, most};
+}
+
+// TinyXML-2, which reads the text as a C string and a byte at a time: "<?"
+// opens a declaration up to "?>", "<!" anything but a comment or CDATA up to
+// the first '>', a text runs to the next '<', and an end tag is read like a
+// start tag, attributes and all. Where it stops (a zero, markup left open, a
+// name missing) the reading stops too; a mismatched end tag is not looked
+// for, which can only make the count larger.
+class Reader2 {
+public:
+    Reader2(const char* text, size_t size) : text(text), size(size) {}
+
+    XmlExtent extent(int nestingAbove, int attributesAbove);
+
+private:
+    unsigned char at(size_t i) const { return i < size ? static_cast<unsigned char>(text[i]) : 0; }
+    // Bytes from 128 up are never white space to TinyXML-2, whatever the locale says.
+    static bool white(unsigned char c) { return c < 0x80 && isspace(c); }
+    static bool nameStart(unsigned char c) { return c >= 128 || isalpha(c) || c == ':' || c == '_'; }
+    static bool nameChar(unsigned char c) { return nameStart(c) || isdigit(c) || c == '.' || c == '-'; }
+
+    bool startsWith(size_t p, const char* tag) const {
+        for (; *tag; ++p, ++tag)
+            if (at(p) != static_cast<unsigned char>(*tag)) return false;
+        return true;
+    }
+    size_t skipWhite(size_t p) const {
+        while (white(at(p))) ++p;
+        return p;
+    }
+    // Just past the first endTag from p; kEnd when the text ends first.
+    size_t past(size_t p, const char* endTag) const {
+        for (; at(p); ++p)
+            if (startsWith(p, endTag)) return p + std::char_traits<char>::length(endTag);
+        return kEnd;
+    }
+    size_t name(size_t p) const {
+        if (!nameStart(at(p))) return kEnd;
+        while (nameChar(at(++p))) {
+        }
+        return p;
+    }
+
+    const char* text;
+    size_t size;
+};
+
+XmlExtent Reader2::extent(int nestingAbove, int attributesAbove) {
+    XmlExtent found;
+    size_t p = skipWhite(0);
+    if (startsWith(p, "\xef\xbb\xbf")) p += 3;
+    int open = 0;
+    while (p != kEnd && at(p)) {
+        const size_t q = skipWhite(p);
+        if (!at(q)) break;
+        if (at(q) != '<') {
+            p = past(q, "<");
+            if (p != kEnd) --p;
+            continue;
+        }
+        if (startsWith(q, "<?")) {
+            p = past(q + 2, "?>");
+        } else if (startsWith(q, "<!--")) {
+            p = past(q + 4, "-->");
+        } else if (startsWith(q, "<![CDATA[")) {
+            p = past(q + 9, "]]>");
+        } else if (startsWith(q, "<!")) {
+            p = past(q + 2, ">");
+        } else {
+            p = skipWhite(q + 1);
+            const bool endTag = at(p) == '/';
+            p = name(endTag ? p + 1 : p);
+            int attributes = 0;
+            bool closed = false;
+            while (p != kEnd) {
+                p = skipWhite(p);
+                if (nameStart(at(p))) {
+                    if (++attributes > found.attributes) found.attributes = attributes;
+                    if (found.attributes > attributesAbove) return found;
+                    p = skipWhite(name(p));
+                    if (at(p) != '=') return found;
+                    p = skipWhite(p + 1);
+                    if (at(p) != '"' && at(p) != '\'') return found;
+                    const char quote[2] = {static_cast<char>(at(p)), 0};
+                    p = past(p + 1, quote);
+                } else if (at(p) == '>') {
+                    ++p;
+                    break;
+                } else if (at(p) == '/' && at(p + 1) == '>') {
+                    p += 2;
+                    closed = true;
+                    break;
+                } else {
+                    return found;
+                }
+            }
+            if (p == kEnd) break;
+            if (endTag && !closed) {
+                // An end tag at the top level ends the document.
+                if (open == 0) break;
+                --open;
+                continue;
+            }
+            // "</name/>" is an element of its own, closed at once.
+            if (open + 1 > found.nesting) found.nesting = open + 1;
+            if (found.nesting > nestingAbove) return found;
+            if (!closed) ++open;
+        }
+    }
+    return found;
 }
 
 }  // namespace
 
+XmlExtent xmlExtent(const char* text, size_t size, int nestingAbove, int attributesAbove) {
+    if (!text) return {};
+    const XmlExtent first = Reader(text, size).extent(nestingAbove, attributesAbove);
+    if (first.nesting > nestingAbove || first.attributes > attributesAbove) return first;
+    const XmlExtent second = Reader2(text, size).extent(nestingAbove, attributesAbove);
+    return {first.nesting > second.nesting ? first.nesting : second.nesting,
+            first.attributes > second.attributes ? first.attributes : second.attributes};
+}
+
 int xmlNestingDepth(const char* text, size_t size, int stopAbove) {
-    if (!text) return 0;
-    return Reader(text, size).deepestNesting(stopAbove);
+    return xmlExtent(text, size, stopAbove, INT_MAX).nesting;
+}
+
+const char* xmlBeyondLimits(const char* text, size_t size) {
+    const XmlExtent extent = xmlExtent(text, size);
+    static_assert(kMaxXmlNesting == 256 && kMaxXmlAttributes == 256, "the texts below name the limits");
+    if (extent.nesting > kMaxXmlNesting) return "nests elements more than 256 deep";
+    if (extent.attributes > kMaxXmlAttributes) return "has an element with more than 256 attributes";
+    return nullptr;
 }

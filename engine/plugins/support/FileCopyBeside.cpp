@@ -1,4 +1,4 @@
-#include "persistence/FileCopyBeside.h"
+#include "support/FileCopyBeside.h"
 
 #include <fcntl.h>
 #include <stdio.h>

@@ -9,5 +9,5 @@
 // name once it is whole.
 // Returns the name kept under, or an empty text with `error` set to the errno
 // of the failure (EEXIST when every name is taken). The host and the Trell-Net
-// plug-in both build from this source.
+// plug-in both use it.
 std::string keepFileCopyBeside(const std::string& path, int& error);
