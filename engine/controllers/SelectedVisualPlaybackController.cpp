@@ -72,6 +72,7 @@ Signal* SelectedVisualPlaybackController::getSubscribedSignals() {
 }
 
 void SelectedVisualPlaybackController::handleFrame(std::shared_ptr<Frame> frame) {
+    if (frame) framesShown = true;
     int width = attributes->getAspectRatioPreservedWidth();
     int height = attributes->getAspectRatioPreservedHeight();
     if (frame) {
@@ -85,6 +86,11 @@ void SelectedVisualPlaybackController::handleFrame(std::shared_ptr<Frame> frame)
 
 void SelectedVisualPlaybackController::handleBlackFrame(int durationInCells) {
     sendBlackFrameEvent(VisualPreviewFrame, durationInCells);
+    // Only an end the user did not ask for, once: a stop shows on its own button.
+    if (blackAfterShownFrames() && getPlayState() == PLAY_STATE_PLAY) {
+        endReported = true;
+        postPlayState(VisualPreviewPlayState, PLAY_STATE_STOP);
+    }
 }
 
 void SelectedVisualPlaybackController::cueSelected(int64_t id) {
@@ -159,5 +165,15 @@ void SelectedVisualPlaybackController::selectedPattern(const std::string& name) 
 }
 
 void SelectedVisualPlaybackController::updateState() {
-    if (isPaused()) changePlayState(PLAY_STATE_LOOP);
+    if (isPaused()) {
+        endReported = false;
+        changePlayState(PLAY_STATE_LOOP);
+        postPlayState(VisualPreviewPlayState, PLAY_STATE_LOOP);
+        return;
+    }
+    reportStateAfterEnd();
+}
+
+void SelectedVisualPlaybackController::reportStateAfterEnd() {
+    if (endReported.exchange(false)) postPlayState(VisualPreviewPlayState, getPlayState());
 }

@@ -34,10 +34,14 @@ public:
     void selectedPattern(const std::string& name);
     // A newly shown visual loops unless the user chose another play state.
     void updateState();
+    // After a visual played once has ended, the buttons show Stop; once the
+    // engine plays again they show its play state again.
+    void reportStateAfterEnd();
 
 private:
     template <typename Element>
     void previewVideo(const std::string& path, const std::string& elementName);
 
     std::atomic<bool> showingCue{false};
+    std::atomic<bool> endReported{false};
 };

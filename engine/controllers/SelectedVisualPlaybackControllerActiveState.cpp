@@ -25,6 +25,8 @@ StateResult SelectedVisualPlaybackControllerActiveState::processEvent(std::share
         // No tree yet: the preview stays empty until something is selected.
         controller->start(true);
         controller->changePlayState(controller->getPlayState());
+        // A visual that ended while shown plays again: its button lights again.
+        controller->reportStateAfterEnd();
         return stay;
     case ProgrammingModeLeft:
     case ApplicationClosing:

@@ -193,7 +193,10 @@ void ControlMappingOverlay::runLearnDialog(std::shared_ptr<Dialog>& holder, Cont
                                            const Mapping& mapping, MappingType type, QLabel* label,
                                            QMouseEvent* event) {
     ControlMappingMode remembered = mappingMode;
-    holder = makeGuiShared<Dialog>(this);
+    // A child of the window, not of this overlay: style sheets reach every
+    // descendant of the widget that holds them, and the deck's sheets above
+    // the overlay would outrank the dialogs' own look.
+    holder = makeGuiShared<Dialog>(window());
     bus().addListener(holder);
     // Set here first: when the change comes back this overlay finds a dialog
     // mode as its previous one and keeps no learning mode's look.

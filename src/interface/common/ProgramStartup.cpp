@@ -22,6 +22,7 @@
 #include "QuillamapInterface.h"
 #include "common/LumivaneApplication.h"
 #include "common/ModalDialogs.h"
+#include "common/NameOrder.h"
 #include "common/ProgramShutdown.h"
 #include "common/StyleSheetFile.h"
 #include "common/TerminationSignalWatcher.h"
@@ -213,6 +214,7 @@ int runProgram(int argc, char* argv[], const char* revision, const char* buildDa
         return EXIT_FAILURE;
     }
     setupTextCodecs();
+    NameOrder::useForQtViews();
 
     ProgramShutdown shutdown;
     shutdown.setTranslator(translator);

@@ -93,7 +93,8 @@ void Preferences::fillMidiDevicesList() {
 void Preferences::channelClicked() {
     bool channel = ui->channelRadioButton->isChecked();
     ui->channelSpinBox->setEnabled(channel);
-    ui->channelSpinBox->setStyleSheet(channel ? "QSpinBox { color : black}" : "QSpinBox { color : gray}");
+    // A chosen channel keeps the dialogs' own light text on the dark box.
+    ui->channelSpinBox->setStyleSheet(channel ? QString() : QString("QSpinBox { color : gray}"));
 }
 
 void Preferences::accept() {

@@ -1,12 +1,9 @@
 #include "dialog/ProjectsDialog.h"
 
-#include <algorithm>
-
-#include <QCollator>
-
 #include "common/EnumTranslator.h"
 #include "common/FontAdjust.h"
 #include "common/ModalDialogs.h"
+#include "common/NameOrder.h"
 #include "core/EventBus.h"
 #include "core/FileNameGuard.h"
 #include "core/ServiceManager.h"
@@ -61,11 +58,8 @@ void ProjectsDialog::showProjectNames(const std::vector<std::string>& names) {
     projectNames = names;
     QStringList shown;
     for (const std::string& name : names) shown << QString::fromStdString(name);
-    // By name as the Files tab sorts its folders: numbers by their value, case aside.
-    QCollator byName;
-    byName.setNumericMode(true);
-    byName.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(shown.begin(), shown.end(), byName);
+    // By name as the Files tab sorts its folders.
+    NameOrder::sort(shown);
     ui->projectList->clear();
     ui->projectList->addItems(shown);
     ui->projectList->blockSignals(blocked);

@@ -36,7 +36,7 @@ protected:
         layer->addElement(second);
         sequence->addLayer(layer);
         application->setProgrammingCue(sequence.get());
-        recorder = std::make_shared<SignalRecorder>(std::vector<Signal>{VisualPreviewFrame});
+        recorder = std::make_shared<SignalRecorder>(std::vector<Signal>{VisualPreviewFrame, VisualPreviewPlayState});
         recorder->attach();
         controller = std::make_shared<SelectedVisualPlaybackController>(280, 180);
         controller->setEngineClock(clock);
@@ -66,6 +66,17 @@ protected:
         return tree ? static_cast<int>(tree->getDurationInCells()) : -1;
     }
     int engineState() { return controller->getEngine()->getCurrentStateID(); }
+    void command(PlayStates state) {
+        controller->receiveEvent(
+            std::make_shared<GenericPairEvent<PlayStates, short>>(VisualPreviewPlayCommand, state, -1));
+    }
+    // The play states reported to the preview's transport buttons.
+    std::vector<PlayStates> reportedStates() {
+        std::vector<PlayStates> out;
+        for (auto& e : recorder->events(VisualPreviewPlayState))
+            out.push_back(std::static_pointer_cast<GenericPairEvent<PlayStates, short>>(e)->getFirst());
+        return out;
+    }
 
     std::shared_ptr<ManualEngineClock> clock;
     std::unique_ptr<Sequence> sequence;
@@ -137,6 +148,65 @@ TEST_F(SelectedVisualPreviewTest, BrowsedVisualsGetTheirLengthInCells) {
     }
     browse(InternalVideoSelected, "neither-video-nor-image.txt");
     EXPECT_EQ(shownCells(), 32) << "an unreadable file leaves the previous preview";
+}
+
+std::string named(const std::vector<PlayStates>& states) {
+    static const char* names[] = {"loop", "play", "play to last frame", "pause", "stop"};
+    std::string text = "{";
+    for (PlayStates state : states) text += std::string(text.size() > 1 ? ", " : "") + names[state];
+    return text + "}";
+}
+
+// The buttons follow the preview as the output's and the decks' do: a visual
+// played once that has ended shows Stop, once; the next one shown plays and
+// shows Play again. Ends the user asked for show on their own buttons.
+TEST_F(SelectedVisualPreviewTest, AVisualPlayedOnceShowsStopAtItsEndAndPlayWhenTheNextStarts) {
+    const int pastTheEnd = 30;  // 8 cells of 62.5 ms are 20 frames of 25 ms
+    struct Case {
+        const char* name;
+        PlayStates state;
+        std::vector<PlayStates> atTheEnd;
+        std::vector<PlayStates> atTheNext;
+    } cases[] = {
+        {"played once", PLAY_STATE_PLAY, {PLAY_STATE_STOP}, {PLAY_STATE_PLAY}},
+        {"looped", PLAY_STATE_LOOP, {}, {}},
+        {"played to its last frame", PLAY_STATE_PLAY_TO_LAST_FRAME, {}, {}},
+        {"stopped by the user", PLAY_STATE_STOP, {}, {}},
+        {"played once again", PLAY_STATE_PLAY, {PLAY_STATE_STOP}, {PLAY_STATE_PLAY}},
+    };
+    for (const Case& c : cases) {
+        command(c.state);
+        select({first->getId()});
+        recorder->clear();
+        run(pastTheEnd);
+        EXPECT_EQ(named(reportedStates()), named(c.atTheEnd)) << c.name << ": at the end";
+        recorder->clear();
+        select({second->getId()});
+        EXPECT_EQ(named(reportedStates()), named(c.atTheNext)) << c.name << ": the next visual shown";
+        recorder->clear();
+        run(pastTheEnd);
+        EXPECT_EQ(named(reportedStates()), named(c.atTheEnd)) << c.name << ": at the next one's end";
+    }
+}
+
+TEST_F(SelectedVisualPreviewTest, APausedPreviewShowsLoopWhenItLoopsTheNextVisual) {
+    command(PLAY_STATE_PAUSE);
+    run();
+    recorder->clear();
+    select({first->getId()});
+    EXPECT_EQ(engineState(), PlaybackEngineThread::LOOP_STATE);
+    EXPECT_EQ(named(reportedStates()), named({PLAY_STATE_LOOP}));
+}
+
+TEST_F(SelectedVisualPreviewTest, AVisualThatEndedPlaysAgainOnReturnToProgrammingAndShowsPlay) {
+    command(PLAY_STATE_PLAY);
+    select({first->getId()});
+    run(30);
+    ASSERT_EQ(named(reportedStates()), named({PLAY_STATE_STOP}));
+    controller->receiveEvent(std::make_shared<Event>(ProgrammingModeLeft));
+    recorder->clear();
+    controller->receiveEvent(std::make_shared<Event>(ProgrammingModeEntered));
+    EXPECT_EQ(named(reportedStates()), named({PLAY_STATE_PLAY}));
 }
 
 // Choosing a visual in the browser clears the cue selection first; the report

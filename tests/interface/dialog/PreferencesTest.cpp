@@ -124,8 +124,9 @@ TEST_F(PreferencesTest, OmniGreysTheChannelBox) {
         bool enabled;
         const char* sheet;
     };
-    for (const Case& c : {Case{true, true, "QSpinBox { color : black}"}, Case{false, false, "QSpinBox { color : gray}"},
-                          Case{true, true, "QSpinBox { color : black}"}}) {
+    // A chosen channel has no sheet of its own: the dialogs' sheet gives its text.
+    for (const Case& c : {Case{true, true, ""}, Case{false, false, "QSpinBox { color : gray}"},
+                          Case{true, true, ""}}) {
         open(40, c.channel);
         EXPECT_EQ(child<QRadioButton>("omniRadioButton")->isChecked(), !c.channel);
         EXPECT_EQ(child<QSpinBox>("channelSpinBox")->isEnabled(), c.enabled);

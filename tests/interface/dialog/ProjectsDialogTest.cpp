@@ -10,6 +10,7 @@
 
 #include "AnsweringUser.h"
 #include "InterfaceWorld.h"
+#include "common/NameOrder.h"
 #include "controllers/FileSystemController.h"
 #include "controllers/ProjectController.h"
 #include "dialog/ProjectsDialog.h"
@@ -254,6 +255,43 @@ TEST_F(ProjectsDialogTest, ProjectsAreListedByNameAsTheFilesTabListsFolders) {
     select("Show 10");
     EXPECT_EQ(dialog->getSelectedProject(), "Show 10");
     EXPECT_EQ(list()->currentRow(), 5);
+}
+
+// Started without LANG (as the run script starts the program) the locale is
+// C, whose collation compares code points: numbers must still go by value,
+// and letters by name, as in a UTF-8 locale.
+TEST_F(ProjectsDialogTest, NumbersGoByValueInEveryLocale) {
+    struct LocaleKept {
+        QLocale before;
+        ~LocaleKept() { QLocale::setDefault(before); }
+    } kept;
+    const std::vector<std::string> received = {"Show 10", "b", "Show 9", "A", "show 2"};
+    const std::string expected = "A, b, show 2, Show 9, Show 10";
+    const struct {
+        const char* name;
+        QLocale locale;
+    } locales[] = {{"C", QLocale::c()},
+                   {"en_US", QLocale(QLocale::English, QLocale::UnitedStates)},
+                   {"de_DE", QLocale(QLocale::German, QLocale::Germany)},
+                   {"sr_RS", QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia)}};
+    const std::string folders = home.path() + "/files";
+    for (const std::string& name : received) std::filesystem::create_directories(folders + "/" + name);
+    for (const auto& row : locales) {
+        QLocale::setDefault(row.locale);
+        post(new GenericListEvent<std::string>(ProjectNames, received));
+        QStringList shown;
+        for (int line = 0; line < list()->count(); ++line) shown << list()->item(line)->text();
+        EXPECT_EQ(shown.join(", ").toStdString(), expected) << "projects dialog, locale " << row.name;
+
+        // What the program does at start, before the window and its Files tab exist.
+        NameOrder::useForQtViews();
+        EXPECT_EQ(filesTabOrder(QString::fromStdString(folders)).join(", ").toStdString(), expected)
+            << "Files tab, locale " << row.name;
+    }
+    // The numbers the program writes stay as the C locale writes them.
+    QLocale::setDefault(QLocale::c());
+    NameOrder::useForQtViews();
+    EXPECT_EQ(QLocale().toString(12345).toStdString(), "12345");
 }
 
 }  // namespace

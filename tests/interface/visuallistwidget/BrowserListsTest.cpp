@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFileSystemModel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "ProgrammingWorld.h"
+#include "common/NameOrder.h"
 #include "sequence/SequenceGridSize.h"
 #include "visuallistwidget/DirView.h"
 #include "visuallistwidget/InternalFilesList.h"
@@ -159,6 +162,37 @@ TEST_F(BrowserListsTest, TheFileTreeShowsFoldersFirstThenFilesEachByName) {
         return model->rowCount(top) > 0;
     };
     EXPECT_TRUE(QTest::qWaitFor(foldersFirst, 60000)) << joined(shown(QDir::rootPath()));
+}
+
+// Started without LANG (as the run script starts the program) the locale is
+// C: the tree still lists numbers by their value and letters by name.
+TEST_F(BrowserListsTest, TheFileTreeListsNumbersByValueUnderTheCLocale) {
+    struct LocaleKept {
+        QLocale before;
+        ~LocaleKept() { QLocale::setDefault(before); }
+    } kept;
+    QLocale::setDefault(QLocale::c());
+    // What the program does at start, before its window is built.
+    NameOrder::useForQtViews();
+    DirView tree;
+    tree.resize(300, 600);
+    tree.show();
+    const std::string folder = home.path() + "/shows";
+    for (const char* name : {"Show 10", "b", "Show 9", "A", "show 2"}) std::filesystem::create_directories(folder + "/" + name);
+    QFileSystemModel* model = tree.fileModel();
+    auto shown = [&] {
+        const QModelIndex parent = model->index(QString::fromStdString(folder));
+        std::string names;
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            names += (row ? ", " : "") + model->index(row, 0, parent).data().toString().toStdString();
+        return names;
+    };
+    for (const QString& path : {QDir::rootPath(), QString::fromStdString(folder)}) {
+        model->fetchMore(model->index(path));
+        tree.expand(model->index(path));
+    }
+    const std::string expected = "A, b, show 2, Show 9, Show 10";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == expected; }, 60000)) << "expected " << expected << ", shown " << shown();
 }
 
 TEST_F(BrowserListsTest, ShortcutsActOnTheListOfTheTabInView) {

@@ -36,11 +36,13 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "AnsweringUser.h"
 #include "Artefacts.h"
 #include "Contrast.h"
 #include "InterfaceWorld.h"
 #include "QuillamapInterface.h"
 #include "ui_MainWindow.h"
+#include "common/DeckCellControlMappingOverlay.h"
 #include "common/ProgramStartup.h"
 #include "controllers/LoadApplicationGeometryEvent.h"
 #include "deck/PFSequenceWidgetPopUpMenu.h"
@@ -122,6 +124,30 @@ QColor ground(const QImage& picture) {
     auto most = std::max_element(counts.begin(), counts.end(),
                                  [](const auto& a, const auto& b) { return a.second < b.second; });
     return most == counts.end() ? QColor() : QColor(most->first);
+}
+
+// The colour a text is drawn in: of the pixels in its area, the one that
+// stands out most from the ground there (the glyphs' cores, not their edges).
+QColor textColour(QWidget* widget) {
+    QCoreApplication::processEvents();
+    const QImage image = shown(widget, widget->rect());
+    const QColor under = ground(image);
+    QColor strongest = under;
+    double apart = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (contrast(QColor(image.pixel(x, y)), under) > apart) {
+                apart = contrast(QColor(image.pixel(x, y)), under);
+                strongest = QColor(image.pixel(x, y));
+            }
+    return strongest;
+}
+
+// Two colours that the eye takes for the same.
+bool alike(const QColor& a, const QColor& b) {
+    const int tolerance = 8;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 // How a part of a control (an indicator, a spin box's step button) stands
@@ -514,6 +540,99 @@ TEST_F(ReadableTextsTest, IndicatorsAndSpinBoxArrowsOfTheDialogsShow) {
     showDialog(templates, nullptr, -1);
     keep(templates->grab().toImage(), "dialog-save-template");
     templates->hide();
+}
+
+// The Preferences' MIDI channel box, with a channel chosen: its number is
+// drawn in the dialogs' light text on the dark box.
+TEST_F(ReadableTextsTest, TheChosenMidiChannelReadsOnItsDarkBox) {
+    auto* preferences = find<QDialog>("PreferencesDialog");
+    auto* tabs = find<QTabWidget>("preferencesTabPanel");
+    auto* channel = find<QRadioButton>("channelRadioButton");
+    auto* omni = find<QRadioButton>("omniRadioButton");
+    auto* number = find<QSpinBox>("channelSpinBox");
+    ASSERT_TRUE(preferences && tabs && channel && omni && number);
+    tabs->setCurrentIndex(1);
+    preferences->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences));
+    // From Omni to one channel, as the user picks it.
+    QTest::mouseClick(omni, Qt::LeftButton);
+    QTest::mouseClick(channel, Qt::LeftButton);
+    ASSERT_TRUE(number->isEnabled());
+    number->setValue(7);
+    auto* text = number->findChild<QLineEdit*>();
+    ASSERT_TRUE(text);
+    const QColor box = ground(shown(text, text->rect()));
+    EXPECT_LT(luminance(box), kDarkGround) << "box " << box.name().toStdString();
+    expectReadable({"the chosen channel's number", text, lineText(text)});
+    keep(preferences->grab().toImage(), "dialog-preferences-midi-channel");
+    preferences->hide();
+}
+
+// The keyboard, MIDI and DMX mapping dialogs that a deck cell's overlay opens
+// are drawn like every other dialog: the same dark ground, their labels (the
+// DMX dialog's "Channel") in the same light text. Nothing the overlay or the
+// deck above it styles for themselves reaches them.
+TEST_F(ReadableTextsTest, MappingDialogsOpenedFromADeckCellAreDarkLikeTheOthers) {
+    // The look of the other dialogs: the Preferences' ground and label text.
+    auto* preferences = find<QDialog>("PreferencesDialog");
+    auto* tabs = find<QTabWidget>("preferencesTabPanel");
+    auto* omniLabel = find<QLabel>("omniChannelLabel");
+    ASSERT_TRUE(preferences && tabs && omniLabel);
+    tabs->setCurrentIndex(1);
+    preferences->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences));
+    QCoreApplication::processEvents();
+    // Beside the buttons, below the tabs: the dialog's own ground.
+    const QColor dialogGround = preferences->grab().toImage().pixelColor(3, preferences->height() - 4);
+    const QColor otherLabels = textColour(omniLabel);
+    preferences->hide();
+    ASSERT_LT(luminance(dialogGround), kDarkGround) << "the Preferences' ground " << dialogGround.name().toStdString();
+
+    showPage(form->pagePerformanceMode);
+    DeckCellControlMappingOverlay* overlay = nullptr;
+    for (auto* cell : form->pagePerformanceMode->findChildren<DeckCellControlMappingOverlay*>())
+        if (cell->isVisible()) {
+            overlay = cell;
+            break;
+        }
+    ASSERT_TRUE(overlay) << "no deck cell is shown";
+
+    const struct {
+        const char* entry;
+        const char* dialog;
+        const char* label;
+        const char* screenshot;
+    } rows[] = {{"Keyboard mapping...", "KeyboardMappingDialog", "label", "dialog-keyboard-mapping-from-deck-cell"},
+                {"MIDI mapping...", "MidiMappingDialog", "label", "dialog-midi-mapping-from-deck-cell"},
+                {"DMX mapping...", "DMXMappingDialog", "label", "dialog-dmx-mapping-from-deck-cell"}};
+    AnsweringUser user;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.entry);
+        bool answered = false;
+        user.chooseMenuEntry(row.entry);
+        user.onDialog([&](QDialog* dialog) {
+            answered = true;
+            EXPECT_EQ(dialog->objectName().toStdString(), row.dialog);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            QCoreApplication::processEvents();
+            const QImage picture = dialog->grab().toImage();
+            keep(picture, row.screenshot);
+            const QColor drawn = ground(picture);
+            EXPECT_TRUE(alike(drawn, dialogGround))
+                << "ground " << drawn.name().toStdString() << ", the other dialogs' " << dialogGround.name().toStdString();
+            auto* label = dialog->findChild<QLabel*>(row.label);
+            EXPECT_TRUE(label && label->isVisible());
+            if (!label || !label->isVisible()) return int(QDialog::Rejected);
+            const QColor text = textColour(label);
+            EXPECT_TRUE(alike(text, otherLabels)) << "the label \"" << label->text().toStdString() << "\" in "
+                                                << text.name().toStdString() << ", the other dialogs' labels in "
+                                                << otherLabels.name().toStdString();
+            expectReadable({"the dialog's label", label, labelText(label)});
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(overlay, Qt::RightButton);
+        EXPECT_TRUE(answered) << "the dialog did not run";
+    }
 }
 
 // The About box's text on the dialogs' dark ground, readable and whole.
