@@ -4,9 +4,9 @@
 //   main_form_icons <resources folder>     (src/interface/resources)
 //
 // Writes Icons/Toolbar/*, Icons/Mapping/*, Icons/Performance/* (with the performance page's effect
-// buttons), the visual strip's Icons/Programming/*, the dialogs' check marks and spin box arrows in
-// Icons/Dialogs/*, Icons/zandrel_logo.png and Icons/zandrel_letter.png beneath it, and the deck
-// cell menu's light Cut picture beside its dark one in ../deck/resources.
+// buttons), Icons/Programming/* of the visual strip and of the visual panel's check box, the dialogs'
+// check marks and spin box arrows in Icons/Dialogs/*, Icons/zandrel_logo.png and Icons/zandrel_letter.png
+// beneath it, and the deck cell menu's light Cut picture beside its dark one in ../deck/resources.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +30,7 @@ const QColor kPlate(2, 102, 137);        // the current mode
 const QColor kPanel(196, 196, 198);      // glyphs on the dark panels
 const QColor kPanelOff(110, 110, 112);   // a panel button that cannot be used
 const QColor kDialogOff(150, 150, 152);  // a dialog's control that cannot be used, as its label
+const QColor kField(60, 60, 59);         // the visual panel's boxes (#3C3C3B)
 const QColor kDeckA(0, 192, 255);
 const QColor kDeckB(109, 225, 2);
 
@@ -661,6 +662,25 @@ void spinArrow(QPainter& p, const QColor& c, bool up) {
     p.drawPolygon(triangle);
 }
 
+// The visual panel's check box: a light-edged field like the panel's boxes,
+// drawn square on the pixel grid so that its edge stays one sharp pixel; the
+// tick is the dialogs' one, in the accent.
+QImage panelCheckBox(bool checked) {
+    const int side = 17;
+    QImage image(QSize(side, side), QImage::Format_ARGB32_Premultiplied);
+    image.fill(kPanel);
+    QPainter p(&image);
+    p.fillRect(QRect(1, 1, side - 2, side - 2), kField);
+    if (checked) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(3, 3);
+        p.scale((side - 6) / 48.0, (side - 6) / 45.0);
+        tick(p, kAccent);
+    }
+    p.end();
+    return image;
+}
+
 // The deck letters, in the deck's colour.
 void deckLetter(QPainter& p, const QColor& c, const QString& letter) {
     QFont font("DejaVu Sans");
@@ -810,6 +830,9 @@ int main(int argc, char** argv) {
         save(render(kStrip, glyph, kAccent, Style::Plain), QString("Icons/Programming/%1.png").arg(name));
         save(render(kStrip, glyph, QColor(Qt::white), Style::Plain), QString("Icons/Programming/%1-active.png").arg(name));
     }
+    // The visual panel's Fill Sequence check box shows these through the main style sheet.
+    save(panelCheckBox(false), "Icons/Programming/checkbox.png");
+    save(panelCheckBox(true), "Icons/Programming/checkbox-checked.png");
     const QSize kArrow(36, 36);
     save(render(kArrow, [](QPainter& p, const QColor& c) { sliderArrow(p, c, true); }, kPanel, Style::Plain),
          "Icons/Performance/deck-slider-left-arrow.png");
