@@ -1,7 +1,7 @@
-// A home whose current project's "Project.xml" carries 300,000 attributes on
+// A home whose current project's "Project.xml" carries 100,000 attributes on
 // its <project> element, with a key-mapping template in the templates folder
 // and another project's "Mapping.trn" carrying as many on their roots: read as
-// they are, each would take the XML library minutes to hours, at the start, in
+// they are, each would take the XML library minutes, at the start, in
 // the window's thread. The program starts, refuses each with a log line, opens
 // the other project instead, stays up until ONE SIGTERM closes it, and every
 // one of the files is as it was, byte for byte.
@@ -30,7 +30,8 @@ namespace {
 // The project the program opens on its first start, and the one it falls back to.
 const char* const kProject = "Demo";
 const char* const kOther = "Other";
-constexpr int kAttributes = 300000;
+// Within every reader's size limit, so the count alone refuses each file.
+constexpr int kAttributes = 100000;
 
 std::string projectFile(const std::string& home) { return projectFolderInHome(home, kProject) + "/Project.xml"; }
 std::string mappingFile(const std::string& home) { return projectFolderInHome(home, kOther) + "/Mapping.trn"; }

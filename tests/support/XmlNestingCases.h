@@ -82,7 +82,7 @@ inline std::vector<XmlAttributesCase> manyXmlAttributes(const std::string& root)
     const std::string close = "</" + root + ">\n";
     return {
         {"257 on the root", "<?xml version=\"1.0\" ?>\n<" + root + xmlAttributes(257) + ">" + close, 257},
-        {"300,000 on the root", "<" + root + xmlAttributes(300000) + "/>\n", 300000},
+        {"100,000 on the root", "<" + root + xmlAttributes(100000) + "/>\n", 100000},
         {"257 on an element 50 levels deep",
          open + repeated("<n>", 49) + "<n" + xmlAttributes(257, "'") + "/>" + repeated("</n>", 49) + close, 257},
         {"257 with unquoted values", open + "<n" + xmlAttributes(257, "") + "/>" + close, 257},
