@@ -39,7 +39,7 @@
 #include "AnsweringUser.h"
 #include "Artefacts.h"
 #include "Contrast.h"
-#include "InterfaceWorld.h"
+#include "StyledWindowWorld.h"
 #include "QuillamapInterface.h"
 #include "ui_MainWindow.h"
 #include "common/DeckCellControlMappingOverlay.h"
@@ -203,41 +203,7 @@ Device listedDevice(long long id, const std::string& name, bool mapped) {
     return device;
 }
 
-class ReadableTextsTest : public InterfaceWorld {
-protected:
-    void SetUp() override {
-        InterfaceWorld::SetUp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(home.path() + "/.config"));
-        window = std::make_unique<QuillamapInterface>();
-        form = window->getForm();
-        loadStyleSheets(window.get());
-        // What main asks once the window is built; the start-up controller answers.
-        post(new LoadApplicationGeometryEvent(LoadApplicationGeometry, 1920, 1080, 1280, 640));
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override {
-        window.reset();
-        InterfaceWorld::TearDown();
-    }
-
-    // The mode of the page, switched as the toolbar switches it.
-    void showPage(QWidget* page) {
-        post(new GenericEvent<int>(SwitchApplicationMode, form->stackedWidget->indexOf(page)));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(form->stackedWidget->currentWidget(), page);
-    }
-    template <class T>
-    T* find(const char* name) {
-        T* found = window->findChild<T*>(name);
-        EXPECT_TRUE(found) << name;
-        return found;
-    }
-
-    std::unique_ptr<QuillamapInterface> window;
-    Ui::MainWindow* form = nullptr;
-};
+using ReadableTextsTest = StyledWindowWorld;
 
 struct TextCase {
     const char* what;

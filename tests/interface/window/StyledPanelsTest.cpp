@@ -33,7 +33,7 @@
 
 #include "Artefacts.h"
 #include "Contrast.h"
-#include "InterfaceWorld.h"
+#include "StyledWindowWorld.h"
 #include "QuillamapInterface.h"
 #include "ui_MainWindow.h"
 #include "common/ProgramStartup.h"
@@ -378,31 +378,8 @@ VisualSettingsDto playSettings() {
     return visual;
 }
 
-class StyledPanelsTest : public InterfaceWorld {
+class StyledPanelsTest : public StyledWindowWorld {
 protected:
-    void SetUp() override {
-        InterfaceWorld::SetUp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(home.path() + "/.config"));
-        window = std::make_unique<QuillamapInterface>();
-        form = window->getForm();
-        loadStyleSheets(window.get());
-        // What main asks once the window is built; the start-up controller answers.
-        post(new LoadApplicationGeometryEvent(LoadApplicationGeometry, 1920, 1080, 1280, 640));
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void TearDown() override {
-        window.reset();
-        InterfaceWorld::TearDown();
-    }
-
-    // The mode of the page, switched as the toolbar switches it.
-    void showPage(QWidget* page) {
-        post(new GenericEvent<int>(SwitchApplicationMode, form->stackedWidget->indexOf(page)));
-        QCoreApplication::processEvents();
-        ASSERT_EQ(form->stackedWidget->currentWidget(), page);
-    }
     // The visual settings panel on its tab, filled as the sequence service fills it for the selected cue.
     Visual* showCue(long long id, const VisualSettingsDto& visual, const PatternSettingsDto& pattern) {
         showPage(form->pageProgrammingMode);
@@ -418,15 +395,6 @@ protected:
         EXPECT_TRUE(panel->isVisible());
         return panel;
     }
-    template <class T>
-    T* find(const char* name) {
-        T* found = window->findChild<T*>(name);
-        EXPECT_TRUE(found) << name;
-        return found;
-    }
-
-    std::unique_ptr<QuillamapInterface> window;
-    Ui::MainWindow* form = nullptr;
 };
 
 // A video cue: the play-mode buttons framed together on the panel's ground,

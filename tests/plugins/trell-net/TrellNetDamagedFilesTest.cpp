@@ -60,6 +60,37 @@ const char* const kReadable =
 void ignoreGlobals(void*, const TrellMappingGlobals&) {}
 void countDevice(void* c, const TrellDeviceSetUp&) { ++*static_cast<int*>(c); }
 
+// Each refused mapping file, written as <stem>N.trn, is refused, never saved
+// over and logged with why; each of the others is read.
+template <class Case>
+void expectMappingsRefusedAndRead(const std::string& folder, const std::string& home, const std::string& readPath,
+                                  const std::vector<Case>& refused, const std::vector<Case>& read,
+                                  const std::string& stem, const std::string& why) {
+    TrellNetPluginLoader plugin(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so");
+    TrellNetService* t = plugin.table();
+    ASSERT_NE(nullptr, t) << plugin.error();
+    t->Start();
+    for (size_t k = 0; k < refused.size(); ++k) {
+        SCOPED_TRACE(refused[k].name);
+        const std::string file = folder + "/" + stem + std::to_string(k) + ".trn";
+        writeText(file, refused[k].text);
+        EXPECT_EQ(-1, t->LoadMapping(file.c_str()));
+        EXPECT_EQ(0, t->SaveMapping(file.c_str()));
+        EXPECT_TRUE(refused[k].text == readText(file)) << "the refused file was changed";
+    }
+    for (const Case& c : read) {
+        SCOPED_TRACE(c.name);
+        writeText(readPath, c.text);
+        EXPECT_EQ(0, t->LoadMapping(readPath.c_str()));
+    }
+    t->Stop();
+    const std::string pluginLog = readText(logFileInHome(home, "TrellNet.txt"));
+    for (size_t k = 0; k < refused.size(); ++k)
+        EXPECT_NE(std::string::npos,
+                  pluginLog.find("Mapping file " + folder + "/" + stem + std::to_string(k) + ".trn " + why))
+            << refused[k].name << "\n" << pluginLog.substr(0, 4000);
+}
+
 using TrellNetDamagedFiles = ProjectFolderTest;
 
 }  // namespace
@@ -114,30 +145,9 @@ TEST_F(TrellNetDamagedFiles, PreferencesNestingTooDeeplyLeaveTheDefaults) {
 }
 
 TEST_F(TrellNetDamagedFiles, DisguisedDeepFilesAreRefusedAndShallowOnesFullOfMarksRead) {
-    TrellNetPluginLoader plugin(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so");
-    TrellNetService* t = plugin.table();
-    ASSERT_NE(nullptr, t) << plugin.error();
-    t->Start();
     const std::vector<XmlNestingCase> deep = deepXmlDisguises("Mapping");
-    for (size_t k = 0; k < deep.size(); ++k) {
-        SCOPED_TRACE(deep[k].name);
-        const std::string file = folder + "/Deep" + std::to_string(k) + ".trn";
-        writeText(file, deep[k].text);
-        EXPECT_EQ(-1, t->LoadMapping(file.c_str()));
-        EXPECT_EQ(0, t->SaveMapping(file.c_str()));
-        EXPECT_TRUE(deep[k].text == readText(file)) << "the refused file was changed";
-    }
-    for (const XmlNestingCase& c : shallowXmlWithManyMarks("Mapping")) {
-        SCOPED_TRACE(c.name);
-        writeText(path, c.text);
-        EXPECT_EQ(0, t->LoadMapping(path.c_str()));
-    }
-    t->Stop();
-    const std::string pluginLog = readText(logFileInHome(home.path(), "TrellNet.txt"));
-    for (size_t k = 0; k < deep.size(); ++k)
-        EXPECT_NE(std::string::npos, pluginLog.find("Mapping file " + folder + "/Deep" + std::to_string(k) +
-                                                    ".trn nests elements more than 256 deep: not read"))
-            << deep[k].name << "\n" << pluginLog;
+    expectMappingsRefusedAndRead(folder, home.path(), path, deep, shallowXmlWithManyMarks("Mapping"), "Deep",
+                                 "nests elements more than 256 deep: not read");
 
     // The plug-in's preferences file is read by the same check.
     writeText(folder + "/Trell-Net.xml", deep.front().text);
@@ -146,30 +156,9 @@ TEST_F(TrellNetDamagedFiles, DisguisedDeepFilesAreRefusedAndShallowOnesFullOfMar
 }
 
 TEST_F(TrellNetDamagedFiles, FilesWithAnElementOfTooManyAttributesAreRefusedUntouched) {
-    TrellNetPluginLoader plugin(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so");
-    TrellNetService* t = plugin.table();
-    ASSERT_NE(nullptr, t) << plugin.error();
-    t->Start();
-    const std::vector<XmlAttributesCase> wide = manyXmlAttributes("Mapping");
-    for (size_t k = 0; k < wide.size(); ++k) {
-        SCOPED_TRACE(wide[k].name);
-        const std::string file = folder + "/Wide" + std::to_string(k) + ".trn";
-        writeText(file, wide[k].text);
-        EXPECT_EQ(-1, t->LoadMapping(file.c_str()));
-        EXPECT_EQ(0, t->SaveMapping(file.c_str()));
-        EXPECT_TRUE(wide[k].text == readText(file)) << "the refused file was changed";
-    }
-    for (const XmlAttributesCase& c : fewXmlAttributesManyMarks("Mapping")) {
-        SCOPED_TRACE(c.name);
-        writeText(path, c.text);
-        EXPECT_EQ(0, t->LoadMapping(path.c_str()));
-    }
-    t->Stop();
-    const std::string pluginLog = readText(logFileInHome(home.path(), "TrellNet.txt"));
-    for (size_t k = 0; k < wide.size(); ++k)
-        EXPECT_NE(std::string::npos, pluginLog.find("Mapping file " + folder + "/Wide" + std::to_string(k) +
-                                                    ".trn has an element with more than 256 attributes: not read"))
-            << wide[k].name << "\n" << pluginLog.substr(0, 4000);
+    expectMappingsRefusedAndRead(folder, home.path(), path, manyXmlAttributes("Mapping"),
+                                 fewXmlAttributesManyMarks("Mapping"), "Wide",
+                                 "has an element with more than 256 attributes: not read");
 
     // The plug-in's preferences file is read by the same scan.
     const std::string preferences = folder + "/Trell-Net.xml";
