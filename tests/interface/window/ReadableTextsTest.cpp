@@ -220,14 +220,6 @@ void expectReadable(const TextCase& row) {
     EXPECT_GE(look.contrast, kReadable) << "the text does not stand out from its ground";
 }
 
-std::function<void(bool)> labelText(QLabel* label) {
-    const QString text = label ? label->text() : QString();
-    return [label, text](bool on) { label->setText(on ? text : QString()); };
-}
-std::function<void(bool)> lineText(QLineEdit* edit) {
-    const QString text = edit ? edit->text() : QString();
-    return [edit, text](bool on) { edit->setText(on ? text : QString()); };
-}
 std::function<void(bool)> buttonText(QPushButton* button) {
     const QString text = button ? button->text() : QString();
     return [button, text](bool on) { button->setText(on ? text : QString()); };

@@ -152,14 +152,6 @@ void expectTextColour(const TextCase& row) {
                                     << nameOf(ink.drawn) << " on " << nameOf(ink.under);
 }
 
-std::function<void(bool)> labelText(QLabel* label) {
-    const QString text = label ? label->text() : QString();
-    return [label, text](bool on) { label->setText(on ? text : QString()); };
-}
-std::function<void(bool)> lineText(QLineEdit* edit) {
-    const QString text = edit ? edit->text() : QString();
-    return [edit, text](bool on) { edit->setText(on ? text : QString()); };
-}
 std::function<void(bool)> boxText(QComboBox* box) {
     const QString text = box ? box->currentText() : QString();
     return [box, text](bool on) { box->setItemText(box->currentIndex(), on ? text : QString()); };

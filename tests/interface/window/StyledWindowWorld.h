@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
@@ -54,3 +57,13 @@ protected:
     std::unique_ptr<QuillamapInterface> window;
     Ui::MainWindow* form = nullptr;
 };
+
+// Shows (true) or hides (false) a widget's text, for telling its glyphs from its ground.
+inline std::function<void(bool)> labelText(QLabel* label) {
+    const QString text = label ? label->text() : QString();
+    return [label, text](bool on) { label->setText(on ? text : QString()); };
+}
+inline std::function<void(bool)> lineText(QLineEdit* edit) {
+    const QString text = edit ? edit->text() : QString();
+    return [edit, text](bool on) { edit->setText(on ? text : QString()); };
+}
