@@ -42,7 +42,7 @@ bool parseId(const std::string& text, unsigned long long& out);
 // sequence of thousands of visuals, the names of every node's outputs) stay
 // well below it; above it the parser's time and memory, which grow with every
 // element, would stall the program.
-constexpr long kMaxXmlFileSize = 4L * 1024 * 1024;
+constexpr long kMaxXmlFileSize = 2L * 1024 * 1024;
 
 // Reads and parses a file with TinyXML's encoding detection. Files that are too
 // large or nest too deeply for the recursive parser are refused before parsing.

@@ -18,7 +18,7 @@ constexpr int kTrellMaxMappingSize = 16384;
 // Files larger than this are not read (the mapping and the preferences alike):
 // far beyond the mapping of hundreds of nodes, and the host's limit for its own
 // files; the parser's time and memory grow with every element of a larger one.
-constexpr long kTrellMaxMappingFileSize = 4L * 1024 * 1024;
+constexpr long kTrellMaxMappingFileSize = 2L * 1024 * 1024;
 
 // Reads and parses one of the plug-in's XML files. False, with a log line naming
 // `what` and the reason, when the file cannot be read, is too large, nests too
