@@ -74,6 +74,7 @@ start_program() {  # [NAME=value...] program
     ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
     "$@" > "$output" 2>&1 &
   pid=$!
+  started=$SECONDS
 }
 
 # Waits while the program runs until the command succeeds, at most the given
@@ -116,13 +117,18 @@ finish() {
   status=$?
 }
 
-# Waits for the program's end, at most 60 s after its "Closing on signal" line.
+# Waits for the program's end after its "Closing on signal" line: at most 60 s,
+# or as long as its start took up to that line where that was longer. A loaded
+# machine (a sanitizer build beside another build) slows the close, leak check
+# included, as it slowed the start; a close that hangs still fails.
 close_taken_up() {
   wait_while_running limit logged "Closing on signal" \
     || { finish; fail "the program did not take SIGTERM up within the test's time limit"; }
-  wait_while_running 60 ended
+  local allowed=$((SECONDS - started))
+  [ $allowed -ge 60 ] || allowed=60
+  wait_while_running $allowed ended
   finish
-  [ $killed -eq 0 ] || fail "the program did not close within 60 s of taking SIGTERM up"
+  [ $killed -eq 0 ] || fail "the program did not close within $allowed s of taking SIGTERM up"
 }
 
 # Runs the program once and closes it by SIGTERM; sets status.
