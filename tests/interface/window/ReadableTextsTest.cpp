@@ -175,16 +175,6 @@ QRect indicatorOf(QAbstractButton* button) {
                                            &option, button);
 }
 
-// Where the spin box's style draws its step button, with the arrow on it.
-QRect stepButtonOf(QAbstractSpinBox* spin, QStyle::SubControl step) {
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.subControls = QStyle::SC_All;
-    option.frame = spin->hasFrame();
-    option.buttonSymbols = spin->buttonSymbols();
-    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, step, spin);
-}
-
 void keep(const QImage& picture, const QString& name) {
     picture.save(artefactFile(name + ".png"));
 }

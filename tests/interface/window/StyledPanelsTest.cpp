@@ -257,16 +257,6 @@ QColor ground(const QImage& image) {
     return most == counts.end() ? QColor() : QColor(most->first);
 }
 
-// Where the spin box's style draws a step button, with its arrow.
-QRect stepButtonOf(QAbstractSpinBox* spin, QStyle::SubControl step) {
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.subControls = QStyle::SC_All;
-    option.frame = spin->hasFrame();
-    option.buttonSymbols = spin->buttonSymbols();
-    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, step, spin);
-}
-
 // The strongest contrast of a pixel of the area with the colour most of it shows.
 double standsOut(QWidget* widget, const QRect& area) {
     QCoreApplication::processEvents();

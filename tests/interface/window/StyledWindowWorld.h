@@ -12,6 +12,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
@@ -66,4 +69,14 @@ inline std::function<void(bool)> labelText(QLabel* label) {
 inline std::function<void(bool)> lineText(QLineEdit* edit) {
     const QString text = edit ? edit->text() : QString();
     return [edit, text](bool on) { edit->setText(on ? text : QString()); };
+}
+
+// Where the spin box's style draws its step button, with the arrow on it.
+inline QRect stepButtonOf(QAbstractSpinBox* spin, QStyle::SubControl step) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_All;
+    option.frame = spin->hasFrame();
+    option.buttonSymbols = spin->buttonSymbols();
+    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, step, spin);
 }
