@@ -399,11 +399,13 @@ void QuillamapInterface::keyReleaseEvent(QKeyEvent* event) {
 void QuillamapInterface::resizeEvent(QResizeEvent*) { placeControlTakenFrame(); }
 
 void QuillamapInterface::closeEvent(QCloseEvent* event) {
-    // A second close finds everything stored already.
+    // A second close finds everything stored already. A window closed before
+    // it was ever shown (a stop asked for during the start) holds the form's
+    // layout, not the user's: what was stored stays.
     if (alive) {
         acceptingEvents = false;
         alive = false;
-        saveApplicationGeometryAndState();
+        if (isVisible()) saveApplicationGeometryAndState();
     }
     event->accept();
 }

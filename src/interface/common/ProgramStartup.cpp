@@ -228,19 +228,23 @@ int runProgram(int argc, char* argv[], const char* revision, const char* buildDa
     {
         QSplashScreen splash(createSplashPixmap());
         splash.show();
-        loadStyleSheets(window);
-        application.installEventFilter(window);
-        postApplicationGeometryRequest(window);
-        window->show();
-        splash.close();
-        // Without a window manager (the virtual display) nothing gives the
-        // window the keyboard, and its window-wide shortcuts (Alt+Left/Right
-        // switch modes) would never fire.
-        window->activateWindow();
-        if (whenRunning) QTimer::singleShot(0, window, [window, &whenRunning] { whenRunning(*window); });
         // The splash screen lets events through while it waits to be shown: a
-        // stop asked for meanwhile has closed the window already, and the main
-        // loop, which would forget that request, must not start.
+        // stop asked for meanwhile has closed the window already. The rest of
+        // the start would only hold the close up (the style sheets alone
+        // re-polish every widget), and the main loop, which would forget that
+        // request, must not start.
+        if (signalWatcher.lastSignal() == 0) {
+            loadStyleSheets(window);
+            application.installEventFilter(window);
+            postApplicationGeometryRequest(window);
+            window->show();
+            splash.close();
+            // Without a window manager (the virtual display) nothing gives the
+            // window the keyboard, and its window-wide shortcuts (Alt+Left/Right
+            // switch modes) would never fire.
+            window->activateWindow();
+            if (whenRunning) QTimer::singleShot(0, window, [window, &whenRunning] { whenRunning(*window); });
+        }
         if (signalWatcher.lastSignal() == 0) exitCode = application.exec();
     }
     application.removeEventFilter(window);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 
@@ -126,6 +127,19 @@ TEST_F(MainWindowTest, GeometryIsAppliedAndStoredOnceOnClose) {
     // Closed, it no longer reacts.
     post(new GenericEvent<std::string>(ProjectLoaded, "Tour"));
     EXPECT_EQ(title(), "Lumivane 1.2 - Show");
+}
+
+TEST_F(MainWindowTest, AWindowClosedBeforeItWasShownKeepsTheStoredLayout) {
+    // Qt reads the settings folder once per process; this test has a home of its own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(home.path() + "/.config"));
+    build();
+    QSettings().setValue("applicationMode", 2);
+    post(new GenericEvent<ApplicationGeometry>(ApplyApplicationGeometry, ApplicationGeometry(10, 20, 1300, 700)));
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isAlive());
+    EXPECT_EQ(recorder->count(StoreApplicationGeometry), 0);
+    EXPECT_EQ(QSettings().value("applicationMode").toInt(), 2);
+    EXPECT_FALSE(QSettings().contains("pmSettingsOutputPreviewSplitter"));
 }
 
 TEST_F(MainWindowTest, PreferencesOpenFromTheModelAndApply) {

@@ -13,7 +13,7 @@
 #                    the program at once with a non-zero status
 #   one-signal P     the same start, one SIGTERM, then the plug-in lets the
 #                    start go on: the program takes the signal up and closes
-#                    with status 0
+#                    with status 0, the window layout of an earlier run kept
 # A close is timed from the program's "Closing on signal" line, not from the
 # signal: a start on a loaded machine (a sanitizer build beside another build)
 # may take most of a minute before the program takes a signal up. The start
@@ -66,6 +66,8 @@ start_program() {  # [NAME=value...] program
   local home="$work/home"
   rm -rf "$home"
   mkdir -p "$home"
+  # What a user kept from earlier runs, where a case gives it.
+  [ ! -d "$work/seed" ] || cp -a "$work/seed/." "$home/"
   log="$home/.local/state/Zandrel/Lumivane/log.txt"
   output="$work/output.txt"
   env HOME="$home" XDG_RUNTIME_DIR="$home" \
@@ -204,11 +206,18 @@ second-signal)
 one-signal)
   screen 1920 1080
   blocked_tree
+  # The window layout kept by an earlier run: a window closed before it was
+  # shown holds the form's layout, which must not replace it.
+  layout=.config/Zandrel/Lumivane.conf
+  mkdir -p "$work/seed/$(dirname $layout)"
+  printf '[General]\napplicationMode=2\npmSettingsOutputPreviewSplitter=@ByteArray(kept)\n' > "$work/seed/$layout"
   start_blocked_and_signal
   touch "$work/block/release"
   close_taken_up
   check_clean_end 1
   logged "ends the program at once" && fail "a single signal ended the program at once"
+  cmp -s "$work/seed/$layout" "$work/home/$layout" \
+    || fail "the close during the start changed the stored window layout: $(cat "$work/home/$layout" 2>&1)"
   echo "the signal that came while the start was held closed the program with status 0"
   ;;
 no-plugins)
