@@ -53,31 +53,23 @@ std::string zoneNameFor(long long zoneId) {
     return "Default zone";
 }
 
-// The id of the zone of that name, or -1 (the default zone) when no zone has it.
-long long zoneIdByLookup(const std::string& name) {
-    ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
-    if (auto zoneService = services.getZoneService()) {
-        // The default zone too, when named: a canvas resize adjusts the
-        // visuals by their zone id. An unknown name, for which the service
-        // answers the default zone, stays without a zone.
-        Zone* zone = zoneService->getZone(name);
-        if (!zone || (zone == zoneService->getDefaultZone() && zone->getName() != name)) return -1;
-        return zone->getId();
-    }
-    if (auto application = services.getApplication()) {
-        for (const auto& entry : application->getZones()) {
-            if (entry.second->getName() == name) return entry.first;
-        }
-    }
-    return -1;
+// The id the zone service gives the zone of that name, or -1 (the default
+// zone) when no zone has it.
+long long zoneIdByLookup(ZoneService& zoneService, const std::string& name) {
+    // The default zone too, when named: a canvas resize adjusts the visuals by
+    // their zone id. An unknown name, for which the service answers the
+    // default zone, stays without a zone.
+    Zone* zone = zoneService.getZone(name);
+    if (!zone || (zone == zoneService.getDefaultZone() && zone->getName() != name)) return -1;
+    return zone->getId();
 }
 
 }  // namespace
 
 long long SequencePersister::zoneIdFor(const std::string& name) {
+    ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
     if (!zoneIdsRead) {
         zoneIdsRead = true;
-        ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
         if (auto zoneService = services.getZoneService()) {
             zoneIdsListed = zoneService->getZoneIdsByName(zoneIds);
         } else if (auto application = services.getApplication()) {
@@ -85,9 +77,13 @@ long long SequencePersister::zoneIdFor(const std::string& name) {
             zoneIdsListed = true;
         }
     }
-    if (!zoneIdsListed) return zoneIdByLookup(name);
-    auto found = zoneIds.find(name);
-    return found == zoneIds.end() ? -1 : found->second;
+    if (zoneIdsListed) {
+        auto found = zoneIds.find(name);
+        return found == zoneIds.end() ? -1 : found->second;
+    }
+    // A service that cannot list its zones answers one name at a time.
+    auto zoneService = services.getZoneService();
+    return zoneService ? zoneIdByLookup(*zoneService, name) : -1;
 }
 
 SequencePersister::SequencePersister(const std::string& filePath, const std::string& fileName)

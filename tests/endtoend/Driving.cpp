@@ -53,13 +53,6 @@ std::string savePicture(const std::string& name, const QImage& image) {
     return image.save(QString::fromStdString(picture)) ? picture : std::string();
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string projectFolderInHome(const std::string& home, const std::string& project) {
     const char* data = std::getenv("XDG_DATA_HOME");
     return (fs::path(data && data[0] ? data : home + "/.local/share") / "Zandrel" / "Lumivane" / "Projects" / project)

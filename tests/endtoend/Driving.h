@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "FileContents.h"
 #include "QuillamapInterface.h"
 #include "RunningProgram.h"
 #include "Waiting.h"
@@ -65,8 +66,6 @@ void screenshot(const std::string& name, QWidget* shown = nullptr);
 
 // Saves the picture as <home>/Pictures/<name>; its path, empty when it could not be saved.
 std::string savePicture(const std::string& name, const QImage& image);
-
-std::string readFile(const std::string& path);
 
 // The folder a project of that name has in the home, known before the program
 // runs (for prepareHomeBeforeStart and checkHomeAfterClose).

@@ -4,10 +4,10 @@
 // changed, appeared or went.
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
+
+#include "FileContents.h"
 
 // By path relative to the folder; empty when there is no such folder.
 inline std::map<std::string, std::string> fileContentsUnder(const std::string& folder) {
@@ -16,10 +16,7 @@ inline std::map<std::string, std::string> fileContentsUnder(const std::string& f
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        files[std::filesystem::relative(it->path(), folder).string()] = text.str();
+        files[std::filesystem::relative(it->path(), folder).string()] = readFile(it->path().string());
     }
     return files;
 }

@@ -117,3 +117,23 @@ inline std::vector<XmlAttributesCase> fewXmlAttributesManyMarks(const std::strin
          0},
     };
 }
+
+// A text that a reader of either library refuses before parsing, with the
+// reason its log line gives.
+struct XmlRefusedCase {
+    const char* name;
+    std::string text;
+    std::string reason;
+};
+
+// The texts of manyXmlAttributes and deepXmlDisguises up to maxBytes long (a
+// reader refuses larger ones for their size before it reads them).
+inline std::vector<XmlRefusedCase> xmlCasesBeyondLimits(const std::string& root, size_t maxBytes = std::string::npos) {
+    std::vector<XmlRefusedCase> cases;
+    for (XmlAttributesCase& c : manyXmlAttributes(root))
+        if (c.text.size() <= maxBytes)
+            cases.push_back({c.name, std::move(c.text), "has an element with more than 256 attributes"});
+    for (XmlNestingCase& c : deepXmlDisguises(root))
+        if (c.text.size() <= maxBytes) cases.push_back({c.name, std::move(c.text), "nests elements more than 256 deep"});
+    return cases;
+}

@@ -5,6 +5,7 @@
 
 #include "support/XmlNesting.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -455,8 +456,7 @@ XmlExtent xmlExtent(const char* text, size_t size, int nestingAbove, int attribu
     const XmlExtent first = Reader(text, size).extent(nestingAbove, attributesAbove);
     if (first.nesting > nestingAbove || first.attributes > attributesAbove) return first;
     const XmlExtent second = Reader2(text, size).extent(nestingAbove, attributesAbove);
-    return {first.nesting > second.nesting ? first.nesting : second.nesting,
-            first.attributes > second.attributes ? first.attributes : second.attributes};
+    return {std::max(first.nesting, second.nesting), std::max(first.attributes, second.attributes)};
 }
 
 int xmlNestingDepth(const char* text, size_t size, int stopAbove) {

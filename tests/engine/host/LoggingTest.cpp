@@ -8,18 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "FileContents.h"
 #include "TempHome.h"
 #include "core/LoggerServiceImpl.h"
 #include "core/Trace.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A logger writing into a temporary folder at a fixed time, 2025-01-02 10:11:12 UTC.
 class LoggingTest : public ::testing::Test {

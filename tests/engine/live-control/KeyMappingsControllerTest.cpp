@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileContents.h"
 #include "LiveControlWorld.h"
 #include "RecordingLogger.h"
 #include "controllers/ControllerTemplatesArchive.h"
@@ -79,13 +80,6 @@ std::string zipOf(const std::vector<std::string>& entries) {
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class KeyMappingsControllerTest : public LiveControlTest {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileContents.h"
 #include "SequenceFixture.h"
 #include "core/FileSystemServiceImpl.h"
 
@@ -39,9 +40,3 @@ public:
     }
 };
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}

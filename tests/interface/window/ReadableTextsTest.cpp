@@ -175,6 +175,14 @@ QRect indicatorOf(QAbstractButton* button) {
                                            &option, button);
 }
 
+// Shows the dialog, on that tab of its tab panel where one is given.
+void showDialog(QDialog* dialog, QTabWidget* tabPanel = nullptr, int tab = -1) {
+    if (tabPanel) tabPanel->setCurrentIndex(tab);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+}
+
 void keep(const QImage& picture, const QString& name) {
     picture.save(artefactFile(name + ".png"));
 }
@@ -408,13 +416,6 @@ TEST_F(ReadableTextsTest, IndicatorsAndSpinBoxArrowsOfTheDialogsShow) {
     auto* templates = find<QDialog>("saveKeyMappingTemplateDialog");
     auto* tabs = find<QTabWidget>("preferencesTabPanel");
     ASSERT_TRUE(preferences && templates && tabs);
-    auto showDialog = [](QDialog* dialog, QTabWidget* tabPanel, int tab) {
-        if (tabPanel) tabPanel->setCurrentIndex(tab);
-        dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        QCoreApplication::processEvents();
-    };
-
     const struct {
         const char* what;
         QDialog* dialog;
@@ -499,9 +500,7 @@ TEST_F(ReadableTextsTest, TheChosenMidiChannelReadsOnItsDarkBox) {
     auto* omni = find<QRadioButton>("omniRadioButton");
     auto* number = find<QSpinBox>("channelSpinBox");
     ASSERT_TRUE(preferences && tabs && channel && omni && number);
-    tabs->setCurrentIndex(1);
-    preferences->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences));
+    ASSERT_NO_FATAL_FAILURE(showDialog(preferences, tabs, 1));
     // From Omni to one channel, as the user picks it.
     QTest::mouseClick(omni, Qt::LeftButton);
     QTest::mouseClick(channel, Qt::LeftButton);
@@ -526,10 +525,7 @@ TEST_F(ReadableTextsTest, MappingDialogsOpenedFromADeckCellAreDarkLikeTheOthers)
     auto* tabs = find<QTabWidget>("preferencesTabPanel");
     auto* omniLabel = find<QLabel>("omniChannelLabel");
     ASSERT_TRUE(preferences && tabs && omniLabel);
-    tabs->setCurrentIndex(1);
-    preferences->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(preferences));
-    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(showDialog(preferences, tabs, 1));
     // Beside the buttons, below the tabs: the dialog's own ground.
     const QColor dialogGround = preferences->grab().toImage().pixelColor(3, preferences->height() - 4);
     const QColor otherLabels = textColour(omniLabel);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "NotebridgeTest.h"
+#include "FileContents.h"
 #include "XmlNestingCases.h"
 #include "core/CEffectRegistry.h"
 #include "core/HostFunctions.h"
@@ -182,29 +183,16 @@ TEST_F(FeedbackTest, FilesBeyondTheReadersLimitsAreRefusedUntouched) {
     midi->StopMIDI();
     const char* const names[] = {"Dev15"};
     loopback->SetDevices(names, 1, names, 1);
-    struct Case {
-        const char* name;
-        std::string text;
-        const char* logged;
-    };
-    std::vector<Case> cases;
-    for (XmlAttributesCase& c : manyXmlAttributes("MIDI_Feedback"))
-        // Larger files are refused for their size before any reading.
-        if (c.text.size() <= (1u << 20))
-            cases.push_back({c.name, std::move(c.text), "has an element with more than 256 attributes"});
-    for (XmlNestingCase& c : deepXmlDisguises("MIDI_Feedback"))
-        cases.push_back({c.name, std::move(c.text), "nests elements more than 256 deep"});
+    // Larger files are refused for their size before any reading.
+    const std::vector<XmlRefusedCase> cases = xmlCasesBeyondLimits("MIDI_Feedback", 1u << 20);
     for (size_t k = 0; k < cases.size(); ++k) {
-        const Case& c = cases[k];
+        const XmlRefusedCase& c = cases[k];
         SCOPED_TRACE(c.name);
         logger->clear();
         const std::string path = writeFile("wide" + std::to_string(k) + ".xml", c.text);
         midi->LoadFeedbackDefinitionFile(path.c_str());
-        EXPECT_TRUE(logged("MIDI feedback file " + path + " not loaded: " + c.logged)) << logger->all();
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream now;
-        now << in.rdbuf();
-        EXPECT_TRUE(now.str() == c.text) << "the refused file was changed";
+        EXPECT_TRUE(logged("MIDI feedback file " + path + " not loaded: " + c.reason)) << logger->all();
+        EXPECT_TRUE(readFile(path) == c.text) << "the refused file was changed";
     }
     // None took a slot: sixteen good files still do.
     for (int i = 0; i < 16; ++i) {

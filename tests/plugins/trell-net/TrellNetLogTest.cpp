@@ -5,19 +5,11 @@
 #include <sstream>
 #include <string>
 
+#include "FileContents.h"
 #include "Server/time/SimpleTimer.h"
 #include "TempHome.h"
 #include "TrellNetTestHelpers.h"
 #include "log/TrellNetLog.h"
-
-namespace {
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-}  // namespace
 
 TEST(TrellNetLog, PathsFollowTheXdgFolders) {
     TempHome home;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ScriptWorld.h"
+#include "FileContents.h"
 #include "XmlNestingCases.h"
 
 namespace {
@@ -128,19 +129,10 @@ TEST_F(DrawingTest, ShapeLibraryTriangleFillsItsBox) {
 }
 
 TEST_F(DrawingTest, ShapeLibrariesBeyondTheReadersLimitsAreRefusedUntouched) {
-    struct Case {
-        const char* name;
-        std::string text;
-        const char* logged;
-    };
-    std::vector<Case> cases;
-    for (XmlAttributesCase& c : manyXmlAttributes("Shapes"))
-        cases.push_back({c.name, std::move(c.text), "shapes.xml: it has an element with more than 256 attributes"});
-    for (XmlNestingCase& c : deepXmlDisguises("Shapes"))
-        cases.push_back({c.name, std::move(c.text), "shapes.xml: it nests elements more than 256 deep"});
+    const std::vector<XmlRefusedCase> cases = xmlCasesBeyondLimits("Shapes");
     const std::string path = ScriptWorld::get().folder + "shapes.xml";
     for (size_t k = 0; k < cases.size(); ++k) {
-        const Case& c = cases[k];
+        const XmlRefusedCase& c = cases[k];
         SCOPED_TRACE(c.name);
         writeFile("shapes.xml", c.text);
         const size_t before = log().size();
@@ -151,11 +143,8 @@ TEST_F(DrawingTest, ShapeLibrariesBeyondTheReadersLimitsAreRefusedUntouched) {
         start(context);
         frame(context, 1);
         EXPECT_EQ(t.ScriptGetNumberOfShapes(context), 0);
-        EXPECT_NE(log().find(c.logged, before), std::string::npos) << log().substr(before);
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream now;
-        now << in.rdbuf();
-        EXPECT_TRUE(now.str() == c.text) << "the refused file was changed";
+        EXPECT_NE(log().find("shapes.xml: it " + c.reason, before), std::string::npos) << log().substr(before);
+        EXPECT_TRUE(readFile(path) == c.text) << "the refused file was changed";
     }
     // Marks that no parser reads as attributes leave the library read.
     for (const XmlAttributesCase& c : fewXmlAttributesManyMarks("Shapes")) {

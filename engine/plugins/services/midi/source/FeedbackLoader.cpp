@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "MidiLog.h"
+#include "support/XmlFileText.h"
 #include "support/XmlNesting.h"
 
 namespace {
@@ -77,21 +77,6 @@ int32_t valueOf(const char* text, const char* one, const char* two) {
     return 0;
 }
 
-// The whole file into text, up to one byte past the limit; the reason it could not be read, or null.
-const char* readDefinition(const std::string& file, std::vector<char>& text) {
-    FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return std::strerror(errno);
-    char chunk[65536];
-    size_t n = 0;
-    while (text.size() <= static_cast<size_t>(kMaxFileBytes) && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
-        text.insert(text.end(), chunk, chunk + n);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) return "unreadable";
-    if (text.size() > static_cast<size_t>(kMaxFileBytes)) return "larger than a definition file can be";
-    return nullptr;
-}
-
 std::string resolve(const char* path) {
     if (path[0] == '/') return path;
     return std::string(MidiFeedbackFolder()) + path;
@@ -133,10 +118,23 @@ bool LoadMIDIFeedbackDefinitionFile(midi_feedback_devices& devices, int slot, co
         refused = "larger than a definition file can be";
     // Read once, scanned, then parsed from the same bytes.
     std::vector<char> text;
-    if (!refused) refused = readDefinition(file, text);
-    const size_t length = text.size();
-    text.resize(length + 8, 0);
-    if (!refused) refused = xmlBeyondLimits(text.data(), length);
+    size_t length = 0;
+    if (!refused) {
+        switch (readXmlFileText(file, static_cast<size_t>(kMaxFileBytes), text, length)) {
+        case XmlFileRead::Read:
+            refused = xmlBeyondLimits(text.data(), length);
+            break;
+        case XmlFileRead::NotOpened:
+            refused = std::strerror(errno);
+            break;
+        case XmlFileRead::Unreadable:
+            refused = "unreadable";
+            break;
+        case XmlFileRead::TooLarge:
+            refused = "larger than a definition file can be";
+            break;
+        }
+    }
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
     const tinyxml2::XMLElement* root = nullptr;
     if (!refused) {

@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "support/XmlFileText.h"
 #include "support/XmlNesting.h"
 
 #include "script_gfx_context.h"
@@ -127,25 +128,16 @@ TrellShapes* LoadShapes(const char* scriptPath) {
     }
     // Read once, scanned, then parsed from the same bytes.
     std::vector<char> text;
-    bool readable = false;
-    if (FILE* in = std::fopen(real.c_str(), "rb")) {
-        char chunk[65536];
-        size_t n = 0;
-        while (text.size() <= kMaxFileBytes && (n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
-            text.insert(text.end(), chunk, chunk + n);
-        readable = !std::ferror(in);
-        std::fclose(in);
-    }
-    if (!readable) {
-        ScriptDumpLogMessage(nullptr, "Refused %s: it could not be read", file.c_str());
-        return nullptr;
-    }
-    if (text.size() > kMaxFileBytes) {
+    size_t length = 0;
+    const XmlFileRead read = readXmlFileText(real.string(), static_cast<size_t>(kMaxFileBytes), text, length);
+    if (read == XmlFileRead::TooLarge) {
         ScriptDumpLogMessage(nullptr, "Refused %s: larger than %ju bytes", file.c_str(), kMaxFileBytes);
         return nullptr;
     }
-    const size_t length = text.size();
-    text.resize(length + 8, 0);
+    if (read != XmlFileRead::Read) {
+        ScriptDumpLogMessage(nullptr, "Refused %s: it could not be read", file.c_str());
+        return nullptr;
+    }
     if (const char* beyond = xmlBeyondLimits(text.data(), length)) {
         ScriptDumpLogMessage(nullptr, "Refused %s: it %s", file.c_str(), beyond);
         return nullptr;

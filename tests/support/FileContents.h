@@ -1,7 +1,8 @@
 #pragma once
 
-// A whole file read back, for the tests of what was unpacked or written. Free
-// of Qt, for tests whose own names clash with its keywords.
+// A whole file read back, for the tests of what was unpacked or written, or
+// of a refused file left alone. Free of Qt, for tests whose own names clash
+// with its keywords.
 
 #include <fstream>
 #include <sstream>
