@@ -1,7 +1,7 @@
 // Time to read each file of the program and its plug-ins through the code the
 // program reads it with, on the costliest file the reader accepts: at its size
-// limit and at a quarter of it. Each worst file must read in under 2 s, and
-// the full size must take about four times the quarter, not sixteen.
+// limit and at a quarter of it. The full size must take about four times the
+// quarter, not sixteen.
 //
 //   unshare -n -- bash -c 'ip link set lo up; build/bench/readers_bench'
 
@@ -42,6 +42,9 @@ namespace {
 constexpr long kMiB = 1024L * 1024;
 // The size limits of the readers; the plug-ins keep theirs to themselves.
 constexpr long kPersistenceLimit = kMaxXmlFileSize;
+constexpr long kProjectLimit = kMaxProjectFileSize;
+constexpr long kDevicesLimit = kMaxDeviceFileSize;
+constexpr long kSequenceLimit = kMaxSequenceFileSize;
 constexpr long kMappingLimit = kTrellMaxMappingFileSize;
 constexpr long kShapesLimit = 4 * kMiB;
 constexpr long kFeedbackLimit = 1 * kMiB;
@@ -420,17 +423,19 @@ int registerReaders() {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
     };
-    reg("Project/zones", P, projectOnly(zones));
-    reg("Project/component_mappings", P, projectOnly([](long b) { return componentMappings(b, "project"); }));
-    reg("Project/cell_mappings", P, projectOnly([](long b) { return cellMappings(b, "project"); }));
-    reg("Project/missing_sequence_cells", P, projectOnly(missingSequenceCells));
-    reg("Project/tiny_elements", P, projectOnly([](long b) { return tinyElements("project", b); }));
-    reg("LocalSettings/custom_names", P, devicesOnly(customNames));
-    reg("LocalSettings/trellnet_ids", P, devicesOnly(trellNetIds));
+    reg("Project/zones", kProjectLimit, projectOnly(zones));
+    reg("Project/component_mappings", kProjectLimit, projectOnly([](long b) { return componentMappings(b, "project"); }));
+    reg("Project/cell_mappings", kProjectLimit, projectOnly([](long b) { return cellMappings(b, "project"); }));
+    reg("Project/missing_sequence_cells", kProjectLimit, projectOnly(missingSequenceCells));
+    reg("Project/tiny_elements", kProjectLimit, projectOnly([](long b) { return tinyElements("project", b); }));
+    reg("LocalSettings/custom_names", kDevicesLimit, devicesOnly(customNames));
+    reg("LocalSettings/trellnet_ids", kDevicesLimit, devicesOnly(trellNetIds));
+    reg("LocalSettings/tiny_elements", kDevicesLimit, devicesOnly([](long b) { return tinyElements("device_settings", b); }));
 
-    add("Sequence/pattern_visuals", P, sequence, [](long b) { return sequenceVisuals(b, false); });
-    add("Sequence/zoned_visuals", P, sequence, [](long b) { return sequenceVisuals(b, true); });
-    add("Sequence/effect_visuals", P, sequence, sequenceEffects);
+    add("Sequence/pattern_visuals", kSequenceLimit, sequence, [](long b) { return sequenceVisuals(b, false); });
+    add("Sequence/zoned_visuals", kSequenceLimit, sequence, [](long b) { return sequenceVisuals(b, true); });
+    add("Sequence/effect_visuals", kSequenceLimit, sequence, sequenceEffects);
+    add("Sequence/tiny_elements", kSequenceLimit, sequence, [](long b) { return tinyElements("Sequence", b); });
     add("Template/component_mappings", P, templateImport, [](long b) { return componentMappings(b, "Key_Mappings"); });
     add("Template/cell_mappings", P, templateImport, [](long b) { return cellMappings(b, "Key_Mappings"); });
 

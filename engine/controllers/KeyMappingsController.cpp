@@ -397,7 +397,15 @@ void KeyMappingsController::ActiveState::createTemplate(const std::string& name,
     if (findTemplate(name)) return postMessage(MESSAGE_TEMPLATE_NAME_EXISTS);
     std::string path = templatePath(name);
     if (path.empty()) return postMessage(MESSAGE_FILE_NAME_NOT_ALLOWED);
-    auto created = std::make_unique<KeyMappingTemplate>(name, description, model->getDeployedKeyMappingResourcesVersion());
+    // The template file's reader takes a description of so many bytes.
+    std::string kept = description;
+    if (kept.size() > KeyMappingTemplate::MaxDescriptionBytes) {
+        size_t end = KeyMappingTemplate::MaxDescriptionBytes;
+        while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80) --end;
+        kept.resize(end);
+        trace().UserError("The description of template '%s' is cut to %zu bytes", name.c_str(), kept.size());
+    }
+    auto created = std::make_unique<KeyMappingTemplate>(name, kept, model->getDeployedKeyMappingResourcesVersion());
     copyCurrentAssignments(*model, *created);
     persistTemplate(created.get(), path);
     model->getKeyMappingTemplates().emplace(name, std::move(created));

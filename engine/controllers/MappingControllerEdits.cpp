@@ -7,6 +7,8 @@
 #include "controllers/CropCanvasToDevicesEvent.h"
 #include "controllers/MappingPosts.h"
 #include "core/StringTools.h"
+#include "core/Trace.h"
+#include "model/Application.h"
 #include "model/FlipDeviceEventStruct.h"
 #include "model/MathTools.h"
 #include "model/Message.h"
@@ -23,6 +25,15 @@ using ControllerEvents::clampToInt;
 using namespace MappingPosts;
 
 namespace {
+
+Trace& trace() { return T_StaticSingleton<Trace>::Instance(); }
+
+// The project file's reader takes so many zones; one more is not made.
+bool roomForZone(const std::shared_ptr<Application>& model) {
+    if (!model || model->getZones().size() < Application::MaxZones) return true;
+    trace().UserError("No zone is added: a project holds at most %zu zones", Application::MaxZones);
+    return false;
+}
 
 const int kMinimumCanvas = 16;
 const int kMaximumCanvas = 1024;
@@ -275,6 +286,13 @@ void MappingController::ActiveState::renameDevice(long long id, const std::strin
     Device* device = deviceOf(id);
     if (!model || !device) return;
     Application::CustomNameMap& names = model->getCustomNames();
+    if (name.size() > Application::MaxCustomNameBytes ||
+        (!names.count(id) && names.size() >= Application::MaxCustomDeviceNames)) {
+        trace().UserError("Device '%s' is not renamed: a custom name has at most %zu bytes, a project at most %zu",
+                          device->getDeviceName().c_str(), Application::MaxCustomNameBytes,
+                          Application::MaxCustomDeviceNames);
+        return;
+    }
     names.erase(device->getUniqueId());
     if (name.empty()) {
         device->setDeviceCustomName(device->getDeviceName());
@@ -340,6 +358,10 @@ void MappingController::ActiveState::addZone(Zone* zone) {
         delete zone;  // handed over to be kept: no one keeps it
         return;
     }
+    if (!roomForZone(application())) {
+        delete zone;
+        return;
+    }
     const long long id = zone->getId();
     zones->addZone(zone);
     // A zone whose id was taken is not kept: the one under the id is announced.
@@ -365,6 +387,11 @@ void MappingController::ActiveState::renameZone(const std::string& name) {
     Zone* zone = zones->getZone(owner->editedZoneId);
     Zone* named = zones->getZone(name);
     if (!zone || name.empty() || (named != zone && named != zones->getDefaultZone())) return;
+    if (name.size() > Application::MaxZoneNameBytes) {
+        trace().UserError("Zone '%s' is not renamed: a zone name has at most %zu bytes", zone->getName().c_str(),
+                          Application::MaxZoneNameBytes);
+        return;
+    }
     zone->setName(name);
     postZone(ZoneNameChanged, *zone);
     post(SaveSequence);
@@ -374,7 +401,7 @@ void MappingController::ActiveState::renameZone(const std::string& name) {
 void MappingController::ActiveState::proposeZone(const std::shared_ptr<Event>& event) {
     auto e = as<GenericEvent<RectD>>(event);
     std::shared_ptr<ZoneService> zones = services().getZoneService();
-    if (!e || !zones) return;
+    if (!e || !zones || !roomForZone(application())) return;
     const std::string name = StringTools::getNextName(zones->getZoneNames(), "Zone");
     post(new GenericPairEvent<std::string, RectD>(CreateZoneCommand, name, e->getData()));
 }

@@ -18,6 +18,7 @@
 #include "core/StringTools.h"
 #include "core/Trace.h"
 #include "model/Application.h"
+#include "NotebridgeServices.h"
 #include "model/Message.h"
 #include "core/FileNameGuard.h"
 #include "persistence/ProjectPersister.h"
@@ -437,7 +438,16 @@ void ProjectController::ActiveState::applyPreferences(Event* event) {
     if (!preferences || !application) return;
     application->setHideAllTooltips(preferences->getHideTooltips());
     application->setMidiChannel(preferences->isMidiChannel(), preferences->getMidiChannelValue());
-    application->setDisabledDevices(preferences->getMidiDisabledDevices());
+    // The settings file's reader takes so many names of so many bytes.
+    std::vector<std::string> disabled;
+    for (const std::string& name : preferences->getMidiDisabledDevices()) {
+        if (name.size() <= kMaxMidiDeviceNameBytes && disabled.size() < Application::MaxDisabledMidiDevices)
+            disabled.push_back(name);
+        else
+            trace().UserError("MIDI device '%.64s' is not kept disabled: at most %zu names of %zu bytes are kept",
+                              name.c_str(), Application::MaxDisabledMidiDevices, kMaxMidiDeviceNameBytes);
+    }
+    application->setDisabledDevices(disabled);
     application->setUniverse(preferences->getUniverse());
     application->setSubnet(preferences->getSubnet());
     application->setOutputFPS(preferences->getFramerate());

@@ -33,6 +33,18 @@ public:
     typedef std::vector<std::unique_ptr<led::RGBColor>> ColorList;
     typedef std::map<long long, std::unique_ptr<Zone>> ZoneMap;
     typedef std::map<long long, std::string> CustomNameMap;
+
+    // Bounds on what the project files hold in open-ended lists, which keep
+    // every file the program writes within the size its reader takes: four
+    // times the zones of a large installation; a custom name for each window
+    // of the full node table (512 nodes of 32 outputs); the MIDI devices of
+    // many controllers over time. Readers refuse a file beyond them and
+    // editing stops at them.
+    static constexpr size_t MaxZones = 1024;
+    static constexpr size_t MaxZoneNameBytes = 255;
+    static constexpr size_t MaxCustomDeviceNames = 512 * 32;
+    static constexpr size_t MaxCustomNameBytes = 64;
+    static constexpr size_t MaxDisabledMidiDevices = 1024;
     typedef std::map<int, std::vector<std::string>> DevicesByManufacturerMap;
     typedef std::vector<std::unique_ptr<VisualEffect>> EffectList;
     typedef std::map<std::string, std::unique_ptr<KeyMappingTemplate>> KeyMappingTemplateMap;
@@ -162,6 +174,10 @@ public:
     Sequence* getSequenceByName(const std::string& name) const;
     // Sequences of the open project whose files could not be read, and their places.
     UnreadableSequences& getUnreadableSequences() { return unreadableSequences; }
+    // The project's device file was there but could not be read: a copy of it
+    // is kept before it is first written over.
+    bool isDeviceFileUnread() const { return deviceFileUnread; }
+    void setDeviceFileUnread(bool flag) { deviceFileUnread = flag; }
     std::vector<std::string> getCueNames() const;
     // Deletes the programming cue; the one before it (or the new first) follows.
     bool deleteActiveSequence();
@@ -233,6 +249,7 @@ private:
     const char* appPath;
     Sequence* programmingCue;
     UnreadableSequences unreadableSequences;
+    bool deviceFileUnread = false;
     Zone defaultZone;
     std::shared_ptr<VisualEffect> performanceBrightnessContrast;
     std::shared_ptr<VisualEffect> performanceStrobe;

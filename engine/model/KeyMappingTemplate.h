@@ -10,6 +10,10 @@
 // A named, described and versioned complete set of control assignments.
 class KeyMappingTemplate {
 public:
+    // The description is a template's one free text; bounded, it keeps the
+    // template file the program writes within the size its reader takes.
+    static constexpr size_t MaxDescriptionBytes = 1024;
+
     KeyMappingTemplate(const std::string& name, const std::string& description, int version);
     KeyMappingTemplate(const KeyMappingTemplate& other) = default;
     virtual ~KeyMappingTemplate() = default;

@@ -17,6 +17,7 @@
 #include "model/DeviceLockScope.h"
 #include "model/KeyMappingTemplate.h"
 #include "model/Sequence.h"
+#include "NotebridgeServices.h"
 #include "core/FileNameGuard.h"
 #include "persistence/ProjectPersister.h"
 #include "persistence/SequencePersister.h"
@@ -133,7 +134,7 @@ bool PersistanceServiceImpl::renameSequenceFiles(const std::string& oldName) {
     // The old file is the only copy of the user's work until the new one is
     // known to be on the disk whole.
     if (!SequencePersister(newPath, name + kSequenceExtension).persistSequence(sequence) ||
-        !readableXmlFile(newPath, kSequenceRoot)) {
+        !readableXmlFile(newPath, kSequenceRoot, kMaxSequenceFileSize)) {
         trace().UserError("Sequence '%s' is not renamed to '%s': '%s' could not be written", oldName.c_str(),
                           name.c_str(), newPath.c_str());
         return false;
@@ -330,7 +331,7 @@ void PersistanceServiceImpl::loadApplication() {
 
     std::string folder = service->getSettingsPathStr();
     TiXmlDocument document;
-    if (folder.empty() || !loadXmlDocument(document, folder + kSettingsFile)) {
+    if (folder.empty() || !loadXmlDocument(document, folder + kSettingsFile) || !settingsWithinBounds(document, folder)) {
         TrellNetMapping::sizeZone(application->getDefaultZone());
         if (!folder.empty() && pathExists(folder + kSettingsFile)) {
             std::lock_guard<std::mutex> guard(unreadSettingsMutex);
@@ -347,6 +348,16 @@ void PersistanceServiceImpl::loadApplication() {
     loadApplicationGeometry(root);
     loadDisabledMidiDevices(root);
     loadMidiChannels(root);
+}
+
+// What the settings hold beyond fixed values is the list of disabled MIDI
+// devices: bounded in count and name length, they keep the file the program
+// writes within the size its reader takes.
+bool PersistanceServiceImpl::settingsWithinBounds(const TiXmlDocument& document, const std::string& folder) {
+    const TiXmlElement* root = document.FirstChildElement();
+    return listWithinBounds(root ? root->FirstChildElement("disabled_midi_devices") : nullptr, "midi_device",
+                            Application::MaxDisabledMidiDevices, "name", kMaxMidiDeviceNameBytes,
+                            folder + kSettingsFile);
 }
 
 void PersistanceServiceImpl::loadCommonApplicationSettings(TiXmlElement* root) {

@@ -40,6 +40,7 @@ private:
     void saveApplicationGeometry(TiXmlElement* root);
     void saveDisabledMidiDevices(TiXmlElement* root);
     void saveMidiChannels(TiXmlElement* root);
+    static bool settingsWithinBounds(const TiXmlDocument& document, const std::string& folder);
     void loadCommonApplicationSettings(TiXmlElement* root);
     void loadApplicationGeometry(TiXmlElement* root);
     void loadDisabledMidiDevices(TiXmlElement* root);

@@ -47,6 +47,22 @@ const char* const kProjectRoot = "project";
 
 TiXmlElement* projectRoot(TiXmlDocument& document) { return document.FirstChildElement(kProjectRoot); }
 
+// Zones are the project file's one open-ended list; the rest are tables of
+// fixed size and names of sequence files.
+bool projectWithinBounds(TiXmlDocument& document, const std::string& path) {
+    TiXmlElement* root = projectRoot(document);
+    return listWithinBounds(root ? root->FirstChildElement("zones") : nullptr, "zone", Application::MaxZones, "name",
+                            Application::MaxZoneNameBytes, path);
+}
+
+// The device file lists a custom name for devices and the LED network's id of
+// each device the network has (at most one per window of its node table).
+bool devicesWithinBounds(TiXmlDocument& document, const std::string& path) {
+    TiXmlElement* root = document.FirstChildElement("device_settings");
+    return listWithinBounds(root ? root->FirstChildElement("custom_device_names") : nullptr, "device",
+                            Application::MaxCustomDeviceNames, "custom_name", Application::MaxCustomNameBytes, path);
+}
+
 std::string fileNameFromPath(const std::string& path, const std::string& extension) {
     if (auto fileSystem = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService())
         return fileSystem->getFilenameFromPath(path, extension);
@@ -142,14 +158,18 @@ bool ProjectPersister::persistProject() {
         root->LinkEndChild(createTextElementInt("active_deck", application->getDeckB().isActive() ? 1 : 0));
 
     TrellNetMapping::save();
-    bool saved = saveXmlDocument(*document, projectFile);
+    bool saved = saveXmlDocument(*document, projectFile, kMaxProjectFileSize);
 
+    if (application->isDeviceFileUnread()) {
+        if (pathExists(deviceFile) && !keepFileCopy(deviceFile)) return false;
+        application->setDeviceFileUnread(false);
+    }
     TiXmlDocument devices(deviceFile.c_str());
     TiXmlElement* deviceRoot = new TiXmlElement("device_settings");
     devices.LinkEndChild(deviceRoot);
     presistCustomDeviceNames(deviceRoot);
     persistTrellNetDeviceIds(deviceRoot);
-    saved = saveXmlDocument(devices, deviceFile) && saved;
+    saved = saveXmlDocument(devices, deviceFile, kMaxDeviceFileSize) && saved;
     return saved;
 }
 
@@ -339,7 +359,8 @@ bool ProjectPersister::readableProjectFile(const std::string& folder) {
     struct stat status;
     if (folder.empty() || stat(file.c_str(), &status) != 0) return true;
     TiXmlDocument document;
-    return loadXmlDocument(document, file) && projectRoot(document);
+    return loadXmlDocument(document, file, kMaxProjectFileSize) && projectRoot(document) &&
+           projectWithinBounds(document, file);
 }
 
 void ProjectPersister::laodProject() {
@@ -347,11 +368,13 @@ void ProjectPersister::laodProject() {
     document = std::make_unique<TiXmlDocument>(projectFile.c_str());
     struct stat status;
     const bool missing = stat(projectFile.c_str(), &status) != 0 && errno == ENOENT;
-    if (!missing && !loadXmlDocument(*document, projectFile)) {
+    if (!missing &&
+        (!loadXmlDocument(*document, projectFile, kMaxProjectFileSize) || !projectWithinBounds(*document, projectFile))) {
         trace().UserError("Unable to load project file.");
         return;
     }
     application->getUnreadableSequences().clear();
+    application->setDeviceFileUnread(false);
     if (auto zoneService = T_StaticSingleton<ServiceManager>::Instance().getZoneService())
         zoneService->clearZones();
     else
@@ -379,11 +402,14 @@ void ProjectPersister::laodProject() {
     if (!root) return;
 
     TiXmlDocument devices(deviceFile.c_str());
-    if (loadXmlDocument(devices, deviceFile)) {
+    if (loadXmlDocument(devices, deviceFile, kMaxDeviceFileSize) && devicesWithinBounds(devices, deviceFile)) {
         if (TiXmlElement* deviceSettings = devices.FirstChildElement("device_settings")) {
             loadCustomDeviceNames(deviceSettings);
             loadTrellNetDeviceIds(deviceSettings);
         }
+        application->setDeviceFileUnread(false);
+    } else {
+        application->setDeviceFileUnread(pathExists(deviceFile));
     }
 
     loadEffects(root);
@@ -759,6 +785,12 @@ bool ProjectPersister::loadKeyMappingTemplate(const std::string& path) {
     queryIntAttribute(root, "version", version);
     std::string description;
     loadAttributeString(root, "description", description);
+    if (description.size() > KeyMappingTemplate::MaxDescriptionBytes) {
+        trace().UserError("Template file '%s' has a description longer than %zu bytes", path.c_str(),
+                          KeyMappingTemplate::MaxDescriptionBytes);
+        trace().UserLog("Unable to load control mappings file.");
+        return false;
+    }
     KeyMappingTemplate loaded(name, description, version);
 
     struct Block {

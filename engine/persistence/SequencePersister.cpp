@@ -91,16 +91,32 @@ SequencePersister::SequencePersister(const std::string& filePath, const std::str
 
 SequencePersister::~SequencePersister() = default;
 
-bool SequencePersister::persistSequence(Sequence* sequence) {
-    if (!sequence) return false;
+void SequencePersister::buildDocument(Sequence* sequence) {
     document = std::make_unique<TiXmlDocument>(filePath.c_str());
     sequenceElement = nullptr;
     layerElement = nullptr;
     sequence->acceptVisit(this);
-    bool saved = saveXmlDocument(*document, filePath);
     sequenceElement = nullptr;
     layerElement = nullptr;
+}
+
+bool SequencePersister::persistSequence(Sequence* sequence) {
+    if (!sequence) return false;
+    buildDocument(sequence);
+    bool saved = saveXmlDocument(*document, filePath, kMaxSequenceFileSize);
+    document.reset();
     return saved;
+}
+
+long SequencePersister::writtenSize(VisualPositionElement* visual) {
+    TiXmlElement layer("Layer");
+    TiXmlElement* kept = layerElement;
+    layerElement = &layer;
+    visual->acceptVisit(this);
+    layerElement = kept;
+    // Each visual is a line of its own, two levels in.
+    const TiXmlElement* written = layer.FirstChildElement();
+    return written ? 1 + xmlElementSize(*written, 2) : 0;
 }
 
 void SequencePersister::visit(Sequence* sequence) {
@@ -189,7 +205,7 @@ void SequencePersister::visitVisualElement(VisualElement* visual, TiXmlElement* 
 
 Sequence* SequencePersister::loadSequence() {
     document = std::make_unique<TiXmlDocument>(filePath.c_str());
-    if (!loadXmlDocument(*document, filePath)) {
+    if (!loadXmlDocument(*document, filePath, kMaxSequenceFileSize)) {
         trace().UserError("Sequence file '%s' was not loaded", filePath.c_str());
         return nullptr;
     }
@@ -211,6 +227,7 @@ Sequence* SequencePersister::loadSequence() {
     bool usedIndexes[kLayerSlots] = {};
     for (TiXmlElement* layerXml = root->FirstChildElement("Layer"); layerXml;
          layerXml = layerXml->NextSiblingElement("Layer")) {
+        const long bytesBefore = visualBytes;
         Layer* layer = loadLayer(layerXml);
         if (!layer) continue;
         // The busy-cell grid has one row per layer index: a second layer of an
@@ -219,10 +236,25 @@ Sequence* SequencePersister::loadSequence() {
             trace().UserError("Sequence file '%s': a second layer %d is left out", filePath.c_str(),
                               layer->getIndex());
             delete layer;
+            visualBytes = bytesBefore;
             continue;
         }
         usedIndexes[layer->getIndex()] = true;
         sequence->addLayer(layer);
+        if (visualBytes > kMaxSequenceFileSize) break;
+    }
+    // A file of short elements grows when every value is written out: what is
+    // read must be saved within the size it is read at.
+    long written = visualBytes;
+    if (written <= kMaxSequenceFileSize) {
+        buildDocument(sequence.get());
+        written = xmlDocumentSize(*document);
+    }
+    document.reset();
+    if (written < 0 || written > kMaxSequenceFileSize) {
+        trace().UserError("Sequence file '%s' was not loaded: saved, it would take more than %ld bytes",
+                          filePath.c_str(), kMaxSequenceFileSize);
+        return nullptr;
     }
     return sequence.release();
 }
@@ -242,7 +274,10 @@ Layer* SequencePersister::loadLayer(TiXmlElement* layerXml) {
     for (TiXmlElement* element = layerXml->FirstChildElement("Element"); element;
          element = element->NextSiblingElement("Element")) {
         VisualPositionElement* visual = loadVisualPositionElement(layer.get(), element);
-        if (visual) layer->addElement(visual);
+        if (!visual) continue;
+        layer->addElement(visual);
+        visualBytes += writtenSize(visual);
+        if (visualBytes > kMaxSequenceFileSize) break;
     }
     return layer.release();
 }

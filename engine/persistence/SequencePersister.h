@@ -44,6 +44,10 @@ public:
     bool loadPatternElement(Layer* layer, PatternFile* pattern, TiXmlElement* element);
 
 private:
+    // The document the writer makes of the sequence, in `document`.
+    void buildDocument(Sequence* sequence);
+    // The bytes the writer gives the visual inside its layer.
+    long writtenSize(VisualPositionElement* visual);
     void visitVisualElement(VisualElement* visual, TiXmlElement* element);
     TiXmlElement* visitVisualPositionElement(VisualPositionElement* visual);
     void visitVideo(VisualPositionElement* video);
@@ -58,5 +62,8 @@ private:
     // The zones by name, read once per file: a file may name a zone on every visual.
     std::unordered_map<std::string, long long> zoneIds;
     bool zoneIdsRead = false;
+    // What the visuals read so far take in the written file; a file whose
+    // visuals would not be saved within the size it is read at is refused.
+    long visualBytes = 0;
     bool zoneIdsListed = false;
 };

@@ -28,10 +28,6 @@ bool failsForTesting(const std::string& path) {
     return !failingWritesPart.empty() && path.find(failingWritesPart) != std::string::npos;
 }
 
-// Far beyond any project the program writes; keeps a stray huge file from
-// being read whole into memory.
-const long kMaxFileSize = kMaxXmlFileSize;
-
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
@@ -148,7 +144,27 @@ bool parseId(const std::string& text, unsigned long long& out) {
     return true;
 }
 
-bool loadXmlDocument(TiXmlDocument& document, const std::string& path) {
+bool listWithinBounds(const TiXmlElement* list, const char* item, size_t maxItems, const char* attribute,
+                      size_t maxBytes, const std::string& path) {
+    size_t count = 0;
+    for (const TiXmlElement* element = list ? list->FirstChildElement(item) : nullptr; element;
+         element = element->NextSiblingElement(item)) {
+        if (++count > maxItems) {
+            T_StaticSingleton<Trace>::Instance().UserError("File '%s' has more than %zu '%s' elements in '%s'",
+                                                           path.c_str(), maxItems, item, list->Value());
+            return false;
+        }
+        const char* value = element->Attribute(attribute);
+        if (value && strnlen(value, maxBytes + 1) > maxBytes) {
+            T_StaticSingleton<Trace>::Instance().UserError("File '%s' has a '%s' %s longer than %zu bytes",
+                                                           path.c_str(), item, attribute, maxBytes);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool loadXmlDocument(TiXmlDocument& document, const std::string& path, long maxBytes) {
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) return false;
     struct stat status;
@@ -156,9 +172,10 @@ bool loadXmlDocument(TiXmlDocument& document, const std::string& path) {
         fclose(file);
         return false;
     }
-    if (status.st_size > kMaxFileSize) {
+    if (status.st_size > maxBytes) {
         fclose(file);
-        T_StaticSingleton<Trace>::Instance().UserError("File '%s' is too large to be read", path.c_str());
+        T_StaticSingleton<Trace>::Instance().UserError("File '%s' is too large to be read (over %ld bytes)",
+                                                       path.c_str(), maxBytes);
         return false;
     }
     // TinyXML steps over a UTF-8 character by the length its lead byte gives,
@@ -185,7 +202,7 @@ bool loadXmlDocument(TiXmlDocument& document, const std::string& path) {
     return !document.Error();
 }
 
-bool saveXmlDocument(const TiXmlDocument& document, const std::string& path) {
+bool saveXmlDocument(const TiXmlDocument& document, const std::string& path, long maxBytes) {
     Trace& trace = T_StaticSingleton<Trace>::Instance();
     std::string folder = folderOf(path);
     std::string base = baseOf(path);
@@ -219,6 +236,15 @@ bool saveXmlDocument(const TiXmlDocument& document, const std::string& path) {
     ok = fflush(file) == 0 && ok;
     ok = !ferror(file) && ok;
     int error = ok ? 0 : (errno ? errno : EIO);
+    const long written = ftell(file);
+    if (ok && written > maxBytes) {
+        fclose(file);
+        unlink(temporary.data());
+        trace.UserError("Unable to write '%s': its %ld bytes are more than the %ld it is read at; the file is left "
+                        "as it was",
+                        path.c_str(), written, maxBytes);
+        return false;
+    }
     if (ok && fsync(fileno(file)) != 0) {
         ok = false;
         error = errno;
@@ -266,9 +292,40 @@ bool keepFileCopy(const std::string& path) {
     return true;
 }
 
-bool readableXmlFile(const std::string& path, const char* root) {
+namespace {
+
+// Prints through a stream that only counts, as SaveFile prints to a file.
+template <typename Print>
+long printedSize(Print print) {
+    cookie_io_functions_t counting = {};
+    counting.write = [](void* cookie, const char*, size_t size) -> ssize_t {
+        *static_cast<long*>(cookie) += static_cast<long>(size);
+        return static_cast<ssize_t>(size);
+    };
+    long size = 0;
+    FILE* file = fopencookie(&size, "w", counting);
+    if (!file) return -1;
+    const bool ok = print(file);
+    const bool flushed = fclose(file) == 0;
+    return ok && flushed ? size : -1;
+}
+
+}  // namespace
+
+long xmlDocumentSize(const TiXmlDocument& document) {
+    return printedSize([&](FILE* file) { return document.SaveFile(file); });
+}
+
+long xmlElementSize(const TiXmlElement& element, int depth) {
+    return printedSize([&](FILE* file) {
+        element.Print(file, depth);
+        return true;
+    });
+}
+
+bool readableXmlFile(const std::string& path, const char* root, long maxBytes) {
     TiXmlDocument document;
-    if (!loadXmlDocument(document, path)) return false;
+    if (!loadXmlDocument(document, path, maxBytes)) return false;
     TiXmlElement* first = document.FirstChildElement();
     return first && root && strcmp(first->Value(), root) == 0;
 }

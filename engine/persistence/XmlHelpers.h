@@ -38,19 +38,38 @@ bool queryIntAttribute(const TiXmlElement* element, const char* name, int& out);
 // A 64-bit unsigned decimal id; false for text that is no such number.
 bool parseId(const std::string& text, unsigned long long& out);
 
-// The largest file loadXmlDocument reads. The program's biggest files (a
-// sequence of thousands of visuals, the names of every node's outputs) stay
-// well below it; above it the parser's time and memory, which grow with every
-// element, would stall the program.
+// The largest file of each kind that its reader takes. Each lies above the
+// largest file the program writes from anything that reader accepts (the
+// counts and name lengths the readers check, the tables of fixed size, the
+// written size a sequence is checked for), so that whatever is read can be
+// saved and read again; above it the parser's time and memory, which grow
+// with every element, would stall the program. Settings and key-mapping
+// templates take the general limit.
 constexpr long kMaxXmlFileSize = 2L * 1024 * 1024;
+constexpr long kMaxProjectFileSize = 4L * 1024 * 1024;
+constexpr long kMaxDeviceFileSize = 12L * 1024 * 1024;
+constexpr long kMaxSequenceFileSize = 16L * 1024 * 1024;
 
-// Reads and parses a file with TinyXML's encoding detection. Files that are too
-// large or nest too deeply for the recursive parser are refused before parsing.
-bool loadXmlDocument(TiXmlDocument& document, const std::string& path);
+// Whether list (none counts as empty) holds at most maxItems child elements
+// named item, and each one's attribute, where present, is at most maxBytes
+// long. Otherwise a line naming the file at path says which bound it passes.
+bool listWithinBounds(const TiXmlElement* list, const char* item, size_t maxItems, const char* attribute,
+                      size_t maxBytes, const std::string& path);
+
+// Reads and parses a file with TinyXML's encoding detection. Files larger than
+// maxBytes or nesting too deeply for the recursive parser are refused before
+// parsing.
+bool loadXmlDocument(TiXmlDocument& document, const std::string& path, long maxBytes = kMaxXmlFileSize);
 // Writes the document to a temporary file in the target's folder, flushes it to
 // disk and renames it over the target, so a reader sees either the old file or
-// the new one, never half of one. A failure is logged and leaves the old file.
-bool saveXmlDocument(const TiXmlDocument& document, const std::string& path);
+// the new one, never half of one. A failure is logged and leaves the old file;
+// so does a text larger than maxBytes, which its reader would refuse.
+bool saveXmlDocument(const TiXmlDocument& document, const std::string& path, long maxBytes = kMaxXmlFileSize);
+// The bytes saveXmlDocument writes for the document, and for an element that
+// lies depth levels into it (its own line's indentation included); -1 when it
+// cannot be printed.
+long xmlDocumentSize(const TiXmlDocument& document);
+long xmlElementSize(const TiXmlElement& element, int depth);
 // Whether something (a file, a folder) is there under path.
 bool pathExists(const std::string& path);
 // Keeps a copy of the file at path beside it, under the first free name of
@@ -59,7 +78,7 @@ bool pathExists(const std::string& path);
 // logged, when none could be made.
 bool keepFileCopy(const std::string& path);
 // Whether path holds an XML document whose first element is named root.
-bool readableXmlFile(const std::string& path, const char* root);
+bool readableXmlFile(const std::string& path, const char* root, long maxBytes = kMaxXmlFileSize);
 
 // Stands for a full or read-only disk, which tests running as root cannot make
 // with permissions: while set, every save to a path containing pathPart fails

@@ -247,30 +247,42 @@ TEST_F(AtomicWriteTest, EveryReaderRefusesFilesOverTheSizeLimitByNameAndLeavesTh
         const char* name;
         std::string path;
         std::string head, tail;  // the file is head, blanks, tail
+        long limit;
         std::function<void()> load;
         std::function<bool()> loaded;
     } cases[] = {
-        {"settings", settingsFile(), "<Application><fps>50</fps>", "</Application>\n",
+        {"settings", settingsFile(), "<Application><fps>50</fps>", "</Application>\n", kMaxXmlFileSize,
          [&] { service->loadApplication(); }, [&] { return application->getOutputFPS() == 50; }},
         {"project", projectFolder() + "Project.xml", "<project><freeze>1</freeze>", "</project>\n",
-         [&] { service->loadCurrentProject(); }, [&] { return application->getFreeze(); }},
+         kMaxProjectFileSize, [&] { service->loadCurrentProject(); }, [&] { return application->getFreeze(); }},
+        {"device settings", projectFolder() + "localSettings.xml",
+         "<device_settings><custom_device_names><device id=\"7\" custom_name=\"Left\"/></custom_device_names>",
+         "</device_settings>\n", kMaxDeviceFileSize,
+         [&] {
+             application->getCustomNames().clear();
+             writeFile(projectFolder() + "Project.xml", "<project/>");
+             service->loadCurrentProject();
+         },
+         [&] { return application->getCustomNames().count(7) == 1; }},
         {"sequence", sequencesFolder() + "Long.sxml",
          "<Sequence><Layer index=\"0\" enabled=\"1\"><Element type=\"0\" name=\"v\" duration=\"2\"/></Layer>",
-         "</Sequence>\n", [&] { sequence = service->loadSequence(sequencesFolder(), "Long.sxml"); },
+         "</Sequence>\n", kMaxSequenceFileSize,
+         [&] { sequence = service->loadSequence(sequencesFolder(), "Long.sxml"); },
          [&] { return sequence != nullptr; }},
         {"template import", home.path() + "/import/Pads.xml", "<Key_Mappings description=\"d\" version=\"2\">",
-         "</Key_Mappings>\n", [&] { service->importKeyMappingTemplate(home.path() + "/import/Pads.xml"); },
+         "</Key_Mappings>\n", kMaxXmlFileSize,
+         [&] { service->importKeyMappingTemplate(home.path() + "/import/Pads.xml"); },
          [&] { return application->getKeyMappingTemplates().count("Pads") == 1; }},
     };
     for (Case& c : cases) {
         // Over the limit first: the model still has its defaults.
-        for (long size : {kMaxXmlFileSize + 1, kMaxXmlFileSize}) {
+        for (long size : {c.limit + 1, c.limit}) {
             SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(size) + " bytes");
             logger->clear();
             const std::string text = c.head + std::string(size - c.head.size() - c.tail.size(), ' ') + c.tail;
             writeFile(c.path, text);
             c.load();
-            const bool over = size > kMaxXmlFileSize;
+            const bool over = size > c.limit;
             EXPECT_EQ(c.loaded(), !over);
             EXPECT_EQ(logger->contains("File '" + c.path + "' is too large to be read"), over) << logger->all();
             EXPECT_TRUE(readFile(c.path) == text) << "the file is read, never changed";

@@ -415,3 +415,72 @@ TEST_F(TrellNetMappingFile, PlacementCornersBeyondTheIntRangeArePinned) {
             << cases[k].name;
     }
 }
+
+// The mapping is bounded by the server's tables, not by the file: the full
+// node table with every window placed and every number at its longest, read
+// from its shortest text through the plug-in, is saved within the size the
+// reader takes and read back whole; so is the same mapping with the most
+// templates another server can hand over.
+TEST_F(TrellNetMappingFile, TheFullNodeTableAtItsLongestIsSavedWithinTheLimitAndReadBack) {
+    const std::string least = "-2147483648";
+    std::string text = "<Mapping resolution=\"16384,16384\">";
+    for (int node = 0; node < kTrellMaxDevices; ++node) {
+        const std::string id = std::to_string(4000000000u + node);
+        text += "<Node><Trell-Net id=\"" + id + "\" manufacturer=\"" + least + "\"/><num_outputs>31</num_outputs>" +
+                "<type>" + least + "</type><version>" + least + "," + least + "</version><numformats>32</numformats>" +
+                "<groupsize>65535</groupsize>";
+        for (int f = 0; f < 32; ++f) text += "<Format><formatid>" + least + "</formatid></Format>";
+        for (int o = 0; o < 31; ++o)
+            text += "<Output><index>" + std::to_string(o) + "</index><size>65535,65535</size><formatid>" + least +
+                    "</formatid></Output>";
+        text += "</Node>";
+        for (int w = 0; w < kTrellMaxWindows; ++w)
+            text += "<Element><VideoMapping><center>0xfffffff0,0xfffffff0</center><size>0xfffffff0,0xfffffff0</size>"
+                    "<rotation>" + least + "</rotation><horizontalflip>true</horizontalflip></VideoMapping>"
+                    "<Trell-Net id=\"" + id + "\" manufacturer=\"" + least + "\"><output>" +
+                    std::to_string(w < 31 ? w : 0) + "</output><segment>" + std::to_string(w < 31 ? 0 : 1) +
+                    "</segment><size>" + least + "," + least + "</size></Trell-Net><Template id=\"" + least +
+                    "\"><position>" + least + "," + least + "</position></Template></Element>";
+    }
+    text += "</Mapping>";
+    ASSERT_LE((long)text.size(), kTrellMaxMappingFileSize);
+    writeText(path, text);
+
+    TrellNetPluginLoader plugin(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so");
+    TrellNetService* t = plugin.table();
+    ASSERT_NE(nullptr, t) << plugin.error();
+    t->Start();
+    ASSERT_EQ(0, t->LoadMapping(path.c_str()));
+    const int outputs = t->GetNumOutputs();
+    EXPECT_EQ(kTrellMaxDevices * kTrellMaxWindows, outputs) << "every window of every node";
+    const std::string saved = folder + "/Saved.trn";
+    ASSERT_EQ(0, t->SaveMapping(saved.c_str()));
+    const long size = (long)readText(saved).size();
+    EXPECT_LE(size, kTrellMaxMappingFileSize) << "saved at " << size << " bytes";
+    ASSERT_EQ(0, t->LoadMapping(saved.c_str())) << "the saved file is read back";
+    EXPECT_EQ(outputs, t->GetNumOutputs());
+    const std::string again = folder + "/Again.trn";
+    ASSERT_EQ(0, t->SaveMapping(again.c_str()));
+    EXPECT_EQ(readText(saved), readText(again)) << "and saved the same again";
+    t->Stop();
+
+    // Templates come only from another server; the most of them, at their
+    // longest, on top of the same mapping.
+    TrellServer server("");
+    ASSERT_EQ(0, LoadMapping(globalsInto, deviceInto, nullptr, interfaceInto, saved.c_str(), &server));
+    TrellTemplateSetUp longest{};
+    longest.template_id = longest.device_id = longest.manufacturer_id = INT_MIN;
+    longest.count_x = longest.count_y = longest.pixel_width = longest.pixel_height = INT_MIN;
+    longest.interspace_x = longest.interspace_y = longest.center_x = longest.center_y = -16;
+    longest.width = longest.height = -16;
+    longest.rotation = INT_MIN;
+    for (int i = 0; i < 1024 + 1; ++i) server.addTemplateFromXML(longest);
+    EXPECT_EQ(1024, server.getNumTemplates());
+    const std::string withTemplates = folder + "/Templates.trn";
+    ASSERT_EQ(0, SaveMapping(&server, withTemplates.c_str()));
+    const long largest = (long)readText(withTemplates).size();
+    EXPECT_LE(largest, kTrellMaxMappingFileSize) << "saved at " << largest << " bytes";
+    Loaded loaded;
+    ASSERT_EQ(0, loadAll(withTemplates, loaded));
+    EXPECT_EQ(1024u, loaded.templates.size());
+}

@@ -15,10 +15,13 @@ typedef void (*TrellMappingInterfaceCallback)(void* context, const TrellInterfac
 
 // Largest mapping resolution taken from a file (and from another server).
 constexpr int kTrellMaxMappingSize = 16384;
-// Files larger than this are not read (the mapping and the preferences alike):
-// far beyond the mapping of hundreds of nodes, and the host's limit for its own
-// files; the parser's time and memory grow with every element of a larger one.
-constexpr long kTrellMaxMappingFileSize = 2L * 1024 * 1024;
+// Files larger than this are not read (the mapping and the preferences alike).
+// The mapping the server holds is bounded by its tables (512 nodes of 32
+// outputs and formats, 32 windows each, 1,024 templates): written with every
+// number at its longest it takes under 15.8 MB, so whatever is read is saved
+// and read again. The parser's time and memory grow with every element of a
+// larger file.
+constexpr long kTrellMaxMappingFileSize = 16L * 1024 * 1024;
 
 // Reads and parses one of the plug-in's XML files. False, with a log line naming
 // `what` and the reason, when the file cannot be read, is too large, nests too
