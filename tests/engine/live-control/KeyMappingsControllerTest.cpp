@@ -26,6 +26,7 @@
 #include "model/ControlMappingEvent.h"
 #include "model/ControlMappingId.h"
 #include "model/DeckCellControlMappingEvent.h"
+#include "model/KeyMappingTemplate.h"
 #include "model/Message.h"
 #include "persistence/XmlHelpers.h"
 
@@ -202,6 +203,14 @@ TEST_F(KeyMappingsControllerTest, ATemplateGoesThroughItsWholeLife) {
     postPair(CreateKeyMappingTemplate, "Live set", "for the club");
     ASSERT_TRUE(loaded("Live set"));
     ASSERT_TRUE(fs::exists(folder + "Live set.xml"));
+    // The template file's reader takes a description of so many bytes.
+    postPair(CreateKeyMappingTemplate, "Long", std::string(KeyMappingTemplate::MaxDescriptionBytes - 1, 'd') + "\xc3\xa9");
+    ASSERT_TRUE(loaded("Long"));
+    EXPECT_EQ(KeyMappingTemplate::MaxDescriptionBytes - 1,
+              application->getKeyMappingTemplates().at("Long")->getDescription().size())
+        << "cut before the character that does not fit whole";
+    application->getKeyMappingTemplates().erase("Long");
+    fs::remove(folder + "Long.xml");
     postPair(CreateKeyMappingTemplate, "../x", "escape");
     EXPECT_FALSE(loaded("../x"));
     EXPECT_FALSE(fs::exists(fs::path(folder).parent_path().parent_path() / "x.xml"));

@@ -204,6 +204,47 @@ TEST_F(MappingEditTest, RenamingKeepsOnlyNamesThatDifferFromTheModelName) {
     }
 }
 
+// The device file's reader takes so many custom names of so many bytes: a
+// rename past either bound is not made, and the name held stays.
+TEST_F(MappingEditTest, RenamingStopsAtTheBoundsTheDeviceFileIsReadWith) {
+    post(new GenericIdEvent<std::string>(RenameDevice, 1, std::string(Application::MaxCustomNameBytes, 'n')));
+    EXPECT_EQ(Application::MaxCustomNameBytes, application->getCustomNames().at(1).size());
+    recorder->clear();
+    post(new GenericIdEvent<std::string>(RenameDevice, 1, std::string(Application::MaxCustomNameBytes + 1, 'n')));
+    EXPECT_TRUE(answers().empty());
+    EXPECT_EQ(Application::MaxCustomNameBytes, application->getCustomNames().at(1).size());
+
+    Application::CustomNameMap& names = application->getCustomNames();
+    for (long long id = 1000; names.size() < Application::MaxCustomDeviceNames; ++id) names[id] = "other";
+    post(new GenericIdEvent<std::string>(RenameDevice, 1, "Left bar"));
+    EXPECT_EQ("Left bar", names.at(1)) << "a device that has a custom name may change it";
+    recorder->clear();
+    post(new GenericIdEvent<std::string>(RenameDevice, 2, "Right bar"));
+    EXPECT_TRUE(answers().empty()) << "no further device gets one";
+    EXPECT_EQ(0u, names.count(2));
+}
+
+// The project file's reader takes so many zones, with names of so many bytes.
+TEST_F(MappingEditTest, ZonesStopAtTheBoundsTheProjectFileIsReadWith) {
+    addZone(30, "Stage", 0, 0, 10, 10);
+    post(new IdEvent(EditZoneName, 30));
+    recorder->clear();
+    post(new GenericEvent<std::string>(RenameZone, std::string(Application::MaxZoneNameBytes + 1, 'z')));
+    EXPECT_TRUE(answers().empty());
+    EXPECT_EQ("Stage", application->getZones()[30]->getName());
+
+    for (long long id = 31; application->getZones().size() < Application::MaxZones; ++id)
+        addZone(id, "Zone " + std::to_string(id), 0, 0, 10, 10);
+    recorder->clear();
+    post(new GenericEvent<RectD>(NewZoneRect, RectD(1, 2, 3, 4)));
+    EXPECT_EQ(0, recorder->count(CreateZoneCommand));
+    recorder->clear();
+    post(new GenericPEvent<Zone>(AddZone, new Zone("One more", 2, 1, 4, 3, true)));
+    EXPECT_TRUE(answers().empty());
+    EXPECT_EQ(Application::MaxZones, application->getZones().size());
+    for (const auto& entry : application->getZones()) EXPECT_NE("One more", entry.second->getName());
+}
+
 TEST_F(MappingEditTest, ZonesAreAddedRenamedAndRemoved) {
     addZone(30, "Zone 001", 0, 0, 10, 10);
     addZone(31, "Zone 003", 0, 0, 10, 10);

@@ -62,8 +62,12 @@ TEST_F(XmlNestingTest, FilesFullOfMarksThatNestShallowlyAreRead) {
         EXPECT_TRUE(loadXmlDocument(document, path)) << logger->all();
         ASSERT_TRUE(document.FirstChildElement("Application"));
     }
-    // The settings the program writes, with a value full of marks, read back.
-    application->setDisabledDevices({repeated("<n>", 500), "a </n> b"});
+    // The settings the program writes, with values full of marks, read back:
+    // 500 unclosed marks over names of the longest length a name may have.
+    std::vector<std::string> names(6, repeated("<n>", 85));
+    names[5] = repeated("<n>", 75);
+    names.push_back("a </n> b");
+    application->setDisabledDevices(names);
     service->persistApplication();
     auto loaded = std::make_shared<Application>("/bin/Lumivane");
     logger->clear();

@@ -4,6 +4,7 @@
 
 #include "ControllerFixture.h"
 #include "FolderFiles.h"
+#include "NotebridgeServices.h"
 #include "controllers/ApplicationPreferencesEvent.h"
 #include "controllers/FileSystemController.h"
 #include "controllers/ProjectController.h"
@@ -346,6 +347,17 @@ TEST_F(ProjectControllerTest, PreferencesAreReadAndApplied) {
     const std::string settings = readFile(fileSystem->getSettingsPathStr() + "Settings.xml");
     for (const char* kept : {"<fps>60</fps>", "<universe>7</universe>", "<subnet>1</subnet>"})
         EXPECT_NE(settings.find(kept), std::string::npos) << kept << " in\n" << settings;
+
+    // The settings file's reader takes so many names of so many bytes; what
+    // is past them is not kept.
+    std::vector<std::string> many(Application::MaxDisabledMidiDevices, "Pad");
+    many.insert(many.begin(), std::string(kMaxMidiDeviceNameBytes + 1, 'k'));
+    many.push_back("One more");
+    apply = new ApplicationPreferencesEvent(ApplyPreferences);
+    apply->setFramerate(60);
+    apply->setMidiDisabledDevices(many);
+    post(apply);
+    EXPECT_EQ(application->getDisabledDevices(), std::vector<std::string>(Application::MaxDisabledMidiDevices, "Pad"));
 
     // An event of another class under the signal is ignored.
     post(new Event(ApplyPreferences));
