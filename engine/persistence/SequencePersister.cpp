@@ -244,9 +244,12 @@ Sequence* SequencePersister::loadSequence() {
         if (visualBytes > kMaxSequenceFileSize) break;
     }
     // A file of short elements grows when every value is written out: what is
-    // read must be saved within the size it is read at.
+    // read must be saved within the size it is read at. Around the visuals'
+    // lines the writer puts a line or two per layer and a few for the root;
+    // only near the limit is the whole text counted.
     long written = visualBytes;
-    if (written <= kMaxSequenceFileSize) {
+    const long around = 64L * sequence->getLayerCount() + 128;
+    if (written <= kMaxSequenceFileSize && written + around > kMaxSequenceFileSize) {
         buildDocument(sequence.get());
         written = xmlDocumentSize(*document);
     }
