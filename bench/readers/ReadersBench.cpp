@@ -442,7 +442,7 @@ int registerReaders() {
     add("Mapping/elements", kMappingLimit, mappingFile, mappingElements);
     add("Mapping/nodes", kMappingLimit, mappingFile, mappingNodes);
     add("Mapping/tiny_elements", kMappingLimit, mappingFile, [](long b) { return tinyElements("Mapping", b); });
-    add("Preferences/tiny_elements", kMappingLimit, preferencesFile,
+    add("Preferences/tiny_elements", kTrellMaxPreferencesFileSize, preferencesFile,
         [](long b) { return tinyElements("Preferences", b); });
 
     add("Shapes/commands", kShapesLimit, shapesFile, shapeCommands);

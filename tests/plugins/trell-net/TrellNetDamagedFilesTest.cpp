@@ -144,6 +144,25 @@ TEST_F(TrellNetDamagedFiles, PreferencesNestingTooDeeplyLeaveTheDefaults) {
         << log.text();
 }
 
+// The preferences keep their own, smaller limit: the program never writes them.
+TEST_F(TrellNetDamagedFiles, PreferencesOverTheirSizeLimitLeaveTheDefaultsAndStayUntouched) {
+    const std::string preferences = folder + "/Trell-Net.xml";
+    const std::string head = "<Preferences><Logging verbose=\"2\"/>", tail = "</Preferences>\n";
+    for (long size : {kTrellMaxPreferencesFileSize + 1, kTrellMaxPreferencesFileSize}) {
+        SCOPED_TRACE(size);
+        log.clear();
+        const std::string text = head + std::string(size - head.size() - tail.size(), ' ') + tail;
+        writeText(preferences, text);
+        TrellServer server(folder.c_str());
+        const bool over = size > kTrellMaxPreferencesFileSize;
+        EXPECT_EQ(over ? 0 : 2, server.verbose());
+        EXPECT_EQ(over, log.contains(preferences + ": unreadable or larger than " +
+                                     std::to_string(kTrellMaxPreferencesFileSize) + " bytes: not read"))
+            << log.text();
+        EXPECT_TRUE(text == readText(preferences)) << "the file is read, never changed";
+    }
+}
+
 TEST_F(TrellNetDamagedFiles, DisguisedDeepFilesAreRefusedAndShallowOnesFullOfMarksRead) {
     const std::vector<XmlNestingCase> deep = deepXmlDisguises("Mapping");
     expectMappingsRefusedAndRead(folder, home.path(), path, deep, shallowXmlWithManyMarks("Mapping"), "Deep",

@@ -176,7 +176,7 @@ void loadTemplates(const TiXmlElement* root, TrellMappingTemplateCallback callba
 
 }  // namespace
 
-char* LoadFile(const char* path, long* size) {
+char* LoadFile(const char* path, long* size, long maxBytes) {
     if (size) *size = 0;
     if (!path) return nullptr;
     TrellNetLog("LoadFile %s\n", path);
@@ -184,8 +184,8 @@ char* LoadFile(const char* path, long* size) {
     if (!f) return nullptr;
     long length = -1;
     if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);
-    if (length < 0 || length > kTrellMaxMappingFileSize || fseek(f, 0, SEEK_SET) != 0) {
-        TrellNetLog("LoadFile %s: unreadable or larger than %ld bytes: not read\n", path, kTrellMaxMappingFileSize);
+    if (length < 0 || length > maxBytes || fseek(f, 0, SEEK_SET) != 0) {
+        TrellNetLog("LoadFile %s: unreadable or larger than %ld bytes: not read\n", path, maxBytes);
         fclose(f);
         return nullptr;
     }
@@ -201,9 +201,9 @@ char* LoadFile(const char* path, long* size) {
     return buffer;
 }
 
-bool LoadXmlFile(TiXmlDocument& document, const char* path, const char* what) {
+bool LoadXmlFile(TiXmlDocument& document, const char* path, const char* what, long maxBytes) {
     long size = 0;
-    char* text = LoadFile(path, &size);
+    char* text = LoadFile(path, &size, maxBytes);
     if (!text) return false;
     // The scan reads the bytes as the parser does, a zero inside the file and
     // the four after it included.

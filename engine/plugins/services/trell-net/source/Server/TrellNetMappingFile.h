@@ -15,22 +15,24 @@ typedef void (*TrellMappingInterfaceCallback)(void* context, const TrellInterfac
 
 // Largest mapping resolution taken from a file (and from another server).
 constexpr int kTrellMaxMappingSize = 16384;
-// Files larger than this are not read (the mapping and the preferences alike).
-// The mapping the server holds is bounded by its tables (512 nodes of 32
+// Mapping files larger than this are not read. The mapping the server holds is bounded by its tables (512 nodes of 32
 // outputs and formats, 32 windows each, 1,024 templates): written with every
 // number at its longest it takes under 15.8 MB, so whatever is read is saved
 // and read again. The parser's time and memory grow with every element of a
 // larger file.
 constexpr long kTrellMaxMappingFileSize = 16L * 1024 * 1024;
+// The preferences, which the program never writes, hold two values.
+constexpr long kTrellMaxPreferencesFileSize = 2L * 1024 * 1024;
 
 // Reads and parses one of the plug-in's XML files. False, with a log line naming
-// `what` and the reason, when the file cannot be read, is too large, nests too
-// deeply or does not parse; a missing file is not logged.
-bool LoadXmlFile(TiXmlDocument& document, const char* path, const char* what);
+// `what` and the reason, when the file cannot be read, is larger than maxBytes,
+// nests too deeply or does not parse; a missing file is not logged.
+bool LoadXmlFile(TiXmlDocument& document, const char* path, const char* what,
+                 long maxBytes = kTrellMaxMappingFileSize);
 
-// The whole file with four zero bytes after its end; null when it cannot be read.
-// The caller frees it.
-char* LoadFile(const char* path, long* size = nullptr);
+// The whole file with four zero bytes after its end; null when it cannot be read
+// or is larger than maxBytes. The caller frees it.
+char* LoadFile(const char* path, long* size = nullptr, long maxBytes = kTrellMaxMappingFileSize);
 
 // Reads "Mapping.trn" and hands each element to its callback (null callbacks are
 // skipped). -1 when the file cannot be read or parsed, 0 otherwise.

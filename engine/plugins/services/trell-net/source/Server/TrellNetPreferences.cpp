@@ -19,7 +19,7 @@ void TrellServer::readPreferences(const char* folder) {
     char path[1024];
     if (snprintf(path, sizeof path, "%s/Trell-Net.xml", folder) >= (int)sizeof path) return;
     TiXmlDocument doc;
-    if (!LoadXmlFile(doc, path, "Preferences")) return;
+    if (!LoadXmlFile(doc, path, "Preferences", kTrellMaxPreferencesFileSize)) return;
     const TiXmlElement* root = doc.FirstChildElement("Preferences");
     if (!root) return;
     if (const TiXmlElement* e = root->FirstChildElement("SelectedInterface")) {
