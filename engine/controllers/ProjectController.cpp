@@ -409,12 +409,18 @@ void ProjectController::ActiveState::deleteProject(const std::string& name) {
     if (names.size() < 2 || std::find(names.begin(), names.end(), name) == names.end()) return;
     std::string path = projectPath(name);
     if (path.empty()) return;
-    const std::string& other = name == names[0] ? names[1] : names[0];
-    setUpdateProject(other);
-    // The open project is never deleted, also when the other one could not be opened.
-    if (isOpen(name)) return;
+    // Only the open project is switched away from; another one goes while
+    // the open one stays open, and stays selected in the dialog.
+    auto application = services().getApplication();
+    std::string selection = application ? application->getCurrentProjectName() : std::string();
+    if (isOpen(name)) {
+        selection = name == names[0] ? names[1] : names[0];
+        setUpdateProject(selection);
+        // The open project is never deleted, also when the other one could not be opened.
+        if (isOpen(name)) return;
+    }
     if (auto files = services().getFileSystemService()) files->deleteDirWithFiles(path);
-    post(new GenericEvent<std::string>(ProjectsDialogSelection, other));
+    post(new GenericEvent<std::string>(ProjectsDialogSelection, selection));
 }
 
 // ---------------------------------------------------------------- preferences

@@ -201,9 +201,74 @@ bool extractAll(QuaZip& zip, const std::string& archive, const std::vector<Entry
     return true;
 }
 
+// Whether two regular files hold the same bytes; anything else (a link, a
+// file that cannot be read) counts as different.
+bool sameContent(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(a, ec)) || !fs::is_regular_file(fs::symlink_status(b, ec))) return false;
+    const auto size = fs::file_size(a, ec);
+    if (ec || fs::file_size(b, ec) != size || ec) return false;
+    int first = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int second = first < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    bool same = second >= 0;
+    std::vector<char> left(kChunk), right(kChunk);
+    while (same) {
+        ssize_t got = ::read(first, left.data(), left.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            same = got == 0 && ::read(second, right.data(), 1) == 0;
+            break;
+        }
+        size_t have = 0;
+        while (have < static_cast<size_t>(got)) {
+            ssize_t more = ::read(second, right.data() + have, static_cast<size_t>(got) - have);
+            if (more < 0 && errno == EINTR) continue;
+            if (more <= 0) break;
+            have += static_cast<size_t>(more);
+        }
+        same = have == static_cast<size_t>(got) && std::memcmp(left.data(), right.data(), have) == 0;
+    }
+    if (first >= 0) ::close(first);
+    if (second >= 0) ::close(second);
+    return same;
+}
+
+// A new file at copy with the bytes of the regular file source, for where
+// the file system cannot give a file a second name.
+bool copyToNewFile(const std::string& source, const std::string& copy) {
+    int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    bool ok = out >= 0;
+    std::vector<char> buffer(kChunk);
+    while (ok) {
+        ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = writeAll(out, buffer.data(), static_cast<size_t>(got));
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0) ok = false;
+    if (!ok && out >= 0) ::unlink(copy.c_str());
+    return ok;
+}
+
+// The names beside a file under which the version found there is kept:
+// "Generic Keyboard (changed).xml", then "Generic Keyboard (changed 2).xml"...
+std::string keptName(const fs::path& target, int number) {
+    std::string suffix = number == 1 ? " (changed)" : " (changed " + std::to_string(number) + ")";
+    return (target.parent_path() / (target.stem().string() + suffix + target.extension().string())).string();
+}
+constexpr int kMostKeptCopies = 1000;
+
 // Moves the unpacked entries over the destination one by one; what it
 // replaces or creates is remembered so that a failure half-way puts the
-// destination back as it was.
+// destination back as it was. A file found in the way whose content differs
+// from the shipped one is the user's: it is kept beside under a name of its
+// own before the shipped file takes its place.
 class Mover {
 public:
     explicit Mover(std::string destination) : destination(std::move(destination)) {}
@@ -228,6 +293,16 @@ public:
         return true;
     }
 
+    // One log line for each file kept beside a shipped one, once the whole
+    // deployment has taken place.
+    void logKeptFiles() {
+        for (const Replaced& step : replaced)
+            if (!step.kept.empty())
+                T_StaticSingleton<Trace>::Instance().UserLog(
+                    "The file found at %s differed from the shipped one: it is kept as %s and the shipped one is at %s",
+                    step.target.c_str(), step.kept.c_str(), step.target.c_str());
+    }
+
     void removeCreatedFolders() {
         for (auto it = created.rbegin(); it != created.rend(); ++it) ::rmdir(it->c_str());
         created.clear();
@@ -237,6 +312,8 @@ private:
     struct Replaced {
         std::string target;
         std::string backup;  // empty when nothing was there
+        std::string kept;    // where a differing file found there is kept, or empty
+        bool keptMade = false;  // whether this deployment made that copy
     };
 
     bool makeFolders(const fs::path& folder, std::string& why) {
@@ -271,6 +348,8 @@ private:
             why = "\"" + target.string() + "\" is a folder";
             return false;
         }
+        std::string source = (fs::path(staging) / entry.path).string();
+        if (fs::exists(present) && !sameContent(step.target, source) && !keep(step, why)) return false;
         if (fs::exists(present)) {
             step.backup = backups + "/" + std::to_string(replaced.size());
             // A second name keeps the old file while the new one is renamed
@@ -279,17 +358,56 @@ private:
             if (::link(step.target.c_str(), step.backup.c_str()) != 0 &&
                 ::rename(step.target.c_str(), step.backup.c_str()) != 0) {
                 why = "\"" + step.target + "\" cannot be replaced: " + std::strerror(errno);
+                forgetKept(step);
                 return false;
             }
         }
-        std::string source = (fs::path(staging) / entry.path).string();
         if (::rename(source.c_str(), step.target.c_str()) != 0) {
             why = "\"" + step.target + "\" cannot be written: " + std::strerror(errno);
-            if (!step.backup.empty()) ::rename(step.backup.c_str(), step.target.c_str());
+            const bool restored = step.backup.empty() || fs::exists(fs::symlink_status(step.target, ec)) ||
+                                  ::rename(step.backup.c_str(), step.target.c_str()) == 0;
+            // The kept copy goes only once the file is back in its place.
+            if (restored) forgetKept(step);
             return false;
         }
         replaced.push_back(step);
         return true;
+    }
+
+    // Gives the file at the step's target a second name beside it, the first
+    // free one, or finds that name already holding the same content. The file
+    // itself stays where it is until the shipped one is renamed over it.
+    bool keep(Replaced& step, std::string& why) {
+        const fs::path target(step.target);
+        for (int number = 1; number <= kMostKeptCopies; ++number) {
+            std::string name = keptName(target, number);
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(name, ec))) {
+                if (!sameContent(step.target, name)) continue;
+                step.kept = name;
+                return true;
+            }
+            // No link is followed: a link found in the way is kept as a link.
+            bool made = ::linkat(AT_FDCWD, step.target.c_str(), AT_FDCWD, name.c_str(), 0) == 0;
+            if (!made && errno == EEXIST) continue;
+            if (!made) made = copyToNewFile(step.target, name);
+            if (!made) {
+                why = "\"" + step.target + "\" differs from the shipped file and cannot be kept as \"" + name +
+                      "\": " + std::strerror(errno);
+                return false;
+            }
+            step.kept = name;
+            step.keptMade = true;
+            return true;
+        }
+        why = "\"" + step.target + "\" differs from the shipped file and there is no free name to keep it under";
+        return false;
+    }
+
+    void forgetKept(Replaced& step) {
+        if (step.keptMade) ::unlink(step.kept.c_str());
+        step.kept.clear();
+        step.keptMade = false;
     }
 
     void restoreFiles() {
@@ -297,8 +415,11 @@ private:
             if (it->backup.empty()) {
                 ::unlink(it->target.c_str());
             } else if (::rename(it->backup.c_str(), it->target.c_str()) != 0) {
+                // The kept copy, if any, is then what is left of the file.
                 T_StaticSingleton<Trace>::Instance().UserError("Could not restore %s", it->target.c_str());
+                continue;
             }
+            forgetKept(*it);
         }
         replaced.clear();
     }
@@ -355,6 +476,9 @@ bool ResourcesDeployer::deploy(const std::string& archive, const std::string& fo
     ok = ok && mover.moveAll(archive, entries, staging, backups);
     std::error_code ec;
     fs::remove_all(temporary, ec);
-    if (!ok) mover.removeCreatedFolders();
+    if (ok)
+        mover.logKeptFiles();
+    else
+        mover.removeCreatedFolders();
     return ok;
 }

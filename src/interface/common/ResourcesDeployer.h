@@ -9,7 +9,9 @@
 // and only then moved into place, so a broken archive never leaves half its
 // files behind. Entries that would land outside the destination (absolute
 // names, "..") and links are refused, and so is an archive too large to be
-// ours (entry count, unpacked bytes).
+// ours (entry count, unpacked bytes). A file in the way that differs from the
+// shipped one is kept beside it ("NAME (changed).EXT") before the shipped file
+// is renamed over it, and the log says where each is.
 class ResourcesDeployer {
 public:
     static constexpr unsigned long long MaxEntries = 4096;

@@ -67,7 +67,11 @@ void MappingGraphicsItem::updatePosition() {
 
 QPointF MappingGraphicsItem::getCanvasPosition() const {
     refreshScale();
-    return QPointF(pos().x() / scaleX, pos().y() / scaleY);
+    // The stored position while the item stands where it puts it: dividing
+    // the scene position by the scale need not give back the same double.
+    const QPointF shown = pos();
+    if (shown.x() == canvasPosition.x() * scaleX && shown.y() == canvasPosition.y() * scaleY) return canvasPosition;
+    return QPointF(shown.x() / scaleX, shown.y() / scaleY);
 }
 
 void MappingGraphicsItem::setFrame(double right, double bottom, double left, double top) {
@@ -168,9 +172,15 @@ void MappingGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
         startMousePosition = event->scenePos();
         pressPending = false;
         if (rotatable) startRotation = rotation;
-        startPosition = QPointF(pos().x() / scaleX, pos().y() / scaleY);
-        if (snapToGrid) {
-            size = QSizeF(std::trunc(size.width()), std::trunc(size.height()));
+        startPosition = getCanvasPosition();
+        // What the undo of the drag gives back: the geometry before any snapping.
+        positionBeforeDrag = startPosition;
+        sizeBeforeDrag = size;
+        // Only what the drag edits is snapped: a move keeps the size, a turn
+        // the size and the place; their commands carry nothing else.
+        const bool resizing = activeHandle >= HANDLE_TOP_LEFT && activeHandle <= HANDLE_BOTTOM;
+        if (snapToGrid && (resizing || activeHandle == HANDLE_BODY)) {
+            if (resizing) size = QSizeF(std::trunc(size.width()), std::trunc(size.height()));
             const QPointF snapped =
                 QPointF(std::trunc(startPosition.x()), std::trunc(startPosition.y())) + snapOffset();
             place(snapped.x(), snapped.y());

@@ -54,8 +54,10 @@ public:
     void updatePosition();
 
     QPointF getCanvasPosition() const;
-    QPointF getStartPosition() const { return startPosition; }
-    QSizeF getStartSize() const { return startSize; }
+    // The position and size when the current or last drag began, before it
+    // snapped them: an undo of the drag puts the item back there.
+    QPointF getStartPosition() const { return positionBeforeDrag; }
+    QSizeF getStartSize() const { return sizeBeforeDrag; }
     int getStartItemRotation() const { return rotatable ? startRotation : 0; }
     QSizeF getSize() const { return size; }
     int getItemRotation() const { return rotatable ? rotation : 0; }
@@ -97,8 +99,11 @@ protected:
     int rotation = 0;
     long long id = 0;
     int startRotation = 0;
+    // Where the drag measures from, snapped when snapping is on.
     QPointF startPosition;
     QSizeF startSize;
+    QPointF positionBeforeDrag;
+    QSizeF sizeBeforeDrag;
     QPointF startMousePosition;
     double zoom;
     bool snapToGrid = false;

@@ -510,25 +510,26 @@ void MappingView::editDeviceSize(long long id, double value, bool width) {
     TrellNetDeviceGraphicsItem* item = findDeviceItem(id);
     if (!item || !(value > 0)) return;
     const QSizeF size = item->getSize();
+    const QPointF before = item->getCanvasPosition();
+    QPointF centre = before;
     if (snapToGrid) {
-        // The centre moves so that the edges stay on whole units at the new size.
+        // The centre moves so that the edges stay on whole units at the new
+        // size; the move is part of the edit, so its undo puts the centre back.
         const int whole = static_cast<int>(value);
         const double current = width ? size.width() : size.height();
         const double step = current <= whole ? 0.5 : -0.5;
-        const QPointF centre = item->getCanvasPosition();
         const double c = width ? centre.x() : centre.y();
         const bool isWhole = c == std::trunc(c);
         if ((whole % 2 != 0 && isWhole) || (whole % 2 == 0 && c > std::trunc(c))) {
             if (width)
-                item->setCanvasPosition(c + step, centre.y());
+                centre.setX(c + step);
             else
-                item->setCanvasPosition(centre.x(), c + step);
+                centre.setY(c + step);
         }
     }
-    const QPointF centre = item->getCanvasPosition();
     const double newWidth = width ? value : size.width(), newHeight = width ? size.height() : value;
-    postCommand(new ResizeMappingItemCommand(id, true, true, size.width(), size.height(), newWidth, newHeight, centre.x(),
-                                      centre.y(), centre.x(), centre.y()));
+    postCommand(new ResizeMappingItemCommand(id, true, true, size.width(), size.height(), newWidth, newHeight, before.x(),
+                                      before.y(), centre.x(), centre.y()));
 }
 
 void MappingView::editZoneSize(long long id, double value, bool width) {

@@ -291,6 +291,37 @@ TEST_F(ProjectControllerTest, DeletingNeverRemovesTheLastOrAnUnlistedProject) {
     EXPECT_EQ(projectNames(), std::vector<std::string>{names[1]});
 }
 
+// Whichever place the deleted project has in the list, the open one stays
+// open unless it is the one deleted.
+TEST_F(ProjectControllerTest, DeletingAnotherProjectKeepsTheOpenOneOpen) {
+    start();
+    post(SaveProject);
+    newProject("Fresh 2");
+    newProject("2a");
+    newProject("KitShow");
+    const std::vector<std::string> names = projectNames();
+    ASSERT_EQ(names.size(), 4u);
+    const std::string settings = fileSystem->getSettingsPathStr() + "Settings.xml";
+    for (size_t open = 0; open < names.size(); ++open) {
+        for (size_t deleted = 0; deleted < names.size(); ++deleted) {
+            if (deleted == open) continue;
+            const std::string what = "open " + names[open] + ", delete " + names[deleted];
+            post(new GenericEvent<std::string>(OpenProject, names[open]));
+            ASSERT_EQ(current(), names[open]) << what;
+            recorder->clear();
+            post(new GenericEvent<std::string>(DeleteProject, names[deleted]));
+            EXPECT_FALSE(std::filesystem::exists(projects + names[deleted])) << what;
+            EXPECT_EQ(current(), names[open]) << what;
+            EXPECT_EQ(recorder->count(ProjectClosing), 0) << what;
+            EXPECT_EQ(recorder->count(ProjectLoaded), 0) << what;
+            EXPECT_EQ(lastSelection(), names[open]) << what << ": the open project stays selected";
+            EXPECT_NE(readFile(settings).find("<project>" + names[open] + "</project>"), std::string::npos)
+                << what << ": " << readFile(settings);
+            newProject(names[deleted]);
+        }
+    }
+}
+
 TEST_F(ProjectControllerTest, ProjectNamesAreTheUsableFolders) {
     start();
     post(SaveProject);

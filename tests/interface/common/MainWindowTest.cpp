@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "AnsweringUser.h"
+#include "FileContents.h"
 #include "InterfaceWorld.h"
 #include "QuillamapInterface.h"
 #include "controllers/ApplicationPreferencesEvent.h"
@@ -182,6 +183,41 @@ TEST_F(MainWindowTest, ProjectsDialogOpensTheChosenProject) {
     EXPECT_EQ(opened->getData(), "Tour");
     EXPECT_EQ(application->getCurrentProjectName(), "Tour");
     EXPECT_EQ(title(), "Lumivane 1.2 - Tour");
+}
+
+// Select Project..., another project picked, Delete, Yes, then OK: the open
+// project stays open all along, in the title and in the settings.
+TEST_F(MainWindowTest, DeletingAnotherProjectInTheDialogKeepsTheOpenOne) {
+    for (const char* name : {"Fresh 2", "2a", "KitShow"}) std::filesystem::create_directories(projects + name);
+    application->setCurrentProjectName("Fresh 2");
+    build();
+    ASSERT_EQ(title(), "Lumivane 1.2 - Fresh 2");
+    AnsweringUser user;
+    user.onMessage(QMessageBox::Yes);
+    std::string titleAfterDelete, selectedAfterDelete;
+    QStringList listedAfterDelete;
+    user.onDialog([&](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>("projectList");
+        list->setCurrentItem(list->findItems("2a", Qt::MatchExactly).first());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("deleteButton"), Qt::LeftButton);
+        titleAfterDelete = title();
+        if (list->currentItem()) selectedAfterDelete = list->currentItem()->text().toStdString();
+        for (int row = 0; row < list->count(); ++row) listedAfterDelete << list->item(row)->text();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("preferencesOkButton"), Qt::LeftButton);
+        return dialog->result();
+    });
+    post(ShowProjectsDialog);
+    ASSERT_EQ(user.messages.size(), 1u) << "the question before the delete";
+    EXPECT_FALSE(std::filesystem::exists(projects + "2a"));
+    EXPECT_EQ(titleAfterDelete, "Lumivane 1.2 - Fresh 2");
+    EXPECT_EQ(selectedAfterDelete, "Fresh 2");
+    EXPECT_FALSE(listedAfterDelete.contains("2a"));
+    EXPECT_EQ(listedAfterDelete.size(), 4);
+    EXPECT_EQ(application->getCurrentProjectName(), "Fresh 2");
+    EXPECT_EQ(title(), "Lumivane 1.2 - Fresh 2") << "OK keeps the open project";
+    const std::string settings = readFile(
+        T_StaticSingleton<ServiceManager>::Instance().getFileSystemService()->getSettingsPathStr() + "Settings.xml");
+    EXPECT_NE(settings.find("<project>Fresh 2</project>"), std::string::npos) << settings;
 }
 
 TEST_F(MainWindowTest, HiddenTooltipsAreSwallowed) {

@@ -86,6 +86,60 @@ TEST_F(ResourcesDeployerTest, UnpacksEveryEntryIntoTheDestination) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
+// A file in the way that differs from the shipped one is the user's: it stays
+// under a name of its own beside the shipped file, which takes its place, and
+// the log says where each is. One that is the same is simply replaced.
+TEST_F(ResourcesDeployerTest, AFileThatDiffersFromTheShippedOneIsKeptBesideIt) {
+    const std::string shipped = "<Key_Mappings description=\"shipped\"/>";
+    const std::string keys = destination + "Templates/Keys.xml";
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> before;  // relative path, content
+        std::map<std::string, std::string> after;
+        const char* keptAs;  // the kept copy the log names, or nothing logged
+    } cases[] = {
+        {"the same as shipped", {{"Templates/Keys.xml", shipped}}, {{"Templates/Keys.xml", shipped}}, nullptr},
+        {"changed by the user",
+         {{"Templates/Keys.xml", "mine"}},
+         {{"Templates/Keys.xml", shipped}, {"Templates/Keys (changed).xml", "mine"}},
+         "Templates/Keys (changed).xml"},
+        {"an earlier kept copy of other content stays",
+         {{"Templates/Keys.xml", "mine again"}, {"Templates/Keys (changed).xml", "mine"}},
+         {{"Templates/Keys.xml", shipped},
+          {"Templates/Keys (changed).xml", "mine"},
+          {"Templates/Keys (changed 2).xml", "mine again"}},
+         "Templates/Keys (changed 2).xml"},
+        {"an earlier kept copy of the same content is named again",
+         {{"Templates/Keys.xml", "mine"}, {"Templates/Keys (changed).xml", "mine"}},
+         {{"Templates/Keys.xml", shipped}, {"Templates/Keys (changed).xml", "mine"}},
+         "Templates/Keys (changed).xml"},
+        {"an empty file", {{"Templates/Keys.xml", ""}}, {{"Templates/Keys.xml", shipped}, {"Templates/Keys (changed).xml", ""}},
+         "Templates/Keys (changed).xml"},
+    };
+    ASSERT_TRUE(writeZip(archive, {{"Templates/Keys.xml", shipped}, {"Videos/01/Old.mp4", "old video"}}));
+    for (const Case& c : cases) {
+        fs::remove_all(destination + "Templates");
+        for (const auto& [path, content] : c.before) writeFile(destination + path, content);
+        logger->clear();
+        ASSERT_TRUE(deploy()) << c.name << ": " << logger->all();
+        std::map<std::string, std::string> templates;
+        for (const auto& [path, content] : snapshot(destination))
+            if (path.rfind("Templates/", 0) == 0) templates[path] = content;
+        EXPECT_EQ(templates, c.after) << c.name;
+        EXPECT_EQ(readFile(destination + "Videos/01/Old.mp4"), "old video") << c.name;
+        EXPECT_FALSE(fs::exists(destination + "Videos/01/Old (changed).mp4")) << c.name << ": the same file is no copy";
+        if (c.keptAs) {
+            const std::string line = "The file found at " + keys + " differed from the shipped one: it is kept as " +
+                                     destination + c.keptAs + " and the shipped one is at " + keys;
+            EXPECT_EQ(logger->userLogs(), std::vector<std::string>{line}) << c.name;
+        } else {
+            EXPECT_TRUE(logger->userLogs().empty()) << c.name << ": " << logger->all();
+        }
+        EXPECT_TRUE(logger->errors().empty()) << c.name << ": " << logger->all();
+        EXPECT_TRUE(leftovers().empty()) << c.name;
+    }
+}
+
 TEST_F(ResourcesDeployerTest, ADestinationThatDoesNotExistYetIsMade) {
     fs::remove_all(destination);
     ASSERT_TRUE(writeZip(archive, {{"Videos/01/Bars.mp4", "bars"}}));
@@ -198,6 +252,8 @@ TEST_F(ResourcesDeployerTest, ALinkInTheDestinationIsReplacedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(destination + "Templates/Pads.xml"));
     EXPECT_EQ(readFile(destination + "Templates/Pads.xml"), "<Key_Mappings/>");
     EXPECT_EQ(readFile(home.path() + "/elsewhere/target.txt"), "keep me");
+    EXPECT_EQ(fs::read_symlink(destination + "Templates/Pads (changed).xml"), home.path() + "/elsewhere/target.txt")
+        << "the user's link is kept as a link";
 }
 
 // The destination is made only for an archive that is opened and listed

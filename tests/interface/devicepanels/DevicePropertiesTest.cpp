@@ -9,9 +9,9 @@
 #include <cstring>
 #include <thread>
 
-#include "CanvasWorld.h"
 #include "NodeBuilder.h"
 #include "MainFormWorld.h"
+#include "PanelWorld.h"
 #include "ui_MainWindow.h"
 #include "mapping/DeviceProperties.h"
 #include "mapping/TrellForceLEDGroupWidget.h"
@@ -26,20 +26,8 @@ const std::vector<int> kEdits = {DevicePositionXEdited, DevicePositionYEdited, D
                                  ZonePositionXEdited,   ZonePositionYEdited,   ZoneWidthEdited,   ZoneHeightEdited,
                                  DeviceSubnetEdited,    DeviceUniverseEdited,  DeviceChannelEdited, PushUndoCommand};
 
-class DevicePropertiesTest : public MainFormOver<CanvasWorld> {
+class DevicePropertiesTest : public PanelWorld {
 protected:
-    void SetUp() override {
-        MainFormOver<CanvasWorld>::SetUp();
-        ASSERT_TRUE(showOn(form.pageMappingMode));
-        mappingController();
-        panel = std::make_shared<DeviceProperties>(&form);
-        listen(panel);
-        recorder->clear();
-    }
-    void TearDown() override {
-        panel.reset();
-        MainFormOver<CanvasWorld>::TearDown();
-    }
 
     // A placed device of the model, announced as the selected one.
     Device& select(long long id, int width, int height, int type = DEVICE_TYPE_TRELLNET, bool mapped = true) {
@@ -74,7 +62,6 @@ protected:
         return -1;
     }
 
-    std::shared_ptr<DeviceProperties> panel;
 };
 
 TEST_F(DevicePropertiesTest, ATrellNetDeviceFillsThePanelWithoutPostingEdits) {
