@@ -4,7 +4,8 @@
 //   main_form_icons <resources folder>     (src/interface/resources)
 //
 // Writes Icons/Toolbar/*, Icons/Mapping/*, Icons/Performance/* (with the performance page's effect
-// buttons), Icons/Programming/* of the visual strip and of the visual panel's check box, the dialogs'
+// buttons), Icons/Programming/* of the visual strip and of the visual panel's check box (its play-mode
+// buttons' pictures in ../visualsettings/Icons/Programming), the dialogs'
 // check marks and spin box arrows in Icons/Dialogs/*, Icons/zandrel_logo.png and Icons/zandrel_letter.png
 // beneath it, and the deck cell menu's light Cut picture beside its dark one in ../deck/resources.
 #include <algorithm>
@@ -681,6 +682,45 @@ QImage panelCheckBox(bool checked) {
     return image;
 }
 
+// The visual panel's play modes: a dark pad with the mode's arrows, the
+// chosen one ringed and lit in the accent. The three 30 x 23 buttons share a
+// one-pixel black frame; a picture wider than 28 or higher than 21 would
+// paint over it, as the style draws a button's picture unclipped.
+enum class PlayArrows { Forward, Backward, Both };
+
+QImage visualPlayMode(PlayArrows arrows, bool chosen) {
+    const QSize size(28, 21);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF pad(0.5, 0.5, size.width() - 1, size.height() - 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(45, 45, 45, 230));
+    p.drawRoundedRect(pad, 3, 3);
+    if (chosen) {
+        p.setPen(QPen(QColor(0, 192, 255, 150), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(pad.adjusted(0.25, 0.25, -0.25, -0.25), 3, 3);
+    }
+    fill(p, chosen ? kAccent : QColor(150, 150, 152));
+    auto triangle = [&p](qreal flat, qreal tip, qreal top, qreal bottom) {
+        QPolygonF shape;
+        shape << QPointF(flat, top) << QPointF(tip, (top + bottom) / 2) << QPointF(flat, bottom);
+        p.drawPolygon(shape);
+    };
+    switch (arrows) {
+    case PlayArrows::Forward: triangle(9, 20, 4, 17); break;
+    case PlayArrows::Backward: triangle(19, 8, 4, 17); break;
+    case PlayArrows::Both:
+        triangle(13, 4, 5, 16);
+        triangle(15, 24, 5, 16);
+        break;
+    }
+    p.end();
+    return image;
+}
+
 // The deck letters, in the deck's colour.
 void deckLetter(QPainter& p, const QColor& c, const QString& letter) {
     QFont font("DejaVu Sans");
@@ -833,6 +873,14 @@ int main(int argc, char** argv) {
     // The visual panel's Fill Sequence check box shows these through the main style sheet.
     save(panelCheckBox(false), "Icons/Programming/checkbox.png");
     save(panelCheckBox(true), "Icons/Programming/checkbox-checked.png");
+    // The visual panel's play-mode buttons show these from its form.
+    const std::pair<const char*, PlayArrows> visualPlayModes[] = {
+        {"visual-play", PlayArrows::Forward}, {"visual-play-back", PlayArrows::Backward}, {"visual-playplay", PlayArrows::Both}};
+    for (const auto& [name, arrows] : visualPlayModes) {
+        const QString path = QString("../visualsettings/Icons/Programming/%1").arg(name);
+        save(visualPlayMode(arrows, false), path + ".png");
+        save(visualPlayMode(arrows, true), path + "-active.png");
+    }
     const QSize kArrow(36, 36);
     save(render(kArrow, [](QPainter& p, const QColor& c) { sliderArrow(p, c, true); }, kPanel, Style::Plain),
          "Icons/Performance/deck-slider-left-arrow.png");

@@ -10,7 +10,9 @@ const int kLabelHeight = 20;
 
 QFrame* makeLearnStrip(QWidget* dialog, const QString& text, const QRect& geometry, int labelTop, bool bold) {
     auto* frame = new QFrame(dialog);
-    frame->setStyleSheet("background-color:lightgray;");
+    // The strip keeps its light ground in the dark dialogs: its own sheet,
+    // which reaches the label too, outranks the dialogs' light label text.
+    frame->setStyleSheet("background-color:lightgray; color:black;");
     frame->setGeometry(geometry);
     auto* label = new QLabel(frame);
     if (bold) {

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 
 #include "InterfaceWorld.h"
+#include "TakenControls.h"
 #include "common/GuiThreadListener.h"
 #include "controllers/InputController.h"
 #include "dialog/DmxMappingDialog.h"
@@ -36,11 +37,7 @@ class LearnDialogTest : public InterfaceWorld {
 protected:
     void SetUp() override {
         InterfaceWorld::SetUp();
-        ControlMapping blackout;
-        blackout.setMappingKey(MappingKey(Qt::Key_J, 0));
-        blackout.setMappingMidi(MappingMidi(MIDI_CONTROL_NOTE, MIDI_CHANNEL_1, 60, 0));
-        blackout.setMappingDmx(MappingDmx(9, 0, 0));
-        application->getControlMappableComponentMappings().getControlMapping(CMC_BLACKOUT) = blackout;
+        takeControlsForBlackout(*application);
         input = std::make_shared<InputController>();
         listen(input);
         T_StaticSingleton<EventBus>::Instance().start();

@@ -2,9 +2,9 @@
 // new user found hard to read stand out from what is painted under them (at
 // least 4.5:1), the dialogs' check marks, radio buttons and spin box arrows and
 // the menus' pictures from their ground (at least 3:1, what a control needs),
-// and dialogs, message boxes and menus are as dark as the window. Screenshots
-// of them and of the mapping page go to the build tree's artefacts folder, for
-// looking at.
+// and dialogs, message boxes and menus are as dark as the window; the learn
+// dialogs' light strips carry dark text. Screenshots of them and of the
+// mapping page go to the build tree's artefacts folder, for looking at.
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,15 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,12 +43,15 @@
 #include "Artefacts.h"
 #include "Contrast.h"
 #include "StyledWindowWorld.h"
+#include "TakenControls.h"
 #include "QuillamapInterface.h"
 #include "ui_MainWindow.h"
 #include "common/DeckCellControlMappingOverlay.h"
+#include "common/GuiThreadListener.h"
 #include "common/ProgramStartup.h"
 #include "controllers/LoadApplicationGeometryEvent.h"
 #include "deck/PFSequenceWidgetPopUpMenu.h"
+#include "dialog/DmxMappingDialog.h"
 #include "mapping/CustomRotateDialog.h"
 #include "model/ControlMapping.h"
 #include "model/ControlMappingIdGroup.h"
@@ -70,22 +76,34 @@ QImage shown(QWidget* widget, const QRect& area) {
     return top->grab(QRect(widget->mapTo(top, area.topLeft()), area.size())).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// A pixel a text or picture changes: as drawn, and what lies under it.
+struct Change {
+    QColor drawn, under;
+};
+
 // The widget as its window paints it, with a text or picture and without:
-// the contrast of each pixel it changes with the same pixel without it.
-std::vector<double> contrastsOfChange(QWidget* widget, const std::function<void(bool)>& show) {
+// each pixel it changes.
+std::vector<Change> pixelsChanged(QWidget* widget, const std::function<void(bool)>& show) {
     QCoreApplication::processEvents();
     show(true);
     const QImage with = shown(widget, widget->rect());
     show(false);
     const QImage without = shown(widget, widget->rect());
     show(true);
-    std::vector<double> changes;
+    std::vector<Change> changes;
     for (int y = 0; y < with.height(); ++y)
         for (int x = 0; x < with.width(); ++x) {
             const QRgb drawn = with.pixel(x, y), under = without.pixel(x, y);
-            if (drawn != under) changes.push_back(contrast(QColor(drawn), QColor(under)));
+            if (drawn != under) changes.push_back({QColor(drawn), QColor(under)});
         }
     return changes;
+}
+
+// The contrast of each pixel it changes with the same pixel without it.
+std::vector<double> contrastsOfChange(QWidget* widget, const std::function<void(bool)>& show) {
+    std::vector<double> contrasts;
+    for (const Change& change : pixelsChanged(widget, show)) contrasts.push_back(contrast(change.drawn, change.under));
+    return contrasts;
 }
 
 TextLook lookOfText(QWidget* widget, const std::function<void(bool)>& showText) {
@@ -199,6 +217,13 @@ Device listedDevice(long long id, const std::string& name, bool mapped) {
     device.setMapped(mapped);
     device.setColor(mapped ? DEVICE_COLOR_GREEN : DEVICE_COLOR_BLACK);
     return device;
+}
+
+// The overlay of a deck cell the performance page shows, whose menu opens the learn dialogs.
+DeckCellControlMappingOverlay* shownDeckCell(QWidget* page) {
+    for (auto* cell : page->findChildren<DeckCellControlMappingOverlay*>())
+        if (cell->isVisible()) return cell;
+    return nullptr;
 }
 
 using ReadableTextsTest = StyledWindowWorld;
@@ -533,12 +558,7 @@ TEST_F(ReadableTextsTest, MappingDialogsOpenedFromADeckCellAreDarkLikeTheOthers)
     ASSERT_LT(luminance(dialogGround), kDarkGround) << "the Preferences' ground " << dialogGround.name().toStdString();
 
     showPage(form->pagePerformanceMode);
-    DeckCellControlMappingOverlay* overlay = nullptr;
-    for (auto* cell : form->pagePerformanceMode->findChildren<DeckCellControlMappingOverlay*>())
-        if (cell->isVisible()) {
-            overlay = cell;
-            break;
-        }
+    DeckCellControlMappingOverlay* overlay = shownDeckCell(form->pagePerformanceMode);
     ASSERT_TRUE(overlay) << "no deck cell is shown";
 
     const struct {
@@ -577,6 +597,235 @@ TEST_F(ReadableTextsTest, MappingDialogsOpenedFromADeckCellAreDarkLikeTheOthers)
         QTest::mouseClick(overlay, Qt::RightButton);
         EXPECT_TRUE(answered) << "the dialog did not run";
     }
+}
+
+// ---------------------------------------------------------------- learn dialogs
+
+// What a text changes as drawn: its strongest pixel and what lies under that pixel.
+struct Ink {
+    int pixels = 0;
+    QColor drawn, under;
+};
+
+Ink inkOf(QWidget* widget, const std::function<void(bool)>& show) {
+    const std::vector<Change> changes = pixelsChanged(widget, show);
+    Ink ink;
+    ink.pixels = int(changes.size());
+    double strongest = 0;
+    for (const Change& change : changes)
+        if (contrast(change.drawn, change.under) > strongest) {
+            strongest = contrast(change.drawn, change.under);
+            ink.drawn = change.drawn;
+            ink.under = change.under;
+        }
+    return ink;
+}
+
+// The shown strip whose label has that text, or none.
+QFrame* stripShowing(QDialog* dialog, const QString& text) {
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == text && label->parentWidget() != dialog && label->parentWidget()->isVisible())
+            return qobject_cast<QFrame*>(label->parentWidget());
+    return nullptr;
+}
+
+// A strip's text, within the strip (its label reaches past it and is clipped):
+// dark on the strip's light ground, and readable there.
+void expectDarkOnLight(QDialog* dialog, const QString& text) {
+    SCOPED_TRACE("the strip \"" + text.toStdString() + "\"");
+    QFrame* strip = stripShowing(dialog, text);
+    ASSERT_TRUE(strip) << "not shown";
+    auto* label = strip->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    const Ink ink = inkOf(strip, labelText(label));
+    ASSERT_GE(ink.pixels, kGlyphPixels) << "no text is painted";
+    EXPECT_GT(luminance(ink.under), 0.5) << "ground " << ink.under.name().toStdString();
+    EXPECT_LT(luminance(ink.drawn), 0.05) << "text " << ink.drawn.name().toStdString();
+    EXPECT_GE(contrast(ink.drawn, ink.under), kReadable);
+}
+
+// The learn buttons act when pressed, not on release.
+void press(QDialog* dialog, const char* name) {
+    auto* button = dialog->findChild<QPushButton*>(name);
+    ASSERT_TRUE(button) << name;
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// A press from a controller, posted as the hardware-events thread posts it;
+// the dialog's answer comes back queued on this thread.
+void pressFromHardware(Event* press) {
+    std::thread hardware([press] { T_StaticSingleton<EventBus>::Instance().postEvent(press); });
+    hardware.join();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// What the learn dialogs are tried on: a deck cell's overlay, and the
+// controls that blackout holds, which they refuse.
+class LearnDialogsLookTest : public StyledWindowWorld {
+protected:
+    void SetUp() override {
+        StyledWindowWorld::SetUp();
+        takeControlsForBlackout(*application);
+    }
+
+    // Opens the dialog from a deck cell's menu entry and works it.
+    void openFromADeckCell(const char* entry, const std::function<void(QDialog*)>& work) {
+        ASSERT_NO_FATAL_FAILURE(showPage(form->pagePerformanceMode));
+        DeckCellControlMappingOverlay* overlay = shownDeckCell(form->pagePerformanceMode);
+        ASSERT_TRUE(overlay) << "no deck cell is shown";
+        AnsweringUser user;
+        bool answered = false;
+        user.chooseMenuEntry(entry);
+        user.onDialog([&](QDialog* dialog) {
+            answered = true;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            QCoreApplication::processEvents();
+            work(dialog);
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(overlay, Qt::RightButton);
+        EXPECT_TRUE(answered) << entry << ": the dialog did not run";
+    }
+};
+
+// Each learn dialog, learning and refusing: its prompts and refusals are dark
+// text on the strips' light ground. Screenshots of each.
+TEST_F(LearnDialogsLookTest, TheStripsShowDarkTextOnTheirLightGround) {
+    const struct {
+        const char* entry;
+        const char* prompt;
+        std::function<void(QDialog*)> refuse;  // as the user meets a refusal
+        const char* refusal;
+        const char* screenshot;
+    } dialogs[] = {
+        {"Keyboard mapping...", "Please press a key on your Keyboard or",
+         [](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_J); }, "Key already taken", "dialog-keyboard-mapping"},
+        {"MIDI mapping...", "Please press a control on your MIDI controller or",
+         [](QDialog*) {
+             pressFromHardware(new GenericEvent<MappingMidi>(MidiPressed, MappingMidi(MIDI_CONTROL_NOTE, MIDI_CHANNEL_1, 60, 100)));
+         },
+         "Control already taken", "dialog-midi-mapping"},
+        {"DMX mapping...", "Please press a control on your DMX controller or",
+         [](QDialog*) { pressFromHardware(new GenericEvent<MappingDmx>(DmxPressed, MappingDmx(9, 50, 0))); },
+         "Control already taken", "dialog-dmx-mapping"}};
+    for (const auto& row : dialogs) {
+        SCOPED_TRACE(row.entry);
+        openFromADeckCell(row.entry, [&](QDialog* dialog) {
+            press(dialog, "learnButton");
+            for (const QString& text : {QString(row.prompt), QString("Press ESC to abort")}) expectDarkOnLight(dialog, text);
+            keep(dialog->grab().toImage(), QString(row.screenshot) + "-learning");
+            row.refuse(dialog);
+            expectDarkOnLight(dialog, row.refusal);
+            keep(dialog->grab().toImage(), QString(row.screenshot) + "-refused");
+        });
+    }
+
+    // A stored DMX channel outside 1 to 512, as a project may hold it, and OK.
+    auto dmx = makeGuiShared<DmxMappingDialog>(window.get());
+    dmx->setMapping(MappingDmx(0, 0, 0), ControlMappingId(ControlMappingIdGroup(CMC_FREEZE), MAPPING_TYPE_DMX));
+    dmx->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dmx.get()));
+    press(dmx.get(), "okButton");
+    expectDarkOnLight(dmx.get(), "Channel can only be between 1 and 512");
+    keep(dmx->grab().toImage(), "dialog-dmx-mapping-out-of-range");
+    dmx->hide();
+}
+
+// Each learn dialog's Learn and Clear buttons are drawn as its OK button, the
+// MIDI dialog's (laid in a frame of their own) too: the same ground and text,
+// usable and disabled (as learning leaves them, under the strips).
+TEST_F(LearnDialogsLookTest, LearnAndClearAreDrawnAsOk) {
+    const struct {
+        const char* entry;
+        const char* clear;
+    } dialogs[] = {{"Keyboard mapping...", "forgetButton"}, {"MIDI mapping...", "forgetButton"}, {"DMX mapping...", "clearButton"}};
+    for (const auto& row : dialogs) {
+        SCOPED_TRACE(row.entry);
+        openFromADeckCell(row.entry, [&](QDialog* dialog) {
+            auto* ok = dialog->findChild<QPushButton*>("okButton");
+            auto* learn = dialog->findChild<QPushButton*>("learnButton");
+            auto* clear = dialog->findChild<QPushButton*>(row.clear);
+            ASSERT_TRUE(ok && learn && clear);
+            // The pointer away from every button, so that none is drawn as hovered.
+            QTest::mouseMove(dialog, QPoint(1, 1));
+            for (bool usable : {true, false}) {
+                for (QPushButton* button : {ok, learn, clear}) button->setEnabled(usable);
+                const QColor okGround = ground(shown(ok, ok->rect()));
+                const Ink okText = inkOf(ok, buttonText(ok));
+                for (QPushButton* button : {learn, clear}) {
+                    SCOPED_TRACE(button->objectName().toStdString() + (usable ? ", usable" : ", disabled"));
+                    ASSERT_TRUE(button->isVisible());
+                    const QColor drawn = ground(shown(button, button->rect()));
+                    EXPECT_TRUE(alike(drawn, okGround))
+                        << "ground " << drawn.name().toStdString() << ", OK's " << okGround.name().toStdString();
+                    const Ink text = inkOf(button, buttonText(button));
+                    ASSERT_GE(text.pixels, kGlyphPixels) << "no text is painted";
+                    EXPECT_TRUE(alike(text.drawn, okText.drawn)) << "text " << text.drawn.name().toStdString()
+                                                                 << ", OK's " << okText.drawn.name().toStdString();
+                }
+            }
+            for (QPushButton* button : {ok, learn, clear}) button->setEnabled(true);
+            keep(dialog->grab().toImage(), QString("dialog-buttons-") + QString(row.entry).section(' ', 0, 0).toLower());
+        });
+    }
+}
+
+// The Preferences' two-digit boxes show their largest number whole, the MIDI
+// channel stored and typed as the user types it.
+TEST_F(ReadableTextsTest, TwoDigitBoxesOfThePreferencesShowBothDigits) {
+    auto* preferences = find<QDialog>("PreferencesDialog");
+    auto* tabs = find<QTabWidget>("preferencesTabPanel");
+    ASSERT_TRUE(preferences && tabs);
+    // Columns of the box's field that show the text, against the field's own colour.
+    auto inkWidth = [](QSpinBox* spin) {
+        QCoreApplication::processEvents();
+        QLineEdit* field = spin->findChild<QLineEdit*>();
+        const QImage image = shown(field, field->rect());
+        const QColor under = ground(image);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (contrast(QColor(image.pixel(x, y)), under) > 1.5) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const struct {
+        const char* what;
+        int tab;
+        const char* name;
+        const char* typed;  // over the stored value, or nothing
+        int stored;
+    } boxes[] = {{"MIDI channel 10, stored", 1, "channelSpinBox", nullptr, 10},
+                 {"MIDI channel 16, typed", 1, "channelSpinBox", "16", 3},
+                 {"DMX subnet 15", 2, "subnet", nullptr, 15},
+                 {"DMX universe 15", 2, "universe", nullptr, 15}};
+    for (const auto& row : boxes) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(showDialog(preferences, tabs, row.tab));
+        if (row.tab == 1) QTest::mouseClick(find<QRadioButton>("channelRadioButton"), Qt::LeftButton);
+        auto* spin = preferences->findChild<QSpinBox*>(row.name);
+        ASSERT_TRUE(spin && spin->isEnabled());
+        spin->setValue(row.stored);
+        if (row.typed) {
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClicks(spin->findChild<QLineEdit*>(), row.typed);
+            // Past the field, as the user leaves it, so the cursor is not drawn.
+            spin->clearFocus();
+        }
+        const QString text = spin->text();
+        EXPECT_EQ(text.toStdString(), row.typed ? row.typed : std::to_string(row.stored));
+        const int whole = QFontMetrics(spin->findChild<QLineEdit*>()->font()).tightBoundingRect(text).width();
+        EXPECT_GE(inkWidth(spin), whole - 2) << "drawn " << inkWidth(spin) << " pixels wide of the " << whole
+                                              << " that \"" << text.toStdString() << "\" needs";
+        if (row.typed) keep(preferences->grab().toImage(), "dialog-preferences-midi-channel-16");
+    }
+    preferences->hide();
 }
 
 // The About box's text on the dialogs' dark ground, readable and whole.

@@ -447,6 +447,38 @@ TEST_F(StyledPanelsTest, TheVisualPanelOfAVideoCueIsDrawnByItsRules) {
     fill->setChecked(false);
 }
 
+// The three play modes with their pictures, as the user sees them: one black
+// frame, whole on all four sides, whichever is chosen and on an empty panel.
+TEST_F(StyledPanelsTest, ThePlayModesPicturesLeaveTheirFrameWhole) {
+    Visual* panel = showCue(13, playSettings(), PatternSettingsDto());
+    ASSERT_TRUE(panel);
+    auto* forward = find<QPushButton>("playForwardButton");
+    auto* backward = find<QPushButton>("playBackwardButton");
+    auto* pingPong = find<QPushButton>("pingPongButton");
+    ASSERT_TRUE(forward && backward && pingPong);
+    const QRect frame = forward->geometry().united(pingPong->geometry());
+    ASSERT_EQ(frame, forward->geometry().united(backward->geometry()).united(pingPong->geometry()));
+    auto expectWhole = [&](const std::string& state, const QString& screenshot) {
+        SCOPED_TRACE(state);
+        QCoreApplication::processEvents();
+        const QImage drawn = shown(panel, frame);
+        EXPECT_EQ(describe(blackSides(drawn, 0)), "top, bottom, left, right") << "sides drawn black";
+        if (!screenshot.isEmpty()) {
+            keep(drawn, screenshot);
+            keep(drawn.scaled(drawn.size() * 6), screenshot + "-enlarged");
+        }
+    };
+    const std::pair<const char*, QPushButton*> modes[] = {
+        {"play forward", forward}, {"play backward", backward}, {"ping-pong", pingPong}};
+    for (const auto& [name, button] : modes) {
+        button->setChecked(true);
+        expectWhole(std::string(name) + " chosen", button == forward ? "visual-play-modes" : "");
+    }
+    post(CueSelectionCleared);
+    ASSERT_FALSE(forward->isEnabled());
+    expectWhole("an empty panel", "");
+}
+
 // A pattern cue with text, rotation, shapes and colours: the font and shape
 // boxes padded inside their frames, the fields' light text, the degree sign
 // in the fields' grey and not the labels' blue.
