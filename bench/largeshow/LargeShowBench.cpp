@@ -60,7 +60,9 @@ namespace {
 const int kOpenLimitMs = 900000;
 const int kSettleMs = 3000;
 const int kIdleMs = 10000;
-const int kSeekLimitMs = 20000;
+const int kSeekLimitMs = 5000;
+// The output stops being moved along after so many cells it did not show.
+const int kMissedCellsLimit = 5;
 const int kChildLimitSeconds = 3600;
 
 struct Figures {
@@ -127,10 +129,13 @@ void playEverything(QWidget& window, OpenWatch& watch, int lastCell, Figures& fi
     QTest::mouseClick(transport->getPlayButton(), Qt::LeftButton);
     EventBus& bus = T_StaticSingleton<EventBus>::Instance();
     bus.postEvent(std::make_shared<Event>(OutputPreviewSeekStart));
-    int reached = -1;
-    for (int cell = 0; cell <= lastCell; cell += LargeShow::kCellsPerVisual) {
+    int reached = -1, missed = 0;
+    for (int cell = 0; cell <= lastCell && missed < kMissedCellsLimit; cell += LargeShow::kCellsPerVisual) {
         bus.postEvent(std::make_shared<GenericEvent<int>>(OutputPreviewSeek, cell));
-        if (QTest::qWaitFor([&] { return watch.lastCell.load() >= cell; }, kSeekLimitMs)) reached = cell;
+        if (QTest::qWaitFor([&] { return watch.lastCell.load() >= cell; }, kSeekLimitMs))
+            reached = cell, missed = 0;
+        else
+            ++missed;
     }
     bus.postEvent(std::make_shared<Event>(OutputPreviewSeekEnd));
     QTest::mouseClick(transport->getStopButton(), Qt::LeftButton);
@@ -157,14 +162,7 @@ void playEverything(QWidget& window, OpenWatch& watch, int lastCell, Figures& fi
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         const LargeShowSize size = LargeShowSize::scaled(scale);
         std::string written;
-        if (scale > 0) {
-            LargeShowSources sources;
-            for (const auto& entry : fs::directory_iterator(LUMIVANE_SHOW_VIDEOS_DIR))
-                sources.videos.push_back(entry.path().string());
-            std::sort(sources.videos.begin(), sources.videos.end());
-            sources.patternsFolder = LUMIVANE_SHOW_PATTERNS_DIR;
-            written = LargeShow::write(home.path(), size, sources);
-        }
+        if (scale > 0) written = LargeShow::write(home.path(), size, LargeShowSources::fromBuild());
         if (!written.empty()) {
             fail(figures, "the show was not laid out: " + written);
         } else {

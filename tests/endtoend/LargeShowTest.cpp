@@ -158,17 +158,13 @@ void prepareHomeBeforeStart(const std::string& home) {
         // What the first start left: its settings and project, saved at its close.
         std::error_code error;
         for (const char* folder : {".config", ".local/share"}) {
+            fs::create_directories(fs::path(home) / folder, error);
             fs::copy(fs::path(first) / folder, fs::path(home) / folder,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
             if (error) written = "the first start's " + std::string(folder) + " could not be copied: " + error.message();
         }
     } else {
-        LargeShowSources sources;
-        for (const auto& entry : fs::directory_iterator(LUMIVANE_SHOW_VIDEOS_DIR))
-            sources.videos.push_back(entry.path().string());
-        std::sort(sources.videos.begin(), sources.videos.end());
-        sources.patternsFolder = LUMIVANE_SHOW_PATTERNS_DIR;
-        written = LargeShow::write(home, kSize, sources);
+        written = LargeShow::write(home, kSize, LargeShowSources::fromBuild());
     }
     if (!written.empty()) {
         std::fprintf(stderr, "FAILED: the large show was not laid out: %s\n", written.c_str());

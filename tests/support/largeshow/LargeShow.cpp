@@ -276,6 +276,16 @@ bool makeMedia(const fs::path& folder, const LargeShowSize& size, const LargeSho
 
 }  // namespace
 
+LargeShowSources LargeShowSources::fromBuild() {
+    LargeShowSources sources;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(LUMIVANE_SHOW_VIDEOS_DIR, error))
+        sources.videos.push_back(entry.path().string());
+    std::sort(sources.videos.begin(), sources.videos.end());
+    sources.patternsFolder = LUMIVANE_SHOW_PATTERNS_DIR;
+    return sources;
+}
+
 LargeShowSize LargeShowSize::scaled(double factor) {
     LargeShowSize size;
     auto scale = [factor](int& count) { count = std::max(1, static_cast<int>(std::lround(count * factor))); };

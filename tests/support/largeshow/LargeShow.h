@@ -35,6 +35,9 @@ struct LargeShowSources {
     std::vector<std::string> videos;
     // The shipped patterns folder; the show's pattern visuals name its scripts.
     std::string patternsFolder;
+
+    // The videos the build makes for the resources archive and the shipped patterns.
+    static LargeShowSources fromBuild();
 };
 
 namespace LargeShow {
