@@ -181,7 +181,9 @@ TEST_F(EndToEnd, TheLargeShowOpensWhole) {
     ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &limits));
     EXPECT_EQ(limits.rlim_max, kHardOpenFiles);
     EXPECT_TRUE(waitFor([] { return program().window->isVisible(); }, kOpenLimit));
-    EXPECT_TRUE(waitFor([] { return missingFromModel().empty(); }, kOpenLimit))
+    // A refused file ends the wait: what it holds would never come.
+    EXPECT_TRUE(waitFor([] { return missingFromModel().empty() || !refusals().empty(); }, kOpenLimit) &&
+                missingFromModel().empty())
         << (secondStart() ? "second start: " : "") << "the model lacks" << missingFromModel() << refusals();
     EXPECT_EQ("", refusals());
     screenshot(secondStart() ? "large-show-again" : "large-show");
