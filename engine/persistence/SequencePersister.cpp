@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
 #include "model/Application.h"
@@ -211,6 +212,7 @@ Sequence* SequencePersister::loadSequence() {
     bool usedIndexes[kLayerSlots] = {};
     for (TiXmlElement* layerXml = root->FirstChildElement("Layer"); layerXml;
          layerXml = layerXml->NextSiblingElement("Layer")) {
+        if (PendingClose::stopped()) break;
         Layer* layer = loadLayer(layerXml);
         if (!layer) continue;
         // The busy-cell grid has one row per layer index: a second layer of an
@@ -224,6 +226,8 @@ Sequence* SequencePersister::loadSequence() {
         usedIndexes[layer->getIndex()] = true;
         sequence->addLayer(layer);
     }
+    // Cut short by a close: half a sequence is no sequence of the user's.
+    if (PendingClose::stopped()) return nullptr;
     return sequence.release();
 }
 
@@ -241,6 +245,7 @@ Layer* SequencePersister::loadLayer(TiXmlElement* layerXml) {
     layer->setEnabled(enabled != 0);
     for (TiXmlElement* element = layerXml->FirstChildElement("Element"); element;
          element = element->NextSiblingElement("Element")) {
+        if (PendingClose::stopped()) break;
         VisualPositionElement* visual = loadVisualPositionElement(layer.get(), element);
         if (visual) layer->addElement(visual);
     }
