@@ -171,12 +171,14 @@ start_blocked_and_signal() {
   return 0
 }
 
-# A home as an earlier run left it, in "$work/seed": the settings name the
-# project "Large", whose active sequence holds 30,000 pattern visuals of a
-# shipped script (about 2 MiB), spread over the eight layers.
+# A home as an earlier run left it, in "$work/seed", its resources unpacked:
+# the settings name the project "Large", whose active sequence holds 30,000
+# pattern visuals of a shipped script (about 2 MiB), spread over the eight
+# layers.
 large_project_seed() {
-  local project="$work/seed/.local/share/Zandrel/Lumivane/Projects/Large"
-  mkdir -p "$project/Sequences" "$work/seed/.config/Lumivane"
+  local data="$work/seed/.local/share/Zandrel/Lumivane"
+  local project="$data/Projects/Large"
+  mkdir -p "$project/Sequences" "$data/Videos/01" "$data/Templates" "$work/seed/.config/Lumivane"
   cat > "$work/seed/.config/Lumivane/Settings.xml" <<'SETTINGS'
 <?xml version="1.0" ?>
 <Application>
