@@ -4,6 +4,7 @@
 #include "controllers/OutputPlaybackControllerInactiveState.h"
 #include "core/EventBus.h"
 #include "playback/FrameReadyEvent.h"
+#include "core/PendingClose.h"
 #include "core/ScopedLock.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
@@ -119,6 +120,9 @@ void OutputPlaybackController::sequenceSelected() {
     std::shared_ptr<Application> application = T_StaticSingleton<ServiceManager>::Instance().getApplication();
     Sequence* sequence = application ? application->getProgrammingCue() : nullptr;
     if (!sequence) return;
+    // The playbacks of a whole sequence, a script compiled for each pattern:
+    // long for a large one, which a closing signal stops.
+    PendingClose::Stoppable stoppable;
     queuePlaybackCommand(std::make_shared<SetPlaybackCommand>(
         this, sequence, std::make_shared<ZoneDestinationRectangleCalculator>(attributes)));
 }

@@ -14,6 +14,7 @@
 #include "core/Event.h"
 #include "core/EventBus.h"
 #include "core/FileSystemService.h"
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "core/StringTools.h"
 #include "core/Trace.h"
@@ -153,6 +154,10 @@ StateResult ProjectController::ActiveState::processEvent(std::shared_ptr<Event> 
 void ProjectController::ActiveState::setProject(const std::string& name) {
     auto application = services().getApplication();
     if (!application) return;
+    // A closing signal may come during a long open; the open then stops and
+    // the program closes without writing anything of the half-opened project.
+    PendingClose::Stoppable stoppable;
+    if (stoppedForClose(name)) return;
     post(new Event(ProjectClosing));
     clearMidiFeedback();
     if (auto service = services().getApplicationService()) {
@@ -169,8 +174,16 @@ void ProjectController::ActiveState::setProject(const std::string& name) {
     application->getCustomNames().clear();
     application->getTrellNetIdsForUnique().clear();
     if (auto persistence = services().getPersistanceService()) persistence->loadCurrentProject();
+    if (stoppedForClose(name)) return;
     post(new GenericEvent<std::string>(ProjectLoaded, name));
+    stoppedForClose(name);
     initMidiFeedback(deckBanks[0], deckBanks[1]);
+}
+
+bool ProjectController::ActiveState::stoppedForClose(const std::string& name) {
+    if (!PendingClose::stopped()) return false;
+    trace().UserLog("Opening project '%s' stopped: the program is closing; nothing of it is saved", name.c_str());
+    return true;
 }
 
 void ProjectController::ActiveState::setUpdateProject(const std::string& name) {

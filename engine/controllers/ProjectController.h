@@ -30,6 +30,8 @@ public:
 
         // The project switch: closes the open project and loads the named one.
         void setProject(const std::string& name);
+        // Whether a pending close stops the open of the named project (logged).
+        bool stoppedForClose(const std::string& name);
         // Opens the project the settings name. One whose file is there but
         // cannot be read is refused with a message, as when switching, and the
         // program starts on another project, or on a new one.

@@ -9,6 +9,7 @@
 #include "core/Event.h"
 #include "core/EventBus.h"
 #include "core/FileSystemService.h"
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "core/Signal.h"
 #include "core/StringTools.h"
@@ -99,7 +100,7 @@ std::unique_ptr<ProjectPersister> PersistanceServiceImpl::currentProjectPersiste
 // ---------------------------------------------------------------- sequences
 
 void PersistanceServiceImpl::persistSequence() {
-    if (!application) return;
+    if (!application || PendingClose::writesHeld()) return;
     Sequence* sequence = application->getProgrammingCue();
     if (!sequence) return;
     sequence->setUpdated(true);
@@ -122,7 +123,7 @@ void PersistanceServiceImpl::persistSequence() {
 
 bool PersistanceServiceImpl::renameSequenceFiles(const std::string& oldName) {
     Sequence* sequence = application ? application->getProgrammingCue() : nullptr;
-    if (!sequence) return false;
+    if (!sequence || PendingClose::writesHeld()) return false;
     const std::string& name = sequence->getName();
     std::string folder = createAndGetCurrentSequenceFolder();
     std::string newPath =
@@ -153,7 +154,7 @@ bool PersistanceServiceImpl::renameSequenceFiles(const std::string& oldName) {
 }
 
 void PersistanceServiceImpl::saveSequenceThumbnail(Sequence* sequence) {
-    if (!sequence) return;
+    if (!sequence || PendingClose::writesHeld()) return;
     SequencePersister(sequence->getSequencePath() + sequence->getName() + kSequenceExtension,
                       sequence->getName() + kSequenceExtension)
         .saveSequenceThumbnail(sequence);
@@ -174,7 +175,7 @@ Sequence* PersistanceServiceImpl::loadSequence(const std::string& folder, const 
 // ---------------------------------------------------------------- projects
 
 void PersistanceServiceImpl::createProjectFiles(std::string folder) {
-    if (!application || folder.empty()) return;
+    if (!application || folder.empty() || PendingClose::writesHeld()) return;
     if (folder.back() != '/') folder += '/';
     std::string location = projectsLocation();
     std::string name = folder.substr(0, folder.size() - 1);
@@ -193,6 +194,7 @@ void PersistanceServiceImpl::createProjectFiles(std::string folder) {
 // The project files hold the devices, which the device polling thread may be
 // changing: both directions hold the model's device lock.
 void PersistanceServiceImpl::persistsCurrentProject() {
+    if (PendingClose::writesHeld()) return;
     DeviceLockScope devices(application);
     if (auto persister = currentProjectPersister()) persister->persistProject();
 }
@@ -209,7 +211,7 @@ void PersistanceServiceImpl::loadCurrentProject() {
 
 void PersistanceServiceImpl::persistKeyMappingTemplate(KeyMappingTemplate* keyMappingTemplate,
                                                        const std::string& path) {
-    if (!keyMappingTemplate) return;
+    if (!keyMappingTemplate || PendingClose::writesHeld()) return;
     std::string folder = templatesFolder();
     // Templates are saved only into the templates folder, under a usable name.
     std::string name = fileSystem() ? fileSystem()->getFilenameFromPath(path, ".xml") : std::string();
@@ -228,7 +230,7 @@ void PersistanceServiceImpl::importKeyMappingTemplate(const std::string& path) {
     auto found = templates.find(name);
     if (found == templates.end()) return;
     std::string folder = templatesFolder();
-    if (!folder.empty() && ensureFolder(folder)) {
+    if (!folder.empty() && !PendingClose::writesHeld() && ensureFolder(folder)) {
         std::string target = FileNameGuard::pathInFolder(folder, name, ".xml", "Template");
         if (!target.empty()) persister->persistKeyMappingTemplate(found->second.get(), target);
     }
@@ -274,7 +276,7 @@ std::string PersistanceServiceImpl::chosenSettings() {
 }
 
 void PersistanceServiceImpl::persistApplication() {
-    if (!application) return;
+    if (!application || PendingClose::writesHeld()) return;
     auto service = fileSystem();
     std::string folder = service ? service->getSettingsPathStr() : std::string();
     if (folder.empty() || !ensureFolder(folder)) {

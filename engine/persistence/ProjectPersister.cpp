@@ -13,6 +13,7 @@
 #include <tinyxml.h>
 
 #include "core/FileSystemService.h"
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "core/StringTools.h"
 #include "core/Trace.h"
@@ -383,6 +384,8 @@ void ProjectPersister::laodProject() {
     TiXmlElement* root = missing ? nullptr : projectRoot(*document);
     loadZones(root);
     loadSequences();
+    // A close came during the open: the rest would only hold it up.
+    if (PendingClose::stopped()) return;
     if (missing) {
         // A project without its file starts without zones and mappings, not
         // with those of the project open before; its sequences are kept. A
@@ -474,6 +477,7 @@ void ProjectPersister::loadZones(TiXmlElement* root) {
     auto zoneService = T_StaticSingleton<ServiceManager>::Instance().getZoneService();
     for (TiXmlElement* element = zones->FirstChildElement("zone"); element;
          element = element->NextSiblingElement("zone")) {
+        if (PendingClose::stopped()) return;
         const char* name = element->Attribute("name");
         if (!name) continue;
         int top = 0, left = 0, bottom = 0, right = 0, visible = 1;
@@ -498,6 +502,7 @@ void ProjectPersister::loadSequences() {
     std::unordered_set<std::string> loaded;
     for (const auto& sequence : application->getSequences()) loaded.insert(sequence->getName());
     for (const std::string& fileName : listFiles(sequencesFolder, extension)) {
+        if (PendingClose::stopped()) return;
         std::string name = fileName.substr(0, fileName.size() - extension.size());
         if (!FileNameGuard::isNameAllowed(name, extension)) {
             trace().UserError("Sequence file '%s%s' has a name that is not allowed; it is left out",
@@ -515,8 +520,9 @@ void ProjectPersister::loadSequences() {
         if (Sequence* sequence = persister.loadSequence()) {
             application->addCue(sequence);
             loaded.insert(name);
-        } else
+        } else if (!PendingClose::stopped()) {
             application->getUnreadableSequences().addName(name);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
 #include "model/Application.h"
@@ -227,6 +228,7 @@ Sequence* SequencePersister::loadSequence() {
     bool usedIndexes[kLayerSlots] = {};
     for (TiXmlElement* layerXml = root->FirstChildElement("Layer"); layerXml;
          layerXml = layerXml->NextSiblingElement("Layer")) {
+        if (PendingClose::stopped()) break;
         const long bytesBefore = visualBytes;
         Layer* layer = loadLayer(layerXml);
         if (!layer) continue;
@@ -259,6 +261,8 @@ Sequence* SequencePersister::loadSequence() {
                           filePath.c_str(), kMaxSequenceFileSize);
         return nullptr;
     }
+    // Cut short by a close: half a sequence is no sequence of the user's.
+    if (PendingClose::stopped()) return nullptr;
     return sequence.release();
 }
 
@@ -276,6 +280,7 @@ Layer* SequencePersister::loadLayer(TiXmlElement* layerXml) {
     layer->setEnabled(enabled != 0);
     for (TiXmlElement* element = layerXml->FirstChildElement("Element"); element;
          element = element->NextSiblingElement("Element")) {
+        if (PendingClose::stopped()) break;
         VisualPositionElement* visual = loadVisualPositionElement(layer.get(), element);
         if (!visual) continue;
         layer->addElement(visual);

@@ -1,5 +1,6 @@
 #include "playback/PlaybackFactory.h"
 
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "model/InternalVideoFile.h"
 #include "model/Layer.h"
@@ -51,6 +52,7 @@ void PlaybackFactory::visit(Sequence* sequence) {
     // The mixer draws its children in the order they come, so the layer with
     // index 0 is added last and lies on top.
     for (int i = sequence->getLayerCount() - 1; i >= 0; --i) {
+        if (PendingClose::stopped()) return;
         Layer* layer = sequence->getLayer(i);
         if (layer) layer->acceptVisit(this);
     }
@@ -66,6 +68,7 @@ void PlaybackFactory::visit(Layer* layer) {
         layerPlayback->enablePlayback(layer->isEnabled());
     }
     for (int i = 0; i < layer->getElementsCount(); ++i) {
+        if (PendingClose::stopped()) return;
         VisualPositionElement* element = layer->getVisualElement(i);
         if (element) element->acceptVisit(this);
     }

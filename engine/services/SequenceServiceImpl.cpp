@@ -10,6 +10,7 @@
 #include "core/Event.h"
 #include "core/EventBus.h"
 #include "core/FileSystemService.h"
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "core/StringTools.h"
 #include "core/Trace.h"
@@ -421,6 +422,9 @@ std::vector<std::string> SequenceServiceImpl::sequenceFileNames() {
 }
 
 void SequenceServiceImpl::selectSequence(const std::string& name, CellGridFreeIndicator& matrix) {
+    // Building the playbacks of a large sequence is long: a closing signal
+    // stops it.
+    PendingClose::Stoppable stoppable;
     if (auto service = services().getApplicationService()) {
         service->setActiveProgrammingSequenceByName(name);
     } else if (auto model = application()) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "core/PendingClose.h"
 #include "core/ScopedLock.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
@@ -74,6 +75,8 @@ int TrellNetServiceImpl::loadTrellNetMapping(const std::string& folder) {
 }
 
 int TrellNetServiceImpl::saveTrellNetMapping() {
+    // The mapping held now may be half of the project's file.
+    if (PendingClose::writesHeld()) return 0;
     ScopedLock guard(&lock);
     return TRLN_CALL(SaveMapping, -1, mappingFilePath.c_str());
 }

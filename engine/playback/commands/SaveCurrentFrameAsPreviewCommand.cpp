@@ -4,6 +4,7 @@
 #include "playback/Playback.h"
 #include "playback/PlaybackAttributes.h"
 #include "core/EventBus.h"
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "model/DeckCellEvent.h"
 #include "model/Sequence.h"
@@ -16,7 +17,7 @@ SaveCurrentFrameAsPreviewCommand::SaveCurrentFrameAsPreviewCommand(PlaybackComma
 }
 
 void SaveCurrentFrameAsPreviewCommand::execute() {
-    if (path.empty() || !controller) return;
+    if (path.empty() || !controller || PendingClose::writesHeld()) return;
     std::shared_ptr<Playback> root = controller->getPlayback();
     if (!root) return;
     std::shared_ptr<Frame> frame = root->getFrame();

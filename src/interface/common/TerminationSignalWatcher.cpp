@@ -14,6 +14,7 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include "core/PendingClose.h"
 #include "core/Trace.h"
 
 namespace {
@@ -131,6 +132,9 @@ void onSignal(int number) {
     int saved = errno;
     int state = NoSignal;
     if (!closeState.compare_exchange_strong(state, SignalNotTakenUp)) endAtOnce(number, state);
+    // Long work on the GUI thread (a project's open) looks for this between
+    // elements and stops, so that the pipe is read soon.
+    PendingClose::request();
     char byte = static_cast<char>(number);
     // Nothing to do when the pipe is full: a close is on its way already.
     ssize_t written = ::write(pipeEnds[1], &byte, 1);

@@ -21,6 +21,7 @@
 #include "common/ReplaceVisualCommand.h"
 #include "common/ResizeVisualCommand.h"
 #include "controllers/ControllerEvents.h"
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/InternalVideoFile.h"
@@ -260,9 +261,12 @@ void SequenceGrid::loadSequence(Sequence* sequence) {
         Layer* layer = sequence->getLayer(i);
         if (!layer) continue;
         scene->addItem(new LayerEnabledButton(layers - i, i, layer->isEnabled()));
-        for (int k = 0; k < layer->getElementsCount(); ++k)
+        for (int k = 0; k < layer->getElementsCount(); ++k) {
+            // A switch to a large sequence stops for a closing signal.
+            if (PendingClose::stopped()) break;
             if (VisualPositionElement* element = layer->getVisualElement(k))
                 scene->addItem(new SequanceVisualElement(element));
+        }
     }
     updateSceneRect();
     // The bottom rows are the ones in view.

@@ -9,6 +9,7 @@
 
 #include "PlaybackWorld.h"
 #include "core/FileSystemService.h"
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "model/InternalVideoFile.h"
 #include "playback/FixedPlaybackEffect.h"
@@ -269,6 +270,41 @@ TEST_F(FactoryTest, IndexIsReadWhileAnotherThreadBuilds) {
     done = true;
     reader.join();
     EXPECT_TRUE(attributes->getVisualsPlaybacks().empty());
+}
+
+TEST_F(FactoryTest, APendingCloseStopsOnlyABuildThatMayBeStopped) {
+    auto sequence = sequenceOf({layerOf(0, {pattern("solid-FF0000.pat", 0, 8), pattern("solid-00FF00.pat", 8, 8)}),
+                                layerOf(1, {pattern("solid-0000FF.pat", 0, 16)})});
+    struct Case {
+        const char* what;
+        bool requested;
+        bool otherThread;  // built on a thread of its own, as thumbnails are
+        int layers;        // layers built
+        bool held;
+    } cases[] = {
+        {"no close asked for", false, false, 2, false},
+        {"a close asked for", true, false, 0, true},
+        {"a close asked for, built on another thread", true, true, 2, false},
+    };
+    // The next test starts without a close pending, whatever fails here.
+    struct ClearAtEnd {
+        ~ClearAtEnd() { PendingClose::clear(); }
+    } clearAtEnd;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PendingClose::clear();
+        if (c.requested) PendingClose::request();
+        PendingClose::Stoppable opening;
+        std::unique_ptr<Playback> tree;
+        if (c.otherThread)
+            std::thread([&] { tree.reset(build(*sequence)); }).join();
+        else
+            tree.reset(build(*sequence));
+        auto* mixer = dynamic_cast<Mixer*>(tree.get());
+        ASSERT_NE(mixer, nullptr);
+        EXPECT_EQ(mixer->getPlaybackCount(), c.layers);
+        EXPECT_EQ(PendingClose::writesHeld(), c.held);
+    }
 }
 
 TEST_F(FactoryTest, VisitorsReachWrapperThenLeaf) {

@@ -8,6 +8,7 @@
 #include "controllers/ApplicationPreferencesEvent.h"
 #include "controllers/FileSystemController.h"
 #include "controllers/ProjectController.h"
+#include "core/PendingClose.h"
 #include "model/Message.h"
 #include "model/ControlMappableComponentMappings.h"
 #include "model/DeckCellControlMappings.h"
@@ -634,6 +635,29 @@ TEST_F(ProjectControllerTest, AFirstStartLogsNoError) {
     EXPECT_EQ(recorder->count(ShowMessage), 0);
     EXPECT_TRUE(exists("Demo"));
     EXPECT_TRUE(std::filesystem::exists(projects + "Demo/Sequences/Sequence 001.sxml"));
+}
+
+TEST_F(ProjectControllerTest, AClosePendingStopsAProjectSwitchAndNothingIsWrittenAfter) {
+    struct ClearAtEnd {
+        ~ClearAtEnd() { PendingClose::clear(); }
+    } clearAtEnd;
+    start();
+    newProject("Other");
+    addSequence("Edited");
+    const std::string settings = fileSystem->getSettingsPathStr();
+    const auto projectsBefore = fileContentsUnder(projects);
+    const auto settingsBefore = fileContentsUnder(settings);
+    logger->clear();
+    recorder->clear();
+
+    PendingClose::request();
+    post(new GenericEvent<std::string>(OpenProject, "Other"));
+    EXPECT_EQ(current(), "Show");
+    EXPECT_EQ(recorder->count(ProjectLoaded), 0);
+    EXPECT_TRUE(logger->contains("Opening project 'Other' stopped: the program is closing")) << logger->all();
+    for (Signal save : {SaveProject, SaveSequence, SaveApplication}) post(save);
+    EXPECT_EQ(fileContentsUnder(projects), projectsBefore);
+    EXPECT_EQ(fileContentsUnder(settings), settingsBefore);
 }
 
 }  // namespace

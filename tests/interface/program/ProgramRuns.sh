@@ -14,6 +14,9 @@
 #   one-signal P     the same start, one SIGTERM, then the plug-in lets the
 #                    start go on: the program takes the signal up and closes
 #                    with status 0, the window layout of an earlier run kept
+#   long-open        a project whose active sequence holds 30,000 visuals:
+#                    one SIGTERM 10 s after the start closes the program within
+#                    30 s with status 0, the user's files as they were
 # A close is timed from the program's "Closing on signal" line, not from the
 # signal: a start on a loaded machine (a sanitizer build beside another build)
 # may take most of a minute before the program takes a signal up. The start
@@ -168,6 +171,61 @@ start_blocked_and_signal() {
   return 0
 }
 
+# A home as an earlier run left it, in "$work/seed", its resources unpacked:
+# the settings name the project "Large", whose active sequence holds 30,000
+# pattern visuals of a shipped script (about 2 MiB), spread over the eight
+# layers.
+large_project_seed() {
+  local data="$work/seed/.local/share/Zandrel/Lumivane"
+  local project="$data/Projects/Large"
+  mkdir -p "$project/Sequences" "$data/Videos/01" "$data/Templates" "$work/seed/.config/Lumivane"
+  cat > "$work/seed/.config/Lumivane/Settings.xml" <<'SETTINGS'
+<?xml version="1.0" ?>
+<Application>
+    <project>Large</project>
+    <fps>40</fps>
+    <deployedResourcesVersion>2</deployedResourcesVersion>
+    <deployedControlMappingResourcesVersion>3</deployedControlMappingResourcesVersion>
+</Application>
+SETTINGS
+  cat > "$project/Project.xml" <<'PROJECT'
+<?xml version="1.0" ?>
+<project>
+    <active_sequence_name>Large</active_sequence_name>
+    <zones />
+    <freeze>0</freeze>
+    <blackout>0</blackout>
+    <selected_effect_enabled>0</selected_effect_enabled>
+    <shared_mapping>0</shared_mapping>
+</project>
+PROJECT
+  printf '<device_settings>\n    <custom_device_names />\n    <trellnet_devices />\n</device_settings>\n' \
+    > "$project/localSettings.xml"
+  awk -v visuals=30000 -v layers=8 'BEGIN {
+    print "<?xml version=\"1.0\" ?>"
+    print "<Sequence>"
+    for (layer = 0; layer < layers; ++layer) {
+      printf "<Layer index=\"%d\" enabled=\"1\">\n", layer
+      for (i = layer; i < visuals; i += layers)
+        printf "<Element name=\"colour-wash.ks\" start=\"%d\" duration=\"4\" type=\"1\" />\n", (i - layer) / layers * 4
+      print "</Layer>"
+    }
+    print "</Sequence>"
+  }' > "$project/Sequences/Large.sxml"
+}
+
+# What the program changed of the seeded files: none may change, none may be
+# added beside them.
+seed_changes() {
+  local file
+  (cd "$work/seed" && find . -type f) | while read -r file; do
+    cmp -s "$work/seed/$file" "$work/home/$file" || echo "changed: $file"
+  done
+  local project=.local/share/Zandrel/Lumivane/Projects/Large
+  diff <(cd "$work/seed/$project" && find . | sort) <(cd "$work/home/$project" && find . | sort) \
+    | sed -n 's/^> /added: /p'
+}
+
 check_clean_end() {  # run number
   [ $status -eq 0 ] || fail "run $1 ended with status $status"
   if grep -qE "AddressSanitizer|LeakSanitizer|runtime error:|ThreadSanitizer" "$output"; then
@@ -219,6 +277,29 @@ one-signal)
   cmp -s "$work/seed/$layout" "$work/home/$layout" \
     || fail "the close during the start changed the stored window layout: $(cat "$work/home/$layout" 2>&1)"
   echo "the signal that came while the start was held closed the program with status 0"
+  ;;
+long-open)
+  screen 1920 1080
+  large_project_seed
+  start_program "$program"
+  # The issue's 30 s, twice for a sanitized program, and as many times more as
+  # the machine has runnable tasks per core: a loaded machine slows a close.
+  allowed=$((30 * ${PROGRAM_RUNS_SLOWDOWN:-1}))
+  load=$(awk '{ printf "%d", $1 / '"$(nproc)"' + 0.999 }' /proc/loadavg)
+  [ "$load" -le 1 ] || allowed=$((allowed * load))
+  wait_while_running 10 ended
+  ended && { finish; fail "the program ended before the signal (status $status)"; }
+  kill -TERM $pid
+  signalled=$SECONDS
+  wait_while_running $allowed ended
+  finish
+  [ $killed -eq 0 ] || fail "the program did not end within $allowed s of SIGTERM"
+  check_clean_end 1
+  logged "ends the program at once" && fail "a single signal ended the program at once"
+  changes=$(seed_changes)
+  [ -z "$changes" ] || fail "the close after a stopped open wrote the user's files: $changes"
+  if logged "stopped: the program is closing"; then how="stopping its open"; else how="after its open"; fi
+  echo "SIGTERM 10 s after the start closed the program $how in $((SECONDS - signalled)) s with status 0"
   ;;
 no-plugins)
   screen 1920 1080
