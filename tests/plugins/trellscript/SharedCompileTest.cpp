@@ -25,8 +25,15 @@ size_t occurrences(const std::string& text, const std::string& part) {
 
 class SharedCompileTest : public ScriptTest {
 protected:
-    // Lit pixels of the bitmap, as white on black.
-    static int lit(const CBitMap* bitmap) { return bitmap ? ink(bitmap, 0, 0, 64, 32) : -1; }
+    // White pixels of the 64 x 32 bitmap.
+    static int lit(const CBitMap* bitmap) {
+        if (!bitmap) return -1;
+        int white = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (pixel(bitmap, x, y) == 0xFFFFFFFFu) ++white;
+        return white;
+    }
     size_t compiles(const std::string& name) const {
         return occurrences(log(), "Compiling script " + ScriptWorld::get().folder + name + "\n");
     }
