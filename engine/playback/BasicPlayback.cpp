@@ -83,6 +83,7 @@ void BasicPlayback::calculatePositionAndDuration() {
     double beatsPerSecond = tempo / 60.0;
     beginning = (static_cast<int64_t>(startCell) * 125) / beatsPerSecond;
     duration = (static_cast<int64_t>(durationInCells) * 125) / beatsPerSecond;
+    timingChanged();
     // Positions are rescaled from the tempo they were computed at, not from the
     // tree's previous tempo: a later change of cells must not rescale them again.
     unsigned int previousTempo = positionBpm > 0 ? positionBpm : tempo;

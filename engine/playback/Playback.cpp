@@ -22,6 +22,10 @@ void Playback::setPlaybackAttributes(const std::shared_ptr<PlaybackAttributes>& 
     playbackAttributes = attributes;
 }
 
+void Playback::timingChanged() {
+    for (Playback* ancestor = parent; ancestor; ancestor = ancestor->parent) ancestor->childTimingChanged();
+}
+
 bool Playback::containsTime(double ms) {
     double beginning = getBeggining();
     return ms >= beginning && ms < beginning + getDuration();

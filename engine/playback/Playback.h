@@ -34,6 +34,9 @@ public:
 
     Playback* getParent() const { return parent; }
     void setParent(Playback* newParent) { parent = newParent; }
+    // Tells every ancestor that this node's place or length on the time line
+    // changed, so that what they keep of their children's times is redone.
+    void timingChanged();
     int64_t getVisualElementId() const { return visualElementId; }
     bool isEnabled() const { return enabled; }
     void enablePlayback(bool flag) { enabled = flag; }
@@ -50,6 +53,8 @@ public:
     CBitMap* copySourceBitMap(CBitMap* source);
 
 protected:
+    // Called on each ancestor of a node whose timing changed.
+    virtual void childTimingChanged() {}
     double frameDistance() const;
     unsigned int bpm() const;
 

@@ -31,6 +31,7 @@ void SequencePlayback::addPlayback(Playback* playback) {
     playback->setParent(this);
     playback->setPlaybackAttributes(getPlaybackAttributes());
     children.push_back(playback);
+    playback->timingChanged();
 }
 
 void SequencePlayback::removePlayback(Playback* playback) { takeOut(playback, true); }
@@ -46,11 +47,16 @@ void SequencePlayback::takeOut(Playback* playback, bool destroy) {
             if (currentChild && currentChild->getVisualElementId() == id) currentChild = nullptr;
             Playback* child = *it;
             it = children.erase(it);
-            if (destroy) delete child;
+            if (destroy)
+                delete child;
+            else
+                child->setParent(nullptr);
         } else {
             ++it;
         }
     }
+    childTimingChanged();
+    timingChanged();
 }
 
 void SequencePlayback::replace(Playback* old, Playback* replacement) {
@@ -76,6 +82,7 @@ void SequencePlayback::replace(Playback* old, Playback* replacement) {
             ++it;
         }
     }
+    replacement->timingChanged();
 }
 
 bool SequencePlayback::jumpTo(double ms) {
@@ -104,20 +111,32 @@ std::shared_ptr<Frame> SequencePlayback::getFrame() {
     return frame;
 }
 
+void SequencePlayback::childTimingChanged() { timingStale.store(true); }
+
+void SequencePlayback::refreshTiming() {
+    // Cleared before the children are read: a change meanwhile marks it again.
+    if (!timingStale.exchange(false)) return;
+    double end = 0.0;
+    double cells = 0.0;
+    for (Playback* child : children) {
+        if (!child) continue;
+        end = std::max(end, child->getEnd());
+        cells = std::max(cells, child->getStartCell() + child->getDurationInCells());
+    }
+    longestEnd = end;
+    longestCells = cells;
+}
+
 double SequencePlayback::getDuration() {
     ScopedLock guard(treeLock());
-    double longest = 0.0;
-    for (Playback* child : children)
-        if (child) longest = std::max(longest, child->getEnd());
-    return longest;
+    refreshTiming();
+    return longestEnd;
 }
 
 double SequencePlayback::getDurationInCells() {
     ScopedLock guard(treeLock());
-    double longest = 0.0;
-    for (Playback* child : children)
-        if (child) longest = std::max(longest, child->getStartCell() + child->getDurationInCells());
-    return longest;
+    refreshTiming();
+    return longestCells;
 }
 
 void SequencePlayback::acceptVisit(PlaybackVisitor* visitor) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,13 @@ public:
     bool stop() override;
     void recalculate();
 
+protected:
+    void childTimingChanged() override;
+
 private:
+    // The end and the cells of the longest child, kept while no child's timing
+    // changes: the engine asks for them at every tick.
+    void refreshTiming();
     // Takes the children of the playback's element out of the sequence,
     // deleting them or leaving them to the caller.
     void takeOut(Playback* playback, bool destroy);
@@ -47,6 +54,9 @@ private:
     Playbacks children;
     Playback* currentChild = nullptr;
     double position = 0.0;
+    std::atomic<bool> timingStale{true};
+    double longestEnd = 0.0;
+    double longestCells = 0.0;
     // Held when the node has no attributes of its own to lock.
     mutable Lock ownLock;
 };

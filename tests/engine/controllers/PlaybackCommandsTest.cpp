@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ControllerWorld.h"
 #include "model/Layer.h"
@@ -176,4 +179,58 @@ TEST_F(PlaybackCommandsTest, ControllerCommandsChangeItsAttributesAndLayers) {
     SetPlaybackCommand(controller.get(), nullptr, nullptr).execute();
     EXPECT_FALSE(controller->getPlayback()) << "no element: the tree is removed";
     ChangeFramerateCommand(nullptr, 50).execute();
+}
+
+namespace {
+
+// The end and the cells of a layer's longest child, read afresh from the children.
+std::pair<double, double> childrensLength(SequencePlayback* layer) {
+    double end = 0.0, cells = 0.0;
+    for (Playback* child : layer->getPlaybacks()) {
+        end = std::max(end, child->getBeggining() + child->getDuration());
+        cells = std::max(cells, child->getStartCell() + child->getDurationInCells());
+    }
+    return {end, cells};
+}
+
+}  // namespace
+
+TEST_F(PlaybackCommandsTest, LayersKeepTheirLengthRightThroughEveryEdit) {
+    std::unique_ptr<PatternFile> added(solid(100, 4));
+    struct Step {
+        const char* edit;
+        std::function<void()> apply;
+        double rootCells;  // the longest layer's end, in cells
+    };
+    const Step steps[] = {
+        {"as built", [] {}, 40},
+        {"the late element made longer", [&] { ChangePlaybackSizeCommand(root, late->getId(), 32, 16).execute(); }, 48},
+        {"the late element moved to the second layer",
+         [&] { ChangePlaybackPositionCommand(root, late->getId(), second->getId(), 64).execute(); }, 80},
+        {"the tempo halved", [&] { ChangeBpmCommand(controller.get(), 60).execute(); }, 80},
+        {"an element added to the first layer",
+         [&] {
+             first->addElement(added.get());
+             AddToPlaybackCommand add(root, added.get(), first->getId());
+             first->releaseElement(added.get());
+             add.execute();
+         },
+         104},
+        {"that element removed", [&] { RemoveFromPlaybackCommand(root, added->getId()).execute(); }, 80},
+        {"the moved element shortened", [&] { ChangePlaybackSizeCommand(root, late->getId(), 64, 4).execute(); }, 68},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        for (Layer* layer : {first, second}) {
+            SequencePlayback* node = layerNode(layer);
+            ASSERT_TRUE(node) << step.edit;
+            auto [end, cells] = childrensLength(node);
+            EXPECT_DOUBLE_EQ(node->getDuration(), end) << step.edit << ", layer " << layer->getIndex();
+            EXPECT_DOUBLE_EQ(node->getDurationInCells(), cells) << step.edit << ", layer " << layer->getIndex();
+        }
+        EXPECT_DOUBLE_EQ(root->getDurationInCells(), step.rootCells) << step.edit;
+        EXPECT_DOUBLE_EQ(root->getDuration(), step.rootCells * PlaybackAttributes::cellDuration(
+                                                                   controller->getPlaybackAttributes()->getBpm()))
+            << step.edit;
+    }
 }

@@ -11,10 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "script_interface.h"
 #include "script_nesting.h"
@@ -163,9 +166,49 @@ void refuse(gfx_context* context, const ScriptFault& fault) {
     ScriptMessageCallback(&message, context);
 }
 
-int ScriptCompile(asIScriptEngine* engine, gfx_context* context, const char* path) {
+// The byte code of a script file that compiled, kept so that the visuals of
+// one file compile it once: each loads it into an engine of its own, and so
+// keeps globals of its own.
+struct CompiledScript {
+    // Held while the file is compiled or loaded: one compile of a file at a time.
+    std::mutex mutex;
+    // The text the byte code was compiled from: a changed file is compiled again.
     std::string text;
-    if (!readScript(path, text)) return -1;
+    std::vector<asBYTE> code;
+};
+
+std::shared_ptr<CompiledScript> compiledScriptFor(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<CompiledScript>> scripts;
+    std::lock_guard<std::mutex> guard(mutex);
+    std::shared_ptr<CompiledScript>& script = scripts[path];
+    if (!script) script = std::make_shared<CompiledScript>();
+    return script;
+}
+
+// Byte code in memory, written by the module that compiled it and read by the
+// modules of later visuals.
+class ByteCodeStream : public asIBinaryStream {
+public:
+    explicit ByteCodeStream(std::vector<asBYTE>& bytes) : bytes(bytes) {}
+    int Write(const void* data, asUINT size) override {
+        const auto* from = static_cast<const asBYTE*>(data);
+        bytes.insert(bytes.end(), from, from + size);
+        return 0;
+    }
+    int Read(void* data, asUINT size) override {
+        if (size > bytes.size() - offset) return -1;
+        std::memcpy(data, bytes.data() + offset, size);
+        offset += size;
+        return 0;
+    }
+
+private:
+    std::vector<asBYTE>& bytes;
+    size_t offset = 0;
+};
+
+int compileText(asIScriptEngine* engine, gfx_context* context, const std::string& text) {
     ScriptFault fault;
     if (FindScriptFault(text, fault)) {
         refuse(context, fault);
@@ -180,6 +223,30 @@ int ScriptCompile(asIScriptEngine* engine, gfx_context* context, const char* pat
         ScriptDumpLogMessage(nullptr, "Build() failed");
         return -1;
     }
+    return 0;
+}
+
+int ScriptCompile(asIScriptEngine* engine, gfx_context* context, const char* path) {
+    std::string text;
+    if (!readScript(path, text)) return -1;
+    std::shared_ptr<CompiledScript> compiled = compiledScriptFor(path);
+    std::lock_guard<std::mutex> guard(compiled->mutex);
+    if (!compiled->code.empty() && compiled->text == text) {
+        asIScriptModule* module = engine->GetModule(nullptr, asGM_ALWAYS_CREATE);
+        ByteCodeStream in(compiled->code);
+        if (module && module->LoadByteCode(&in) >= 0) return 0;
+        ScriptDumpLogMessage(nullptr, "The compiled script %s did not load; it is compiled again", path);
+    }
+    compiled->code.clear();
+    compiled->text.clear();
+    ScriptDumpLogMessage(nullptr, "Compiling script %s", path);
+    if (compileText(engine, context, text) != 0) return -1;
+    ByteCodeStream out(compiled->code);
+    asIScriptModule* module = engine->GetModule(nullptr, asGM_ONLY_IF_EXISTS);
+    if (module && module->SaveByteCode(&out) >= 0)
+        compiled->text = std::move(text);
+    else
+        compiled->code.clear();
     return 0;
 }
 
