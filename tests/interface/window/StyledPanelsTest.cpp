@@ -2,8 +2,8 @@
 // transport strips and the decks' time readouts, checked as the window draws
 // them with the program's sheets applied: a rule that a more specific one
 // outranks draws nothing of its own and fails here. Screenshots of the panel
-// with a video and with a pattern cue, of the strips and of the decks' times
-// go to the build tree's artefacts folder.
+// with a video and with a pattern cue, of its play modes' frame, of the strips
+// and of the decks' times go to the build tree's artefacts folder.
 
 #include <gtest/gtest.h>
 
