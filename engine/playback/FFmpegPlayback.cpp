@@ -5,7 +5,6 @@
 
 #include "core/ServiceManager.h"
 #include "model/VisualPositionElement.h"
-#include "playback/MediaFileReport.h"
 #include "playback/MediaFiles.h"
 #include "services/FFmpegServiceWrapper.h"
 
@@ -31,14 +30,10 @@ bool FFmpegPlayback::openPlayer() {
     if (player) return true;
     if (!playable || openRefused || !ffmpegService) return false;
     // A refusal is said once per file; the visual tries again when it next starts.
-    openRefused = true;
-    if (!MediaFiles::mayOpen(path)) return false;
-    player = ffmpegService->allocatePlayer(path.c_str());
-    if (!player) {
-        MediaFileReport::reportOnce(MediaFileReport::UnreadableVideo, path);
-        return false;
-    }
-    openRefused = false;
+    player = MediaFiles::open(path, MediaFileReport::UnreadableVideo,
+                              [this] { return ffmpegService->allocatePlayer(path.c_str()); });
+    openRefused = !player;
+    if (!player) return false;
     lastTime = 0;
     lastBitmap = nullptr;
     allocateFrameBuffer();

@@ -3,7 +3,6 @@
 #include "core/ServiceManager.h"
 #include "model/SystemVideoFile.h"
 #include "model/VideoFile.h"
-#include "playback/MediaFileReport.h"
 #include "playback/MediaFiles.h"
 #include "playback/PlaybackPaths.h"
 #include "playback/PlaybackVisitor.h"
@@ -26,15 +25,10 @@ ImagePlayback::~ImagePlayback() { releaseImage(); }
 bool ImagePlayback::loadImage() {
     if (image) return true;
     if (!imageService || path.empty() || loadFailed) return false;
-    loadFailed = true;
-    if (!MediaFiles::mayOpen(path)) return false;
-    image = imageService->loadImage(path.c_str());
-    if (!image) {
-        MediaFileReport::reportOnce(MediaFileReport::UnreadablePicture, path);
-        return false;
-    }
-    loadFailed = false;
-    return true;
+    image = MediaFiles::open(path, MediaFileReport::UnreadablePicture,
+                             [this] { return imageService->loadImage(path.c_str()); });
+    loadFailed = !image;
+    return image != nullptr;
 }
 
 void ImagePlayback::releaseImage() {

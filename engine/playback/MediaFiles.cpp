@@ -8,7 +8,6 @@
 
 #include "core/OpenFiles.h"
 #include "core/ServiceManager.h"
-#include "playback/MediaFileReport.h"
 #include "services/FFmpegServiceWrapper.h"
 #include "services/ImageServiceWrapper.h"
 
@@ -105,10 +104,15 @@ MediaFiles::Video MediaFiles::video(const std::string& path) {
     return answer;
 }
 
-bool MediaFiles::mayOpen(const std::string& path) {
-    if (OpenFiles::mayOpen(1)) return true;
-    MediaFileReport::reportOnce(MediaFileReport::NoDescriptorLeft, path);
-    return false;
+void* MediaFiles::open(const std::string& path, MediaFileReport::Problem unreadable,
+                       const std::function<void*()>& opener) {
+    if (!OpenFiles::mayOpen(1)) {
+        MediaFileReport::reportOnce(MediaFileReport::NoDescriptorLeft, path);
+        return nullptr;
+    }
+    void* opened = opener();
+    if (!opened) MediaFileReport::reportOnce(unreadable, path);
+    return opened;
 }
 
 void MediaFiles::forget() {

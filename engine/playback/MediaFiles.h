@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "playback/MediaFileReport.h"
 
 // What the playbacks need to know of a media file before it plays: whether
 // it exists, whether it is a picture, a video's length and size. Each file
@@ -25,9 +28,11 @@ public:
     // The video decoder's answer for the file; not playable without the
     // decoder, for a missing file, or when no descriptor can be spared to ask.
     static Video video(const std::string& path);
-    // Whether a descriptor can be spared to open the file now; when not, the
-    // log says so, once per file.
-    static bool mayOpen(const std::string& path);
+    // What opener answers for the file (a player, an image), when a
+    // descriptor can be spared to open it now; null otherwise. Each failure
+    // is logged once per file, as the problem given when opener fails.
+    static void* open(const std::string& path, MediaFileReport::Problem unreadable,
+                      const std::function<void*()>& opener);
     // Drops every answer kept (the services were replaced).
     static void forget();
 };

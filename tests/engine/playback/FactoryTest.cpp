@@ -8,10 +8,15 @@
 #include <functional>
 #include <thread>
 
+#include "FileContents.h"
 #include "PlaybackWorld.h"
+#include "TempHome.h"
 #include "core/FileSystemService.h"
+#include "core/LoggerServiceImpl.h"
+#include "core/Trace.h"
 #include "core/ServiceManager.h"
 #include "model/InternalVideoFile.h"
+#include "model/PatternFile.h"
 #include "playback/FixedPlaybackEffect.h"
 #include "playback/ImagePlayback.h"
 #include "playback/InfiniteVisualFullLayerRealPositionCalculator.h"
@@ -352,4 +357,27 @@ TEST_F(FactoryTest, ProblemsOfFilesAreReportedOncePerFileWithTheirVisuals) {
     // Another build in the same run, as when the sequence is shown again.
     std::unique_ptr<Playback> again(build(*sequence));
     EXPECT_EQ(logger->errors().size(), errors.size()) << "the files were reported already";
+}
+
+// As the user meets it: a pattern script the sequence names and that is not
+// there is a line of "log.txt", not only of standard output.
+TEST_F(FactoryTest, MissingPatternIsALineOfTheLogFile) {
+    const std::string folder = home->path() + "/logs/";
+    auto fileLogger = std::make_shared<LoggerServiceImpl>(folder);
+    FILE* console = std::tmpfile();
+    fileLogger->setConsole(console);
+    T_StaticSingleton<Trace>::Instance().setLogger(fileLogger);
+    auto sequence = sequenceOf({layerOf(0, {})});
+    for (int i = 0; i < 3; ++i) {
+        auto* element = new PatternFile("nowhere.ks");
+        element->setStartCell(i * 4);
+        element->setDurationInCells(4);
+        sequence->getLayer(0)->addElement(element);
+    }
+    std::unique_ptr<Playback> tree(build(*sequence));
+    T_StaticSingleton<Trace>::Instance().setLogger(logger);
+    std::fclose(console);
+    const std::string log = readFile(folder + "log.txt");
+    EXPECT_NE(log.find("The pattern script nowhere.ks is missing (named by 3 visuals) \n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("nowhere.ks"), log.rfind("nowhere.ks")) << "one line:\n" << log;
 }

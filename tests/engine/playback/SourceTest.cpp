@@ -6,8 +6,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "PlaybackWorld.h"
 #include "core/ServiceManager.h"
@@ -135,6 +138,21 @@ TEST_F(SourceTest, MissingServicesLeaveLeavesWithoutPictures) {
     EXPECT_EQ(patternLeaf.getFrame()->getBitMap(), nullptr);
 }
 
+namespace {
+
+// Descriptors of this process open on files of the folder.
+int mediaFilesOpen(const std::string& folder) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code ignored;
+        if (std::filesystem::read_symlink(entry.path(), ignored).string().rfind(folder, 0) == 0) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
 // A long sequence of videos of two files holds a decoder, and a file, only
 // for the element that plays on each layer: each file is asked once when the
 // tree is built, and everything is given back when the tree stops.
@@ -230,4 +248,43 @@ TEST_F(SourceTest, VideoIsNotOpenedIntoTheReserve) {
     leaf.jumpTo(400);
     EXPECT_NE(leaf.getFrame()->getBitMap(), nullptr) << "played anew with descriptors to spare";
     EXPECT_EQ(logger->errors().size(), 1u);
+}
+
+// Engine threads build and play trees of the same files at once, as the
+// output, the preview and the decks do: the answers kept for each file and
+// the reserve of descriptors are shared between them.
+TEST_F(SourceTest, TreesOfTheSameFilesOnSeveralThreads) {
+    T_StaticSingleton<ServiceManager>::Instance().setFFmpegService(world.video);
+    // The model is made on one thread, as the GUI makes it.
+    std::vector<std::unique_ptr<Sequence>> sequences;
+    std::vector<std::shared_ptr<PlaybackAttributes>> attributes;
+    for (int t = 0; t < 3; ++t) {
+        sequences.push_back(sequenceOf({layerOf(0, {}), layerOf(1, {})}));
+        for (int i = 0; i < 8; ++i)
+            sequences.back()->getLayer(i % 2)->addElement(
+                systemVideo(i % 3 ? world.clip : world.picture, (i / 2) * 4, 4));
+        attributes.push_back(attributesFor(160, 120));
+    }
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&, t] {
+            PlaybackFactory factory(attributes[t],
+                                    std::make_shared<ZoneDestinationRectangleCalculator>(attributes[t]), false);
+            sequences[t]->acceptVisit(&factory);
+            std::unique_ptr<Playback> tree(factory.getConstructedPlayback());
+            if (!tree) {
+                ++failures;
+                return;
+            }
+            for (int step = 0; step < 16; ++step) {
+                tree->jumpTo(step * 62.5);
+                if (!tree->getFrame()) ++failures;
+            }
+            tree->stop();
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(mediaFilesOpen(world.folder), 0) << "every tree gave its files back";
 }
