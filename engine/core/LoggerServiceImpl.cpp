@@ -1,11 +1,17 @@
 #include "core/LoggerServiceImpl.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 #include "core/FileSystemService.h"
 #include "core/ScopedLock.h"
@@ -24,11 +30,66 @@ bool onlyBlanks(const char* text) {
 }
 }  // namespace
 
+// One log file held open for appending. Each line is one write, so it is on
+// disk when the call returns and lines from several threads never mix.
+class AppendedFile {
+public:
+    explicit AppendedFile(std::string path) : path(std::move(path)) {}
+    ~AppendedFile() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    AppendedFile(const AppendedFile&) = delete;
+    AppendedFile& operator=(const AppendedFile&) = delete;
+
+    void append(const std::string& text) {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (!stillNamed()) reopen();
+        if (descriptor < 0) return;
+        const char* data = text.data();
+        size_t left = text.size();
+        while (left > 0) {
+            ssize_t written = ::write(descriptor, data, left);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return;
+            data += written;
+            left -= static_cast<size_t>(written);
+        }
+    }
+
+private:
+    // Whether the path still leads to the file held open: it may have been
+    // removed, or renamed away by a log rotation.
+    bool stillNamed() const {
+        if (descriptor < 0) return false;
+        struct stat named {};
+        struct stat held {};
+        if (::stat(path.c_str(), &named) != 0 || ::fstat(descriptor, &held) != 0) return false;
+        return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    }
+
+    // Without a descriptor to spare the old file is kept: a renamed log
+    // still takes the line.
+    void reopen() {
+        int opened = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (opened < 0) return;
+        if (descriptor >= 0) ::close(descriptor);
+        descriptor = opened;
+    }
+
+    const std::string path;
+    std::mutex mutex;
+    int descriptor = -1;
+};
+
 LoggerServiceImpl::LoggerServiceImpl(const std::string& logFolder)
     : logFolder(logFolder),
       logFile(logFolder + "log.txt"),
       pluginLogFile(logFolder + "plugin_log.txt"),
+      logOutput(std::make_unique<AppendedFile>(logFile)),
+      pluginLogOutput(std::make_unique<AppendedFile>(pluginLogFile)),
       clock([] { return std::time(nullptr); }) {}
+
+LoggerServiceImpl::~LoggerServiceImpl() = default;
 
 void LoggerServiceImpl::timeText(char* out, size_t size) {
     std::time_t now = clock();
@@ -47,25 +108,25 @@ void LoggerServiceImpl::ensureFolder() {
     std::filesystem::create_directories(logFolder, ec);
 }
 
-void LoggerServiceImpl::appendLine(const std::string& path, const char* line) {
+void LoggerServiceImpl::appendLine(AppendedFile& file, const std::string& text) {
     ensureFolder();
-    FILE* file = std::fopen(path.c_str(), "a");
-    if (!file) return;
-    std::fputs(line, file);
-    std::fputs(" \n", file);
-    std::fclose(file);
+    file.append(text + " \n");
 }
 
-void LoggerServiceImpl::toFile(const char* line) { appendLine(logFile, line); }
+void LoggerServiceImpl::toFile(const char* line) {
+    if (line) appendLine(*logOutput, line);
+}
 
-void LoggerServiceImpl::toPluginFile(const char* line) { appendLine(pluginLogFile, line); }
+void LoggerServiceImpl::toPluginFile(const char* line) {
+    if (line) appendLine(*pluginLogOutput, line);
+}
 
 void LoggerServiceImpl::toFile(const wchar_t* line) {
-    ensureFolder();
-    FILE* file = std::fopen(logFile.c_str(), "a");
-    if (!file) return;
-    std::fwprintf(file, L"%ls \n", line);
-    std::fclose(file);
+    if (!line) return;
+    // Converted in the locale's multibyte form, as the wide output functions do.
+    std::vector<char> text(std::wcslen(line) * MB_LEN_MAX + 1);
+    if (std::snprintf(text.data(), text.size(), "%ls", line) < 0) return;
+    appendLine(*logOutput, text.data());
 }
 
 void LoggerServiceImpl::log(const std::string& level, const char* format, va_list arguments) {

@@ -2,17 +2,23 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/Lock.h"
 #include "core/LoggerServiceWrapper.h"
 
+class AppendedFile;
+
 // Writes user lines to standard output and "log.txt", plug-in lines to standard
-// output and "plugin_log.txt", both in the log folder.
+// output and "plugin_log.txt", both in the log folder. Each file stays open
+// between lines, so that a line can still be written when the process has no
+// descriptor left to open one; a file removed or renamed meanwhile is opened
+// anew at the next line.
 class LoggerServiceImpl : public LoggerServiceWrapper {
 public:
     explicit LoggerServiceImpl(const std::string& logFolder);
-    virtual ~LoggerServiceImpl() = default;
+    virtual ~LoggerServiceImpl();
 
     void pluginLogger(const char* text) override;
     void Dump(const wchar_t* format, va_list arguments) override;
@@ -39,11 +45,13 @@ public:
 private:
     void timeText(char* out, size_t size);
     void ensureFolder();
-    void appendLine(const std::string& path, const char* line);
+    void appendLine(AppendedFile& file, const std::string& text);
 
     std::string logFolder;
     std::string logFile;
     std::string pluginLogFile;
+    std::unique_ptr<AppendedFile> logOutput;
+    std::unique_ptr<AppendedFile> pluginLogOutput;
     Lock lock;
     std::function<std::time_t()> clock;
     FILE* console = nullptr;

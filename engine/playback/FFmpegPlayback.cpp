@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/ServiceManager.h"
-#include "core/Trace.h"
 #include "model/VisualPositionElement.h"
+#include "playback/MediaFiles.h"
 #include "services/FFmpegServiceWrapper.h"
 
 FFmpegPlayback::FFmpegPlayback(VisualPositionElement* element, const std::shared_ptr<PlaybackAttributes>& attributes,
@@ -14,26 +14,43 @@ FFmpegPlayback::FFmpegPlayback(VisualPositionElement* element, const std::shared
       ffmpegService(T_StaticSingleton<ServiceManager>::Instance().getFFmpegService()),
       name(element->getName()) {}
 
-FFmpegPlayback::~FFmpegPlayback() {
-    if (player && ffmpegService) ffmpegService->deletePlayer(player);
-    player = nullptr;
-}
+FFmpegPlayback::~FFmpegPlayback() { closePlayer(); }
 
 void FFmpegPlayback::initFFmpegPlayer(const std::string& path) {
     if (!ffmpegService || path.empty()) return;
-    player = ffmpegService->allocatePlayer(path.c_str());
-    if (!player) {
-        T_StaticSingleton<Trace>::Instance().UserError("Could not open the video %s", path.c_str());
-        return;
-    }
-    long duration = ffmpegService->getDuration(player);
-    realDuration = duration > 0 ? static_cast<double>(duration) : 0.0;
-    int width = 0;
-    int height = 0;
-    ffmpegService->getMovieSize(player, width, height);
-    movieWidth = width > 0 ? width : 0;
-    movieHeight = height > 0 ? height : 0;
+    this->path = path;
+    MediaFiles::Video video = MediaFiles::video(path);
+    playable = video.playable;
+    realDuration = video.duration;
+    movieWidth = video.width;
+    movieHeight = video.height;
+}
+
+bool FFmpegPlayback::openPlayer() {
+    if (player) return true;
+    if (!playable || openRefused || !ffmpegService) return false;
+    // A refusal is said once per file; the visual tries again when it next starts.
+    player = MediaFiles::open(path, MediaFileReport::UnreadableVideo,
+                              [this] { return ffmpegService->allocatePlayer(path.c_str()); });
+    openRefused = !player;
+    if (!player) return false;
+    lastTime = 0;
+    lastBitmap = nullptr;
     allocateFrameBuffer();
+    return true;
+}
+
+void FFmpegPlayback::closePlayer() {
+    if (player && ffmpegService) ffmpegService->deletePlayer(player);
+    player = nullptr;
+    lastBitmap = nullptr;
+    lastTime = 0;
+}
+
+bool FFmpegPlayback::stop() {
+    closePlayer();
+    openRefused = false;
+    return true;
 }
 
 void FFmpegPlayback::allocateFrameBuffer() {
@@ -53,7 +70,7 @@ void FFmpegPlayback::renderBitMap(int64_t t) {
 std::shared_ptr<Frame> FFmpegPlayback::getFrame() {
     bool changed = calculateDestinationRectangle();
     std::shared_ptr<Frame> frame = createFrame();
-    if (player) {
+    if (openPlayer()) {
         double real = std::trunc(getRealPosition());
         int64_t t = std::isfinite(real) && real > 0.0 ? static_cast<int64_t>(std::min(real, 9.0e15)) : 0;
         if (t != lastTime || !lastBitmap) {

@@ -50,6 +50,7 @@ double FixedPlaybackEffect::getBeggining() { return child ? child->getBeggining(
 double FixedPlaybackEffect::getPosition() { return child ? child->getPosition() : 0.0; }
 double FixedPlaybackEffect::getStartCell() { return child ? child->getStartCell() : 0.0; }
 double FixedPlaybackEffect::getDurationInCells() { return child ? child->getDurationInCells() : 0.0; }
+bool FixedPlaybackEffect::stop() { return child ? child->stop() : true; }
 
 void FixedPlaybackEffect::acceptVisit(PlaybackVisitor* visitor) {
     if (!visitor) return;

@@ -29,6 +29,8 @@ public:
     double getStartCell() override;
     double getDurationInCells() override;
     void acceptVisit(PlaybackVisitor* visitor) override;
+    // The leaf below gives back what it holds while it plays.
+    bool stop() override;
 
 private:
     Playback* child;

@@ -10,6 +10,8 @@ class VideoFile;
 class SystemVideoFile;
 
 // A still picture, shown scaled to its place for the whole of its element.
+// The picture is loaded when the visual starts to play and let go when it
+// stops; the image service shares the pixels of one file between visuals.
 class ImagePlayback : public BasicPlayback {
 public:
     // A built-in file, found in the videos folder by its name.
@@ -23,14 +25,19 @@ public:
     std::shared_ptr<Frame> getFrame() override;
     double getRealDuration() override { return getDuration(); }
     void acceptVisit(PlaybackVisitor* visitor) override;
+    // Lets the picture go; the next frame loads it again.
+    bool stop() override;
 
     const std::string& getPath() const { return path; }
     bool hasImage() const { return image != nullptr; }
 
 private:
-    void loadImage();
+    // True when the picture is loaded now; a failed load is not tried again until the visual stops.
+    bool loadImage();
+    void releaseImage();
 
     std::string path;
     std::shared_ptr<ImageServiceWrapper> imageService;
     void* image = nullptr;
+    bool loadFailed = false;
 };

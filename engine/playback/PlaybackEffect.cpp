@@ -89,6 +89,7 @@ double PlaybackEffect::getBeggining() { return child ? child->getBeggining() : 0
 double PlaybackEffect::getPosition() { return child ? child->getPosition() : 0.0; }
 double PlaybackEffect::getStartCell() { return child ? child->getStartCell() : 0.0; }
 double PlaybackEffect::getDurationInCells() { return child ? child->getDurationInCells() : 0.0; }
+bool PlaybackEffect::stop() { return child ? child->stop() : true; }
 
 void PlaybackEffect::acceptVisit(PlaybackVisitor* visitor) {
     if (!visitor) return;

@@ -33,6 +33,8 @@ public:
     double getStartCell() override;
     double getDurationInCells() override;
     void acceptVisit(PlaybackVisitor* visitor) override;
+    // The leaf below gives back what it holds while it plays.
+    bool stop() override;
 
     // (Re)starts the instance when the input's size or the effect's name changed.
     void start();

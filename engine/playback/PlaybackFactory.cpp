@@ -1,5 +1,7 @@
 #include "playback/PlaybackFactory.h"
 
+#include <unistd.h>
+
 #include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "model/InternalVideoFile.h"
@@ -15,20 +17,19 @@
 #include "playback/InfiniteVisualRealPositionCalculator.h"
 #include "playback/LimitedVisualFullLayerRealPositionCalculator.h"
 #include "playback/LimitedVisualRealPositionCalculator.h"
+#include "playback/MediaFiles.h"
 #include "playback/Mixer.h"
 #include "playback/PatternPlayback.h"
 #include "playback/PlaybackPaths.h"
 #include "playback/SequencePlayback.h"
 #include "playback/SystemVideoPlayback.h"
 #include "playback/VideoPlayback.h"
-#include "services/ImageServiceWrapper.h"
+#include "services/FFmpegServiceWrapper.h"
 
 namespace {
 
-bool isImagePath(const std::string& path) {
-    std::shared_ptr<ImageServiceWrapper> images = T_StaticSingleton<ServiceManager>::Instance().getImageService();
-    return images && !path.empty() && images->isImage(path.c_str());
-}
+// A name given as a full path to nothing at all: a missing file rather than a refused one.
+bool namesNothing(const std::string& name) { return !name.empty() && name[0] == '/' && ::access(name.c_str(), F_OK) != 0; }
 
 // A clip of fixed length: plays through its element, or through at its own
 // speed while the layer it fills wraps round.
@@ -74,11 +75,31 @@ void PlaybackFactory::visit(Layer* layer) {
     }
 }
 
+bool PlaybackFactory::isPicture(const std::string& path, const std::string& name, MediaFileReport::Problem refused) {
+    if (path.empty()) {
+        report.note(namesNothing(name) ? MediaFileReport::MissingFile : refused, name);
+        return false;
+    }
+    if (!MediaFiles::exists(path)) {
+        report.note(MediaFileReport::MissingFile, path);
+        return false;
+    }
+    if (MediaFiles::isImage(path)) return true;
+    if (!T_StaticSingleton<ServiceManager>::Instance().getFFmpegService()) return false;
+    MediaFiles::Video facts = MediaFiles::video(path);
+    if (!facts.asked)
+        report.note(MediaFileReport::NoDescriptorLeft, path);
+    else if (!facts.playable)
+        report.note(MediaFileReport::UnreadableVideo, path);
+    return false;
+}
+
 void PlaybackFactory::visit(InternalVideoFile* video) {
     if (!video) return;
     bool filling = video->getVisualSettings().isLayerOccupied();
     BasicPlayback* leaf;
-    if (isImagePath(PlaybackPaths::internalVideoPath(video->getName(), false)))
+    if (isPicture(PlaybackPaths::internalVideoPath(video->getName(), false), video->getName(),
+                  MediaFileReport::RefusedVideoName))
         leaf = new ImagePlayback(video, playbackAttributes, destinationRectangleCalculator);
     else
         leaf = new VideoPlayback(video, playbackAttributes, destinationRectangleCalculator);
@@ -90,7 +111,8 @@ void PlaybackFactory::visit(SystemVideoFile* video) {
     if (!video) return;
     bool filling = video->getVisualSettings().isLayerOccupied();
     BasicPlayback* leaf;
-    if (isImagePath(PlaybackPaths::systemVideoPath(video->getName(), false)))
+    if (isPicture(PlaybackPaths::systemVideoPath(video->getName(), false), video->getName(),
+                  MediaFileReport::RefusedSystemFile))
         leaf = new ImagePlayback(video, playbackAttributes, destinationRectangleCalculator);
     else
         leaf = new SystemVideoPlayback(video, playbackAttributes, destinationRectangleCalculator);
@@ -101,6 +123,8 @@ void PlaybackFactory::visit(SystemVideoFile* video) {
 void PlaybackFactory::visit(PatternFile* pattern) {
     if (!pattern) return;
     bool filling = pattern->getVisualSettings().isLayerOccupied();
+    std::string script = PlaybackPaths::patternPath(pattern->getName());
+    if (!script.empty() && !MediaFiles::exists(script)) report.note(MediaFileReport::MissingPattern, pattern->getName());
     auto* leaf = new PatternPlayback(pattern, playbackAttributes, destinationRectangleCalculator);
     if (leaf->isInfinite()) {
         if (filling)

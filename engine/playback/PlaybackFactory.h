@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include <string>
+
 #include "model/VisualVisitor.h"
 #include "playback/DestinationRectangleCalculator.h"
+#include "playback/MediaFileReport.h"
 #include "playback/PlaybackAttributes.h"
 
 class BasicPlayback;
@@ -14,7 +17,9 @@ class VisualPositionElement;
 
 // Turns a sequence, a layer or one visual into a playback tree by visiting
 // it, and records every node it makes in the tree's id index. The factory
-// owns nothing: the caller of getConstructedPlayback takes the tree.
+// owns nothing: the caller of getConstructedPlayback takes the tree. Files
+// the visuals name that are missing or refused are logged when the factory
+// goes, one line per file with the number of visuals naming it.
 class PlaybackFactory : public VisualVisitor {
 public:
     PlaybackFactory(const std::shared_ptr<PlaybackAttributes>& attributes,
@@ -32,6 +37,10 @@ public:
     Playback* getConstructedPlayback();
 
 private:
+    // Whether the file of a video element is a picture; notes what is wrong with it.
+    bool isPicture(const std::string& path, const std::string& name, MediaFileReport::Problem refused);
+
+    MediaFileReport report;
     std::shared_ptr<PlaybackAttributes> playbackAttributes;
     std::shared_ptr<DestinationRectangleCalculator> destinationRectangleCalculator;
     Mixer* mixer = nullptr;

@@ -40,10 +40,13 @@ std::string PlaybackPaths::systemVideoPath(const std::string& path, bool log) {
     return std::string();
 }
 
-bool PlaybackPaths::isPatternNameAllowed(const std::string& name, bool log) {
-    std::string folder = folderOf(&FileSystemService::getPatternsPathStr);
+std::string PlaybackPaths::patternPath(const std::string& name) {
     std::string path;
-    if (insideFolder(name, folder, path)) return true;
+    return insideFolder(name, folderOf(&FileSystemService::getPatternsPathStr), path) ? path : std::string();
+}
+
+bool PlaybackPaths::isPatternNameAllowed(const std::string& name, bool log) {
+    if (!patternPath(name).empty()) return true;
     if (log)
         T_StaticSingleton<Trace>::Instance().UserError(
             "Refused pattern \"%s\": it is not inside the patterns folder", name.c_str());

@@ -14,4 +14,7 @@ public:
     static std::string systemVideoPath(const std::string& path, bool log = true);
     // True when the pattern script of that name lies inside the patterns folder.
     static bool isPatternNameAllowed(const std::string& name, bool log = true);
+    // The pattern script of that name in the patterns folder; empty for a
+    // name that leads elsewhere.
+    static std::string patternPath(const std::string& name);
 };

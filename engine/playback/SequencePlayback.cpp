@@ -88,13 +88,17 @@ void SequencePlayback::replace(Playback* old, Playback* replacement) {
 bool SequencePlayback::jumpTo(double ms) {
     ScopedLock guard(treeLock());
     position = ms;
+    Playback* previous = currentChild;
+    currentChild = nullptr;
     for (Playback* child : children) {
         if (child && child->containsTime(ms)) {
             currentChild = child;
-            return child->jumpTo(ms - std::trunc(child->getBeggining()));
+            break;
         }
     }
-    currentChild = nullptr;
+    // The element that played before gives back its decoder and pictures.
+    if (previous && previous != currentChild) previous->stop();
+    if (currentChild) return currentChild->jumpTo(ms - std::trunc(currentChild->getBeggining()));
     return !finished();
 }
 

@@ -8,7 +8,8 @@ SystemVideoPlayback::SystemVideoPlayback(SystemVideoFile* video, const std::shar
                                          const std::shared_ptr<DestinationRectangleCalculator>& calculator)
     : FFmpegPlayback(video, attributes, calculator) {
     if (!ffmpegService) return;
-    std::string path = PlaybackPaths::systemVideoPath(name);
+    // The factory that built the leaf reports a refused name, once for all its visuals.
+    std::string path = PlaybackPaths::systemVideoPath(name, false);
     if (!path.empty()) initFFmpegPlayer(path);
 }
 

@@ -12,7 +12,8 @@ VideoPlayback::VideoPlayback(InternalVideoFile* video, const std::shared_ptr<Pla
 
 void VideoPlayback::initVideoPlayer() {
     if (!ffmpegService) return;
-    std::string path = PlaybackPaths::internalVideoPath(name);
+    // The factory that built the leaf reports a refused name, once for all its visuals.
+    std::string path = PlaybackPaths::internalVideoPath(name, false);
     if (!path.empty()) initFFmpegPlayer(path);
 }
 

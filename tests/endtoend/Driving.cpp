@@ -27,6 +27,7 @@
 #include "model/Layer.h"
 #include "model/Sequence.h"
 #include "model/VisualPositionElement.h"
+#include "preview/VideoControls.h"
 #include "sequence/SequanceVisualElement.h"
 #include "sequence/SequenceGrid.h"
 #include "visuallistwidget/DirView.h"
@@ -123,6 +124,17 @@ void placeRow(TrellNetDevicesView* list, QModelIndex row) {
         << list->isVisible() << ", row at " << list->visualRect(row).center().x() << "," << list->visualRect(row).center().y();
     QTest::qWait(200);
     QTest::mouseClick(add, Qt::LeftButton);
+}
+
+void loopProgrammingOutput(const std::string& sequenceName) {
+    ASSERT_TRUE(application());
+    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
+    Sequence* shown = application()->getProgrammingCue();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->getName(), sequenceName) << program().log();
+    auto* transport = widget<VideoControls>("pmOutputPreviewControls");
+    ASSERT_TRUE(transport) << "the form has no output transport";
+    QTest::mouseClick(transport->getLoopButton(), Qt::LeftButton);
 }
 
 void placeTheNode() {

@@ -82,6 +82,11 @@ std::string messageTexts(const AnsweringUser& user);
 // ("actionMappingMode" 0, "actionProgrammingMode" 1, "actionPerformanceMode" 2).
 bool enterMode(const char* actionName, int page);
 
+// In programming mode: the output loops the active sequence, which must be
+// the named one, started with the output transport's loop button as the user
+// starts it (fails the calling test otherwise).
+void loopProgrammingOutput(const std::string& sequenceName);
+
 // The node's row in the mapping page's device list, invalid when it is not listed.
 QModelIndex nodeRow(TrellNetDevicesView* list);
 

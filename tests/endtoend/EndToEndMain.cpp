@@ -24,6 +24,7 @@
 #include "common/ProgramStartup.h"
 #include "common/TerminationSignalWatcher.h"
 #include "core/FileSystemServiceImpl.h"
+#include "core/OpenFiles.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     // First, as in the program: a stop asked for at any time (a test timeout)
     // ends in an orderly shutdown.
     TerminationSignalWatcher::install();
+    OpenFiles::raiseSoftLimit();
     ::testing::InitGoogleTest(&argc, argv);
     std::string why;
     if (!NetworkLab::available(&why)) {

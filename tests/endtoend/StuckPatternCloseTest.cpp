@@ -19,9 +19,6 @@
 #include "Driving.h"
 #include "RunningProgram.h"
 #include "TempHome.h"
-#include "model/Application.h"
-#include "model/Sequence.h"
-#include "preview/VideoControls.h"
 
 namespace fs = std::filesystem;
 
@@ -108,14 +105,7 @@ namespace {
 
 TEST_F(EndToEnd, ACloseSignalStopsAPatternScriptStuckInTheOutput) {
     EXPECT_TRUE(waitFor([] { return program().window->isVisible(); }));
-    ASSERT_TRUE(application());
-    ASSERT_TRUE(enterMode("actionProgrammingMode", 1));
-    Sequence* shown = application()->getProgrammingCue();
-    ASSERT_NE(shown, nullptr);
-    ASSERT_EQ(shown->getName(), kSequence) << program().log();
-    auto* transport = widget<VideoControls>("pmOutputPreviewControls");
-    ASSERT_TRUE(transport) << "the form has no output transport";
-    QTest::mouseClick(transport->getLoopButton(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(loopProgrammingOutput(kSequence));
     ASSERT_TRUE(waitFor([] { return scriptLog().find(kStuckLine) != std::string::npos; }, 30000))
         << "the output did not play the script into its endless loop:\n"
         << scriptLog() << program().log();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -7,10 +11,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FileContents.h"
 #include "TempHome.h"
 #include "core/LoggerServiceImpl.h"
+#include "core/OpenFiles.h"
 #include "core/Trace.h"
 
 namespace {
@@ -109,6 +115,49 @@ TEST_F(LoggingTest, DeletedLogFolderIsMadeAgain) {
     std::filesystem::remove_all(folder);
     T_StaticSingleton<Trace>::Instance().UserLog("two");
     EXPECT_EQ(readFile(folder + "log.txt"), "Lumivane INF 2025-01-02 10:11:12>  two \n");
+}
+
+TEST_F(LoggingTest, RotatedOrRemovedLogIsOpenedAnew) {
+    Trace& trace = T_StaticSingleton<Trace>::Instance();
+    trace.UserLog("one");
+    std::filesystem::rename(folder + "log.txt", folder + "log.txt.1");
+    trace.UserLog("two");
+    std::filesystem::remove(folder + "log.txt");
+    trace.UserLog("three");
+    trace.UserLog("four");
+    EXPECT_EQ(readFile(folder + "log.txt.1"), "Lumivane INF 2025-01-02 10:11:12>  one \n");
+    EXPECT_EQ(readFile(folder + "log.txt"),
+              "Lumivane INF 2025-01-02 10:11:12>  three \n"
+              "Lumivane INF 2025-01-02 10:11:12>  four \n");
+}
+
+// Lines still reach both files when the process has no descriptor left, and
+// the logger holds no more than its two files however many lines it writes.
+TEST_F(LoggingTest, LinesAreWrittenWhenNoDescriptorIsLeft) {
+    Trace& trace = T_StaticSingleton<Trace>::Instance();
+    trace.UserLog("first");
+    logger->pluginLogger("first plug-in line\n");
+    const long open = OpenFiles::countOpen();
+    for (int i = 0; i < 200; ++i) trace.UserLog("line %d", i);
+    EXPECT_EQ(OpenFiles::countOpen(), open) << "the logger opened files for its lines";
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(open + 16);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+    trace.UserError("no descriptor left");
+    logger->pluginLogger("no descriptor left either\n");
+    for (int fd : taken) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_FALSE(taken.empty());
+
+    std::string log = readFile(folder + "log.txt");
+    EXPECT_NE(log.find("line 199 \n"), std::string::npos);
+    EXPECT_NE(log.find(">  no descriptor left \n"), std::string::npos) << log;
+    EXPECT_NE(readFile(folder + "plugin_log.txt").find("> no descriptor left either\n \n"), std::string::npos);
 }
 
 TEST(LoggingWithoutLogger, WritesNothing) {

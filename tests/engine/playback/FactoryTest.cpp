@@ -5,13 +5,19 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
+#include "FileContents.h"
 #include "PlaybackWorld.h"
+#include "TempHome.h"
 #include "core/FileSystemService.h"
+#include "core/LoggerServiceImpl.h"
+#include "core/Trace.h"
 #include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "model/InternalVideoFile.h"
+#include "model/PatternFile.h"
 #include "playback/FixedPlaybackEffect.h"
 #include "playback/ImagePlayback.h"
 #include "playback/InfiniteVisualFullLayerRealPositionCalculator.h"
@@ -179,9 +185,11 @@ TEST_F(FactoryTest, SourcesAreChosenByKind) {
     Layer* layer = sequence->getLayer(0);
     auto* video = leafOf<VideoPlayback>(layer->getVisualElement(0)->getId());
     ASSERT_NE(video, nullptr);
-    EXPECT_TRUE(video->hasPlayer());
+    EXPECT_TRUE(video->isPlayable());
     auto* image = leafOf<ImagePlayback>(layer->getVisualElement(1)->getId());
     ASSERT_NE(image, nullptr);
+    image->jumpTo(0);
+    image->getFrame();
     EXPECT_TRUE(image->hasImage());
     EXPECT_NE(leafOf<SystemVideoPlayback>(layer->getVisualElement(2)->getId()), nullptr);
     EXPECT_NE(leafOf<ImagePlayback>(layer->getVisualElement(3)->getId()), nullptr);
@@ -243,7 +251,7 @@ TEST_F(FactoryTest, NamesLeadingOutOfTheirFolderAreRefused) {
     std::unique_ptr<Playback> built(build(*chosen));
     auto* leaf = leafOf<SystemVideoPlayback>(chosen->getId());
     ASSERT_NE(leaf, nullptr);
-    EXPECT_TRUE(leaf->hasPlayer());
+    EXPECT_TRUE(leaf->isPlayable());
 }
 
 // One thread builds and replaces trees while another reads the index, as a
@@ -322,4 +330,90 @@ TEST_F(FactoryTest, VisitorsReachWrapperThenLeaf) {
     attributes->getVisualPlayback(sequence->getLayer(0)->getId())->acceptVisit(&recorder);
     attributes->getVisualPlayback(sequence->getLayer(0)->getVisualElement(0)->getId())->acceptVisit(&recorder);
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"mixer", "layer", "fixed", "pattern"}));
+}
+
+namespace {
+
+// The lines of the log that mention a text.
+std::vector<std::string> linesWith(const std::vector<std::string>& lines, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+}  // namespace
+
+// Files that many visuals name and that are missing, or that the decoder
+// refuses, get one line each with the number of visuals naming them, once in
+// the whole run: building the same sequence again says nothing more.
+TEST_F(FactoryTest, ProblemsOfFilesAreReportedOncePerFileWithTheirVisuals) {
+    std::shared_ptr<FileSystemService> files = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService();
+    std::ofstream(files->getVideosPathStr() + "broken.mp4") << "not a video at all";
+    std::string gone = world.folder + "gone.mov";
+    struct Case {
+        const char* name;
+        std::function<VisualPositionElement*()> make;
+        int visuals;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"missing built-in video", [] { return new InternalVideoFile("lost.mp4"); }, 30,
+         "The file " + files->getVideosPathStr() + "lost.mp4 is missing (named by 30 visuals)"},
+        {"missing chosen file", [&] { return systemVideo(gone, 0, 4); }, 7,
+         "The file " + gone + " is missing (named by 7 visuals)"},
+        {"missing pattern script", [] { return new PatternFile("absent.ks"); }, 12,
+         "The pattern script absent.ks is missing (named by 12 visuals)"},
+        {"video the decoder refuses", [] { return new InternalVideoFile("broken.mp4"); }, 3,
+         "Could not open the video " + files->getVideosPathStr() + "broken.mp4 (named by 3 visuals)"},
+        {"name leading out of the videos folder", [] { return new InternalVideoFile("../out.mp4"); }, 2,
+         "Refused video \"../out.mp4\": it is not inside the videos folder (named by 2 visuals)"},
+        {"one visual", [] { return new InternalVideoFile("single.mp4"); }, 1,
+         "The file " + files->getVideosPathStr() + "single.mp4 is missing (named by 1 visual)"},
+    };
+    auto sequence = sequenceOf({layerOf(0, {}), layerOf(1, {})});
+    int cell = 0;
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.visuals; ++i) {
+            VisualPositionElement* element = c.make();
+            element->setStartCell(cell);
+            element->setDurationInCells(4);
+            sequence->getLayer(i % 2)->addElement(element);
+            cell += 4;
+        }
+    }
+    std::unique_ptr<Playback> tree(build(*sequence));
+    ASSERT_NE(tree, nullptr);
+    const std::vector<std::string> errors = logger->errors();
+    for (const Case& c : cases) {
+        EXPECT_EQ(linesWith(errors, c.line).size(), 1u) << c.name << ": expected the line " << c.line;
+    }
+    EXPECT_EQ(linesWith(errors, "lost.mp4").size(), 1u) << "one line per file";
+
+    // Another build in the same run, as when the sequence is shown again.
+    std::unique_ptr<Playback> again(build(*sequence));
+    EXPECT_EQ(logger->errors().size(), errors.size()) << "the files were reported already";
+}
+
+// As the user meets it: a pattern script the sequence names and that is not
+// there is a line of "log.txt", not only of standard output.
+TEST_F(FactoryTest, MissingPatternIsALineOfTheLogFile) {
+    const std::string folder = home->path() + "/logs/";
+    auto fileLogger = std::make_shared<LoggerServiceImpl>(folder);
+    FILE* console = std::tmpfile();
+    fileLogger->setConsole(console);
+    T_StaticSingleton<Trace>::Instance().setLogger(fileLogger);
+    auto sequence = sequenceOf({layerOf(0, {})});
+    for (int i = 0; i < 3; ++i) {
+        auto* element = new PatternFile("nowhere.ks");
+        element->setStartCell(i * 4);
+        element->setDurationInCells(4);
+        sequence->getLayer(0)->addElement(element);
+    }
+    std::unique_ptr<Playback> tree(build(*sequence));
+    T_StaticSingleton<Trace>::Instance().setLogger(logger);
+    std::fclose(console);
+    const std::string log = readFile(folder + "log.txt");
+    EXPECT_NE(log.find("The pattern script nowhere.ks is missing (named by 3 visuals) \n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("nowhere.ks"), log.rfind("nowhere.ks")) << "one line:\n" << log;
 }

@@ -15,6 +15,9 @@
 #include "core/HostFunctions.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
+#include "playback/MediaFileReport.h"
+#include "playback/MediaFiles.h"
+#include "playback/PlaybackPaths.h"
 #include "services.h"
 #include "services/BlitterServiceImpl.h"
 #include "services/EffectServiceImpl.h"
@@ -295,6 +298,9 @@ void PlaybackTest::SetUp() {
     services.setTrellScriptService(scripts);
     services.setZoneService(zones);
     FakeEffects::resetCounts();
+    // Each test is a start of its own: its files are reported afresh.
+    MediaFileReport::forgetReported();
+    MediaFiles::forget();
 }
 
 void PlaybackTest::TearDown() {
@@ -326,6 +332,9 @@ Element* placed(Element* element, int startCell, int cells, long long zone) {
 }  // namespace
 
 PatternFile* pattern(const std::string& name, int startCell, int cells, long long zone) {
+    // The fake renderer needs no script, but the factory looks for its file.
+    std::string script = PlaybackPaths::patternPath(name);
+    if (!script.empty() && !fs::exists(script)) std::ofstream(script) << "void render() {}\n";
     return placed(new PatternFile(name), startCell, cells, zone);
 }
 

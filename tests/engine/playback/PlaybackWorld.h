@@ -138,8 +138,15 @@ public:
 class CountingVideoService : public FFmpegServiceWrapper {
 public:
     explicit CountingVideoService(std::shared_ptr<FFmpegServiceWrapper> real) : real(std::move(real)) {}
-    void* allocatePlayer(const char* path) override { return real->allocatePlayer(path); }
-    void deletePlayer(void* player) override { real->deletePlayer(player); }
+    void* allocatePlayer(const char* path) override {
+        void* player = real->allocatePlayer(path);
+        if (player) ++open;
+        return player;
+    }
+    void deletePlayer(void* player) override {
+        if (player) --open;
+        real->deletePlayer(player);
+    }
     void alocateFrameBuffer(void* player, long width, long height) override {
         bufferWidth = width;
         bufferHeight = height;
@@ -156,7 +163,10 @@ public:
     CBitMap* getBitMap(void* player) override { return real->getBitMap(player); }
     long getDuration(void* player) override { return real->getDuration(player); }
     long getDuration(const char* path) override { return real->getDuration(path); }
-    bool getBasicInfo(const char* path, long& d, int& w, int& h) override { return real->getBasicInfo(path, d, w, h); }
+    bool getBasicInfo(const char* path, long& d, int& w, int& h) override {
+        ++probes;
+        return real->getBasicInfo(path, d, w, h);
+    }
     CBitMap* allocateBitMap(int width, int height) override { return real->allocateBitMap(width, height); }
     void releaseBitMap(CBitMap* bitmap) override { real->releaseBitMap(bitmap); }
     void getMovieSize(void* player, int& w, int& h) override { real->getMovieSize(player, w, h); }
@@ -164,6 +174,8 @@ public:
     std::shared_ptr<FFmpegServiceWrapper> real;
     int seeks = 0;
     int decodes = 0;
+    int probes = 0;
+    int open = 0;  // players open now
     long bufferWidth = -1;
     long bufferHeight = -1;
 };

@@ -3,11 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "PlaybackWorld.h"
 #include "core/ServiceManager.h"
+#include "core/OpenFiles.h"
 #include "playback/ForcedZoneDestinationRectangleCalculator.h"
+#include "playback/ImagePlayback.h"
+#include "playback/Mixer.h"
+#include "playback/PlaybackFactory.h"
 #include "playback/PatternPlayback.h"
 #include "playback/SystemVideoPlayback.h"
 #include "playback/ZoneDestinationRectangleCalculator.h"
@@ -27,7 +38,7 @@ TEST_F(SourceTest, VideoDecodesOnlyWhenItsTimeMovesAndSeeksOnlyBack) {
     auto attributes = attributesFor(160, 120);
     std::unique_ptr<SystemVideoFile> element(systemVideo(world.clip, 0, 48));
     SystemVideoPlayback leaf(element.get(), attributes, std::make_shared<ZoneDestinationRectangleCalculator>(attributes));
-    ASSERT_TRUE(leaf.hasPlayer());
+    ASSERT_TRUE(leaf.isPlayable());
     EXPECT_EQ(leaf.getMovieWidth(), PlaybackWorld::kVideoWidth);
     EXPECT_EQ(leaf.getMovieHeight(), PlaybackWorld::kVideoHeight);
 
@@ -64,10 +75,10 @@ TEST_F(SourceTest, FrameBufferFollowsTheDrawnSizeNeverAboveTheVideo) {
         std::unique_ptr<SystemVideoFile> element(systemVideo(world.clip, 0, 48));
         SystemVideoPlayback leaf(element.get(), attributes,
                                  std::make_shared<ZoneDestinationRectangleCalculator>(attributes));
-        EXPECT_EQ(counting->bufferWidth, c.expectedWidth) << c.name;
-        EXPECT_EQ(counting->bufferHeight, c.expectedHeight) << c.name;
         leaf.jumpTo(100);
         std::shared_ptr<Frame> frame = leaf.getFrame();
+        EXPECT_EQ(counting->bufferWidth, c.expectedWidth) << c.name;
+        EXPECT_EQ(counting->bufferHeight, c.expectedHeight) << c.name;
         ASSERT_NE(frame->getBitMap(), nullptr) << c.name;
         EXPECT_EQ(bitmapWidth(*frame->getBitMap()), c.expectedWidth) << c.name;
     }
@@ -125,4 +136,155 @@ TEST_F(SourceTest, MissingServicesLeaveLeavesWithoutPictures) {
     EXPECT_TRUE(patternLeaf.jumpTo(100));
     EXPECT_EQ(videoLeaf.getFrame()->getBitMap(), nullptr);
     EXPECT_EQ(patternLeaf.getFrame()->getBitMap(), nullptr);
+}
+
+namespace {
+
+// Descriptors of this process open on files of the folder.
+int mediaFilesOpen(const std::string& folder) {
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code ignored;
+        if (std::filesystem::read_symlink(entry.path(), ignored).string().rfind(folder, 0) == 0) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+// A long sequence of videos of two files holds a decoder, and a file, only
+// for the element that plays on each layer: each file is asked once when the
+// tree is built, and everything is given back when the tree stops.
+TEST_F(SourceTest, VideosHoldTheirFilesOnlyWhilePlaying) {
+    std::string second = world.folder + "second-clip.mp4";
+    std::filesystem::copy_file(world.clip, second, std::filesystem::copy_options::overwrite_existing);
+    auto sequence = sequenceOf({layerOf(0, {}), layerOf(1, {})});
+    const int elements = 60;
+    for (int i = 0; i < elements; ++i)
+        sequence->getLayer(i % 2)->addElement(systemVideo(i % 4 < 2 ? world.clip : second, (i / 2) * 4, 4));
+    const long openBefore = OpenFiles::countOpen();
+    auto attributes = attributesFor(160, 120);
+    PlaybackFactory factory(attributes, std::make_shared<ZoneDestinationRectangleCalculator>(attributes), false);
+    sequence->acceptVisit(&factory);
+    std::unique_ptr<Playback> tree(factory.getConstructedPlayback());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(counting->probes, 2) << "each file is asked once";
+    EXPECT_EQ(counting->open, 0) << "nothing is opened before it plays";
+    EXPECT_EQ(OpenFiles::countOpen(), openBefore) << "building keeps no file open";
+
+    const double cell = 125.0 / (attributes->getBpm() / 60.0);
+    int mostOpen = 0;
+    long mostFiles = 0;
+    for (int step = 0; step < elements / 2; ++step) {
+        tree->jumpTo((step * 4 + 1) * cell);
+        ASSERT_NE(tree->getFrame(), nullptr) << "step " << step;
+        mostOpen = std::max(mostOpen, counting->open);
+        mostFiles = std::max(mostFiles, OpenFiles::countOpen() - openBefore);
+    }
+    EXPECT_EQ(mostOpen, 2) << "one decoder per playing layer";
+    EXPECT_LE(mostFiles, 2) << "one file per playing layer";
+    EXPECT_GT(counting->decodes, 0);
+    tree->stop();
+    EXPECT_EQ(counting->open, 0) << "a stopped tree holds no decoder";
+    EXPECT_EQ(OpenFiles::countOpen(), openBefore) << "a stopped tree holds no file";
+}
+
+// A picture is loaded when its element plays and let go when it stops; the
+// image service keeps one copy of its pixels for all the visuals showing it.
+TEST_F(SourceTest, PicturesAreLoadedWhilePlayingAndShared) {
+    ASSERT_TRUE(world.images) << "the image plug-in is needed";
+    auto attributes = attributesFor(60, 40);
+    std::unique_ptr<SystemVideoFile> first(systemVideo(world.picture, 0, 8));
+    std::unique_ptr<SystemVideoFile> second(systemVideo(world.picture, 0, 8));
+    auto calculator = std::make_shared<ZoneDestinationRectangleCalculator>(attributes);
+    ImagePlayback a(first.get(), attributes, calculator);
+    ImagePlayback b(second.get(), attributes, calculator);
+    EXPECT_FALSE(a.hasImage()) << "nothing is loaded before it plays";
+    a.jumpTo(10);
+    b.jumpTo(10);
+    std::shared_ptr<Frame> fromA = a.getFrame();
+    std::shared_ptr<Frame> fromB = b.getFrame();
+    ASSERT_TRUE(a.hasImage());
+    ASSERT_NE(fromA->getBitMap(), nullptr);
+    EXPECT_EQ(fromA->getBitMap(), fromB->getBitMap()) << "one bitmap for both visuals of the file";
+    a.stop();
+    EXPECT_FALSE(a.hasImage());
+    ASSERT_NE(b.getFrame()->getBitMap(), nullptr) << "the other visual keeps its picture";
+    a.jumpTo(20);
+    EXPECT_NE(a.getFrame()->getBitMap(), nullptr) << "playing again loads it again";
+}
+
+// Where only the reserve of descriptors is left, a video is not opened: the
+// log says so once for the file, the visual stays dark, and it is tried
+// again when it plays anew.
+TEST_F(SourceTest, VideoIsNotOpenedIntoTheReserve) {
+    auto attributes = attributesFor(160, 120);
+    std::unique_ptr<SystemVideoFile> element(systemVideo(world.clip, 0, 48));
+    SystemVideoPlayback leaf(element.get(), attributes, std::make_shared<ZoneDestinationRectangleCalculator>(attributes));
+    ASSERT_TRUE(leaf.isPlayable());
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    const long open = OpenFiles::countOpen();
+    // A limit at which what is open already eats into the reserve.
+    low.rlim_cur = static_cast<rlim_t>(open + 2);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    for (double t : {100.0, 200.0, 300.0}) {
+        leaf.jumpTo(t);
+        EXPECT_EQ(leaf.getFrame()->getBitMap(), nullptr) << "at " << t;
+    }
+    const bool openedShort = leaf.hasPlayer();
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(openedShort);
+    EXPECT_EQ(counting->open, 0);
+    auto errors = logger->errors();
+    ASSERT_EQ(errors.size(), 1u) << "one line for the file";
+    EXPECT_NE(errors[0].find("Could not open " + world.clip + ": too many files are open"), std::string::npos)
+        << errors[0];
+
+    leaf.stop();
+    leaf.jumpTo(400);
+    EXPECT_NE(leaf.getFrame()->getBitMap(), nullptr) << "played anew with descriptors to spare";
+    EXPECT_EQ(logger->errors().size(), 1u);
+}
+
+// Engine threads build and play trees of the same files at once, as the
+// output, the preview and the decks do: the answers kept for each file and
+// the reserve of descriptors are shared between them.
+TEST_F(SourceTest, TreesOfTheSameFilesOnSeveralThreads) {
+    T_StaticSingleton<ServiceManager>::Instance().setFFmpegService(world.video);
+    // The model is made on one thread, as the GUI makes it.
+    std::vector<std::unique_ptr<Sequence>> sequences;
+    std::vector<std::shared_ptr<PlaybackAttributes>> attributes;
+    for (int t = 0; t < 3; ++t) {
+        sequences.push_back(sequenceOf({layerOf(0, {}), layerOf(1, {})}));
+        for (int i = 0; i < 8; ++i)
+            sequences.back()->getLayer(i % 2)->addElement(
+                systemVideo(i % 3 ? world.clip : world.picture, (i / 2) * 4, 4));
+        attributes.push_back(attributesFor(160, 120));
+    }
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&, t] {
+            PlaybackFactory factory(attributes[t],
+                                    std::make_shared<ZoneDestinationRectangleCalculator>(attributes[t]), false);
+            sequences[t]->acceptVisit(&factory);
+            std::unique_ptr<Playback> tree(factory.getConstructedPlayback());
+            if (!tree) {
+                ++failures;
+                return;
+            }
+            for (int step = 0; step < 16; ++step) {
+                tree->jumpTo(step * 62.5);
+                if (!tree->getFrame()) ++failures;
+            }
+            tree->stop();
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(mediaFilesOpen(world.folder), 0) << "every tree gave its files back";
 }

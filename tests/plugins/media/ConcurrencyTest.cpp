@@ -52,4 +52,26 @@ TEST(MediaConcurrency, PlayersAndImagesOnSeveralThreads) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+// Images of one picture on several threads share its pixels and its bitmaps
+// of each size, while others let theirs go.
+TEST(MediaConcurrency, ImagesOfOnePictureSharedAcrossThreads) {
+    MediaWorld& world = MediaWorld::get();
+    ASSERT_TRUE(world.ready);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 30; ++i) {
+                void* image = world.images->loadImage(world.png.c_str());
+                const int width = 16 + (i + t) % 3;
+                CBitMap* bitmap = image ? world.images->getImageBitmap(image, width, 12) : nullptr;
+                if (!bitmap || bitmapWidth(*bitmap) != width) ++failures;
+                world.images->deleteImage(image);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
 }  // namespace

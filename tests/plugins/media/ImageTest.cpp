@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -202,3 +206,59 @@ TEST_F(ImageTest, ThumbnailOfABadBitmapWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Resident memory of the process in bytes.
+long residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+// Images of one file share its decoded pixels, and the bitmap of one size:
+// many visuals of a large picture hold it about once. Each image stays valid
+// on its own when the others go, and a file changed on disk is read anew.
+TEST_F(ImageTest, ImagesOfOneFileShareTheirPixels) {
+    const std::string large = world.file("large-shared.png");
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(picture.save(QString::fromStdString(large)));
+
+    const int count = 40;
+    std::vector<void*> handles;
+    const long before = residentBytes();
+    for (int i = 0; i < count; ++i) handles.push_back(images.loadImage(large.c_str()));
+    CBitMap* first = images.getImageBitmap(handles[0], 1920, 1080);
+    ASSERT_NE(first, nullptr);
+    for (void* handle : handles) EXPECT_EQ(images.getImageBitmap(handle, 1920, 1080), first);
+    // 40 copies of the decoded and the sized picture would be over 600 MB.
+    const long grown = residentBytes() - before;
+    EXPECT_LT(grown, 64L << 20) << "resident memory grew by " << grown << " bytes";
+
+    CBitMap* smaller = images.getImageBitmap(handles[1], 320, 180);
+    ASSERT_NE(smaller, nullptr);
+    EXPECT_NE(smaller, first);
+    EXPECT_EQ(bitmapWidth(*smaller), 320);
+    for (int i = 2; i < count; ++i) images.deleteImage(handles[i]);
+    handles.resize(2);
+    EXPECT_TRUE(near(rgbAt(first, 100, 100), {10, 200, 30}, 0)) << "the first image's bitmap is still its own";
+    EXPECT_TRUE(near(rgbAt(smaller, 10, 10), {10, 200, 30}, 2));
+
+    // The file changes while images of it are open: new images read the new picture.
+    picture.fill(QColor(200, 20, 90));
+    ASSERT_TRUE(picture.save(QString::fromStdString(large)));
+    std::filesystem::last_write_time(large, std::filesystem::last_write_time(large) + std::chrono::seconds(2));
+    void* fresh = images.loadImage(large.c_str());
+    CBitMap* changed = images.getImageBitmap(fresh, 1920, 1080);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_TRUE(near(rgbAt(changed, 100, 100), {200, 20, 90}, 0));
+    EXPECT_TRUE(near(rgbAt(first, 100, 100), {10, 200, 30}, 0));
+    images.deleteImage(fresh);
+    for (void* handle : handles) images.deleteImage(handle);
+}

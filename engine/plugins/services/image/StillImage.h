@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -9,7 +11,10 @@
 
 // One picture file. Opening reads only its header, so refusing a file that is
 // not a picture (every video is asked) costs a few bytes; the pixels are decoded
-// on the first bitmap asked for. One owner at a time; no lock.
+// on the first bitmap asked for. Images of the same file share its decoded
+// pixels, and those asking for the same size share that bitmap too, which none
+// of them changes: a thousand visuals of one picture hold it once. One owner
+// at a time per image; the shared parts are safe from any thread.
 class StillImage {
 public:
     // A picture, or null when the file is not one the service reads.
@@ -32,11 +37,15 @@ public:
 
 private:
     StillImage() = default;
+    bool decodeShared();
 
     QString path;
     QByteArray format;
+    // The file and its version on disk: a changed file is not mixed up with the one shared.
+    QString key;
     QSize ownSize;
-    QImage decoded;
+    std::shared_ptr<const QImage> decoded;
     bool decodeFailed = false;
-    CBitMap* bitmap = nullptr;
+    bool failureLogged = false;
+    std::shared_ptr<CBitMap> bitmap;
 };
