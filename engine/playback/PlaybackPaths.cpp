@@ -49,3 +49,10 @@ bool PlaybackPaths::isPatternNameAllowed(const std::string& name, bool log) {
             "Refused pattern \"%s\": it is not inside the patterns folder", name.c_str());
     return false;
 }
+
+bool PlaybackPaths::isPatternPresent(const std::string& name) {
+    std::string folder = folderOf(&FileSystemService::getPatternsPathStr);
+    std::string path;
+    struct stat info;
+    return insideFolder(name, folder, path) && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}

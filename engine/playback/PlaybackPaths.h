@@ -14,4 +14,6 @@ public:
     static std::string systemVideoPath(const std::string& path, bool log = true);
     // True when the pattern script of that name lies inside the patterns folder.
     static bool isPatternNameAllowed(const std::string& name, bool log = true);
+    // True when that pattern script is a file inside the patterns folder.
+    static bool isPatternPresent(const std::string& name);
 };
