@@ -287,16 +287,22 @@ protected:
         canvas->setBottom(120);
         canvas->setRight(160);
     }
+    // A new sequence, shown, whose bottom layer the pattern fills.
+    Sequence* coveredSequence(const std::string& name) {
+        sequenceService->createSequence(name, matrix);
+        Sequence* sequence = application->getProgrammingCue();
+        if (!sequence) return nullptr;
+        auto* pattern = new PatternFile(kPattern);
+        pattern->setDurationInCells(32);
+        pattern->getVisualSettings().setLayerOccupied(true);
+        sequence->getLayer(0)->addElement(pattern);
+        return sequence;
+    }
 };
 
 TEST_F(ThumbnailFileTest, ChangedSequenceGetsAnUprightThumbnail) {
-    sequenceService->createSequence("Cover", matrix);
-    Sequence* sequence = application->getProgrammingCue();
+    Sequence* sequence = coveredSequence("Cover");
     ASSERT_NE(sequence, nullptr);
-    auto* pattern = new PatternFile(kPattern);
-    pattern->setDurationInCells(32);
-    pattern->getVisualSettings().setLayerOccupied(true);
-    sequence->getLayer(0)->addElement(pattern);
     sequence->setUpdated(true);
     addSequence("Unchanged");
 
@@ -356,13 +362,8 @@ TEST_F(ThumbnailFileTest, APictureWithAPatternThatCannotBeDrawnKeepsThePreviousT
         scripts->stoppedWhileDrawing = c.stoppedWhileDrawing;
         T_StaticSingleton<ServiceManager>::Instance().setTrellScriptService(scripts);
         const std::string name = "Covered " + std::to_string(++number);
-        sequenceService->createSequence(name, matrix);
-        Sequence* sequence = application->getProgrammingCue();
+        Sequence* sequence = coveredSequence(name);
         ASSERT_NE(sequence, nullptr);
-        auto* pattern = new PatternFile(kPattern);
-        pattern->setDurationInCells(32);
-        pattern->getVisualSettings().setLayerOccupied(true);
-        sequence->getLayer(0)->addElement(pattern);
         const std::string path = sequencesFolder() + name + ".tmb";
         std::ofstream(path, std::ios::binary) << previous;
         sequence->setUpdated(true);

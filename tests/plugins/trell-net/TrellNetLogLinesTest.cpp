@@ -33,23 +33,6 @@ constexpr auto kWaitLimit = std::chrono::seconds(30);
 constexpr uint32_t kNodeDevice = 5150;
 constexpr uint32_t kNodeManufacturer = 34;
 
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
-    ~ScopedVariable() { unsetenv(name_); }
-
-private:
-    const char* name_;
-};
-
-sockaddr_in at(const std::string& address, uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    inet_pton(AF_INET, address.c_str(), &a.sin_addr);
-    return a;
-}
-
 class TrellNetLogLines : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,9 +118,9 @@ TEST_F(TrellNetLogLines, AMessageFromAnotherServerHasItsHeaderLoggedWhenAccepted
         LAB_ENTER(in, lab, false);
         s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         ASSERT_GE(s, 0);
-        const sockaddr_in self = at(peer->address(), 0);
+        const sockaddr_in self = socketAddress(peer->address(), 0);
         ASSERT_EQ(0, bind(s, reinterpret_cast<const sockaddr*>(&self), sizeof self));
-        const sockaddr_in server = at(NetworkLab::serverAddress(), 3100);
+        const sockaddr_in server = socketAddress(NetworkLab::serverAddress(), 3100);
         ASSERT_EQ(0, connect(s, reinterpret_cast<const sockaddr*>(&server), sizeof server));
     }
     // Message 1000 (get status): the header alone.
