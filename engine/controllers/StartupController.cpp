@@ -1,6 +1,7 @@
 #include "controllers/StartupController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ const int kMaxEffects = 1024;
 const size_t kMaxEffectNameBytes = 256;
 const int kStrobeColors = 256;
 const int kThumbnailThreads = 3;
+// How long the thumbnails drawn at the close may go without finishing one
+// before their pattern scripts are stopped: well below a script's own time
+// limit (20 s), well above what drawing one picture takes.
+const std::chrono::seconds kThumbnailStallLimit(8);
 
 const StateResult kStay(ActionNone);
 
@@ -263,6 +268,12 @@ void StartupController::ActiveState::loadAplicationGeometry(int screenWidth, int
 void StartupController::ActiveState::close() {
     clearMidiFeedback();
     owner->stopThreads();
+    // The scripts were stopped before this close began; the thumbnails' own
+    // scripts are loaded afresh and run, unless one gets stuck.
     if (auto thumbnails = services().getSequenceThumbnailManager())
-        thumbnails->updateThumbnails(false, kThumbnailThreads);
+        thumbnails->updateThumbnailsWatched(kThumbnailThreads, kThumbnailStallLimit, [] {
+            trace().UserLog("Thumbnails at the close: none finished for %d s; their pattern scripts are stopped",
+                            static_cast<int>(kThumbnailStallLimit.count()));
+            services().abortScripts();
+        });
 }

@@ -473,7 +473,7 @@ void SequencePersister::saveSequenceThumbnail(Sequence* sequence) {
         trace().UserLog("Thumbnail of sequence '%s' not drawn: no sequence player", sequence->getName().c_str());
         return;
     }
-    drawer->draw(sequence, kThumbnailWidth, kThumbnailHeight, kThumbnailFPS, canvas, [&](CBitMap* picture) {
+    const bool drawn = drawer->draw(sequence, kThumbnailWidth, kThumbnailHeight, kThumbnailFPS, canvas, [&](CBitMap* picture) {
         // The image service writes where it is told; a hidden name in the same
         // folder, renamed over the old picture once complete, keeps a reader from
         // ever seeing half a thumbnail.
@@ -486,4 +486,7 @@ void SequencePersister::saveSequenceThumbnail(Sequence* sequence) {
             trace().UserError("Thumbnail of sequence '%s' could not be written", sequence->getName().c_str());
         }
     });
+    if (!drawn)
+        trace().UserLog("Thumbnail of sequence '%s' not drawn whole: the previous one is kept",
+                        sequence->getName().c_str());
 }

@@ -15,7 +15,8 @@ class SequencePictureDrawer {
 public:
     virtual ~SequencePictureDrawer() = default;
 
-    // Calls use with the picture while it is alive; false when nothing was drawn.
+    // Calls use with the picture while it is alive; false when nothing was
+    // drawn, or when a part of the picture could not be drawn (use is then not called).
     virtual bool draw(Sequence* sequence, int width, int height, int framesPerSecond, const CRect& canvas,
                       const std::function<void(CBitMap*)>& use) = 0;
 

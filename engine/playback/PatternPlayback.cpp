@@ -38,6 +38,8 @@ PatternPlayback::~PatternPlayback() {
 void PatternPlayback::initTrellScriptContext() {
     if (!scriptService) return;
     if (!PlaybackPaths::isPatternNameAllowed(name)) return;
+    scriptStopsAtLoad = scriptService->getScriptStops();
+    scriptPresent = PlaybackPaths::isPatternPresent(name);
     context = scriptService->loadScriptByName(name, destinationWidth(), destinationHeight());
     if (!context) {
         T_StaticSingleton<Trace>::Instance().UserError("Could not load the pattern %s", name.c_str());
@@ -82,6 +84,10 @@ CBitMap* PatternPlayback::renderBitMap(int64_t t) {
     return lastBitmap;
 }
 
+bool PatternPlayback::isDrawing() const {
+    return scriptService && context && scriptPresent && scriptService->getScriptStops() == scriptStopsAtLoad;
+}
+
 std::shared_ptr<Frame> PatternPlayback::getFrame() {
     if (calculateDestinationRectangle()) resize();
     std::shared_ptr<Frame> frame = createFrame();
@@ -104,6 +110,9 @@ std::shared_ptr<Frame> PatternPlayback::getFrame() {
         }
         frame->setBitMap(lastBitmap);
     }
+    // Asked after drawing: a stop that came meanwhile may have cut the script short.
+    if (!isDrawing())
+        if (const auto& attributes = getPlaybackAttributes()) attributes->notePartNotDrawn();
     return frame;
 }
 

@@ -38,6 +38,9 @@ public:
 
     const std::string& getName() const { return name; }
     bool hasContext() const { return context != nullptr; }
+    // Whether the script draws: its file there, loaded, and not stopped since
+    // (the program closing).
+    bool isDrawing() const;
     const PatternSettings& getPatternSettings() const { return patternSettings; }
 
 private:
@@ -47,6 +50,10 @@ private:
     void* context = nullptr;
     CBitMap* lastBitmap = nullptr;
     std::shared_ptr<TrellScriptServiceWrapper> scriptService;
+    // The script service's stop count when the script was loaded.
+    unsigned scriptStopsAtLoad = 0;
+    // A missing script still gets a context, which shows the error instead of the pattern.
+    bool scriptPresent = false;
     double realDuration = 0.0;
     PatternSettings patternSettings;
     bool restart = true;

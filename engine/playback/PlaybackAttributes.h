@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -55,6 +56,12 @@ public:
 
     Lock& getLock() { return lock; }
 
+    // Set by a node that could not draw its part of a frame (a pattern whose
+    // script is missing or was stopped): a picture taken of the tree is then
+    // not whole. Never cleared; a tree for one picture reads it.
+    void notePartNotDrawn() { partNotDrawn.store(true); }
+    bool isPartNotDrawn() const { return partNotDrawn.load(); }
+
     uint64_t getOutputEffectTime() const { return outputEffectTime; }
     void setOutputEffectTime(uint64_t time) { outputEffectTime = time; }
 
@@ -77,6 +84,7 @@ private:
     mutable std::mutex visualsPlaybacksMutex;
     Lock lock;
     uint64_t outputEffectTime = 0;
+    std::atomic<bool> partNotDrawn{false};
     int canvasWidth;
     int canvasHeight;
 };

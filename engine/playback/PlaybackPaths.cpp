@@ -52,3 +52,9 @@ bool PlaybackPaths::isPatternNameAllowed(const std::string& name, bool log) {
             "Refused pattern \"%s\": it is not inside the patterns folder", name.c_str());
     return false;
 }
+
+bool PlaybackPaths::isPatternPresent(const std::string& name) {
+    std::string path = patternPath(name);
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}

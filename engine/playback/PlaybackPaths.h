@@ -17,4 +17,6 @@ public:
     // The pattern script of that name in the patterns folder; empty for a
     // name that leads elsewhere.
     static std::string patternPath(const std::string& name);
+    // True when that pattern script is a file inside the patterns folder.
+    static bool isPatternPresent(const std::string& name);
 };

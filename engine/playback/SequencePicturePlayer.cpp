@@ -20,7 +20,8 @@ bool SequencePicturePlayer::draw(Sequence* sequence, int width, int height, int 
     playback->jumpTo(playback->getDuration() * 0.5);
     std::shared_ptr<Frame> frame = playback->getFrame();
     playback->stop();
-    if (!frame || !frame->getBitMap()) return false;
+    // A picture with a part missing would stand for the sequence until its next change.
+    if (!frame || !frame->getBitMap() || attributes->isPartNotDrawn()) return false;
     use(frame->getBitMap());
     return true;
 }

@@ -1,5 +1,7 @@
 #include "services/SequenceThumbnailManager.h"
 
+#include <thread>
+
 #include "core/ScopedLock.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
@@ -19,6 +21,32 @@ void SequenceThumbnailManager::updateThumbnails(bool async, unsigned short count
         if (!creators.back()->start()) creators.pop_back();
     }
     if (async) return;
+    for (auto& creator : creators) creator->join();
+}
+
+void SequenceThumbnailManager::updateThumbnailsWatched(unsigned short count, std::chrono::milliseconds stallLimit,
+                                                       const std::function<void()>& onStall) {
+    using Clock = std::chrono::steady_clock;
+    const auto kLookPeriod = std::chrono::milliseconds(20);
+    ScopedLock scoped(&creatorsLock);
+    updateThumbnails(true, count);
+    unsigned taken = sequencesTaken.load();
+    Clock::time_point progress = Clock::now();
+    auto allFinished = [this] {
+        for (const auto& creator : creators)
+            if (!creator->isFinished()) return false;
+        return true;
+    };
+    while (!allFinished()) {
+        std::this_thread::sleep_for(kLookPeriod);
+        if (sequencesTaken.load() != taken) {
+            taken = sequencesTaken.load();
+            progress = Clock::now();
+        } else if (Clock::now() - progress >= stallLimit) {
+            if (onStall) onStall();
+            progress = Clock::now();
+        }
+    }
     for (auto& creator : creators) creator->join();
 }
 
@@ -68,6 +96,7 @@ Sequence* SequenceThumbnailManager::getNextUpdatedSquence() {
     for (const auto& sequence : application->getSequences()) {
         if (sequence->isUpdated()) {
             sequence->setUpdated(false);
+            sequencesTaken.fetch_add(1);
             return sequence.get();
         }
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +25,12 @@ public:
     // Stops the workers held, then starts count workers over the changed
     // sequences; unless async, returns once they are done.
     void updateThumbnails(bool async, unsigned short count);
+    // As updateThumbnails(false, count), watched: each time the workers go
+    // stallLimit without taking a next sequence, onStall is called (the close
+    // stops the pattern scripts with it, so that a stuck script cannot hold
+    // the close up; the pictures it cuts short are not written).
+    void updateThumbnailsWatched(unsigned short count, std::chrono::milliseconds stallLimit,
+                                 const std::function<void()>& onStall);
     // Starts one worker for a copy of the sequence and returns at once. A worker
     // still drawing the same sequence is waited for first, and finished workers
     // are reaped, so edits in a row never pile up threads.
@@ -40,5 +49,7 @@ private:
 
     Lock creatorsLock;
     Lock queueLock;
+    // Sequences handed out by getNextUpdatedSquence: the workers' progress.
+    std::atomic<unsigned> sequencesTaken{0};
     std::vector<std::unique_ptr<SequenceThumbnailCreator>> creators;
 };

@@ -33,6 +33,20 @@ enum EntryBit : unsigned {
 // More font families than any installation has: a larger count is a broken answer.
 constexpr int kMaxFonts = 65536;
 
+// The plug-in's stop entry as handed to a signal handler, and the count of
+// stops made through here or there. Counted after the plug-in has stopped its
+// scripts: a script found loaded before a count moved on is always stopped.
+std::atomic<ScriptAbortAllFunc> gSignalAbortEntry{nullptr};
+std::atomic<unsigned> gScriptStops{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "the stop count is bumped in a signal handler");
+
+void stopScriptsOnSignal() {
+    if (ScriptAbortAllFunc entry = gSignalAbortEntry.load()) {
+        entry();
+        gScriptStops.fetch_add(1);
+    }
+}
+
 }  // namespace
 
 TrellScriptServiceImpl::TrellScriptServiceImpl(TrellScriptService* table) : table(table) {
@@ -231,7 +245,22 @@ void TrellScriptServiceImpl::resize(void* context, int width, int height) {
     table->ScriptResize(context, width, height);
 }
 
+TrellScriptServiceImpl::~TrellScriptServiceImpl() {
+    // The library may be closed after this: no signal may call into it.
+    ScriptAbortAllFunc entry = table ? table->ScriptAbortAll : nullptr;
+    if (entry) gSignalAbortEntry.compare_exchange_strong(entry, nullptr);
+}
+
 void TrellScriptServiceImpl::abortScripts() {
     if (missing(table && table->ScriptAbortAll, kAbortAll, "ScriptAbortAll")) return;
     table->ScriptAbortAll();
+    gScriptStops.fetch_add(1);
 }
+
+TrellScriptServiceWrapper::AbortEntry TrellScriptServiceImpl::getAbortEntry() const {
+    if (!table || !table->ScriptAbortAll) return nullptr;
+    gSignalAbortEntry.store(table->ScriptAbortAll);
+    return &stopScriptsOnSignal;
+}
+
+unsigned TrellScriptServiceImpl::getScriptStops() const { return gScriptStops.load(); }

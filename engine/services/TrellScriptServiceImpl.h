@@ -16,7 +16,7 @@
 class TrellScriptServiceImpl : public TrellScriptServiceWrapper {
 public:
     explicit TrellScriptServiceImpl(TrellScriptService* table);
-    ~TrellScriptServiceImpl() override = default;
+    ~TrellScriptServiceImpl() override;
 
     void* loadScript(const char* path, int width, int height) override;
     void* loadScriptByName(const std::string& name, int width, int height) override;
@@ -45,7 +45,8 @@ public:
     void setText(void* context, const char* text, int length) override;
     void resize(void* context, int width, int height) override;
     void abortScripts() override;
-    AbortEntry getAbortEntry() const override { return table ? table->ScriptAbortAll : nullptr; }
+    AbortEntry getAbortEntry() const override;
+    unsigned getScriptStops() const override;
 
 private:
     bool missing(bool present, unsigned bit, const char* name);

@@ -40,12 +40,16 @@ public:
     virtual std::vector<std::string> getAllFonts() = 0;
     virtual void setText(void* context, const char* text, int length) = 0;
     virtual void resize(void* context, int width, int height) = 0;
-    // Stops every script running at its next line and runs none again: the
-    // program is closing, and its engine threads must not wait out a stuck
-    // script's time limit before they can be joined.
+    // Stops every script loaded so far at its next line and runs none of them
+    // again: the program is closing, and its engine threads must not wait out
+    // a stuck script's time limit before they can be joined. Scripts loaded
+    // afterwards run as usual.
     virtual void abortScripts() {}
-    // The plug-in's own entry of abortScripts, for a caller that cannot go
-    // through this object (a signal handler); null when the plug-in has none.
+    // The entry of abortScripts for a caller that cannot go through this
+    // object (a signal handler); null when the plug-in has none.
     using AbortEntry = void (*)();
     virtual AbortEntry getAbortEntry() const { return nullptr; }
+    // How often scripts were stopped so far: a script loaded while the count
+    // was lower than it is now has been stopped, and what it drew is not whole.
+    virtual unsigned getScriptStops() const { return 0; }
 };

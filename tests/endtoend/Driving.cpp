@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -180,10 +181,18 @@ void makeSequence(const std::string& sequenceName, bool typed) {
     })) << "the sequence was not made";
 }
 
-void makeSequenceOfPicture(const std::string& sequenceName, const std::string& picture) {
-    ASSERT_NO_FATAL_FAILURE(makeSequence(sequenceName));
+void addPicture(const std::string& picture) {
     auto model = application();
-
+    ASSERT_TRUE(model);
+    Sequence* sequence = model->getProgrammingCue();
+    ASSERT_TRUE(sequence) << "no sequence is shown";
+    auto elements = [sequence] {
+        size_t count = 0;
+        for (const auto& layer : sequence->getLayers())
+            if (layer) count += layer->getElementsCount();
+        return count;
+    };
+    const size_t before = elements();
     // The picture, picked in the file browser, fills the first free layer.
     auto* files = widget<DirView>("pmFiles");
     auto* filesActions = widget<QWidget>("pmFilesAction");
@@ -195,13 +204,13 @@ void makeSequenceOfPicture(const std::string& sequenceName, const std::string& p
     auto* fill = filesActions->findChild<QPushButton*>("pmAddAtFirstAvailableLayerButton");
     ASSERT_TRUE(fill);
     QTest::mouseClick(fill, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] {
-        Sequence* sequence = model->getProgrammingCue();
-        if (!sequence) return false;
-        for (const auto& layer : sequence->getLayers())
-            if (layer && layer->getElementsCount() > 0) return true;
-        return false;
-    })) << "the picture is not in the sequence";
+    ASSERT_TRUE(waitFor([&] { return model->getProgrammingCue() == sequence && elements() > before; }))
+        << "the picture is not in the sequence";
+}
+
+void makeSequenceOfPicture(const std::string& sequenceName, const std::string& picture) {
+    ASSERT_NO_FATAL_FAILURE(makeSequence(sequenceName));
+    ASSERT_NO_FATAL_FAILURE(addPicture(picture));
 }
 
 int cellHolding(DeckWidget* deck, int bank, const std::string& sequenceName) {
@@ -325,6 +334,30 @@ QPoint onGrid(const QPointF& scenePoint) {
     return grid()->mapFromScene(scenePoint);
 }
 
+int cueCount() { return grid() ? static_cast<int>(grid()->cueItems().size()) : 0; }
+
+QListWidgetItem* pick(QListWidget* list, const QString& name) {
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (found.isEmpty()) return nullptr;
+    list->setCurrentItem(found.first());
+    return found.first();
+}
+
+QPushButton* addButton(const char* strip, const char* button) {
+    QWidget* actions = widget<QWidget>(strip);
+    return actions ? actions->findChild<QPushButton*>(button) : nullptr;
+}
+
+bool addWith(const char* strip, const char* button, int cuesBefore) {
+    QPushButton* add = addButton(strip, button);
+    if (!add) {
+        ADD_FAILURE() << "no " << button << " in " << strip;
+        return false;
+    }
+    QTest::mouseClick(add, Qt::LeftButton);
+    return waitFor([&] { return cueCount() > cuesBefore; }, 5000);
+}
+
 void clickCue(SequanceVisualElement* item) {
     ASSERT_TRUE(item) << "no such cue:" << describeCues();
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, onGrid(item->sceneBoundingRect().center()));
@@ -382,8 +415,9 @@ ModalGuard::ModalGuard() {
     timer.setInterval(250);
     QObject::connect(&timer, &QTimer::timeout, [] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
+            const auto* box = qobject_cast<QMessageBox*>(modal);
             ADD_FAILURE() << "the program opened a modal window: " << modal->windowTitle().toStdString() << " "
-                          << modal->objectName().toStdString();
+                          << modal->objectName().toStdString() << (box ? " saying: " + box->text().toStdString() : "");
             modal->close();
         }
     });

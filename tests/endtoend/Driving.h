@@ -32,6 +32,7 @@ class QCustomDial;
 class QDialog;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 class PFSequenceWidget;
 class SequanceVisualElement;
 class SequenceGrid;
@@ -106,6 +107,10 @@ void placeTheNode();
 // menu, the name set in the field and confirmed with OK, or typed into it and
 // confirmed with Return.
 void makeSequence(const std::string& sequenceName, bool typed = false);
+
+// In programming mode: the picture (a file in the home), picked in the file
+// browser, added to the first free layer of the sequence shown.
+void addPicture(const std::string& picture);
 
 // In programming mode: a new sequence of that name, with the picture (a file
 // in the home) in its first free layer, made through the sequence menu and
@@ -186,6 +191,14 @@ List* showBrowserTab(const char* listName) {
     return list;
 }
 
+// The number of cues on the grid.
+int cueCount();
+// Makes the list's item of that name current; null when it is not listed.
+QListWidgetItem* pick(QListWidget* list, const QString& name);
+// A button of the action strip above a browser list, null when there is none.
+QPushButton* addButton(const char* strip, const char* button);
+// Clicks the strip's button and waits until the grid has more than cuesBefore cues.
+bool addWith(const char* strip, const char* button, int cuesBefore);
 // The scene point scrolled into the grid's view, in the view's coordinates.
 QPoint onGrid(const QPointF& scenePoint);
 // Clicks the cue in the grid and waits until it is selected (fails the calling test otherwise).

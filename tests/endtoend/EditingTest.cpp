@@ -119,35 +119,7 @@ std::string seen() {
            ", down columns " + std::to_string(down) + ", colours" + colours(outputPreview());
 }
 
-// ------------------------------------------------------------ the grid's cues
-
-int cueCount() { return grid() ? static_cast<int>(grid()->cueItems().size()) : 0; }
-
-
 // --------------------------------------------------------------- the browser
-
-QListWidgetItem* pick(QListWidget* list, const QString& name) {
-    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
-    if (found.isEmpty()) return nullptr;
-    list->setCurrentItem(found.first());
-    return found.first();
-}
-
-// A button of the action strip above a browser list.
-QPushButton* addButton(const char* strip, const char* button) {
-    QWidget* actions = widget<QWidget>(strip);
-    return actions ? actions->findChild<QPushButton*>(button) : nullptr;
-}
-
-bool addWith(const char* strip, const char* button, int cuesBefore) {
-    QPushButton* add = addButton(strip, button);
-    if (!add) {
-        ADD_FAILURE() << "no " << button << " in " << strip;
-        return false;
-    }
-    QTest::mouseClick(add, Qt::LeftButton);
-    return waitFor([&] { return cueCount() > cuesBefore; }, 5000);
-}
 
 // Drags the list's item onto the grid at the point, as the user does with the
 // mouse. The drag runs its own event loop: the pointer moves and lets go

@@ -8,7 +8,8 @@ class QWidget;
 
 // What main ends after its event loop, and the order it ends it in: pattern
 // scripts are stopped, the engine hears ApplicationClosing (its controllers
-// stop and join their threads), the services stop, then the translator, the
+// stop and join their threads, and the thumbnails of changed sequences are
+// drawn with their scripts loaded afresh), the services stop, then the translator, the
 // main window and main's reference to the model go. Runs once: a second shutdown does nothing.
 class ProgramShutdown {
 public:

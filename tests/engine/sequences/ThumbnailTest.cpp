@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "BlitterServices.h"
+#include "FileContents.h"
 #include "ImageServices.h"
 #include "SequenceFixture.h"
 #include "PluginSandbox.h"
@@ -150,6 +151,41 @@ TEST_F(ThumbnailManagerTest, StopFromAnotherThreadWhileUpdating) {
     EXPECT_EQ(manager.getCreatorCount(), 0);
 }
 
+TEST_F(ThumbnailManagerTest, AWatchedUpdateStopsAStuckPictureAndDrawsTheRest) {
+    // "Stuck" is drawn until the watcher gives up on it; the others go on.
+    class StuckPersistence : public CountingPersistence {
+    public:
+        using CountingPersistence::CountingPersistence;
+        void saveSequenceThumbnail(Sequence* sequence) override {
+            if (sequence && sequence->getName() == "Stuck")
+                while (!released.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            CountingPersistence::saveSequenceThumbnail(sequence);
+        }
+        std::atomic<bool> released{false};
+    };
+    auto stuck = std::make_shared<StuckPersistence>(application);
+    T_StaticSingleton<ServiceManager>::Instance().setPersistanceService(stuck);
+    addSequence("Stuck")->setUpdated(true);
+    for (int i = 0; i < 4; ++i) addSequence("Changed " + std::to_string(i))->setUpdated(true);
+    std::atomic<int> stalls{0};
+    manager.updateThumbnailsWatched(3, std::chrono::milliseconds(200), [&] {
+        // Only once every other picture is done: the others kept making progress.
+        EXPECT_EQ(stuck->done().size(), 4u) << "the watcher gave up while pictures were still being drawn";
+        ++stalls;
+        stuck->released.store(true);
+    });
+    EXPECT_EQ(stalls.load(), 1);
+    EXPECT_EQ(stuck->done().size(), 5u) << "every worker was waited for";
+    EXPECT_EQ(manager.getCreatorCount(), 3);
+
+    // Nothing stuck: the watcher never calls.
+    for (int i = 0; i < 4; ++i) application->getSequences()[i + 1]->setUpdated(true);
+    manager.updateThumbnailsWatched(3, std::chrono::milliseconds(60000), [&] { ++stalls; });
+    EXPECT_EQ(stalls.load(), 1);
+    EXPECT_EQ(stuck->counts()["Changed 0"], 2);
+    manager.stop();
+}
+
 // ---------------------------------------------------------------------------
 // The real blitter and image plug-ins, loaded once from a private folder.
 
@@ -173,6 +209,8 @@ struct PluginWorld {
         images.reset();
     }
 };
+
+const char* const kPattern = "two-tone.pat";
 
 // Scripts that draw red over their top half and blue below.
 class TwoToneScripts : public FakeScripts {
@@ -212,6 +250,24 @@ private:
     }
 };
 
+// Two-tone scripts that fail as the case asks: not loaded at all, or stopped
+// (the program closing) while the picture is drawn.
+class FailingScripts : public TwoToneScripts {
+public:
+    bool loads = true;
+    bool stoppedWhileDrawing = false;
+    void* loadScriptByName(const std::string& name, int width, int height) override {
+        return loads ? TwoToneScripts::loadScriptByName(name, width, height) : nullptr;
+    }
+    void renderScriptForTime(void*, unsigned) override {
+        if (stoppedWhileDrawing) stops.fetch_add(1);
+    }
+    unsigned getScriptStops() const override { return stops.load(); }
+
+private:
+    std::atomic<unsigned> stops{0};
+};
+
 class ThumbnailFileTest : public SequenceFixture {
 protected:
     void SetUp() override {
@@ -222,22 +278,31 @@ protected:
         services.setBlitterService(world.blitter);
         services.setImageService(world.images);
         services.setTrellScriptService(std::make_shared<TwoToneScripts>());
+        // The pattern's script file, which the fake scripts do not read.
+        std::filesystem::create_directories(files->getPatternsPathStr());
+        std::ofstream(files->getPatternsPathStr() + kPattern) << "void render() {}\n";
         Zone* canvas = application->getDefaultZone();
         canvas->setTop(0);
         canvas->setLeft(0);
         canvas->setBottom(120);
         canvas->setRight(160);
     }
+    // A new sequence, shown, whose bottom layer the pattern fills.
+    Sequence* coveredSequence(const std::string& name) {
+        sequenceService->createSequence(name, matrix);
+        Sequence* sequence = application->getProgrammingCue();
+        if (!sequence) return nullptr;
+        auto* pattern = new PatternFile(kPattern);
+        pattern->setDurationInCells(32);
+        pattern->getVisualSettings().setLayerOccupied(true);
+        sequence->getLayer(0)->addElement(pattern);
+        return sequence;
+    }
 };
 
 TEST_F(ThumbnailFileTest, ChangedSequenceGetsAnUprightThumbnail) {
-    sequenceService->createSequence("Cover", matrix);
-    Sequence* sequence = application->getProgrammingCue();
+    Sequence* sequence = coveredSequence("Cover");
     ASSERT_NE(sequence, nullptr);
-    auto* pattern = new PatternFile("two-tone.pat");
-    pattern->setDurationInCells(32);
-    pattern->getVisualSettings().setLayerOccupied(true);
-    sequence->getLayer(0)->addElement(pattern);
     sequence->setUpdated(true);
     addSequence("Unchanged");
 
@@ -267,6 +332,60 @@ TEST_F(ThumbnailFileTest, ChangedSequenceGetsAnUprightThumbnail) {
     manager.stop();
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(recorder->count(SequenceThumbnailReady), 1);
+}
+
+TEST_F(ThumbnailFileTest, APictureWithAPatternThatCannotBeDrawnKeepsThePreviousThumbnail) {
+    struct Case {
+        const char* name;
+        bool present;
+        bool loads;
+        bool stoppedWhileDrawing;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the pattern draws", true, true, false, true},
+        {"the pattern's script cannot be loaded", true, false, false, false},
+        {"the pattern's script file is gone (its context shows the error)", false, true, false, false},
+        {"the scripts are stopped while the picture is drawn", true, true, true, false},
+    };
+    const std::string previous = "a good thumbnail from before, byte for byte";
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = files->getPatternsPathStr() + kPattern;
+        if (c.present)
+            std::ofstream(script) << "void render() {}\n";
+        else
+            std::filesystem::remove(script);
+        auto scripts = std::make_shared<FailingScripts>();
+        scripts->loads = c.loads;
+        scripts->stoppedWhileDrawing = c.stoppedWhileDrawing;
+        T_StaticSingleton<ServiceManager>::Instance().setTrellScriptService(scripts);
+        const std::string name = "Covered " + std::to_string(++number);
+        Sequence* sequence = coveredSequence(name);
+        ASSERT_NE(sequence, nullptr);
+        const std::string path = sequencesFolder() + name + ".tmb";
+        std::ofstream(path, std::ios::binary) << previous;
+        sequence->setUpdated(true);
+
+        SequenceThumbnailManager manager;
+        manager.updateThumbnails(false, 1);
+        manager.stop();
+
+        const std::string now = readFile(path);
+        if (c.written) {
+            EXPECT_NE(now, previous) << logger->all();
+            QImageReader reader(QString::fromStdString(path));
+            reader.setDecideFormatFromContent(true);
+            EXPECT_EQ(reader.read().width(), 256) << reader.errorString().toStdString();
+        } else {
+            EXPECT_EQ(now, previous) << "the previous thumbnail was overwritten";
+            EXPECT_NE(logger->all().find("Thumbnail of sequence '" + name + "' not drawn whole: the previous one is kept"),
+                      std::string::npos)
+                << logger->all();
+        }
+        EXPECT_FALSE(sequence->isUpdated());
+    }
 }
 
 }  // namespace

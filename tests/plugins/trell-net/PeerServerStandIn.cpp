@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Server/TrellNetProtocol.h"
+#include "TrellNetTestHelpers.h"
 
 using namespace trellnet;
 
@@ -18,14 +19,6 @@ namespace {
 bool fail(std::string* why, const std::string& what) {
     if (why) *why = what + ": " + strerror(errno);
     return false;
-}
-
-sockaddr_in at(const std::string& address, uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    inet_pton(AF_INET, address.c_str(), &a.sin_addr);
-    return a;
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ bool PeerServerStandIn::start(std::string* why) {
     // An address nobody holds can only be sent from transparently.
     if (kind_ == Kind::Unreachable && setsockopt(announcer_, SOL_IP, IP_TRANSPARENT, &one, sizeof one) != 0)
         return fail(why, "transparent announcer");
-    const sockaddr_in self = at(address_, 0);
+    const sockaddr_in self = socketAddress(address_, 0);
     if (bind(announcer_, reinterpret_cast<const sockaddr*>(&self), sizeof self) != 0) return fail(why, "announcer bind");
     if (kind_ == Kind::Unreachable) return true;
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -84,7 +77,7 @@ std::vector<uint8_t> PeerServerStandIn::request() const {
 void PeerServerStandIn::announce(const std::string& to) {
     if (announcer_ < 0) return;
     const std::vector<uint8_t> bytes = request();
-    const sockaddr_in where = at(to, kNodePort);
+    const sockaddr_in where = socketAddress(to, kNodePort);
     sendto(announcer_, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&where),
            sizeof where);
 }

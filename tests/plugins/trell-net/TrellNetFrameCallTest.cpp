@@ -25,16 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Sets an environment variable for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
-    ~ScopedVariable() { unsetenv(name_); }
-
-private:
-    const char* name_;
-};
-
 // Streams 120 frames (40 a second) to a fresh node while the given stand-ins keep
 // announcing themselves; the plug-in's log, and the longest time between two
 // frames seen arriving at the node.

@@ -75,7 +75,7 @@ TEST_F(TrellNetTable, AKnownNodeMovingToAnotherAddressIsLogged) {
     feed(reply(200), "10.77.0.20");
     feed(reply(200), "10.77.0.21");
     EXPECT_EQ("10.77.0.21", addressOf(0));
-    EXPECT_TRUE(log.contains("device changed address to 10.77.0.21 (was 10.77.0.20) - device id 200")) << log.text();
+    EXPECT_TRUE(log.contains("device changed address to 10.77.0.21 - device id 200 from manufacturer 34\n")) << log.text();
 }
 
 TEST_F(TrellNetTable, AFloodOfMadeUpNodesStopsAtTheTableLimit) {

@@ -156,6 +156,37 @@ TEST_F(ErrorTest, AScriptThatTimedOutIsNotRunAgainUntilLoadedAgain) {
     EXPECT_EQ(printed("renders"), "1");
 }
 
+TEST_F(ErrorTest, AStopEndsTheScriptsLoadedBeforeItForGoodAndLetsLaterOnesRun) {
+    // The full time limit: only the stop can end the stuck script in time.
+    auto counting = [](const std::string& key) {
+        return "int renders = 0; void render() { renders++; Print(\"" + key +
+               "=\" + renders); SetBackgroundColor(0xFF00FF00); ClearPort(); if (GetTime() >= 100) { while (true) {} } }";
+    };
+    void* stuck = load("stopped.ks", counting("stopped"));
+    ASSERT_NE(stuck, nullptr);
+    start(stuck);
+    std::thread engine([&] { frame(stuck, 100); });
+    for (int k = 0; k < 2000 && printed("stopped") != "1"; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(printed("stopped"), "1") << log();
+    t.ScriptAbortAll();
+    engine.join();
+    EXPECT_NE(log().find("The script was stopped: the program is closing."), std::string::npos) << log();
+    EXPECT_EQ(log().find("Probably it timed out."), std::string::npos) << log();
+    start(stuck);
+    frame(stuck, 1);
+    EXPECT_EQ(printed("stopped"), "1") << "a script loaded before the stop ran again";
+
+    // Loaded after the stop (the pictures drawn as the host closes), a script runs.
+    void* later = load("later.ks", counting("later"));
+    start(later);
+    EXPECT_EQ(hex(pixel(frame(later, 1), 5, 5)), hex(0xFF00FF00u));
+    EXPECT_EQ(printed("later"), "1");
+    // Until the next stop.
+    t.ScriptAbortAll();
+    frame(later, 2);
+    EXPECT_EQ(printed("later"), "1") << "a second stop did not reach the script loaded after the first";
+}
+
 TEST_F(ErrorTest, BadArgumentsAreRefusedAndTheScriptGoesOnDrawing) {
     void* c = load("arguments.ks",
                    "void render() { ClearPort(); Scale(0, 2); Scale(3, 0); CyclePattern(4, 1, 100);"

@@ -116,6 +116,9 @@ struct gfx_context {
     int errorFlag;
     // Set when an entry point ran past the time limit: no entry point runs again.
     int timedOut;
+    // The host's stops counted when the script was loaded: once the count
+    // moves on, the script is stopped for good.
+    unsigned stopsAtLoad;
     int logging;
     ScriptMemoryBudget* memory;
 

@@ -44,9 +44,17 @@ constexpr asPWORD kMaxStackBytes = 1024 * 1024;
 // (72 bytes a call), so reaching the limit costs no copying at all.
 constexpr asPWORD kMaxCallDepth = 1000;
 
-// Set when the host closes: every script running stops at its next line and
-// none runs again, so no thread is held in one while the host waits for it.
-std::atomic<bool> gClosing{false};
+// Counts the host's stops (it is closing): a script loaded before the latest
+// one stops at its next line and never runs again, so no thread is held in it
+// while the host waits for that thread. Scripts loaded afterwards (the
+// pictures the host draws as it closes) run as usual. Bumped from a signal
+// handler too, hence a lock-free counter.
+std::atomic<unsigned> gStops{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "the stop counter is bumped in a signal handler");
+
+bool stoppedForClose(const gfx_context* context) {
+    return context && context->stopsAtLoad != gStops.load(std::memory_order_relaxed);
+}
 
 // The user data slot of a context the library asks for on its own, holding its deadline.
 constexpr asPWORD kDeadlineSlot = 0x54534344;
@@ -67,8 +75,17 @@ int32_t timeLimit() {
     return value >= 1 && value < kTimeLimitMs ? static_cast<int32_t>(value) : kTimeLimitMs;
 }
 
+// Every execution context of a script holds its drawing context as its user data.
+gfx_context* drawingContextOf(asIScriptContext* execution) {
+    return execution ? static_cast<gfx_context*>(execution->GetUserData()) : nullptr;
+}
+
 void ScriptLineCallback(asIScriptContext* execution, uint32_t* deadline) {
-    if (gClosing.load(std::memory_order_relaxed) || TimePassed(GetTime(), *deadline)) execution->Abort();
+    // Nothing to look up per line until the host has stopped scripts once.
+    if (gStops.load(std::memory_order_relaxed) != 0 && stoppedForClose(drawingContextOf(execution)))
+        execution->Abort();
+    else if (TimePassed(GetTime(), *deadline))
+        execution->Abort();
 }
 
 void ScriptTestResult(asIScriptContext* execution, int result);
@@ -87,6 +104,7 @@ asIScriptContext* RequestContext(asIScriptEngine* engine, void* parameter) {
         return nullptr;
     }
     execution->SetUserData(deadline, kDeadlineSlot);
+    execution->SetUserData(context);
     return execution;
 }
 
@@ -262,7 +280,7 @@ void ScriptTestResult(asIScriptContext* execution, int result) {
     case asEXECUTION_FINISHED:
         break;
     case asEXECUTION_ABORTED:
-        if (gClosing.load())
+        if (stoppedForClose(drawingContextOf(execution)))
             both("%s", "The script was stopped: the program is closing.");
         else
             both("%s", "The script was aborted before it could finish. Probably it timed out.");
@@ -300,7 +318,7 @@ int ScriptInitGlobals(gfx_context* context) {
 
 // Runs one entry point under the time limit and the script's memory budget.
 int runEntry(gfx_context* context, asIScriptFunction* function, const char* prepareError) {
-    if (context->timedOut || gClosing.load()) return asEXECUTION_ABORTED;
+    if (context->timedOut || stoppedForClose(context)) return asEXECUTION_ABORTED;
     asIScriptContext* execution = context->execution;
     ScriptMemoryScope memory(context->memory);
     if (execution->Prepare(function) < 0) {
@@ -312,7 +330,7 @@ int runEntry(gfx_context* context, asIScriptFunction* function, const char* prep
     ScriptTestResult(execution, result);
     // A context must not keep what an aborted or failed call left on its stack.
     if (result != asEXECUTION_FINISHED) execution->Unprepare();
-    if (result == asEXECUTION_ABORTED && !gClosing.load()) {
+    if (result == asEXECUTION_ABORTED && !stoppedForClose(context)) {
         // Running it again would cost the whole time limit on every frame and
         // stall the playback drawing it; its port keeps what it drew.
         context->timedOut = 1;
@@ -379,6 +397,7 @@ void* loadOnThisThread(const char* path, int width, int height) {
         return nullptr;
     }
     ScriptDumpLogMessage(nullptr, "Loading Script %p %s", static_cast<void*>(context), path);
+    context->stopsAtLoad = gStops.load();
     context->engine = engine;
     context->timeout = timeLimit();
     engine->SetMessageCallback(asFUNCTION(ScriptMessageCallback), context, asCALL_CDECL);
@@ -467,7 +486,7 @@ void* LoadScript(const char* path, int width, int height) {
     return loaded;
 }
 
-void ScriptAbortAll() { gClosing.store(true); }
+void ScriptAbortAll() { gStops.fetch_add(1); }
 
 int ScriptInit(void* handle) {
     gfx_context* context = ScriptGetGfxContext(handle);

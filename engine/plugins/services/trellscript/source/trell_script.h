@@ -26,8 +26,9 @@ unsigned char* ScriptGetPixels(void* handle, int* width, int* height, int* strid
 // Takes only the rotation, the colours and the shape number from block.
 void ScriptCopyControl(void* handle, const script_control* block);
 void ScriptSetText(void* handle, const char* text, int length);
-// Stops every script running, at its next line, and lets none run again: the
-// host is closing and must not wait for a script's time limit.
+// Stops every script loaded so far, at its next line, and lets none of them
+// run again: the host is closing and must not wait for a script's time limit.
+// Scripts loaded afterwards run as usual. Safe to call from a signal handler.
 void ScriptAbortAll();
 // Appends a line to be shown on the bitmap; dropped when all slots are used.
 void ScriptAddLogMessage(gfx_context* context, const char* text, int isError);

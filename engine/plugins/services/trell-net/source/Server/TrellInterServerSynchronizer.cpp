@@ -451,6 +451,7 @@ int TrellInterServerSynchronizer::readStep(Connection& c, const char* side) {
         c.length = length;
         c.received = 8;
         c.header_read = true;
+        if (&c == &accepted_) TrellNetLog("accepted message header %d from %d length %d\n", (int)id, c.socket, (int)length);
     }
     while (c.received < c.length) {
         const ssize_t n = recv(c.socket, c.buffer.data() + c.received, c.length - c.received, MSG_DONTWAIT);

@@ -268,13 +268,11 @@ int TrellServer::addDeviceIfNeeded(const uint8_t* reply, const sockaddr_in& from
                     addressText(from.sin_addr.s_addr, a, sizeof a), info.deviceId, (int)info.manufacturerId);
     }
     if (from.sin_addr.s_addr != 0 && from.sin_addr.s_addr != d.address_.sin_addr.s_addr) {
-        char b[INET_ADDRSTRLEN];
         static const char kAddressChanged = 0;
         if (findInterface(from.sin_addr.s_addr) < 0)
             TrellNetLimitedLog(log_limiter_, &kAddressChanged, nullptr,
-                               "device changed address to %s (was %s) - device id %u from manufacturer %d\n",
-                               addressText(from.sin_addr.s_addr, a, sizeof a),
-                               addressText(d.address_.sin_addr.s_addr, b, sizeof b), info.deviceId,
+                               "device changed address to %s - device id %u from manufacturer %d\n",
+                               addressText(from.sin_addr.s_addr, a, sizeof a), info.deviceId,
                                (int)info.manufacturerId);
         d.address_ = from;
         // The connection goes to the old address: the next frame opens a new one.
