@@ -19,10 +19,9 @@ int windowCount(const TrellDevice& d) {
     return d.num_windows_ < 0 ? 0 : d.num_windows_ > kTrellMaxWindows ? kTrellMaxWindows : d.num_windows_;
 }
 
-}  // namespace
-
+// Calls visit(output, node, window) for every output in order, until it answers false.
 template <typename Visit>
-static void forEachOutput(const std::vector<TrellDevice>& devices, int count, Visit visit) {
+void forEachOutput(const std::vector<TrellDevice>& devices, int count, Visit visit) {
     int n = 0;
     for (int i = 0; i < count; ++i) {
         const TrellDevice& d = devices[(size_t)i];
@@ -30,6 +29,8 @@ static void forEachOutput(const std::vector<TrellDevice>& devices, int count, Vi
             if (windowIsOutput(d, k) && !visit(n++, i, k)) return;
     }
 }
+
+}  // namespace
 
 void TrellServer::keepOutputIndex(bool keep) {
     keep_output_index_ = keep;
