@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <unordered_set>
 
 #include "core/PendingClose.h"
 #include "core/ScopedLock.h"
@@ -220,11 +221,13 @@ std::pair<NetworkColor, int> TrellNetServiceImpl::getTrellNetDevices(DeviceList&
     std::vector<long long> ids;
     if (application) ids = application->getDeviceIds();
     NetworkColor colour = devices.empty() ? NetworkColorRed : NetworkColorGreen;
+    // Ids reported now, so that the model's ids left over are found in one pass.
+    std::unordered_set<long long> reported;
+    reported.reserve(devices.size());
     for (std::unique_ptr<Device>& device : devices) {
         setBelongsToTrellForceNode(*device, nodes);
         if (device->getColor() == DeviceColor(1)) colour = NetworkColorYellow;
-        for (auto it = ids.begin(); it != ids.end();)
-            it = *it == device->getUniqueId() ? ids.erase(it) : it + 1;
+        reported.insert(device->getUniqueId());
         Device* known = application ? application->getMappedDevice(device->getUniqueId()) : nullptr;
         if (!known)
             add.push_back(std::unique_ptr<Device>(device->clone()));
@@ -232,6 +235,7 @@ std::pair<NetworkColor, int> TrellNetServiceImpl::getTrellNetDevices(DeviceList&
             update.push_back(std::unique_ptr<Device>(device->clone()));
     }
     for (long long id : ids) {
+        if (reported.count(id)) continue;
         Device* known = application ? application->getMappedDevice(id) : nullptr;
         if (known && known->getType() == DeviceType(0)) remove.push_back(std::unique_ptr<Device>(known->clone()));
     }

@@ -1,5 +1,8 @@
 #include "mapping/TrellNetDevicesModel.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QStringList>
 
 #include "common/EnginePost.h"
@@ -54,7 +57,22 @@ TrellNetDevicesModel::TrellNetDevicesModel() : QStandardItemModel(nullptr) {
     listener = std::make_shared<TrellNetDevicesModelEventListener>(this);
     qRegisterMetaType<std::shared_ptr<DeviceUpdateEvent>>("std::shared_ptr<DeviceUpdateEvent>");
     connect(this, &TrellNetDevicesModel::invokeUpdateDevices, this, &TrellNetDevicesModel::updateDevices);
+    const auto forgetRows = [this] { rowsIndexed = false; };
+    connect(this, &QAbstractItemModel::rowsInserted, this, forgetRows);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, forgetRows);
+    connect(this, &QAbstractItemModel::rowsMoved, this, forgetRows);
+    connect(this, &QAbstractItemModel::modelReset, this, forgetRows);
+    connect(this, &QAbstractItemModel::layoutChanged, this, forgetRows);
 }
+
+namespace {
+
+long long uniqueIdAt(const QStandardItemModel& model, int row) {
+    const QStandardItem* device = model.item(row, kDeviceColumn);
+    return device ? device->data(TrellNetDeviceItem::UniqueIdRole).toLongLong() : 0;
+}
+
+}  // namespace
 
 TrellNetDevicesModel::~TrellNetDevicesModel() { listener->detach(); }
 
@@ -105,15 +123,28 @@ void TrellNetDevicesModel::insertDeviceRow(const Device& device, int row) {
     cells << cell(listedDeviceName(device), listedDeviceName(device)) << cell(sizeText(device), sizeKey(device))
           << cell(QString::number(device.getOutputId()), static_cast<qlonglong>(device.getOutputId()))
           << cell(QString::fromStdString(device.getDeviceIP()), addressKey(device)) << new TrellNetDeviceItem(device);
+    const bool appended = row >= rowCount(), indexed = rowsIndexed;
     insertRow(row, cells);
+    // A row added at the end moves no other row: the index stays right.
+    if (appended && indexed) {
+        const int added = rowCount() - 1;
+        rowByUniqueId.insert(uniqueIdAt(*this, added), added);
+        rowsIndexed = true;
+    }
 }
 
 int TrellNetDevicesModel::rowOf(long long uniqueId) const {
-    for (int row = 0; row < rowCount(); ++row) {
-        const QStandardItem* device = item(row, kDeviceColumn);
-        if (device && device->data(TrellNetDeviceItem::UniqueIdRole).toLongLong() == uniqueId) return row;
+    if (rowsIndexed) {
+        const auto found = rowByUniqueId.constFind(uniqueId);
+        if (found == rowByUniqueId.cend()) return -1;
+        if (found.value() < rowCount() && uniqueIdAt(*this, found.value()) == uniqueId) return found.value();
     }
-    return -1;
+    rowByUniqueId.clear();
+    rowByUniqueId.reserve(rowCount());
+    for (int row = rowCount() - 1; row >= 0; --row)
+        if (item(row, kDeviceColumn)) rowByUniqueId.insert(uniqueIdAt(*this, row), row);
+    rowsIndexed = true;
+    return rowByUniqueId.value(uniqueId, -1);
 }
 
 void TrellNetDevicesModel::updateRow(int row, const Device& device) {
@@ -146,10 +177,14 @@ void TrellNetDevicesModel::updateDevices(std::shared_ptr<DeviceUpdateEvent> even
         const int parent = device->isDivided() ? rowOf(device->getParentTrellNetUniqueId()) : -1;
         insertDeviceRow(*device, parent >= 0 ? parent : rowCount());
     }
-    for (const auto& device : event->getDevicesToDelete()) {
-        const int row = rowOf(device->getUniqueId());
-        if (row >= 0) removeRow(row);
-    }
+    // Rows are found before any goes, then removed from the bottom up, so that
+    // one lookup index serves the whole list.
+    std::vector<int> gone;
+    for (const auto& device : event->getDevicesToDelete())
+        if (const int row = rowOf(device->getUniqueId()); row >= 0) gone.push_back(row);
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    for (auto row = gone.rbegin(); row != gone.rend(); ++row) removeRow(*row);
     for (const auto& device : event->getDevicesToUpdate()) {
         const int row = rowOf(device->getUniqueId());
         if (row >= 0) updateRow(row, *device);

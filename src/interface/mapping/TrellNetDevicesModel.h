@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QStandardItemModel>
 
 #include "core/Event.h"
@@ -40,6 +41,11 @@ private:
     void updateRow(int row, const Device& device);
     // Updates the device's row, or appends one.
     void upsert(const Device& device);
+
+    // Row of each unique id (the first when listed twice), rebuilt after rows
+    // move; appended rows are added to it as they come.
+    mutable QHash<long long, int> rowByUniqueId;
+    mutable bool rowsIndexed = false;
 
     std::shared_ptr<TrellNetDevicesModelEventListener> listener;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -220,6 +221,45 @@ TEST_F(TrellNetWrapper, ListsAndColourAgainstTheModel) {
     EXPECT_TRUE(add.empty());
     ASSERT_EQ(1u, remove.size()) << "the Art-Net device is never deleted here";
     EXPECT_EQ(5000, remove[0]->getUniqueId());
+}
+
+// Polls against a model that took the last answer: nothing when nothing
+// changed, only the changed device, and the devices no longer reported, in
+// the model's order.
+TEST_F(TrellNetWrapper, ARepeatedPollListsOnlyWhatChanged) {
+    for (uint32_t device = 1; device <= 300; ++device)
+        gNet.outputs.push_back({outputInfo(device, 0, 0, true), "n", true});
+    auto poll = [&](TrellNetServiceWrapper::DeviceList& update, TrellNetServiceWrapper::DeviceList& add,
+                    TrellNetServiceWrapper::DeviceList& remove) {
+        TrellNetServiceWrapper::TrellForceNodeList nodes;
+        wrapper->getTrellNetDevices(update, add, remove, nodes);
+    };
+    {
+        TrellNetServiceWrapper::DeviceList update, add, remove;
+        poll(update, add, remove);
+        ASSERT_EQ(300u, add.size());
+        for (const auto& d : add) application->addMappedDevice(d->clone());
+    }
+    {
+        TrellNetServiceWrapper::DeviceList update, add, remove;
+        poll(update, add, remove);
+        EXPECT_TRUE(update.empty() && add.empty() && remove.empty()) << "nothing changed";
+    }
+    gNet.outputs[150].name = "renamed";
+    const TrellNetServiceWrapper::DeviceList before = wrapper->readDevicesInfo();
+    std::vector<long long> dropped;
+    // The last outputs go: the others keep their Trell-Net index.
+    for (int i : {297, 298, 299}) dropped.push_back(before[i]->getUniqueId());
+    gNet.outputs.resize(297);
+    TrellNetServiceWrapper::DeviceList update, add, remove;
+    poll(update, add, remove);
+    ASSERT_EQ(1u, update.size());
+    EXPECT_EQ("renamed", update[0]->getDeviceName());
+    EXPECT_TRUE(add.empty());
+    std::vector<long long> removed;
+    for (const auto& d : remove) removed.push_back(d->getUniqueId());
+    std::sort(dropped.begin(), dropped.end());
+    EXPECT_EQ(dropped, removed) << "each device no longer reported, once, in ascending id order";
 }
 
 TEST_F(TrellNetWrapper, NodesAreGroupedAndHostileCountsAreBounded) {

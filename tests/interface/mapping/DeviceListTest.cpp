@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <set>
 #include <thread>
 
 #include "MappingWorld.h"
@@ -230,6 +231,41 @@ TEST_F(DeviceListTest, ADividedDeviceGoesAboveItsParent) {
     EXPECT_EQ(model->rowOf(600), 1);
     EXPECT_EQ(model->rowOf(parentId), 2);
     EXPECT_EQ(model->rowOf(601), 3) << "without its parent, at the end";
+}
+
+// Every listed device's row is found by its unique id after rows were
+// appended, put in the middle, removed from anywhere and updated in batches.
+TEST_F(DeviceListTest, EveryRowIsFoundByItsIdAfterInsertionsAndRemovals) {
+    const long long parentId = (34LL << 32) | 5;
+    std::vector<Device> devices;
+    for (long long id = 1; id <= 200; ++id) devices.push_back(named(id, "D" + std::to_string(id)));
+    devices.push_back(named(parentId, "Unit"));
+    list(devices);
+    std::vector<Device> parts;
+    for (int k = 0; k < 3; ++k) {
+        Device part(FakeTrellNet::output(5, 1, k, 8, 1, false));
+        part.setUniqueId(900 + k);
+        parts.push_back(part);
+    }
+    update({named(150, "Renamed")}, parts, {named(3, "D3"), named(120, "D120"), named(2, "D2"), named(201, "gone")});
+    update({}, {named(300, "Last")}, {named(199, "D199")});
+
+    std::set<long long> expected;
+    for (long long id = 1; id <= 200; ++id) expected.insert(id);
+    for (long long id : {2LL, 3LL, 120LL, 199LL}) expected.erase(id);
+    expected.insert({parentId, 900, 901, 902, 300});
+    ASSERT_EQ(model->rowCount(), (int)expected.size());
+    std::set<long long> listed;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const long long id = model->index(row, 4).data(TrellNetDeviceItem::UniqueIdRole).toLongLong();
+        listed.insert(id);
+        EXPECT_EQ(model->rowOf(id), row) << "device " << id;
+    }
+    EXPECT_EQ(listed, expected);
+    for (long long id : {2LL, 3LL, 120LL, 199LL, 201LL}) EXPECT_EQ(model->rowOf(id), -1) << "device " << id;
+    EXPECT_EQ(cell(150, 0), "Renamed");
+    EXPECT_EQ(model->rowOf(parentId) - 1, model->rowOf(902)) << "the parts go just above their unit";
+    EXPECT_EQ(model->rowOf(300), model->rowCount() - 1);
 }
 
 TEST_F(DeviceListTest, NumericColumnsSortAsNumbers) {

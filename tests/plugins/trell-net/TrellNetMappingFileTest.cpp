@@ -484,3 +484,100 @@ TEST_F(TrellNetMappingFile, TheFullNodeTableAtItsLongestIsSavedWithinTheLimitAnd
     ASSERT_EQ(0, loadAll(withTemplates, loaded));
     EXPECT_EQ(1024u, loaded.templates.size());
 }
+
+// Every output of a full node table, through the plug-in's table, names the
+// window it is: the right node's id, its output number and its placement; and
+// after a change to one node's windows every later output moves along.
+TEST_F(TrellNetMappingFile, EveryOutputOfAFullTableReadsItsOwnWindowBeforeAndAfterAChange) {
+    constexpr uint32_t kFirstId = 7000, kMaker = 3;
+    // A node describes 31 outputs at most: its window of output 31 has no LEDs
+    // and is no output.
+    constexpr int kSilent = 31;
+    std::string text = "<Mapping resolution=\"1024,1024\">\n";
+    for (int node = 0; node < kTrellMaxDevices; ++node) {
+        text += "<Node><Trell-Net id=\"" + std::to_string(kFirstId + node) + "\" manufacturer=\"" +
+                std::to_string(kMaker) + "\"/><num_outputs>31</num_outputs><numformats>1</numformats>"
+                                         "<groupsize>4</groupsize><Format><formatid>1</formatid></Format>";
+        for (int o = 0; o < kSilent; ++o)
+            text += "<Output><index>" + std::to_string(o) +
+                    "</index><size>10,1</size><formatid>1</formatid></Output>";
+        text += "</Node>\n";
+    }
+    for (int node = 0; node < kTrellMaxDevices; ++node)
+        for (int w = 0; w < kTrellMaxWindows; ++w)
+            text += "<Element><VideoMapping><center>" + std::to_string((node + 1) * 256) + "," +
+                    std::to_string((w + 1) * 256) + "</center><size>256,256</size></VideoMapping><Trell-Net id=\"" +
+                    std::to_string(kFirstId + node) + "\" manufacturer=\"" + std::to_string(kMaker) + "\"><output>" +
+                    std::to_string(w) + "</output></Trell-Net></Element>\n";
+    text += "</Mapping>\n";
+    writeText(path, text);
+
+    TrellNetPluginLoader plugin(std::string(LUMIVANE_TEST_PLUGIN_DIR) + "Trell-Net.so");
+    TrellNetService* t = plugin.table();
+    ASSERT_NE(nullptr, t) << plugin.error();
+    t->Start();
+    ASSERT_EQ(0, t->LoadMapping(path.c_str()));
+
+    struct Window {
+        int node, output;
+    };
+    std::vector<int> windowsOf(kTrellMaxDevices, kTrellMaxWindows);
+    auto expected = [&] {
+        std::vector<Window> list;
+        for (int node = 0; node < kTrellMaxDevices; ++node)
+            for (int w = 0; w < windowsOf[node]; ++w)
+                if (w != kSilent) list.push_back({node, w});
+        return list;
+    };
+    auto check = [&](const char* when, int changedNode) {
+        const std::vector<Window> list = expected();
+        ASSERT_EQ((int)list.size(), t->GetNumOutputs()) << when;
+        int wrong = 0;
+        for (int i = 0; i < (int)list.size() && wrong < 5; ++i) {
+            TrellNetInfo info{};
+            const bool read = t->ReadTrellNetInfo(i, &info) == 0;
+            const Window& w = list[i];
+            const bool placed = w.node == changedNode ||
+                                (info.centerX == (w.node + 1) * 256 && info.centerY == (w.output + 1) * 256);
+            if (read && info.trellNetId == kFirstId + w.node && info.outputNumber == w.output && placed &&
+                t->GetNumOfOutputs(i) == windowsOf[w.node])
+                continue;
+            ++wrong;
+            ADD_FAILURE() << when << ": output " << i << " reads node id " << info.trellNetId << " output "
+                          << info.outputNumber << ", expected node " << w.node << " output " << w.output;
+        }
+        TrellNetInfo beyond{};
+        EXPECT_EQ(-1, t->ReadTrellNetInfo((int)list.size(), &beyond)) << when;
+    };
+    check("as loaded", -1);
+
+    // Node 5 keeps 10 windows: the outputs of the nodes after it move up.
+    const int firstOfNode5 = 5 * kSilent;
+    t->SetNumOfOutputs(firstOfNode5, 10);
+    windowsOf[5] = 10;
+    check("after node 5 kept 10 windows", 5);
+
+    // Reads between two changes do not hold the list of before the second.
+    t->SetNumOfOutputs(firstOfNode5, kTrellMaxWindows);
+    windowsOf[5] = kTrellMaxWindows;
+    check("after node 5 has all its windows again", 5);
+    t->Stop();
+
+    // The node records name the interfaces, with the list kept or not.
+    TrellServer server("");
+    ASSERT_EQ(0, LoadMapping(globalsInto, deviceInto, nullptr, interfaceInto, path.c_str(), &server));
+    for (bool kept : {true, false}) {
+        server.keepOutputIndex(kept);
+        ASSERT_EQ(kTrellMaxDevices, server.getNumInterfaces()) << "kept " << kept;
+        for (int iface = 0; iface <= kTrellMaxDevices; ++iface) {
+            uint32_t maker = 0, id = 0, outputs = 0, major = 0, minor = 0, type = 0;
+            const int read = server.getInterfaceOutputDescription(iface, maker, id, outputs, major, minor, type);
+            if (iface == kTrellMaxDevices) {
+                EXPECT_NE(0, read) << "beyond the list, kept " << kept;
+                continue;
+            }
+            ASSERT_EQ(0, read) << "kept " << kept;
+            ASSERT_EQ(kFirstId + iface, id) << "interface " << iface << ", kept " << kept;
+        }
+    }
+}

@@ -390,42 +390,61 @@ int TrellNetServerState() {
     return gServer->streamingAllowed() && !gServer->getServerPool().areOtherServersStreaming() ? 1 : 0;
 }
 
+// Table entries wrapped by reads() only read the server, so the output list it
+// builds for their lookups stays right until an entry wrapped by changes()
+// runs: a full node table answers its 16,384 outputs without a walk per lookup.
+template <auto Entry>
+struct Wrapped;
+template <typename R, typename... A, R (*Entry)(A...)>
+struct Wrapped<Entry> {
+    static R reads(A... a) {
+        if (gServer) gServer->keepOutputIndex(true);
+        return Entry(a...);
+    }
+    static R changes(A... a) {
+        if (gServer) gServer->keepOutputIndex(false);
+        return Entry(a...);
+    }
+};
+#define TRELLNET_READS(name) Wrapped<name>::reads
+#define TRELLNET_CHANGES(name) Wrapped<name>::changes
+
 void InitEmptyService() {
     TrellNetService& t = gEmptyServices.table;
     t.version = kTrellNetServiceVersion;
     for (int32_t& r : t.reserved) r = 0;
     t.Start = Start;
     t.Stop = Stop;
-    t.SendBitMapToPanels = SendBitMapToPanels;
-    t.GetNumOutputs = GetNumOutputs;
-    t.ReadTrellNetInfo = ReadTrellNetInfo;
-    t.UpdateTrellNetInfo = UpdateTrellNetInfo;
-    t.LoadMapping = LoadMapping;
-    t.GetOutputWidth = GetOutputWidth;
-    t.GetOutputHeight = GetOutputHeight;
-    t.SaveMapping = SaveMapping;
-    t.GetIPAddress = GetIPAddress;
-    t.GetDeviceNames = GetDeviceNames;
-    t.GetNumOfOutputs = GetNumOfOutputs;
-    t.SetNumOfOutputs = SetNumOfOutputs;
-    t.SelectDeviceOutput = SelectDeviceOutput;
-    t.AddSelectDeviceOutput = AddSelectDeviceOutput;
-    t.UnselectDeviceOutput = UnselectDeviceOutput;
-    t.UnselectDevicesOutputs = UnselectDevicesOutputs;
-    t.IsOutputSelected = IsOutputSelected;
-    t.UpdateSelectionBlinkCounters = UpdateSelectionBlinkCounters;
-    t.IsDeviceAlive = IsDeviceAlive;
-    t.SetSelectionMode = SetSelectionMode;
-    t.ClearDeviceList = ClearDeviceList;
-    t.GetNumInterfaces = GetNumInterfaces;
-    t.GetInterfaceNames = GetInterfaceNames;
-    t.GetInterfaceOutputDescription = GetInterfaceOutputDescription;
-    t.GetInterfaceFormatMainDescription = GetInterfaceFormatMainDescription;
-    t.GetInterfaceFormatIndexDescription = GetInterfaceFormatIndexDescription;
-    t.SetInterfaceOutputIndexState = SetInterfaceOutputIndexState;
-    t.GetInterfaceOutputIndexState = GetInterfaceOutputIndexState;
-    t.SplitDevice = SplitDevice;
-    t.TrellNetServerState = TrellNetServerState;
+    t.SendBitMapToPanels = TRELLNET_CHANGES(SendBitMapToPanels);
+    t.GetNumOutputs = TRELLNET_READS(GetNumOutputs);
+    t.ReadTrellNetInfo = TRELLNET_READS(ReadTrellNetInfo);
+    t.UpdateTrellNetInfo = TRELLNET_CHANGES(UpdateTrellNetInfo);
+    t.LoadMapping = TRELLNET_CHANGES(LoadMapping);
+    t.GetOutputWidth = TRELLNET_READS(GetOutputWidth);
+    t.GetOutputHeight = TRELLNET_READS(GetOutputHeight);
+    t.SaveMapping = TRELLNET_READS(SaveMapping);
+    t.GetIPAddress = TRELLNET_READS(GetIPAddress);
+    t.GetDeviceNames = TRELLNET_READS(GetDeviceNames);
+    t.GetNumOfOutputs = TRELLNET_READS(GetNumOfOutputs);
+    t.SetNumOfOutputs = TRELLNET_CHANGES(SetNumOfOutputs);
+    t.SelectDeviceOutput = TRELLNET_CHANGES(SelectDeviceOutput);
+    t.AddSelectDeviceOutput = TRELLNET_CHANGES(AddSelectDeviceOutput);
+    t.UnselectDeviceOutput = TRELLNET_CHANGES(UnselectDeviceOutput);
+    t.UnselectDevicesOutputs = TRELLNET_CHANGES(UnselectDevicesOutputs);
+    t.IsOutputSelected = TRELLNET_READS(IsOutputSelected);
+    t.UpdateSelectionBlinkCounters = TRELLNET_CHANGES(UpdateSelectionBlinkCounters);
+    t.IsDeviceAlive = TRELLNET_READS(IsDeviceAlive);
+    t.SetSelectionMode = TRELLNET_CHANGES(SetSelectionMode);
+    t.ClearDeviceList = TRELLNET_CHANGES(ClearDeviceList);
+    t.GetNumInterfaces = TRELLNET_READS(GetNumInterfaces);
+    t.GetInterfaceNames = TRELLNET_READS(GetInterfaceNames);
+    t.GetInterfaceOutputDescription = TRELLNET_READS(GetInterfaceOutputDescription);
+    t.GetInterfaceFormatMainDescription = TRELLNET_READS(GetInterfaceFormatMainDescription);
+    t.GetInterfaceFormatIndexDescription = TRELLNET_READS(GetInterfaceFormatIndexDescription);
+    t.SetInterfaceOutputIndexState = TRELLNET_CHANGES(SetInterfaceOutputIndexState);
+    t.GetInterfaceOutputIndexState = TRELLNET_READS(GetInterfaceOutputIndexState);
+    t.SplitDevice = TRELLNET_CHANGES(SplitDevice);
+    t.TrellNetServerState = TRELLNET_READS(TrellNetServerState);
 }
 
 int initTrellNet(EffectCommunicator*) {
@@ -473,6 +492,7 @@ TRELLNET_EXPORT void SendPixelsToPanels(unsigned char* pixels) {
     map.bounds = {0, 0, (int16_t)gBufferHeight, (int16_t)gBufferWidth};
     map.rowBytes = gBufferWidth * 4;
     const int width = gBufferWidth, height = gBufferHeight;
+    if (gServer) gServer->keepOutputIndex(false);
     SendBitMapToPanels(&map);
     gBufferWidth = width;
     gBufferHeight = height;
@@ -484,7 +504,9 @@ TRELLNET_EXPORT double GetParameterDefaultValue() { return 0.0; }
 TRELLNET_EXPORT void SetParameterValue() {}
 
 TRELLNET_EXPORT int GetDeviceOutputPosition(int output, const TrellDeviceSetUp& setup) {
-    if (!gServer || output < 0 || output >= gServer->getNumOutputs()) return -1;
+    if (!gServer) return -1;
+    gServer->keepOutputIndex(false);
+    if (output < 0 || output >= gServer->getNumOutputs()) return -1;
     mappingEdited();
     return gServer->getDeviceOutputPosition(output, setup);
 }

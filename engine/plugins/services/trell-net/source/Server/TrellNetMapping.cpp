@@ -19,35 +19,60 @@ int windowCount(const TrellDevice& d) {
     return d.num_windows_ < 0 ? 0 : d.num_windows_ > kTrellMaxWindows ? kTrellMaxWindows : d.num_windows_;
 }
 
+// Calls visit(output, node, window) for every output in order, until it answers false.
+template <typename Visit>
+void forEachOutput(const std::vector<TrellDevice>& devices, int count, Visit visit) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const TrellDevice& d = devices[(size_t)i];
+        for (int k = 0; k < windowCount(d); ++k)
+            if (windowIsOutput(d, k) && !visit(n++, i, k)) return;
+    }
+}
+
 }  // namespace
 
+void TrellServer::keepOutputIndex(bool keep) {
+    keep_output_index_ = keep;
+    if (keep) return;
+    output_index_built_ = interface_index_built_ = false;
+    output_index_.clear();
+    interface_index_.clear();
+}
+
 int TrellServer::getNumOutputs() const {
-    int n = 0;
-    for (int i = 0; i < num_devices_; ++i) {
-        const TrellDevice& d = devices_[i];
-        for (int k = 0; k < windowCount(d); ++k)
-            if (windowIsOutput(d, k)) ++n;
+    if (keep_output_index_) {
+        if (!output_index_built_) {
+            output_index_.clear();
+            forEachOutput(devices_, num_devices_, [this](int, int node, int window) {
+                output_index_.emplace_back(node, window);
+                return true;
+            });
+            output_index_built_ = true;
+        }
+        return (int)output_index_.size();
     }
+    int n = 0;
+    forEachOutput(devices_, num_devices_, [&n](int, int, int) { return ++n, true; });
     return n;
 }
 
 bool TrellServer::getDeviceIndex(int output, int& node, int& window) const {
     node = window = -1;
     if (output < 0) return false;
-    int n = 0;
-    for (int i = 0; i < num_devices_; ++i) {
-        const TrellDevice& d = devices_[i];
-        for (int k = 0; k < windowCount(d); ++k) {
-            if (!windowIsOutput(d, k)) continue;
-            if (n == output) {
-                node = i;
-                window = k;
-                return true;
-            }
-            ++n;
-        }
+    if (keep_output_index_) {
+        if (output >= getNumOutputs()) return false;
+        node = output_index_[(size_t)output].first;
+        window = output_index_[(size_t)output].second;
+        return true;
     }
-    return false;
+    forEachOutput(devices_, num_devices_, [&](int n, int i, int k) {
+        if (n != output) return true;
+        node = i;
+        window = k;
+        return false;
+    });
+    return node >= 0;
 }
 
 void TrellServer::setMappingGlobals(const TrellMappingGlobals& globals) {

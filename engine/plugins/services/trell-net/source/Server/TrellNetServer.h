@@ -67,6 +67,11 @@ public:
     // Output list and mapping space.
     int getNumOutputs() const;
     bool getDeviceIndex(int output, int& node, int& window) const;
+    // While kept, the output list (and the interface list) is built once and
+    // reused by the lookups (otherwise each one walks every window of every
+    // node). Only a caller that changes nothing between lookups may keep it;
+    // false drops it.
+    void keepOutputIndex(bool keep);
     void setMappingGlobals(const TrellMappingGlobals& globals);
     void initSamplingWindow(int node, int window, int count);
     void calcOutputWindowFromXMLDatas(int node, int window);
@@ -333,6 +338,14 @@ private:
     int discovery_post_processed_ = 0;
     std::vector<TrellDevice> devices_;
     int num_devices_ = 0;
+    bool keep_output_index_ = false;
+    mutable bool output_index_built_ = false;
+    // (node, window) of each output, in output order.
+    mutable std::vector<std::pair<int, int>> output_index_;
+    // The node of each interface, in interface order; kept along with the above.
+    mutable bool interface_index_built_ = false;
+    mutable std::vector<int> interface_index_;
+    void buildInterfaceIndex() const;
     int streaming_allowed_ = 1;
     uint32_t frame_count_ = 0;
     uint64_t boot_id_ = 0;

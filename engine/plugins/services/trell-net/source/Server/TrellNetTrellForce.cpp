@@ -186,6 +186,10 @@ uint32_t TrellServer::getDroppedFrameCounterForOutput(int node) const {
 }
 
 int TrellServer::getNumInterfaces() const {
+    if (keep_output_index_) {
+        buildInterfaceIndex();
+        return (int)interface_index_.size();
+    }
     int n = 0;
     for (int i = 0; i < num_devices_; ++i)
         if (devices_[i].outputs_record_) ++n;
@@ -194,6 +198,10 @@ int TrellServer::getNumInterfaces() const {
 
 int TrellServer::getInterfaceIndex(int iface) const {
     if (iface < 0) return -1;
+    if (keep_output_index_) {
+        buildInterfaceIndex();
+        return iface < (int)interface_index_.size() ? interface_index_[(size_t)iface] : -1;
+    }
     int n = 0;
     for (int i = 0; i < num_devices_; ++i) {
         if (!devices_[i].outputs_record_) continue;
@@ -201,6 +209,14 @@ int TrellServer::getInterfaceIndex(int iface) const {
         ++n;
     }
     return -1;
+}
+
+void TrellServer::buildInterfaceIndex() const {
+    if (interface_index_built_) return;
+    interface_index_.clear();
+    for (int i = 0; i < num_devices_; ++i)
+        if (devices_[i].outputs_record_) interface_index_.push_back(i);
+    interface_index_built_ = true;
 }
 
 void TrellServer::getInterfaceName(int iface, char* text, int size) const {
