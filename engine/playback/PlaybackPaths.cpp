@@ -5,6 +5,7 @@
 #include "core/FileSystemService.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
+#include "playback/MediaFiles.h"
 
 namespace {
 
@@ -53,8 +54,4 @@ bool PlaybackPaths::isPatternNameAllowed(const std::string& name, bool log) {
     return false;
 }
 
-bool PlaybackPaths::isPatternPresent(const std::string& name) {
-    std::string path = patternPath(name);
-    struct stat info;
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+bool PlaybackPaths::isPatternPresent(const std::string& name) { return MediaFiles::exists(patternPath(name)); }
