@@ -30,8 +30,10 @@ rlim_t kernelCeiling() {
 
 // Counting lists every descriptor: done only when the estimate comes near the
 // reserve, since media files open and close all the time.
+// A count is kept only for the limit it was taken under.
 std::mutex gMutex;
 long gCounted = -1;
+long gCountedUnder = -1;
 long gGrantedSince = 0;
 
 }  // namespace
@@ -79,9 +81,10 @@ bool OpenFiles::mayOpen(int count) {
     if (limit < 0) return true;
     long reserve = reserveFor(limit);
     std::lock_guard<std::mutex> guard(gMutex);
-    long estimate = gCounted < 0 ? -1 : gCounted + gGrantedSince;
+    long estimate = gCounted < 0 || gCountedUnder != limit ? -1 : gCounted + gGrantedSince;
     if (estimate < 0 || limit - (estimate + count) < 2 * reserve) {
         gCounted = countOpen();
+        gCountedUnder = limit;
         gGrantedSince = 0;
         estimate = gCounted;
     }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -224,6 +226,11 @@ TEST_F(SourceTest, VideoIsNotOpenedIntoTheReserve) {
     SystemVideoPlayback leaf(element.get(), attributes, std::make_shared<ZoneDestinationRectangleCalculator>(attributes));
     ASSERT_TRUE(leaf.isPlayable());
 
+    // However few descriptors the runner leaves open, enough are held here
+    // that a quarter of the limit (the reserve) is more than what is left.
+    std::vector<int> held;
+    for (int i = 0; i < 16; ++i) held.push_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(std::count(held.begin(), held.end(), -1), 0);
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit low = saved;
@@ -237,6 +244,7 @@ TEST_F(SourceTest, VideoIsNotOpenedIntoTheReserve) {
     }
     const bool openedShort = leaf.hasPlayer();
     setrlimit(RLIMIT_NOFILE, &saved);
+    for (int descriptor : held) ::close(descriptor);
     EXPECT_FALSE(openedShort);
     EXPECT_EQ(counting->open, 0);
     auto errors = logger->errors();
