@@ -166,10 +166,7 @@ QString joinStyleSheets(const QString& mainSheet, const QString& platformSheet) 
     return main;
 }
 
-void loadStyleSheets(QWidget* window) {
-    if (!window) return;
-    QString sheet = joinStyleSheets(kMainStyleSheet, kPlatformStyleSheet);
-    if (!sheet.isEmpty()) window->setStyleSheet(sheet);
+void loadApplicationStyleSheet() {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!application) return;
     QString dialogs;
@@ -179,6 +176,13 @@ void loadStyleSheets(QWidget* window) {
     } else
         trace().UserError("The dialogs style sheet %s is missing; dialogs and menus keep the platform's look",
                           kDialogStyleSheet);
+}
+
+void loadStyleSheets(QWidget* window) {
+    if (!window) return;
+    loadApplicationStyleSheet();
+    QString sheet = joinStyleSheets(kMainStyleSheet, kPlatformStyleSheet);
+    if (!sheet.isEmpty()) window->setStyleSheet(sheet);
 }
 
 void postApplicationGeometryRequest(QWidget* window) {
@@ -220,6 +224,7 @@ int runProgram(int argc, char* argv[], const char* revision, const char* buildDa
     shutdown.setTranslator(translator);
     shutdown.setApplication(model);
     model.reset();
+    loadApplicationStyleSheet();
     shutdown.setMainWindow(std::make_unique<QuillamapInterface>());
     QWidget* window = shutdown.getMainWindow();
     signalWatcher.watch(window);

@@ -68,7 +68,12 @@ QPixmap createSplashPixmap();
 // The main sheet followed by the platform sheet, each read as Latin-1; an
 // empty text when the main sheet cannot be read. Each missing file is logged.
 QString joinStyleSheets(const QString& mainSheet, const QString& platformSheet);
-// The joined sheets to the window, the dialogs sheet to the application.
+// The dialogs sheet to the application, once. Given before the main window
+// is made, its widgets are polished under it as they are first shown; given
+// later, every widget there is is polished again.
+void loadApplicationStyleSheet();
+// The dialogs sheet to the application (unless it has it already), then the
+// joined sheets to the window.
 void loadStyleSheets(QWidget* window);
 
 // Asks the engine for the stored window geometry, giving it the available
