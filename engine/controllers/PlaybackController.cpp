@@ -254,12 +254,26 @@ void PlaybackController::sendFrameReadyEvent(Signal signal, std::shared_ptr<Fram
     EventBus::Instance().postEvent(event);
 }
 
+std::shared_ptr<CBitMap> PlaybackController::blackCanvas(int width, int height) {
+    std::lock_guard<std::mutex> guard(blackCanvasLock);
+    if (!keptBlackCanvas || keptBlackWidth != width || keptBlackHeight != height) {
+        keptBlackCanvas = blackBitMap(videoService.get(), width, height);
+        keptBlackWidth = width;
+        keptBlackHeight = height;
+    }
+    return keptBlackCanvas;
+}
+
 void PlaybackController::sendBitmapToTrellNetOutput(std::shared_ptr<Frame> frame) {
     // Without the Trell-Net plug-in there is no LED output to feed.
     std::shared_ptr<TrellNetServiceWrapper> output = services().getTrellNetService();
     if (!output) return;
-    std::shared_ptr<CBitMap> bitmap =
-        scaleFrameBitMap(frame, attributes->getCanvasWidth(), attributes->getCanvasHeight());
+    const int width = attributes->getCanvasWidth();
+    const int height = attributes->getCanvasHeight();
+    // The output only reads what it is sent, so black needs no fresh canvas.
+    std::shared_ptr<CBitMap> bitmap = hasArea(frame ? frame->getBitMap() : nullptr) && blitterService
+                                          ? scaleFrameBitMap(frame, width, height)
+                                          : blackCanvas(width, height);
     if (bitmap) output->sendBitmap(bitmap.get());
 }
 

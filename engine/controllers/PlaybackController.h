@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "bitmap.h"
@@ -139,6 +140,13 @@ protected:
     bool blackAfterShownFrames() { return framesShown.exchange(false); }
 
 private:
+    // A black canvas for the LED output while nothing is shown, kept while
+    // the canvas keeps its size: the output is fed at every tick.
+    std::shared_ptr<CBitMap> blackCanvas(int width, int height);
+    std::mutex blackCanvasLock;
+    std::shared_ptr<CBitMap> keptBlackCanvas;
+    int keptBlackWidth = 0;
+    int keptBlackHeight = 0;
     // Handles an event of one of the transport signals; false for any other.
     bool handlePreviewTransport(const std::shared_ptr<Event>& event, const PreviewTransportSignals& transport);
 

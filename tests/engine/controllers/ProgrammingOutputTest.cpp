@@ -17,6 +17,7 @@
 #include "model/PatternFile.h"
 #include "model/Sequence.h"
 #include "model/VisualDimension.h"
+#include "playback/commands/ChangeCanvasSizeCommand.h"
 
 namespace {
 
@@ -134,6 +135,35 @@ TEST_F(ProgrammingOutputTest, APlayedOnceSequenceEndsInBlackWithTheCursorBackAtT
     EXPECT_EQ(recorder->values(PlaybackCell), (std::vector<int>{0, 2, 0}));
     EXPECT_EQ(reportedStates(), (std::vector<PlayStates>{PLAY_STATE_PLAY, PLAY_STATE_STOP}))
         << "the state restored on entry, then the end, once";
+}
+
+// While nothing is shown the LED output is still fed, black at the canvas
+// size, at every tick; a canvas that changes size is fed at its new size.
+TEST_F(ProgrammingOutputTest, AStoppedOutputIsFedBlackAtTheCanvasSizeAsTheCanvasChanges) {
+    addLayer({solid("FF0000", 0, 16)});
+    enter(PLAY_STATE_STOP);
+    run(3);
+    auto sent = leds->sent();
+    ASSERT_GE(sent.size(), 3u);
+    for (const auto& frame : sent) {
+        EXPECT_EQ(frame.width, 64);
+        EXPECT_EQ(frame.height, 32);
+        EXPECT_EQ(frame.centre, 0u);
+    }
+    controller->queuePlaybackCommand(std::make_shared<ChangeCanvasSizeCommand>(controller.get(), 96, 48));
+    run(2);
+    sent = leds->sent();
+    EXPECT_EQ(sent.back().width, 96);
+    EXPECT_EQ(sent.back().height, 48);
+    EXPECT_EQ(sent.back().centre, 0u);
+    // Played and stopped again: the black after the red is black all over.
+    controller->changePlayState(PLAY_STATE_LOOP);
+    run(2);
+    EXPECT_EQ(leds->sent().back().centre, kRed);
+    controller->changePlayState(PLAY_STATE_STOP);
+    run(2);
+    EXPECT_EQ(leds->sent().back().width, 96);
+    EXPECT_EQ(leds->sent().back().centre, 0u);
 }
 
 TEST_F(ProgrammingOutputTest, TheFrameRateReadingFollowsTheOutputRate) {
