@@ -50,12 +50,39 @@ void renderPattern(benchmark::State& state, const std::string& path, int width, 
     t->ScriptRelease(context);
 }
 
+// A pattern visual's load once its script has been compiled: a fresh
+// engine given the kept byte code, its globals and init() run, then released.
+// Every shipped pattern in turn.
+void loadCompiledPattern(benchmark::State& state, const std::vector<std::string>& paths) {
+    TrellScriptService* t = table();
+    if (!t || paths.empty()) {
+        state.SkipWithError("the plug-in did not start or there are no patterns");
+        return;
+    }
+    for (const std::string& path : paths)
+        if (void* warm = t->LoadScript(path.c_str(), 256, 128)) t->ScriptRelease(warm);
+    size_t next = 0;
+    for (auto _ : state) {
+        void* context = t->LoadScript(paths[next].c_str(), 256, 128);
+        if (!context) {
+            state.SkipWithError("a pattern did not load");
+            return;
+        }
+        t->ScriptInitWithTime(context, 0);
+        t->ScriptRelease(context);
+        next = (next + 1) % paths.size();
+    }
+}
+
 int registerPatterns() {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(TRELLSCRIPT_PATTERN_DIR, ec))
         if (entry.path().extension() == ".ks") names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(std::string(TRELLSCRIPT_PATTERN_DIR) + name);
+    benchmark::RegisterBenchmark("load_compiled", loadCompiledPattern, paths)->Unit(benchmark::kMillisecond);
     for (const std::string& name : names)
         for (auto [w, h] : {std::pair{256, 128}, std::pair{1024, 512}}) {
             std::string label = name.substr(0, name.size() - 3) + "/" + std::to_string(w) + "x" + std::to_string(h);

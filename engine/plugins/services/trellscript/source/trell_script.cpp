@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,24 +116,88 @@ void ReturnContext(asIScriptEngine*, asIScriptContext* execution, void*) {
     execution->Release();
 }
 
-void* compilerThreadMain(void* work) {
-    (*static_cast<std::function<void()>*>(work))();
-    // The script library's per-thread data goes with the thread.
-    asThreadCleanup();
-    return nullptr;
-}
+// One thread with kCompilerStackBytes of stack loads every script, one at a
+// time, for whichever thread asks: a thread of its own for each load would
+// map and unmap that stack every time, which costs every core a flush of its
+// address translations, and a show loads a pattern per visual.
+class CompilerThread {
+public:
+    ~CompilerThread() {
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            if (!started) return;
+            stopping = true;
+        }
+        wake.notify_all();
+        pthread_join(thread, nullptr);
+    }
 
-// Runs work on a thread with kCompilerStackBytes of stack and waits for it;
-// false when there is no such thread to be had.
-bool runOnCompilerStack(std::function<void()> work) {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return false;
-    pthread_t thread;
-    bool started = pthread_attr_setstacksize(&attributes, kCompilerStackBytes) == 0 &&
-                   pthread_create(&thread, &attributes, &compilerThreadMain, &work) == 0;
-    pthread_attr_destroy(&attributes);
-    if (started) pthread_join(thread, nullptr);
-    return started;
+    // Runs work there and waits for it; false when the thread cannot be had.
+    bool run(const std::function<void()>& work) {
+        if (onCompilerThread) {
+            work();
+            return true;
+        }
+        std::lock_guard<std::mutex> one(callers);
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!started && !start()) return false;
+        job = &work;
+        wake.notify_all();
+        done.wait(lock, [this] { return job == nullptr; });
+        return true;
+    }
+
+private:
+    bool start() {
+        pthread_attr_t attributes;
+        if (pthread_attr_init(&attributes) != 0) return false;
+        started = pthread_attr_setstacksize(&attributes, kCompilerStackBytes) == 0 &&
+                  pthread_create(&thread, &attributes, &CompilerThread::main, this) == 0;
+        pthread_attr_destroy(&attributes);
+        return started;
+    }
+
+    static void* main(void* self) {
+        onCompilerThread = true;
+        static_cast<CompilerThread*>(self)->serve();
+        // The script library's per-thread data goes with the thread.
+        asThreadCleanup();
+        return nullptr;
+    }
+
+    void serve() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return job != nullptr || stopping; });
+            if (!job) return;
+            const std::function<void()>* work = job;
+            lock.unlock();
+            (*work)();
+            lock.lock();
+            job = nullptr;
+            done.notify_all();
+        }
+    }
+
+    // One caller's work at a time.
+    std::mutex callers;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable done;
+    const std::function<void()>* job = nullptr;
+    bool stopping = false;
+    bool started = false;
+    pthread_t thread{};
+    static thread_local bool onCompilerThread;
+};
+
+thread_local bool CompilerThread::onCompilerThread = false;
+
+// Runs work on the compiler's thread and waits for it; false when there is no
+// such thread to be had.
+bool runOnCompilerStack(const std::function<void()>& work) {
+    static CompilerThread compiler;
+    return compiler.run(work);
 }
 
 void ScriptMessageCallback(const asSMessageInfo* message, void* parameter) {
