@@ -164,6 +164,9 @@ void Stop() {
         delete gServer;
         gServer = nullptr;
     }
+    // Made again by the next start.
+    delete gStatistics;
+    gStatistics = nullptr;
     TrellNetStopLog();
 }
 
