@@ -119,7 +119,8 @@ void ReturnContext(asIScriptEngine*, asIScriptContext* execution, void*) {
 // One thread with kCompilerStackBytes of stack loads every script, one at a
 // time, for whichever thread asks: a thread of its own for each load would
 // map and unmap that stack every time, which costs every core a flush of its
-// address translations, and a show loads a pattern per visual.
+// address translations, and a show loads a pattern per visual. It waits for
+// work until the plug-in is unloaded (or the process ends).
 class CompilerThread {
 public:
     ~CompilerThread() {
@@ -158,6 +159,8 @@ private:
     }
 
     static void* main(void* self) {
+        // A helper of the plug-in's, told apart from the program's own threads.
+        pthread_setname_np(pthread_self(), "script loader");
         onCompilerThread = true;
         static_cast<CompilerThread*>(self)->serve();
         // The script library's per-thread data goes with the thread.
