@@ -5,7 +5,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QCoreApplication>
 #include <QString>
+#include <QThreadPool>
 
 #include "ImageServices.h"
 #include "PluginEntry.h"
@@ -17,11 +19,23 @@ JpegService gTable{};
 
 StillImage* asImage(void* image) { return static_cast<StillImage*>(image); }
 
+// Qt converts and scales large pictures on the threads of its shared pool. In
+// a host that is not a Qt program nothing else owns that pool, and its idle
+// threads would outlive the plug-in's calls into the process's exit: they are
+// ended as each call that may have started them returns.
+struct PoolThreadsEndWithTheCall {
+    ~PoolThreadsEndWithTheCall() {
+        if (QCoreApplication::instance()) return;
+        if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
+    }
+};
+
 void logPath(const char* what, const char* path) {
     plugin_entry::log((QByteArray("JPEG: ") + what + " " + QByteArray(path ? path : "")).constData());
 }
 
 CBitMap* LoadJPG(const char* path) {
+    PoolThreadsEndWithTheCall poolThreads;
     if (!path || !*path) return nullptr;
     try {
         QString file = QString::fromUtf8(path);
@@ -38,6 +52,7 @@ CBitMap* LoadJPG(const char* path) {
 // The sequence menu shows a thumbnail mirrored top to bottom, so the rows are
 // stored bottom first: the picture comes out upright there.
 void SaveBmp(CBitMap* bitmap, const char* path) {
+    PoolThreadsEndWithTheCall poolThreads;
     if (!path || !*path) return;
     if (!bitmap || !bitmap->data || bitmap->bitsPerPixel != 32) {
         logPath("no 32-bit bitmap for thumbnail", path);
@@ -66,6 +81,7 @@ void SaveBmp(CBitMap* bitmap, const char* path) {
 }
 
 void* LoadImage(const char* path) {
+    PoolThreadsEndWithTheCall poolThreads;
     try {
         return StillImage::open(path);
     } catch (...) {
@@ -78,6 +94,7 @@ int GetImageSize(void* image, int& width, int& height) {
 }
 
 CBitMap* GetImageBitmap(void* image, int width, int height) {
+    PoolThreadsEndWithTheCall poolThreads;
     if (!image) return nullptr;
     try {
         return asImage(image)->bitmapAt(width, height);
