@@ -155,12 +155,13 @@ private:
         started = pthread_attr_setstacksize(&attributes, kCompilerStackBytes) == 0 &&
                   pthread_create(&thread, &attributes, &CompilerThread::main, this) == 0;
         pthread_attr_destroy(&attributes);
+        // A helper of the plug-in's, told apart from the program's own
+        // threads from the moment it exists.
+        if (started) pthread_setname_np(thread, "script loader");
         return started;
     }
 
     static void* main(void* self) {
-        // A helper of the plug-in's, told apart from the program's own threads.
-        pthread_setname_np(pthread_self(), "script loader");
         onCompilerThread = true;
         static_cast<CompilerThread*>(self)->serve();
         // The script library's per-thread data goes with the thread.
