@@ -293,8 +293,10 @@ TEST_F(EngineThreadTest, StopJoinsTheEngineAndDropsQueuedCommands) {
     EXPECT_FALSE(controller->isEngineRunning());
     EXPECT_FALSE(controller->getPlayback());
     EXPECT_EQ(tree->stops, 1);
+    // Counted before the start: the new engine may have slept already by the time it is asked.
+    const int sleptBefore = clock->sleepCount();
     controller->startEngineThread(true);
-    ASSERT_TRUE(clock->waitForSleeps(clock->sleepCount() + 1));
+    ASSERT_TRUE(clock->waitForSleeps(sleptBefore + 1));
     EXPECT_EQ(controller->taken(), (Shown{"empty"}));
 }
 
