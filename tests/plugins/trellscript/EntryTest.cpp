@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
+#include <vector>
 
 #include "ScriptWorld.h"
 
@@ -163,6 +165,40 @@ TEST_F(ControlTest, ThreadsThatRenderLeaveNothingBehind) {
         player.join();
     }
     EXPECT_EQ(t.ScriptGetControl(script)->duration, 500);
+}
+
+// Engine threads load patterns at once: every load is served, each script
+// gets its own globals, and what serves them is one thread of the plug-in's,
+// named apart from the program's threads, that stays for the next loads.
+TEST_F(ControlTest, ThreadsLoadingAtOnceAreServedOneAtATimeByTheLoaderThread) {
+    writeFile("own-duration.ks",
+              "int d = 100; void init() { d += 1; SetDuration(d); } void render() { ClearPort(); }");
+    const std::string path = ScriptWorld::get().folder + "own-duration.ks";
+    const int kThreads = 6;
+    std::vector<void*> loaded(kThreads, nullptr);
+    std::vector<int> durations(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            loaded[i] = t.LoadScript(path.c_str(), 32, 16);
+            if (!loaded[i]) return;
+            t.ScriptInitWithTime(loaded[i], 0);
+            durations[i] = t.ScriptGetControl(loaded[i])->duration;
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 0; i < kThreads; ++i) {
+        ASSERT_NE(loaded[i], nullptr) << "thread " << i;
+        contexts.push_back(loaded[i]);
+        EXPECT_EQ(durations[i], 101) << "thread " << i << ": globals of its own, initialised once";
+    }
+    int loaders = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == "script loader") ++loaders;
+    }
+    EXPECT_EQ(loaders, 1);
 }
 
 TEST_F(ControlTest, ShapeNamesStayInsideTheCallersBuffer) {
