@@ -130,6 +130,19 @@ bool listEntries(QuaZip& zip, const std::string& archive, std::vector<Entry>& en
     return true;
 }
 
+// Reads until size bytes or the end of the file: how many came, or -1.
+ssize_t readFull(int descriptor, char* data, size_t size) {
+    size_t have = 0;
+    while (have < size) {
+        ssize_t got = ::read(descriptor, data + have, size - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        have += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(have);
+}
+
 bool writeAll(int descriptor, const char* data, size_t size) {
     while (size > 0) {
         ssize_t written = ::write(descriptor, data, size);
@@ -213,20 +226,10 @@ bool sameContent(const std::string& a, const std::string& b) {
     bool same = second >= 0;
     std::vector<char> left(kChunk), right(kChunk);
     while (same) {
-        ssize_t got = ::read(first, left.data(), left.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            same = got == 0 && ::read(second, right.data(), 1) == 0;
-            break;
-        }
-        size_t have = 0;
-        while (have < static_cast<size_t>(got)) {
-            ssize_t more = ::read(second, right.data() + have, static_cast<size_t>(got) - have);
-            if (more < 0 && errno == EINTR) continue;
-            if (more <= 0) break;
-            have += static_cast<size_t>(more);
-        }
-        same = have == static_cast<size_t>(got) && std::memcmp(left.data(), right.data(), have) == 0;
+        const ssize_t got = readFull(first, left.data(), left.size());
+        same = got >= 0 && readFull(second, right.data(), right.size()) == got &&
+               std::memcmp(left.data(), right.data(), static_cast<size_t>(got)) == 0;
+        if (got <= 0) break;
     }
     if (first >= 0) ::close(first);
     if (second >= 0) ::close(second);
@@ -242,8 +245,7 @@ bool copyToNewFile(const std::string& source, const std::string& copy) {
     bool ok = out >= 0;
     std::vector<char> buffer(kChunk);
     while (ok) {
-        ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = readFull(in, buffer.data(), buffer.size());
         if (got <= 0) {
             ok = got == 0;
             break;
