@@ -194,6 +194,10 @@ void TerminationSignalWatcher::readSignal() {
     // From here a further signal means that the close hangs.
     closeState.store(SignalTakenUp);
     T_StaticSingleton<Trace>::Instance().UserLog("Closing on signal %d", received);
+    // Work stopped for the close left the model half built: the close writes
+    // none of it, the user's files stay as they were.
+    if (PendingClose::writesHeld())
+        T_StaticSingleton<Trace>::Instance().UserLog("The close saves nothing: the project was not fully opened");
     if (window) window->close();
     // Ends every running event loop, a dialog's included, also before the
     // main loop has started.

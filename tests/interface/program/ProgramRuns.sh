@@ -16,7 +16,8 @@
 #                    with status 0, the window layout of an earlier run kept
 #   long-open        a project whose active sequence holds 30,000 visuals:
 #                    one SIGTERM 10 s after the start closes the program within
-#                    30 s with status 0, the user's files as they were
+#                    30 s with status 0; the user's files stay as they were
+#                    when the open was stopped for it
 # A close is timed from the program's "Closing on signal" line, not from the
 # signal: a start on a loaded machine (a sanitizer build beside another build)
 # may take most of a minute before the program takes a signal up. The start
@@ -297,8 +298,16 @@ long-open)
   check_clean_end 1
   logged "ends the program at once" && fail "a single signal ended the program at once"
   changes=$(seed_changes)
-  [ -z "$changes" ] || fail "the close after a stopped open wrote the user's files: $changes"
-  if logged "stopped: the program is closing"; then how="stopping its open"; else how="after its open"; fi
+  if logged "The close saves nothing"; then
+    [ -z "$changes" ] || fail "the close after a stopped open wrote the user's files: $changes"
+    how="stopping its open"
+  else
+    # A machine quick enough to finish the open before the signal closes as
+    # after any open: it saves the LED mapping, which this project had none of.
+    changes=$(printf '%s\n' "$changes" | grep -vxF "added: ./Mapping.trn")
+    [ -z "$changes" ] || fail "the close after a whole open changed the user's files: $changes"
+    how="after its open"
+  fi
   echo "SIGTERM 10 s after the start closed the program $how in $((SECONDS - signalled)) s with status 0"
   ;;
 no-plugins)
