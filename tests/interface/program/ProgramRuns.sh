@@ -303,9 +303,13 @@ long-open)
     how="stopping its open"
   else
     # A machine quick enough to finish the open before the signal closes as
-    # after any open: it saves the LED mapping, which this project had none of.
-    changes=$(printf '%s\n' "$changes" | grep -vxF "added: ./Mapping.trn")
+    # after any open: it saves the program's settings and the LED mapping,
+    # which this project had none of; the project's own files stay.
+    changes=$(printf '%s\n' "$changes" \
+      | grep -vxF -e "added: ./Mapping.trn" -e "changed: ./.config/Lumivane/Settings.xml")
     [ -z "$changes" ] || fail "the close after a whole open changed the user's files: $changes"
+    grep -qF "<project>Large</project>" "$work/home/.config/Lumivane/Settings.xml" \
+      || fail "the close after a whole open lost the open project from the settings"
     how="after its open"
   fi
   echo "SIGTERM 10 s after the start closed the program $how in $((SECONDS - signalled)) s with status 0"
