@@ -7,6 +7,7 @@
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
 #include "model/PatternFile.h"
+#include "playback/MediaFiles.h"
 #include "playback/PlaybackPaths.h"
 #include "playback/PlaybackVisitor.h"
 #include "services/TrellScriptServiceWrapper.h"
@@ -37,9 +38,10 @@ PatternPlayback::~PatternPlayback() {
 
 void PatternPlayback::initTrellScriptContext() {
     if (!scriptService) return;
-    if (!PlaybackPaths::isPatternNameAllowed(name)) return;
+    const std::string script = PlaybackPaths::patternPath(name);
+    if (script.empty()) return;
     scriptStopsAtLoad = scriptService->getScriptStops();
-    scriptPresent = PlaybackPaths::isPatternPresent(name);
+    scriptPresent = MediaFiles::exists(script);
     context = scriptService->loadScriptByName(name, destinationWidth(), destinationHeight());
     if (!context) {
         T_StaticSingleton<Trace>::Instance().UserError("Could not load the pattern %s", name.c_str());

@@ -123,7 +123,7 @@ void PlaybackFactory::visit(SystemVideoFile* video) {
 void PlaybackFactory::visit(PatternFile* pattern) {
     if (!pattern) return;
     bool filling = pattern->getVisualSettings().isLayerOccupied();
-    std::string script = PlaybackPaths::patternPath(pattern->getName());
+    std::string script = PlaybackPaths::patternPath(pattern->getName(), false);
     if (!script.empty() && !MediaFiles::exists(script)) report.note(MediaFileReport::MissingPattern, pattern->getName());
     auto* leaf = new PatternPlayback(pattern, playbackAttributes, destinationRectangleCalculator);
     if (leaf->isInfinite()) {

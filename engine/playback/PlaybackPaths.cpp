@@ -5,7 +5,6 @@
 #include "core/FileSystemService.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
-#include "playback/MediaFiles.h"
 
 namespace {
 
@@ -41,17 +40,11 @@ std::string PlaybackPaths::systemVideoPath(const std::string& path, bool log) {
     return std::string();
 }
 
-std::string PlaybackPaths::patternPath(const std::string& name) {
+std::string PlaybackPaths::patternPath(const std::string& name, bool log) {
     std::string path;
-    return insideFolder(name, folderOf(&FileSystemService::getPatternsPathStr), path) ? path : std::string();
-}
-
-bool PlaybackPaths::isPatternNameAllowed(const std::string& name, bool log) {
-    if (!patternPath(name).empty()) return true;
+    if (insideFolder(name, folderOf(&FileSystemService::getPatternsPathStr), path)) return path;
     if (log)
         T_StaticSingleton<Trace>::Instance().UserError(
             "Refused pattern \"%s\": it is not inside the patterns folder", name.c_str());
-    return false;
+    return std::string();
 }
-
-bool PlaybackPaths::isPatternPresent(const std::string& name) { return MediaFiles::exists(patternPath(name)); }

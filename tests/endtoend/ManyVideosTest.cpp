@@ -17,9 +17,11 @@
 #include <string>
 
 #include "Driving.h"
+#include "OpenDescriptors.h"
 #include "RunningProgram.h"
 #include "TempHome.h"
 #include "TestVideo.h"
+#include "TextCount.h"
 #include "core/OpenFiles.h"
 
 namespace fs = std::filesystem;
@@ -69,22 +71,7 @@ std::string sequenceText(const std::string& home) {
 }
 
 // Descriptors of this process open on the show's media.
-int mediaFilesOpen() {
-    int count = 0;
-    std::error_code error;
-    const std::string media = mediaFolder(program().home);
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
-        std::error_code ignored;
-        if (fs::read_symlink(entry.path(), ignored).string().rfind(media, 0) == 0) ++count;
-    }
-    return count;
-}
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
+int mediaFilesOpen() { return descriptorsOpenUnder(mediaFolder(program().home)); }
 
 }  // namespace
 

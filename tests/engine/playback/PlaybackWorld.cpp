@@ -333,7 +333,7 @@ Element* placed(Element* element, int startCell, int cells, long long zone) {
 
 PatternFile* pattern(const std::string& name, int startCell, int cells, long long zone) {
     // The fake renderer needs no script, but the factory looks for its file.
-    std::string script = PlaybackPaths::patternPath(name);
+    std::string script = PlaybackPaths::patternPath(name, false);
     if (!script.empty() && !fs::exists(script)) std::ofstream(script) << "void render() {}\n";
     return placed(new PatternFile(name), startCell, cells, zone);
 }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "OpenDescriptors.h"
 #include "PlaybackWorld.h"
 #include "core/ServiceManager.h"
 #include "core/OpenFiles.h"
@@ -139,21 +140,6 @@ TEST_F(SourceTest, MissingServicesLeaveLeavesWithoutPictures) {
     EXPECT_EQ(videoLeaf.getFrame()->getBitMap(), nullptr);
     EXPECT_EQ(patternLeaf.getFrame()->getBitMap(), nullptr);
 }
-
-namespace {
-
-// Descriptors of this process open on files of the folder.
-int mediaFilesOpen(const std::string& folder) {
-    int count = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        std::error_code ignored;
-        if (std::filesystem::read_symlink(entry.path(), ignored).string().rfind(folder, 0) == 0) ++count;
-    }
-    return count;
-}
-
-}  // namespace
 
 // A long sequence of videos of two files holds a decoder, and a file, only
 // for the element that plays on each layer: each file is asked once when the
@@ -294,5 +280,5 @@ TEST_F(SourceTest, TreesOfTheSameFilesOnSeveralThreads) {
     }
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(failures.load(), 0);
-    EXPECT_EQ(mediaFilesOpen(world.folder), 0) << "every tree gave its files back";
+    EXPECT_EQ(descriptorsOpenUnder(world.folder), 0) << "every tree gave its files back";
 }

@@ -19,6 +19,7 @@
 #include "Server/TrellNetFirmware.h"
 #include "SimulatedLedNode.h"
 #include "TempHome.h"
+#include "TextCount.h"
 #include "TrellNetPluginLoader.h"
 
 using namespace trellnet;
@@ -32,12 +33,6 @@ std::vector<uint8_t> nodeReply(uint32_t device, uint32_t width, uint32_t height,
     c.height = height;
     c.records = std::move(records);
     return SimulatedLedNode(c).reply();
-}
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 // A folder of its own under /tmp, removed with everything in it.

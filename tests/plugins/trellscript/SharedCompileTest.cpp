@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScriptWorld.h"
+#include "TextCount.h"
 
 namespace {
 
@@ -14,12 +15,6 @@ const char* const kCountingScript =
     "int calls = 0;\n"
     "void render() { calls++; SetBackgroundColor(0xFF000000); ClearPort();\n"
     "  SetForegroundColor(0xFFFFFFFF); DrawRect(calls, 1, calls * 2, 2); }\n";
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-    return count;
-}
 
 }  // namespace
 
