@@ -345,7 +345,8 @@ private:
         if (!makeFolders(target.parent_path(), why)) return false;
         std::error_code ec;
         fs::file_status present = fs::symlink_status(target, ec);
-        Replaced step{target.string(), std::string()};
+        Replaced step;
+        step.target = target.string();
         if (fs::is_directory(present)) {
             why = "\"" + target.string() + "\" is a folder";
             return false;

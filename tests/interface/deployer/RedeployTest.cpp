@@ -129,9 +129,10 @@ TEST_F(RedeployTest, TheUsersChangedTemplateIsKeptBesideTheShippedOne) {
         EXPECT_EQ(application->getDeployedKeyMappingResourcesVersion(), 3) << c.name << ": unpacked again";
         EXPECT_EQ(readFile(keyboard), shippedKeyboard) << c.name << ": the shipped template is in its place";
         EXPECT_EQ(readFile(templates() + c.keptAs), changed.back()) << c.name << ": the user's is kept";
-        if (changed.size() == 2)
+        if (changed.size() == 2) {
             EXPECT_EQ(readFile(templates() + "Generic Keyboard (changed).xml"), changed[0])
                 << c.name << ": the copy kept before stays as it was";
+        }
         EXPECT_EQ(readFile(pads), shippedPads) << c.name;
         EXPECT_EQ(keptCopies(templates()), c.kept) << c.name << ": an unchanged template is simply replaced";
         EXPECT_TRUE(keptCopies(files()->getVideosPathStr()).empty()) << c.name << ": the videos were unchanged";
