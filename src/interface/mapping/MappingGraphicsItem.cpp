@@ -16,6 +16,20 @@ MappingGraphicsItem::MappingGraphicsItem(double canvasWidth, double canvasHeight
     setAcceptHoverEvents(true);
 }
 
+MappingGraphicsItem::~MappingGraphicsItem() {
+    // Still in the scene here: the toolkit removes it only after this.
+    if (auto* owner = dynamic_cast<MappingScene*>(scene())) owner->forgetItem(this);
+}
+
+QVariant MappingGraphicsItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemSceneChange) {
+        if (auto* owner = dynamic_cast<MappingScene*>(scene())) owner->forgetItem(this);
+    } else if (change == ItemSceneHasChanged) {
+        if (auto* owner = dynamic_cast<MappingScene*>(scene())) owner->rememberItem(this);
+    }
+    return QGraphicsItem::itemChange(change, value);
+}
+
 MappingScene* MappingGraphicsItem::mappingScene() const { return dynamic_cast<MappingScene*>(scene()); }
 
 void MappingGraphicsItem::refreshScale() const {

@@ -19,7 +19,7 @@ class MappingScene;
 class MappingGraphicsItem : public QGraphicsItem {
 public:
     MappingGraphicsItem(double canvasWidth, double canvasHeight, double zoom);
-    ~MappingGraphicsItem() override = default;
+    ~MappingGraphicsItem() override;
 
     QRectF boundingRect() const override { return bounds; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -72,6 +72,9 @@ public:
     double handleSide() const { return 8.0 * unit(); }
 
 protected:
+    // The scene keeps its items by id: it learns of this one as it comes and goes.
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+
     // Scene pixels per 1/8 of a handle.
     double unit() const { return zoom > 0 ? 1.0 / zoom : 1.0; }
     MappingScene* mappingScene() const;

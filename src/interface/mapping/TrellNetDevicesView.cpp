@@ -28,6 +28,9 @@ TrellNetDevicesView::TrellNetDevicesView(QWidget* parent) : QTreeView(parent) {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSortingEnabled(true);
+    // Every row is one line: the view then places a row without measuring all
+    // those above it, which a change of thousands of devices would do for each.
+    setUniformRowHeights(true);
     setAttribute(Qt::WA_MacShowFocusRect, false);
 }
 

@@ -90,12 +90,21 @@ void MappingScene::setZoom(double value) {
 }
 
 void MappingScene::setDeviceFilteredOut(ID_TYPE id, bool filteredOut) {
-    for (QGraphicsItem* item : items())
-        if (auto* device = dynamic_cast<TrellNetDeviceGraphicsItem*>(item))
-            if (device->getId() == id) {
-                device->setFilteredOut(filteredOut);
-                return;
-            }
+    if (TrellNetDeviceGraphicsItem* device = deviceItem(id)) device->setFilteredOut(filteredOut);
+}
+
+void MappingScene::rememberItem(MappingGraphicsItem* item) {
+    if (auto* device = dynamic_cast<TrellNetDeviceGraphicsItem*>(item))
+        devicesById.insert(device->getId(), device);
+    else if (auto* zone = dynamic_cast<ZoneGraphicsItem*>(item))
+        zonesById.insert(zone->getId(), zone);
+}
+
+void MappingScene::forgetItem(MappingGraphicsItem* item) {
+    // Compared by address: an item being destroyed is no longer of its own kind.
+    const ID_TYPE id = item->getId();
+    if (static_cast<MappingGraphicsItem*>(devicesById.value(id, nullptr)) == item) devicesById.remove(id);
+    if (static_cast<MappingGraphicsItem*>(zonesById.value(id, nullptr)) == item) zonesById.remove(id);
 }
 
 QGraphicsItem* MappingScene::itemUnderEvent(QGraphicsSceneMouseEvent* event) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QGraphicsScene>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 
@@ -10,6 +11,8 @@
 #include "mapping/IdType.h"
 
 class MappingGraphicsItem;
+class TrellNetDeviceGraphicsItem;
+class ZoneGraphicsItem;
 
 // The scene behind the mapping view. Its rectangle is the view's size; inside
 // it the whole LED canvas is fitted, centred and with its aspect ratio, as the
@@ -45,6 +48,14 @@ public:
 
     QGraphicsItem* itemUnderEvent(QGraphicsSceneMouseEvent* event);
 
+    // The item of a device or zone by its id, or null; kept up by the items
+    // themselves, so that a change of thousands of devices is not a search
+    // through every item for each one.
+    TrellNetDeviceGraphicsItem* deviceItem(ID_TYPE id) const { return devicesById.value(id, nullptr); }
+    ZoneGraphicsItem* zoneItem(ID_TYPE id) const { return zonesById.value(id, nullptr); }
+    void rememberItem(MappingGraphicsItem* item);
+    void forgetItem(MappingGraphicsItem* item);
+
 signals:
     void invokeRedraw(const QImage& image, int width, int height);
 
@@ -66,6 +77,8 @@ private:
     void pushResizeCommand();
     QList<MappingGraphicsItem*> selectedCanvasItems() const;
 
+    QHash<ID_TYPE, TrellNetDeviceGraphicsItem*> devicesById;
+    QHash<ID_TYPE, ZoneGraphicsItem*> zonesById;
     double canvasTop = 0;
     double canvasLeft = 0;
     double canvasSceneHeight = 0;

@@ -116,19 +116,9 @@ MappingView::~MappingView() {
 
 // ---------------------------------------------------------------- items
 
-TrellNetDeviceGraphicsItem* MappingView::findDeviceItem(long long id) const {
-    for (QGraphicsItem* item : scene->items())
-        if (auto* device = dynamic_cast<TrellNetDeviceGraphicsItem*>(item))
-            if (device->getId() == id) return device;
-    return nullptr;
-}
+TrellNetDeviceGraphicsItem* MappingView::findDeviceItem(long long id) const { return scene->deviceItem(id); }
 
-ZoneGraphicsItem* MappingView::findZoneItem(long long id) const {
-    for (QGraphicsItem* item : scene->items())
-        if (auto* zone = dynamic_cast<ZoneGraphicsItem*>(item))
-            if (zone->getId() == id) return zone;
-    return nullptr;
-}
+ZoneGraphicsItem* MappingView::findZoneItem(long long id) const { return scene->zoneItem(id); }
 
 QList<TrellNetDeviceGraphicsItem*> MappingView::deviceItems() const {
     QList<TrellNetDeviceGraphicsItem*> list;

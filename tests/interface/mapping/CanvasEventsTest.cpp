@@ -88,6 +88,37 @@ TEST_F(CanvasEventsTest, DeviceEventsMoveTurnResizeAndRemoveTheirItems) {
     post(new GenericPEvent<Device>(DeviceUnmapped, &device));  // no item: ignored
 }
 
+// The scene finds an item by its id without searching every item: it must
+// forget an item that leaves it however it goes, and tell a device from a
+// zone of the same id.
+TEST_F(CanvasEventsTest, TheSceneFindsItemsByIdAndForgetsThemAsTheyGo) {
+    TrellNetDeviceGraphicsItem* device = place(7, 8, 2, 20, 10);
+    Zone zone("Same id", 2, 2, 12, 22, true);
+    zone.setId(7);
+    ZoneGraphicsItem* shown = showZone(zone);
+    ASSERT_TRUE(device && shown);
+    EXPECT_EQ(scene()->deviceItem(7), device);
+    EXPECT_EQ(scene()->zoneItem(7), shown);
+
+    scene()->setDeviceFilteredOut(7, true);
+    EXPECT_FALSE(device->flags() & QGraphicsItem::ItemIsSelectable) << "filtered out by id";
+    scene()->setDeviceFilteredOut(7, false);
+    EXPECT_TRUE(device->flags() & QGraphicsItem::ItemIsSelectable);
+
+    scene()->removeItem(device);
+    EXPECT_EQ(scene()->deviceItem(7), nullptr) << "taken out of the scene";
+    EXPECT_EQ(scene()->zoneItem(7), shown) << "the zone of the same id stays";
+    scene()->addItem(device);
+    EXPECT_EQ(scene()->deviceItem(7), device) << "put back";
+    delete device;
+    EXPECT_EQ(scene()->deviceItem(7), nullptr) << "deleted";
+    scene()->setDeviceFilteredOut(7, true);  // no item: nothing to do
+    Device gone = makeDevice(7, 8, 2, true, 20, 10);
+    post(new GenericPEvent<Device>(DeviceUnmapped, &gone));  // nor here
+    delete shown;
+    EXPECT_EQ(scene()->zoneItem(7), nullptr);
+}
+
 TEST_F(CanvasEventsTest, MoveToPushesAMoveFromWhereTheItemIsNow) {
     TrellNetDeviceGraphicsItem* item = place(5, 8, 2, 20, 10);
     Device device = makeDevice(5, 8, 2, true, 25, 10);
