@@ -78,13 +78,10 @@ int mediaFilesOpen() { return descriptorsOpenUnder(mediaFolder(program().home));
 void prepareHomeBeforeStart(const std::string& home) {
     // The program raised its soft limit at start; the hard one is lowered
     // here, as a system with a low limit has it.
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= kLimit) {
-        limit.rlim_cur = kLimit;
-        limit.rlim_max = kLimit;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
+    // Where the hard limit is lower, only a privileged process may raise it;
+    // otherwise the story says that it cannot run here.
+    rlimit limit{kLimit, kLimit};
+    setrlimit(RLIMIT_NOFILE, &limit);
     fs::create_directories(mediaFolder(home));
     TestVideoSpec spec;
     spec.width = 64;
@@ -103,6 +100,9 @@ namespace {
 TEST_F(EndToEnd, ThousandsOfVideosPlayWithinALowLimitOfOpenFiles) {
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max < kLimit)
+        GTEST_SKIP() << "the story needs a hard limit of " << kLimit << " open files; it is " << limit.rlim_max
+                     << " here and cannot be raised";
     ASSERT_EQ(limit.rlim_max, kLimit) << "the story needs a hard limit of " << kLimit << " open files";
     EXPECT_EQ(limit.rlim_cur, kLimit);
     for (int i = 0; i < kFiles; ++i) ASSERT_TRUE(fs::exists(clipPath(program().home, i))) << "clip " << i;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -209,14 +211,18 @@ TEST_F(ImageTest, ThumbnailOfABadBitmapWritesNothing) {
 
 namespace {
 
-// Resident memory of the process in bytes.
-long residentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
+// Overwrites a file's bytes in place with others of the same length and gives
+// it back its modification time: to the plug-in it is the same version.
+bool spoilInPlace(const std::string& path) {
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) return false;
+    FILE* file = std::fopen(path.c_str(), "r+b");
+    if (!file) return false;
+    std::vector<char> junk(static_cast<size_t>(before.st_size), 'x');
+    const bool written = std::fwrite(junk.data(), 1, junk.size(), file) == junk.size();
+    std::fclose(file);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    return written && ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
 }  // namespace
@@ -232,14 +238,14 @@ TEST_F(ImageTest, ImagesOfOneFileShareTheirPixels) {
 
     const int count = 40;
     std::vector<void*> handles;
-    const long before = residentBytes();
     for (int i = 0; i < count; ++i) handles.push_back(images.loadImage(large.c_str()));
     CBitMap* first = images.getImageBitmap(handles[0], 1920, 1080);
     ASSERT_NE(first, nullptr);
     for (void* handle : handles) EXPECT_EQ(images.getImageBitmap(handle, 1920, 1080), first);
-    // 40 copies of the decoded and the sized picture would be over 600 MB.
-    const long grown = residentBytes() - before;
-    EXPECT_LT(grown, 64L << 20) << "resident memory grew by " << grown << " bytes";
+    // Another size is made from the decoded picture the first image holds,
+    // not from the file: with the file's bytes spoiled as the same version,
+    // it still comes out right.
+    ASSERT_TRUE(spoilInPlace(large));
 
     CBitMap* smaller = images.getImageBitmap(handles[1], 320, 180);
     ASSERT_NE(smaller, nullptr);
