@@ -16,6 +16,7 @@
 #include "model/Application.h"
 #include "services.h"
 #include "services/BlitterServiceImpl.h"
+#include "Patience.h"
 
 namespace fs = std::filesystem;
 
@@ -76,7 +77,7 @@ void ManualEngineClock::grant(int n) {
 
 bool ManualEngineClock::waitForSleeps(int n) {
     std::unique_lock<std::mutex> guard(mutex);
-    return condition.wait_for(guard, kPatience, [&] { return static_cast<int>(recorded.size()) >= n; });
+    return condition.wait_for(guard, patience::scaled(kPatience), [&] { return static_cast<int>(recorded.size()) >= n; });
 }
 
 int ManualEngineClock::sleepCount() {

@@ -168,15 +168,15 @@ TEST_F(ProgrammingOutputTest, AStoppedOutputIsFedBlackAtTheCanvasSizeAsTheCanvas
 
 TEST_F(ProgrammingOutputTest, TheFrameRateReadingFollowsTheOutputRate) {
     addLayer({solid("FF0000", 0, 16)});
-    enter(PLAY_STATE_LOOP);
-    run(80);  // two seconds at 40
+    ASSERT_NO_FATAL_FAILURE(enter(PLAY_STATE_LOOP));
+    ASSERT_NO_FATAL_FAILURE(run(80));  // two seconds at 40
     std::vector<int> readings = recorder->values(FramesPerSecond);
     ASSERT_EQ(readings.size(), 2u);
     EXPECT_EQ(readings[0], 40);
     EXPECT_EQ(readings[1], 39) << "the frame that crosses the second is not counted";
 
     controller->receiveEvent(std::make_shared<GenericIdEvent<double>>(SetFrameRate, 0, 60.0));
-    run(200);
+    ASSERT_NO_FATAL_FAILURE(run(200));
     readings = recorder->values(FramesPerSecond);
     ASSERT_GE(readings.size(), 5u);
     EXPECT_GE(readings.back(), 59);

@@ -18,12 +18,13 @@
 #include "model/Layer.h"
 #include "model/PatternFile.h"
 #include "model/Sequence.h"
+#include "Patience.h"
 
 namespace {
 
 // A hang here is a deadlock: report it and end the run instead of waiting forever.
 void finishOrDie(std::future<void>& work, const char* what) {
-    if (work.wait_for(std::chrono::minutes(4)) == std::future_status::ready) return;
+    if (work.wait_for(patience::scaled(std::chrono::minutes(4))) == std::future_status::ready) return;
     std::fprintf(stderr, "deadlock: %s did not finish\n", what);
     std::fflush(stderr);
     std::_Exit(3);

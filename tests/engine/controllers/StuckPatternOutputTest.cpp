@@ -29,6 +29,7 @@
 #include "model/VisualDimension.h"
 #include "services.h"
 #include "services/TrellScriptServiceImpl.h"
+#include "Patience.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ private:
 
 // Waits up to a minute for the condition, looking every 20 ms.
 bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + patience::scaled(std::chrono::seconds(60));
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -14,6 +14,7 @@
 #include "model/Application.h"
 #include "model/Layer.h"
 #include "model/Sequence.h"
+#include "Patience.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(LiveControlStressTest, InputFromThreeThreadsWhileClipsEndNeverDeadlocks) 
         post(ProgrammingModeEntered);
         done.set_value();
     });
-    if (finished.wait_for(std::chrono::seconds(180)) != std::future_status::ready) {
+    if (finished.wait_for(patience::scaled(std::chrono::seconds(180))) != std::future_status::ready) {
         std::fprintf(stderr, "live control deadlocked\n");
         std::_Exit(1);
     }

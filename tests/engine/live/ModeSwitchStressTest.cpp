@@ -13,6 +13,7 @@
 #include "model/Application.h"
 #include "model/DeckCellEvent.h"
 #include "model/VisualEffect.h"
+#include "Patience.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(ModeSwitchStressTest, ThousandSwitchesFinishWithoutDeadlock) {
         post(ProgrammingModeEntered);
         done.set_value(switches);
     });
-    if (finished.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+    if (finished.wait_for(patience::scaled(std::chrono::seconds(120))) != std::future_status::ready) {
         // A deadlocked thread cannot be joined; end the run with the finding.
         std::fprintf(stderr, "mode switches deadlocked\n");
         std::_Exit(1);

@@ -13,6 +13,7 @@
 #include "playback/FrameReadyEvent.h"
 #include "model/Application.h"
 #include "model/DeckCellEvent.h"
+#include "Patience.h"
 
 namespace {
 
@@ -140,9 +141,10 @@ TEST_F(PerformanceOutputTest, EffectTimeAdvancesOneBeatPerBeatAtTheRealFrameRate
     } cases[] = {{40, 50}, {60, 33}};
     for (const Case& c : cases) {
         application->setOutputFPS(c.fps);
-        enter();
+        ASSERT_NO_FATAL_FAILURE(enter());
         uint64_t before = performance->getPlaybackAttributes()->getOutputEffectTime();
-        run(c.fps);
+        // Read only while the engine waits for the next tick.
+        ASSERT_NO_FATAL_FAILURE(run(c.fps));
         uint64_t after = performance->getPlaybackAttributes()->getOutputEffectTime();
         EXPECT_EQ(after - before, c.perFrame * c.fps) << c.fps << " fps at 120 bpm, " << c.fps << " frames";
         post(DeactivatePerformance);
@@ -203,7 +205,7 @@ TEST_F(PerformanceOutputTest, DeckFramesAreStoredWhileAnotherThreadHoldsTheContr
     auto stored = std::async(std::launch::async, [&] {
         performance->receiveEvent(std::make_shared<FrameReadyEvent>(DeckOutputFrame, frame, 3, 1, 1, 3, DECK_B));
     });
-    bool done = stored.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    bool done = stored.wait_for(patience::scaled(std::chrono::seconds(10))) == std::future_status::ready;
     release.set_value();
     gui.join();
     ASSERT_TRUE(done) << "the deck frame waited for the controller's lock";
