@@ -10,6 +10,7 @@
 #include "mapping/IdType.h"
 
 class MappingGraphicsItem;
+class QUndoCommand;
 
 // The scene behind the mapping view. Its rectangle is the view's size; inside
 // it the whole LED canvas is fitted, centred and with its aspect ratio, as the
@@ -64,6 +65,7 @@ private:
     void pushMoveCommand();
     void pushRotateCommand();
     void pushResizeCommand();
+    QUndoCommand* snapOfDrag() const;
     QList<MappingGraphicsItem*> selectedCanvasItems() const;
 
     double canvasTop = 0;
