@@ -4,7 +4,8 @@
 #include "common/MappingEdits.h"
 #include "model/MoveMappingItemData.h"
 
-MoveMappingItemCommand::MoveMappingItemCommand(const std::vector<MovedMappingItem>& items) : items(items) {}
+MoveMappingItemCommand::MoveMappingItemCommand(const std::vector<MovedMappingItem>& items, QUndoCommand* parent)
+    : QUndoCommand(parent), items(items) {}
 
 MoveMappingItemCommand::MoveMappingItemCommand(const MovedMappingItem& item) : items{item} {}
 

@@ -4,7 +4,8 @@
 #include "common/MappingEdits.h"
 #include "model/RotateDeviceEventStruct.h"
 
-RotateDeviceCommand::RotateDeviceCommand(const std::vector<RotateDeviceItem>& items) : items(items) {}
+RotateDeviceCommand::RotateDeviceCommand(const std::vector<RotateDeviceItem>& items, QUndoCommand* parent)
+    : QUndoCommand(parent), items(items) {}
 
 RotateDeviceCommand::RotateDeviceCommand(const RotateDeviceItem& item) : items{item} {}
 

@@ -9,7 +9,7 @@
 // Devices turned on the mapping canvas.
 class RotateDeviceCommand : public QUndoCommand {
 public:
-    explicit RotateDeviceCommand(const std::vector<RotateDeviceItem>& items);
+    explicit RotateDeviceCommand(const std::vector<RotateDeviceItem>& items, QUndoCommand* parent = nullptr);
     explicit RotateDeviceCommand(const RotateDeviceItem& item);
     ~RotateDeviceCommand() override = default;
     void undo() override;

@@ -187,20 +187,20 @@ void MappingGraphicsItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
         pressPending = false;
         if (rotatable) startRotation = rotation;
         startPosition = getCanvasPosition();
-        // What the undo of the drag gives back: the geometry before any snapping.
+        // What the undo of the drag gives back: the geometry before the snap.
         positionBeforeDrag = startPosition;
         sizeBeforeDrag = size;
-        // Only what the drag edits is snapped: a move keeps the size, a turn
-        // the size and the place; their commands carry nothing else.
-        const bool resizing = activeHandle >= HANDLE_TOP_LEFT && activeHandle <= HANDLE_BOTTOM;
-        if (snapToGrid && (resizing || activeHandle == HANDLE_BODY)) {
-            if (resizing) size = QSizeF(std::trunc(size.width()), std::trunc(size.height()));
+        // Every handle starts from whole units, so a move or a turn also
+        // leaves the edges on the grid.
+        if (snapToGrid) {
+            size = QSizeF(std::trunc(size.width()), std::trunc(size.height()));
             const QPointF snapped =
                 QPointF(std::trunc(startPosition.x()), std::trunc(startPosition.y())) + snapOffset();
             place(snapped.x(), snapped.y());
             startPosition = snapped;
             updateGeometry();
         }
+        snappedStartSize = size;
     }
     const bool device = isDeviceItem();
     switch (activeHandle) {

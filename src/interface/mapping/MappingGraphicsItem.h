@@ -54,10 +54,16 @@ public:
     void updatePosition();
 
     QPointF getCanvasPosition() const;
-    // The position and size when the current or last drag began, before it
-    // snapped them: an undo of the drag puts the item back there.
-    QPointF getStartPosition() const { return positionBeforeDrag; }
-    QSizeF getStartSize() const { return sizeBeforeDrag; }
+    // What the current or last drag measures from: the position snapped by its
+    // first move when snapping is on, the size from before that snap.
+    QPointF getStartPosition() const { return startPosition; }
+    QSizeF getStartSize() const { return startSize; }
+    // The position and size from before the current or last drag, before its
+    // first move snapped them: an undo of the drag puts the item back there.
+    QPointF getPositionBeforeDrag() const { return positionBeforeDrag; }
+    QSizeF getSizeBeforeDrag() const { return sizeBeforeDrag; }
+    // The size the first move of the drag left, snapped when snapping is on.
+    QSizeF getSnappedStartSize() const { return snappedStartSize; }
     int getStartItemRotation() const { return rotatable ? startRotation : 0; }
     QSizeF getSize() const { return size; }
     int getItemRotation() const { return rotatable ? rotation : 0; }
@@ -107,6 +113,7 @@ protected:
     QSizeF startSize;
     QPointF positionBeforeDrag;
     QSizeF sizeBeforeDrag;
+    QSizeF snappedStartSize;
     QPointF startMousePosition;
     double zoom;
     bool snapToGrid = false;

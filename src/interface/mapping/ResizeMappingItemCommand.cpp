@@ -7,8 +7,9 @@
 #include "model/MoveMappingItemData.h"
 #include "model/ResizeMappingItemData.h"
 
-ResizeMappingItemCommand::ResizeMappingItemCommand(const std::vector<ResizeMappingItemRecord>& records)
-    : records(records), select(true) {}
+ResizeMappingItemCommand::ResizeMappingItemCommand(const std::vector<ResizeMappingItemRecord>& records,
+                                                   QUndoCommand* parent)
+    : QUndoCommand(parent), records(records), select(true) {}
 
 ResizeMappingItemCommand::ResizeMappingItemCommand(long long id, bool isDevice, bool select, double oldWidth,
                                                    double oldHeight, double newWidth, double newHeight, double oldX,

@@ -21,6 +21,10 @@ const int kPixelFormat32 = 3;
 
 bool isDevice(const MappingGraphicsItem* item) { return dynamic_cast<const TrellNetDeviceGraphicsItem*>(item); }
 
+// Exactly, where Qt's own comparisons allow for rounding.
+bool samePlace(const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.y() == b.y(); }
+bool sameSize(const QSizeF& a, const QSizeF& b) { return a.width() == b.width() && a.height() == b.height(); }
+
 }  // namespace
 
 MappingScene::MappingScene(QObject* parent) : QGraphicsScene(parent) {
@@ -240,21 +244,49 @@ void MappingScene::pushMoveCommand() {
         const QPointF from = item->getStartPosition(), to = item->getCanvasPosition();
         moved.emplace_back(item->getId(), from.x(), from.y(), to.x(), to.y(), isDevice(item));
     }
-    if (!moved.empty()) postCommand(new MoveMappingItemCommand(moved));
+    if (moved.empty()) return;
+    QUndoCommand* drag = snapOfDrag();
+    QUndoCommand* move = new MoveMappingItemCommand(moved, drag);
+    postCommand(drag ? drag : move);
 }
 
 void MappingScene::pushRotateCommand() {
     std::vector<RotateDeviceItem> turned;
     for (MappingGraphicsItem* item : selectedCanvasItems())
         if (isDevice(item)) turned.emplace_back(item->getId(), item->getStartItemRotation(), item->getItemRotation());
-    if (!turned.empty()) postCommand(new RotateDeviceCommand(turned));
+    if (turned.empty()) return;
+    QUndoCommand* drag = snapOfDrag();
+    QUndoCommand* turn = new RotateDeviceCommand(turned, drag);
+    postCommand(drag ? drag : turn);
+}
+
+// With snapping on, the first move of a drag puts every item's size and place
+// on whole units before the drag measures from there. A move or a turn carries
+// neither the size nor that place, so the snap goes into the drag's undo step
+// as its first part: the undo gives back the exact geometry from before the
+// drag, the redo the snapped one. Null when the snap changed nothing.
+QUndoCommand* MappingScene::snapOfDrag() const {
+    std::vector<ResizeMappingItemRecord> records;
+    for (MappingGraphicsItem* item : selectedCanvasItems()) {
+        const QSizeF before = item->getSizeBeforeDrag(), snapped = item->getSnappedStartSize();
+        const QPointF from = item->getPositionBeforeDrag(), to = item->getStartPosition();
+        if (sameSize(before, snapped) && samePlace(from, to)) continue;
+        records.emplace_back(item->getId(), SizeF(before.width(), before.height()),
+                             SizeF(snapped.width(), snapped.height()), CoordinateF(from.x(), from.y()),
+                             CoordinateF(to.x(), to.y()), isDevice(item));
+    }
+    if (records.empty()) return nullptr;
+    auto* drag = new QUndoCommand();
+    new ResizeMappingItemCommand(records, drag);
+    return drag;
 }
 
 void MappingScene::pushResizeCommand() {
     std::vector<ResizeMappingItemRecord> records;
     for (MappingGraphicsItem* item : selectedCanvasItems()) {
-        const QSizeF from = item->getStartSize(), to = item->getSize();
-        const QPointF start = item->getStartPosition(), now = item->getCanvasPosition();
+        // From before the drag's snap: a resize carries the size and the place.
+        const QSizeF from = item->getSizeBeforeDrag(), to = item->getSize();
+        const QPointF start = item->getPositionBeforeDrag(), now = item->getCanvasPosition();
         records.emplace_back(item->getId(), SizeF(from.width(), from.height()), SizeF(to.width(), to.height()),
                              CoordinateF(start.x(), start.y()), CoordinateF(now.x(), now.y()), isDevice(item));
     }

@@ -11,6 +11,7 @@
 #include "mapping/IdType.h"
 
 class MappingGraphicsItem;
+class QUndoCommand;
 class TrellNetDeviceGraphicsItem;
 class ZoneGraphicsItem;
 
@@ -75,6 +76,7 @@ private:
     void pushMoveCommand();
     void pushRotateCommand();
     void pushResizeCommand();
+    QUndoCommand* snapOfDrag() const;
     QList<MappingGraphicsItem*> selectedCanvasItems() const;
 
     QHash<ID_TYPE, TrellNetDeviceGraphicsItem*> devicesById;
