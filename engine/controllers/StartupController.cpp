@@ -10,6 +10,7 @@
 #include "controllers/LiveControl.h"
 #include "controllers/LoadApplicationGeometryEvent.h"
 #include "core/FileSystemService.h"
+#include "core/PendingClose.h"
 #include "core/Trace.h"
 #include "model/Application.h"
 #include "model/ApplicationGeometry.h"
@@ -269,7 +270,9 @@ void StartupController::ActiveState::close() {
     clearMidiFeedback();
     owner->stopThreads();
     // The scripts were stopped before this close began; the thumbnails' own
-    // scripts are loaded afresh and run, unless one gets stuck.
+    // scripts are loaded afresh and run, unless one gets stuck. A close that
+    // saves nothing would draw them for nothing.
+    if (PendingClose::writesHeld()) return;
     if (auto thumbnails = services().getSequenceThumbnailManager())
         thumbnails->updateThumbnailsWatched(kThumbnailThreads, kThumbnailStallLimit, [] {
             trace().UserLog("Thumbnails at the close: none finished for %d s; their pattern scripts are stopped",

@@ -44,6 +44,7 @@
 #include "controllers/StartupController.h"
 #include "controllers/TrellNetController.h"
 #include "core/EventBus.h"
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
 #include "dialog/EditKeyMappingTemplateDialog.h"
@@ -405,6 +406,7 @@ void QuillamapInterface::closeEvent(QCloseEvent* event) {
     if (alive) {
         acceptingEvents = false;
         alive = false;
+        PendingClose::closeBegins();
         if (isVisible()) saveApplicationGeometryAndState();
     }
     event->accept();
@@ -423,6 +425,9 @@ void QuillamapInterface::changeEvent(QEvent* event) {
 QMenu* QuillamapInterface::createPopupMenu() { return nullptr; }
 
 void QuillamapInterface::saveApplicationGeometryAndState() {
+    // A close that saves nothing keeps the stored layout too: the window may
+    // be half built around a half-opened project.
+    if (PendingClose::writesHeld()) return;
     QRect frame = geometry();
     bus().postEvent(new GenericEvent<ApplicationGeometry>(
         StoreApplicationGeometry, ApplicationGeometry(frame.x(), frame.y(), frame.width(), frame.height())));
@@ -540,7 +545,8 @@ void QuillamapInterface::pushUndoCommand(const std::shared_ptr<Event>& event) {
 
 void QuillamapInterface::deployResources(const std::shared_ptr<Event>& event, Signal deployed, const char* failure) {
     auto request = as<DeployResourcesEvent>(event);
-    if (!request) return;
+    // A start stopped for the close writes nothing; the next start unpacks.
+    if (!request || PendingClose::writesHeld()) return;
     if (resourcesDeployer.deploy(request->getResourcesArchiveLocation(), request->getResourcesFolderPath()))
         bus().postSignal(deployed);
     else

@@ -29,6 +29,7 @@
 #include "controllers/LoadApplicationGeometryEvent.h"
 #include "core/EventBus.h"
 #include "core/LoggerServiceImpl.h"
+#include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
 #include "model/Application.h"
@@ -196,6 +197,8 @@ void postApplicationGeometryRequest(QWidget* window) {
 
 int runProgram(int argc, char* argv[], const char* revision, const char* buildDate,
                const std::function<void(QWidget& window)>& whenRunning) {
+    // From here until the open below has run whole, a close saves nothing.
+    PendingClose::openingBegins();
     registerResources();
     LumivaneApplication application(argc, argv);
     setApplicationIdentity(application);
@@ -248,11 +251,18 @@ int runProgram(int argc, char* argv[], const char* revision, const char* buildDa
             // window the keyboard, and its window-wide shortcuts (Alt+Left/Right
             // switch modes) would never fire.
             window->activateWindow();
+            // The project was read, the sequence grid filled and the window's
+            // layout restored on this thread, all before the loop's first turn:
+            // from then on a close writes what a close writes.
+            QTimer::singleShot(0, window, [] { PendingClose::openedWhole(); });
             if (whenRunning) QTimer::singleShot(0, window, [window, &whenRunning] { whenRunning(*window); });
         }
         if (signalWatcher.lastSignal() == 0) exitCode = application.exec();
     }
     application.removeEventFilter(window);
+    // However the loop ended (or never began), the close decides here at the
+    // latest whether the open ran whole.
+    PendingClose::closeBegins();
     shutdown.shutDown();
     return exitCode;
 }

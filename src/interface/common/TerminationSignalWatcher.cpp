@@ -132,8 +132,11 @@ void onSignal(int number) {
     int saved = errno;
     int state = NoSignal;
     if (!closeState.compare_exchange_strong(state, SignalNotTakenUp)) endAtOnce(number, state);
-    // Long work on the GUI thread (a project's open) looks for this between
-    // elements and stops, so that the pipe is read soon.
+    // Decided now, before the start can go on to write anything: a close that
+    // comes before the open ran whole saves nothing. Then long work on the GUI
+    // thread (a project's open) looks for the request between elements and
+    // stops, so that the pipe is read soon.
+    PendingClose::closeBegins();
     PendingClose::request();
     char byte = static_cast<char>(number);
     // Nothing to do when the pipe is full: a close is on its way already.
@@ -194,8 +197,10 @@ void TerminationSignalWatcher::readSignal() {
     // From here a further signal means that the close hangs.
     closeState.store(SignalTakenUp);
     T_StaticSingleton<Trace>::Instance().UserLog("Closing on signal %d", received);
-    // Work stopped for the close left the model half built: the close writes
+    // An open stopped for the close, or one that had not run whole when the
+    // close came, left the model or the window half built: the close writes
     // none of it, the user's files stay as they were.
+    PendingClose::closeBegins();
     if (PendingClose::writesHeld())
         T_StaticSingleton<Trace>::Instance().UserLog("The close saves nothing: the project was not fully opened");
     if (window) window->close();

@@ -11,8 +11,9 @@ class QWidget;
 // Turns SIGINT, SIGTERM and SIGHUP into closing the main window, so that a
 // program stopped from a terminal or by the session shuts down like one closed
 // by the user. The handler only writes the signal number to a pipe and marks
-// the close pending for the engine (a long open looks for it and stops); the
-// work is done on the GUI thread. A second signal ends the program at once, in
+// the close pending for the engine (a long open looks for it and stops, and a
+// close that comes before the start's open ran whole saves nothing); the work
+// is done on the GUI thread. A second signal ends the program at once, in
 // the handler itself: the GUI thread may be too busy ever to read the first one.
 class TerminationSignalWatcher : public QObject {
     Q_OBJECT

@@ -207,3 +207,65 @@ TEST_F(PendingCloseTest, OnlyWorkThatMayBeStoppedStops) {
     EXPECT_TRUE(exists(settingsFile()));
     EXPECT_TRUE(exists(sequencesFolder() + "Drawn.sxml"));
 }
+
+// The start's open runs whole or the close saves nothing: a close that comes
+// while a stage that never looks for it runs (building the window, filling the
+// grid, restoring the layout) finds no work stopped, yet the project, the
+// window or both are half built.
+TEST_F(PendingCloseTest, ACloseBeforeTheStartsOpenRanWholeWritesNothing) {
+    enum Step { StartOpens, SignalArrives, OpenRunsWhole, CloseBegins };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;  // around a whole read of the project
+        bool held;
+    } cases[] = {
+        {"the signal during a stage that never looks, the open not yet whole",
+         {StartOpens, SignalArrives, CloseBegins}, true},
+        {"the signal during the last stage, which then ends", {StartOpens, SignalArrives, OpenRunsWhole, CloseBegins}, true},
+        {"a close of the window while the start still opens", {StartOpens, CloseBegins, OpenRunsWhole}, true},
+        {"the signal before the start began", {SignalArrives, StartOpens, OpenRunsWhole, CloseBegins}, true},
+        {"the signal after the open ran whole", {StartOpens, OpenRunsWhole, SignalArrives, CloseBegins}, false},
+        {"a close after the open ran whole", {StartOpens, OpenRunsWhole, CloseBegins}, false},
+        // A window or controllers built without the program's start.
+        {"a close with no start under way", {CloseBegins}, false},
+    };
+    const auto seeded = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart();
+        open("", "", false);
+        ASSERT_EQ(application->getSequences().size(), 2u) << "the project was not read whole";
+        for (Step step : c.steps) {
+            switch (step) {
+            case StartOpens:
+                PendingClose::openingBegins();
+                break;
+            case SignalArrives:
+                // What the signal handler does.
+                PendingClose::closeBegins();
+                PendingClose::request();
+                break;
+            case OpenRunsWhole:
+                PendingClose::openedWhole();
+                break;
+            case CloseBegins:
+                PendingClose::closeBegins();
+                break;
+            }
+        }
+        EXPECT_EQ(PendingClose::writesHeld(), c.held);
+        const auto before = files();
+        writeEverything();
+        if (c.held) {
+            EXPECT_EQ(files(), before) << "a file of the home was written or changed";
+            EXPECT_FALSE(exists(settingsFile()));
+        } else {
+            EXPECT_TRUE(exists(settingsFile()));
+            EXPECT_TRUE(exists(sequencesFolder() + "Drawn.sxml"));
+        }
+        // The next case starts from the seeded files alone.
+        for (const auto& [path, contents] : files())
+            if (!seeded.count(path)) std::filesystem::remove(path);
+        std::filesystem::remove_all(projectsFolder() + "Another");
+    }
+}

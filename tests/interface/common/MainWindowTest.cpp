@@ -17,6 +17,7 @@
 #include "InterfaceWorld.h"
 #include "QuillamapInterface.h"
 #include "controllers/ApplicationPreferencesEvent.h"
+#include "core/PendingClose.h"
 #include "model/ApplicationGeometry.h"
 #include "model/Message.h"
 #include "services/TrellNetServiceWrapper.h"
@@ -141,6 +142,62 @@ TEST_F(MainWindowTest, AWindowClosedBeforeItWasShownKeepsTheStoredLayout) {
     EXPECT_EQ(recorder->count(StoreApplicationGeometry), 0);
     EXPECT_EQ(QSettings().value("applicationMode").toInt(), 2);
     EXPECT_FALSE(QSettings().contains("pmSettingsOutputPreviewSplitter"));
+}
+
+// A close that saves nothing (the open stopped for it, or not yet whole when
+// it came) keeps the layout an earlier run stored: the window may be half built.
+TEST_F(MainWindowTest, ACloseThatSavesNothingKeepsTheStoredLayout) {
+    struct Case {
+        const char* what;
+        void (*beforeClose)();
+        bool stores;
+    } cases[] = {
+        {"the open stopped for the close",
+         [] {
+             PendingClose::request();
+             PendingClose::Stoppable opening;
+             PendingClose::stopped();
+         },
+         false},
+        {"the close before the start's open ran whole", [] { PendingClose::openingBegins(); }, false},
+        {"the close after the start's open ran whole",
+         [] {
+             PendingClose::openingBegins();
+             PendingClose::openedWhole();
+         },
+         true},
+    };
+    struct ClearAtEnd {
+        ~ClearAtEnd() { PendingClose::clear(); }
+    } clearAtEnd;
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PendingClose::clear();
+        // Qt reads the settings folder once per process; each case has one of its own.
+        const std::string config = home.path() + "/config-" + std::to_string(++folder);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(config));
+        QSettings().setValue("pmSettingsOutputPreviewSplitter", QByteArray("kept"));
+        QSettings().sync();
+        const std::string file = config + "/Zandrel/Lumivane.conf";
+        const std::string kept = readFile(file);
+        const int storedBefore = recorder->count(StoreApplicationGeometry);
+
+        build();
+        post(new GenericEvent<ApplicationGeometry>(ApplyApplicationGeometry, ApplicationGeometry(10, 20, 1300, 700)));
+        window->show();
+        c.beforeClose();
+        EXPECT_TRUE(window->close());
+        EXPECT_FALSE(window->isAlive());
+        window.reset();
+
+        EXPECT_EQ(recorder->count(StoreApplicationGeometry) - storedBefore, c.stores ? 1 : 0);
+        if (c.stores)
+            EXPECT_NE(QSettings().value("pmSettingsOutputPreviewSplitter").toByteArray(), QByteArray("kept"));
+        else
+            EXPECT_EQ(readFile(file), kept) << "the stored layout was rewritten";
+        PendingClose::clear();
+    }
 }
 
 TEST_F(MainWindowTest, PreferencesOpenFromTheModelAndApply) {

@@ -10,9 +10,15 @@
 #include <regex>
 #include <string>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include "FileContents.h"
+#include "RecordingLogger.h"
 #include "TempHome.h"
 #include "common/TerminationSignalWatcher.h"
+#include "core/PendingClose.h"
+#include "core/Trace.h"
 
 namespace {
 
@@ -100,6 +106,54 @@ TEST_F(SignalHandlerTest, OneSignalLeavesTheCloseToTheProgram) {
             << "signal " << number << " alone must not end the program";
         EXPECT_EQ(readFile(log), "") << "signal " << number << " alone must leave the log as it is";
     }
+}
+
+// What the close taken up from one signal decides, told by the exit status of
+// the child it ran in: its line said it saves nothing (1), writes are held (2),
+// the signal was taken up (4).
+enum ClosePart { SaysItSavesNothing = 1, HoldsWrites = 2, TakenUp = 4 };
+
+struct CloseCase {
+    const char* what;
+    bool openedWhole;  // before the signal
+    int expected;
+};
+
+const CloseCase kCloseCases[] = {
+    // Nothing looked for the signal (the window being built, the grid filled,
+    // the layout restored): no work was found stopped.
+    {"a signal while the start's open has not run whole", false, SaysItSavesNothing | HoldsWrites | TakenUp},
+    {"a signal after the start's open ran whole", true, TakenUp},
+};
+
+// Runs in a child started afresh (the application object of its own main):
+// the program's handlers, a start under way, one SIGTERM taken up by the loop.
+[[noreturn]] void closeOnSignal(bool openedWhole) {
+    PendingClose::clear();
+    auto logger = std::make_shared<RecordingLogger>();
+    T_StaticSingleton<Trace>::Instance().setLogger(logger);
+    TerminationSignalWatcher::install();
+    TerminationSignalWatcher watcher;
+    PendingClose::openingBegins();
+    if (openedWhole) PendingClose::openedWhole();
+    ::kill(::getpid(), SIGTERM);
+    QDeadlineTimer limit(60000);
+    while (watcher.lastSignal() == 0 && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    int parts = (logger->contains("The close saves nothing: the project was not fully opened") ? SaysItSavesNothing : 0) |
+                (PendingClose::writesHeld() ? HoldsWrites : 0) | (watcher.lastSignal() == SIGTERM ? TakenUp : 0);
+    T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
+    std::_Exit(parts);
+}
+
+TEST(SignalCloseTest, ACloseBeforeTheStartsOpenRanWholeSaysItSavesNothingAndHoldsWrites) {
+    // The child needs the Qt event loop: a fresh process, not a fork of this one.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const CloseCase& c : kCloseCases) {
+        EXPECT_EXIT(closeOnSignal(c.openedWhole), ::testing::ExitedWithCode(c.expected), "")
+            << c.what << ": expected the parts " << c.expected;
+    }
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

@@ -14,10 +14,11 @@
 #   one-signal P     the same start, one SIGTERM, then the plug-in lets the
 #                    start go on: the program takes the signal up and closes
 #                    with status 0, the window layout of an earlier run kept
-#   long-open        a project whose active sequence holds 30,000 visuals:
-#                    one SIGTERM 10 s after the start closes the program within
-#                    30 s with status 0; the user's files stay as they were
-#                    when the open was stopped for it
+#   long-open S      a project whose active sequence holds 30,000 visuals:
+#                    one SIGTERM S seconds after the start (10 when not given)
+#                    closes the program within 30 s with status 0; every file
+#                    of the home stays as it was when the close came before the
+#                    open ran whole, or is as a whole open's close writes it
 # A close is timed from the program's "Closing on signal" line, not from the
 # signal: a start on a loaded machine (a sanitizer build beside another build)
 # may take most of a minute before the program takes a signal up. The start
@@ -30,6 +31,7 @@ program=$1
 case_name=$2
 count=${3:-1}
 plugin=${3:-}
+delay=${3:-10}
 deadline=$((SECONDS + ${PROGRAM_RUNS_LIMIT:-840}))
 
 # A network namespace of its own, or nothing but loopback.
@@ -111,6 +113,14 @@ pending() {  # signal number
   return 1
 }
 delivered() { ! pending "$1"; }
+
+# Whether the program has its handler for the signal installed: a process
+# still being loaded (or not yet the program) would just die of it.
+catches() {  # signal number
+  local mask
+  mask=$(awk '/^SigCgt:/ { print $2 }' /proc/$pid/status 2>/dev/null)
+  [ -n "$mask" ] && (( (0x$mask >> ($1 - 1)) & 1 ))
+}
 
 # Ends a program left running and collects its status.
 finish() {
@@ -215,16 +225,17 @@ PROJECT
   }' > "$project/Sequences/Large.sxml"
 }
 
-# What the program changed of the seeded files: none may change, none may be
-# added beside them.
-seed_changes() {
+# What the program changed of the seeded home, wherever in it: every seeded
+# file changed, every file or folder added. The program's logs are not the
+# user's files and may be added.
+home_changes() {
   local file
   (cd "$work/seed" && find . -type f) | while read -r file; do
     cmp -s "$work/seed/$file" "$work/home/$file" || echo "changed: $file"
   done
-  local project=.local/share/Zandrel/Lumivane/Projects/Large
-  diff <(cd "$work/seed/$project" && find . | sort) <(cd "$work/home/$project" && find . | sort) \
-    | sed -n 's/^> /added: /p'
+  diff <(cd "$work/seed" && find . | sort) <(cd "$work/home" && find . | sort) \
+    | sed -n 's/^> /added: /p' \
+    | grep -vE '^added: \./\.local/state(/Zandrel(/Lumivane(/[^/]+)?)?)?$'
 }
 
 check_clean_end() {  # run number
@@ -288,7 +299,9 @@ long-open)
   allowed=$((30 * ${PROGRAM_RUNS_SLOWDOWN:-1}))
   load=$(awk '{ printf "%d", $1 / '"$(nproc)"' + 0.999 }' /proc/loadavg)
   [ "$load" -le 1 ] || allowed=$((allowed * load))
-  wait_while_running 10 ended
+  wait_while_running "$delay" ended
+  # A loaded machine may still be loading the program then.
+  wait_while_running limit catches 15 || { finish; fail "the program installed no SIGTERM handler within the test's time limit"; }
   ended && { finish; fail "the program ended before the signal (status $status)"; }
   kill -TERM $pid
   signalled=$SECONDS
@@ -297,22 +310,29 @@ long-open)
   [ $killed -eq 0 ] || fail "the program did not end within $allowed s of SIGTERM"
   check_clean_end 1
   logged "ends the program at once" && fail "a single signal ended the program at once"
-  changes=$(seed_changes)
+  changes=$(home_changes)
   if logged "The close saves nothing"; then
     [ -z "$changes" ] || fail "the close after a stopped open wrote the user's files: $changes"
     how="stopping its open"
   else
+    logged "stopped: the program is closing" \
+      && fail "the open was stopped for the close, which did not say that it saves nothing"
     # A machine quick enough to finish the open before the signal closes as
-    # after any open: it saves the program's settings and the LED mapping,
-    # which this project had none of; the project's own files stay.
-    changes=$(printf '%s\n' "$changes" \
-      | grep -vxF -e "added: ./Mapping.trn" -e "changed: ./.config/Lumivane/Settings.xml")
+    # after any open: it saves the program's settings, the window's layout and
+    # the LED mapping, which this project had none of; the project's own files
+    # stay.
+    changes=$(printf '%s\n' "$changes" | grep -vxF \
+      -e "added: ./.local/share/Zandrel/Lumivane/Projects/Large/Mapping.trn" \
+      -e "changed: ./.config/Lumivane/Settings.xml" \
+      -e "added: ./.config/Zandrel" -e "added: ./.config/Zandrel/Lumivane.conf")
     [ -z "$changes" ] || fail "the close after a whole open changed the user's files: $changes"
     grep -qF "<project>Large</project>" "$work/home/.config/Lumivane/Settings.xml" \
       || fail "the close after a whole open lost the open project from the settings"
+    grep -qx "applicationMode=1" "$work/home/.config/Zandrel/Lumivane.conf" 2>/dev/null \
+      || fail "the close after a whole open did not store the window's mode"
     how="after its open"
   fi
-  echo "SIGTERM 10 s after the start closed the program $how in $((SECONDS - signalled)) s with status 0"
+  echo "SIGTERM $delay s after the start closed the program $how in $((SECONDS - signalled)) s with status 0"
   ;;
 no-plugins)
   screen 1920 1080
