@@ -3,6 +3,7 @@
 // TrellForce nodes for the tests, as the Trell-Net service describes them:
 // formats by id and description, groups of outputs with their LED counts.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -33,7 +34,9 @@ struct NodeBuilder {
         record.height = 1;
         record.state = output.state;
         record.peakPower = output.peakPower;
-        std::strncpy(record.stateDescription, output.description.c_str(), sizeof record.stateDescription - 1);
+        // Cut to the record's field, which stays zero-terminated.
+        const size_t length = std::min(output.description.size(), sizeof record.stateDescription - 1);
+        std::memcpy(record.stateDescription, output.description.data(), length);
         return TrellForceNodeOutputState(output.number, record);
     }
 
