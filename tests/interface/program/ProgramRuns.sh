@@ -294,7 +294,7 @@ long-open)
   screen 1920 1080
   large_project_seed
   start_program "$program"
-  # The 30 s, twice for a sanitized program, and as many times more as
+  # 30 s, twice for a sanitized program, and as many times more as
   # the machine has runnable tasks per core: a loaded machine slows a close.
   allowed=$((30 * ${PROGRAM_RUNS_SLOWDOWN:-1}))
   load=$(awk '{ printf "%d", $1 / '"$(nproc)"' + 0.999 }' /proc/loadavg)
