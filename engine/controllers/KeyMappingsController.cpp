@@ -75,6 +75,13 @@ std::string templatePath(const std::string& name) {
 
 bool notEntered(const std::string& text, const char* placeholder) { return text.empty() || text == placeholder; }
 
+// A template keeps as much of a description as its file's reader takes.
+void logCutDescription(const KeyMappingTemplate& keyMappingTemplate, const std::string& given) {
+    if (keyMappingTemplate.getDescription().size() < given.size())
+        trace().UserError("The description of template '%s' is cut to %zu bytes", keyMappingTemplate.getName().c_str(),
+                          keyMappingTemplate.getDescription().size());
+}
+
 void removeFile(const std::string& path) {
     if (path.empty()) return;
     std::error_code ec;
@@ -397,15 +404,9 @@ void KeyMappingsController::ActiveState::createTemplate(const std::string& name,
     if (findTemplate(name)) return postMessage(MESSAGE_TEMPLATE_NAME_EXISTS);
     std::string path = templatePath(name);
     if (path.empty()) return postMessage(MESSAGE_FILE_NAME_NOT_ALLOWED);
-    // The template file's reader takes a description of so many bytes.
-    std::string kept = description;
-    if (kept.size() > KeyMappingTemplate::MaxDescriptionBytes) {
-        size_t end = KeyMappingTemplate::MaxDescriptionBytes;
-        while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80) --end;
-        kept.resize(end);
-        trace().UserError("The description of template '%s' is cut to %zu bytes", name.c_str(), kept.size());
-    }
-    auto created = std::make_unique<KeyMappingTemplate>(name, kept, model->getDeployedKeyMappingResourcesVersion());
+    auto created =
+        std::make_unique<KeyMappingTemplate>(name, description, model->getDeployedKeyMappingResourcesVersion());
+    logCutDescription(*created, description);
     copyCurrentAssignments(*model, *created);
     persistTemplate(created.get(), path);
     model->getKeyMappingTemplates().emplace(name, std::move(created));
@@ -466,9 +467,18 @@ void KeyMappingsController::ActiveState::exportTemplate(const std::string& name,
     fs::path target(path);
     if (!FileNameGuard::isNameAllowed(target.filename().string()) || !target.has_parent_path())
         return postMessage(MESSAGE_FILE_NAME_NOT_ALLOWED);
-    if (!findTemplate(name)) return postMessage(MESSAGE_CONTROLLER_TEMPLATE_NOT_FOUND);
+    KeyMappingTemplate* exported = findTemplate(name);
+    if (!exported) return postMessage(MESSAGE_CONTROLLER_TEMPLATE_NOT_FOUND);
     // The template's own file holds exactly what it holds: every change is written when made.
     std::string source = templatePath(name);
+    // Only a file from elsewhere holds a longer description than the template
+    // kept of it; the copy is to hold what the template holds.
+    if (!source.empty() &&
+        rootAttributeLongerThan(source, kTemplateRoot, "description", KeyMappingTemplate::MaxDescriptionBytes)) {
+        trace().UserError("Template '%s' is written again with its description cut to %zu bytes before it is exported",
+                          name.c_str(), exported->getDescription().size());
+        persistTemplate(exported, source);
+    }
     if (source.empty() || !copyFileAtomically(source, path))
         trace().UserError("Template '%s' could not be exported to '%s'", name.c_str(), path.c_str());
 }
@@ -490,6 +500,7 @@ void KeyMappingsController::ActiveState::updateTemplate(const std::string& name,
         std::string path = templatePath(current);
         if (path.empty()) return postMessage(MESSAGE_FILE_NAME_NOT_ALLOWED);
         edited->setDescrition(description);
+        logCutDescription(*edited, description);
         persistTemplate(edited, path);
         post(KeyMappingTemplateUpdated);
         return;
@@ -504,6 +515,7 @@ void KeyMappingsController::ActiveState::updateTemplate(const std::string& name,
     std::unique_ptr<KeyMappingTemplate> renamed(edited->clone());
     renamed->setName(name);
     renamed->setDescrition(description);
+    logCutDescription(*renamed, description);
     // The old file goes only once the new one is known to be on the disk whole.
     persistTemplate(renamed.get(), path);
     if (!readableXmlFile(path, kTemplateRoot)) {

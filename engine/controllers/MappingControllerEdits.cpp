@@ -286,8 +286,9 @@ void MappingController::ActiveState::renameDevice(long long id, const std::strin
     Device* device = deviceOf(id);
     if (!model || !device) return;
     Application::CustomNameMap& names = model->getCustomNames();
-    if (name.size() > Application::MaxCustomNameBytes ||
-        (!names.count(id) && names.size() >= Application::MaxCustomDeviceNames)) {
+    // Clearing a name, or naming a device by its own name, stores nothing.
+    const bool adds = !name.empty() && name != device->getDeviceName() && !names.count(id);
+    if (name.size() > Application::MaxCustomNameBytes || (adds && names.size() >= Application::MaxCustomDeviceNames)) {
         trace().UserError("Device '%s' is not renamed: a custom name has at most %zu bytes, a project at most %zu",
                           device->getDeviceName().c_str(), Application::MaxCustomNameBytes,
                           Application::MaxCustomDeviceNames);

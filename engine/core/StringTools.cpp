@@ -7,6 +7,15 @@ bool StringTools::hasEnding(const std::string& text, const std::string& ending) 
     return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
+std::string StringTools::cutUtf8(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    // A character takes at most four bytes: the first byte left out is at
+    // most its fourth.
+    size_t end = maxBytes;
+    for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) --end;
+    return text.substr(0, end);
+}
+
 int StringTools::getElementPosition(const std::vector<std::string>& list, const std::string& item) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] == item) return static_cast<int>(i);

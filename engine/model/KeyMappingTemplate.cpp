@@ -2,8 +2,14 @@
 
 #include <utility>
 
+#include "core/StringTools.h"
+
 KeyMappingTemplate::KeyMappingTemplate(const std::string& name, const std::string& description, int version)
-    : version(version), name(name), description(description) {}
+    : version(version), name(name), description(StringTools::cutUtf8(description, MaxDescriptionBytes)) {}
+
+void KeyMappingTemplate::setDescrition(const std::string& newDescription) {
+    description = StringTools::cutUtf8(newDescription, MaxDescriptionBytes);
+}
 
 KeyMappingTemplate* KeyMappingTemplate::clone() const {
     return new KeyMappingTemplate(*this);

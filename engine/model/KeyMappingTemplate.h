@@ -11,7 +11,8 @@
 class KeyMappingTemplate {
 public:
     // The description is a template's one free text; bounded, it keeps the
-    // template file the program writes within the size its reader takes.
+    // template file the program writes within the size its reader takes. A
+    // longer one is kept cut to that many bytes, whole characters only.
     static constexpr size_t MaxDescriptionBytes = 1024;
 
     KeyMappingTemplate(const std::string& name, const std::string& description, int version);
@@ -24,7 +25,7 @@ public:
     const std::string& getName() const { return name; }
     void setName(const std::string& newName) { name = newName; }
     const std::string& getDescription() const { return description; }
-    void setDescrition(const std::string& newDescription) { description = newDescription; }
+    void setDescrition(const std::string& newDescription);
     int getVersion() const { return version; }
     void setVersion(int newVersion) { version = newVersion; }
 

@@ -346,6 +346,10 @@ void PersistanceServiceImpl::loadApplication() {
     }
     TiXmlElement* root = document.FirstChildElement();
     if (!root) return;
+    // The MIDI service lists no device of a longer name, and a shorter one
+    // could name another device: such an entry is left out.
+    fitListEntries(root->FirstChildElement("disabled_midi_devices"), "midi_device", "name", kMaxMidiDeviceNameBytes,
+                   OverlongEntry::LeftOut, folder + kSettingsFile);
     loadCommonApplicationSettings(root);
     loadApplicationGeometry(root);
     loadDisabledMidiDevices(root);
@@ -358,8 +362,7 @@ void PersistanceServiceImpl::loadApplication() {
 bool PersistanceServiceImpl::settingsWithinBounds(const TiXmlDocument& document, const std::string& folder) {
     const TiXmlElement* root = document.FirstChildElement();
     return listWithinBounds(root ? root->FirstChildElement("disabled_midi_devices") : nullptr, "midi_device",
-                            Application::MaxDisabledMidiDevices, "name", kMaxMidiDeviceNameBytes,
-                            folder + kSettingsFile);
+                            Application::MaxDisabledMidiDevices, folder + kSettingsFile);
 }
 
 void PersistanceServiceImpl::loadCommonApplicationSettings(TiXmlElement* root) {

@@ -48,20 +48,26 @@ const char* const kProjectRoot = "project";
 
 TiXmlElement* projectRoot(TiXmlDocument& document) { return document.FirstChildElement(kProjectRoot); }
 
+TiXmlElement* zonesOf(TiXmlDocument& document) {
+    TiXmlElement* root = projectRoot(document);
+    return root ? root->FirstChildElement("zones") : nullptr;
+}
+
 // Zones are the project file's one open-ended list; the rest are tables of
 // fixed size and names of sequence files.
 bool projectWithinBounds(TiXmlDocument& document, const std::string& path) {
-    TiXmlElement* root = projectRoot(document);
-    return listWithinBounds(root ? root->FirstChildElement("zones") : nullptr, "zone", Application::MaxZones, "name",
-                            Application::MaxZoneNameBytes, path);
+    return listWithinBounds(zonesOf(document), "zone", Application::MaxZones, path);
 }
 
 // The device file lists a custom name for devices and the LED network's id of
 // each device the network has (at most one per window of its node table).
-bool devicesWithinBounds(TiXmlDocument& document, const std::string& path) {
+TiXmlElement* customNamesOf(TiXmlDocument& document) {
     TiXmlElement* root = document.FirstChildElement("device_settings");
-    return listWithinBounds(root ? root->FirstChildElement("custom_device_names") : nullptr, "device",
-                            Application::MaxCustomDeviceNames, "custom_name", Application::MaxCustomNameBytes, path);
+    return root ? root->FirstChildElement("custom_device_names") : nullptr;
+}
+
+bool devicesWithinBounds(TiXmlDocument& document, const std::string& path) {
+    return listWithinBounds(customNamesOf(document), "device", Application::MaxCustomDeviceNames, path);
 }
 
 std::string fileNameFromPath(const std::string& path, const std::string& extension) {
@@ -374,6 +380,11 @@ void ProjectPersister::laodProject() {
         trace().UserError("Unable to load project file.");
         return;
     }
+    // A name longer than the program writes comes from elsewhere or from
+    // before the bound: it is cut and the project read all the same.
+    if (!missing)
+        fitListEntries(zonesOf(*document), "zone", "name", Application::MaxZoneNameBytes, OverlongEntry::Cut,
+                       projectFile);
     application->getUnreadableSequences().clear();
     application->setDeviceFileUnread(false);
     if (auto zoneService = T_StaticSingleton<ServiceManager>::Instance().getZoneService())
@@ -406,6 +417,8 @@ void ProjectPersister::laodProject() {
 
     TiXmlDocument devices(deviceFile.c_str());
     if (loadXmlDocument(devices, deviceFile, kMaxDeviceFileSize) && devicesWithinBounds(devices, deviceFile)) {
+        fitListEntries(customNamesOf(devices), "device", "custom_name", Application::MaxCustomNameBytes,
+                       OverlongEntry::Cut, deviceFile);
         if (TiXmlElement* deviceSettings = devices.FirstChildElement("device_settings")) {
             loadCustomDeviceNames(deviceSettings);
             loadTrellNetDeviceIds(deviceSettings);
@@ -791,13 +804,12 @@ bool ProjectPersister::loadKeyMappingTemplate(const std::string& path) {
     queryIntAttribute(root, "version", version);
     std::string description;
     loadAttributeString(root, "description", description);
-    if (description.size() > KeyMappingTemplate::MaxDescriptionBytes) {
-        trace().UserError("Template file '%s' has a description longer than %zu bytes", path.c_str(),
-                          KeyMappingTemplate::MaxDescriptionBytes);
-        trace().UserLog("Unable to load control mappings file.");
-        return false;
-    }
+    // The template keeps as much of the description as the program writes.
     KeyMappingTemplate loaded(name, description, version);
+    if (loaded.getDescription().size() < description.size())
+        trace().UserError("Template file '%s' has a description longer than %zu bytes: it is cut to %zu bytes, the "
+                          "rest is read",
+                          path.c_str(), KeyMappingTemplate::MaxDescriptionBytes, loaded.getDescription().size());
 
     struct Block {
         const char* name;

@@ -9,6 +9,7 @@
 
 #include "core/PendingClose.h"
 #include "core/ServiceManager.h"
+#include "core/StringTools.h"
 #include "core/Trace.h"
 #include "model/Application.h"
 #include "model/InternalVideoFile.h"
@@ -383,7 +384,8 @@ bool SequencePersister::loadVisualPositionElement(Layer* layer, VisualPositionEl
 
     const char* zone = element->Attribute("zone");
     if (zone) {
-        long long zoneId = zoneIdFor(zone);
+        // A zone whose name was longer is read under the name cut as far.
+        long long zoneId = zoneIdFor(StringTools::cutUtf8(zone, Application::MaxZoneNameBytes));
         if (zoneId != -1) settings.setZoneId(zoneId);
     }
     return true;

@@ -14,6 +14,7 @@
 
 #include <tinyxml.h>
 
+#include "core/StringTools.h"
 #include "core/Trace.h"
 #include "support/FileCopyBeside.h"
 #include "support/XmlNesting.h"
@@ -144,8 +145,7 @@ bool parseId(const std::string& text, unsigned long long& out) {
     return true;
 }
 
-bool listWithinBounds(const TiXmlElement* list, const char* item, size_t maxItems, const char* attribute,
-                      size_t maxBytes, const std::string& path) {
+bool listWithinBounds(const TiXmlElement* list, const char* item, size_t maxItems, const std::string& path) {
     size_t count = 0;
     for (const TiXmlElement* element = list ? list->FirstChildElement(item) : nullptr; element;
          element = element->NextSiblingElement(item)) {
@@ -154,14 +154,31 @@ bool listWithinBounds(const TiXmlElement* list, const char* item, size_t maxItem
                                                            path.c_str(), maxItems, item, list->Value());
             return false;
         }
-        const char* value = element->Attribute(attribute);
-        if (value && strnlen(value, maxBytes + 1) > maxBytes) {
-            T_StaticSingleton<Trace>::Instance().UserError("File '%s' has a '%s' %s longer than %zu bytes",
-                                                           path.c_str(), item, attribute, maxBytes);
-            return false;
-        }
     }
     return true;
+}
+
+size_t fitListEntries(TiXmlElement* list, const char* item, const char* attribute, size_t maxBytes,
+                      OverlongEntry overlong, const std::string& path) {
+    size_t fitted = 0;
+    for (TiXmlElement* element = list ? list->FirstChildElement(item) : nullptr; element;) {
+        TiXmlElement* next = element->NextSiblingElement(item);
+        const char* value = element->Attribute(attribute);
+        if (value && strnlen(value, maxBytes + 1) > maxBytes) {
+            ++fitted;
+            if (overlong == OverlongEntry::Cut)
+                element->SetAttribute(attribute, StringTools::cutUtf8(value, maxBytes).c_str());
+            else
+                list->RemoveChild(element);
+        }
+        element = next;
+    }
+    if (fitted)
+        T_StaticSingleton<Trace>::Instance().UserError(
+            "File '%s' has %zu '%s' elements whose %s is longer than %zu bytes: %s, the rest is read", path.c_str(),
+            fitted, item, attribute, maxBytes,
+            overlong == OverlongEntry::Cut ? "cut to fit" : "left out");
+    return fitted;
 }
 
 bool loadXmlDocument(TiXmlDocument& document, const std::string& path, long maxBytes) {
@@ -328,6 +345,14 @@ bool readableXmlFile(const std::string& path, const char* root, long maxBytes) {
     if (!loadXmlDocument(document, path, maxBytes)) return false;
     TiXmlElement* first = document.FirstChildElement();
     return first && root && strcmp(first->Value(), root) == 0;
+}
+
+bool rootAttributeLongerThan(const std::string& path, const char* root, const char* attribute, size_t maxBytes) {
+    TiXmlDocument document;
+    if (!loadXmlDocument(document, path)) return false;
+    TiXmlElement* first = document.FirstChildElement();
+    const char* value = first && root && strcmp(first->Value(), root) == 0 ? first->Attribute(attribute) : nullptr;
+    return value && strnlen(value, maxBytes + 1) > maxBytes;
 }
 
 void failXmlWritesForTesting(const std::string& pathPart) {

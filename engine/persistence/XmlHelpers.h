@@ -51,10 +51,20 @@ constexpr long kMaxDeviceFileSize = 12L * 1024 * 1024;
 constexpr long kMaxSequenceFileSize = 16L * 1024 * 1024;
 
 // Whether list (none counts as empty) holds at most maxItems child elements
-// named item, and each one's attribute, where present, is at most maxBytes
-// long. Otherwise a line naming the file at path says which bound it passes.
-bool listWithinBounds(const TiXmlElement* list, const char* item, size_t maxItems, const char* attribute,
-                      size_t maxBytes, const std::string& path);
+// named item. Otherwise a line naming the file at path says which bound it
+// passes: a reader refuses such a file whole.
+bool listWithinBounds(const TiXmlElement* list, const char* item, size_t maxItems, const std::string& path);
+
+// What a reader does with an entry whose text is longer than the program
+// writes: the text is cut at a UTF-8 character boundary, or the entry is left
+// out where a shorter text would name something else.
+enum class OverlongEntry { Cut, LeftOut };
+// Fits each child element named item of list (none counts as empty) whose
+// attribute is longer than maxBytes, as overlong says, so that the rest of the
+// file is read as it is. One line naming the file at path tells how many
+// entries were fitted; their number is returned.
+size_t fitListEntries(TiXmlElement* list, const char* item, const char* attribute, size_t maxBytes,
+                      OverlongEntry overlong, const std::string& path);
 
 // Reads and parses a file with TinyXML's encoding detection. Files larger than
 // maxBytes or nesting too deeply for the recursive parser are refused before
@@ -79,6 +89,9 @@ bool pathExists(const std::string& path);
 bool keepFileCopy(const std::string& path);
 // Whether path holds an XML document whose first element is named root.
 bool readableXmlFile(const std::string& path, const char* root, long maxBytes = kMaxXmlFileSize);
+// Whether path holds an XML document whose first element is named root and
+// has the attribute longer than maxBytes.
+bool rootAttributeLongerThan(const std::string& path, const char* root, const char* attribute, size_t maxBytes);
 
 // Stands for a full or read-only disk, which tests running as root cannot make
 // with permissions: while set, every save to a path containing pathPart fails

@@ -3,6 +3,8 @@
 // key-mapping template in the templates folder and one imported from anywhere
 // (read, then written into the templates folder). One program per file kind
 // (FUZZ_FILE_KIND), each over a fresh model in a home folder of its own.
+// Whatever a reader takes, the model holds within the bounds the program
+// writes: an over-long entry is cut or left out, never kept whole.
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,9 +12,12 @@
 #include <string>
 
 #include "FuzzInput.h"
+#include "NotebridgeServices.h"
 #include "core/FileSystemServiceImpl.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
+#include "model/KeyMappingTemplate.h"
+#include "model/Zone.h"
 #include "model/Sequence.h"
 #include "persistence/PersistanceServiceImpl.h"
 #include "services/ZoneServiceImpl.h"
@@ -43,6 +48,21 @@ void setUpHome() {
 void place(const std::string& path, const uint8_t* data, size_t size) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     fuzz::writeFile(path, data, size);
+}
+
+void checkBounds(Application& application) {
+    if (application.getDisabledDevices().size() > Application::MaxDisabledMidiDevices) __builtin_trap();
+    for (const std::string& name : application.getDisabledDevices())
+        if (name.size() > kMaxMidiDeviceNameBytes) __builtin_trap();
+    if (application.getZones().size() > Application::MaxZones) __builtin_trap();
+    for (const auto& zone : application.getZones())
+        if (zone.second->getName().size() > Application::MaxZoneNameBytes) __builtin_trap();
+    if (application.getCustomNames().size() > Application::MaxCustomDeviceNames) __builtin_trap();
+    for (const auto& name : application.getCustomNames())
+        if (name.second.size() > Application::MaxCustomNameBytes) __builtin_trap();
+    for (const auto& keyMappingTemplate : application.getKeyMappingTemplates())
+        if (keyMappingTemplate.second->getDescription().size() > KeyMappingTemplate::MaxDescriptionBytes)
+            __builtin_trap();
 }
 
 }  // namespace
@@ -84,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #else
 #error "FUZZ_FILE_KIND names no file kind"
 #endif
+    checkBounds(*application);
     services.setZoneService(nullptr);
     return 0;
 }

@@ -10,6 +10,25 @@ TEST(StringTools, Endings) {
     EXPECT_TRUE(StringTools::hasEnding("Show.sxml", ".sxml"));
 }
 
+TEST(StringTools, CutUtf8KeepsWholeCharacters) {
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t maxBytes;
+        std::string expected;
+    } cases[] = {
+        {"within", "abc", 3, "abc"},
+        {"ASCII over", "abcd", 3, "abc"},
+        {"before a two-byte character", "ab\xc3\xa9", 3, "ab"},
+        {"after a two-byte character", "a\xc3\xa9z", 3, "a\xc3\xa9"},
+        {"inside a three-byte character", "a\xe6\x9d\xb1", 3, "a"},
+        {"before a four-byte character's last byte", "\xf0\x9f\x8e\xb5", 3, ""},
+        {"a run of continuation bytes is no text", "a\x80\x80\x80\x80\x80", 5, "a\x80"},
+        {"nothing", "abc", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StringTools::cutUtf8(c.text, c.maxBytes), c.expected) << c.what;
+}
+
 TEST(StringTools, Positions) {
     std::vector<std::string> list = {"a", "b", "a"};
     EXPECT_EQ(StringTools::getElementPosition(list, "a"), 0);

@@ -28,6 +28,7 @@
 #include "model/DeckCellControlMappingEvent.h"
 #include "model/KeyMappingTemplate.h"
 #include "model/Message.h"
+#include "persistence/PersistanceServiceImpl.h"
 #include "persistence/XmlHelpers.h"
 
 namespace fs = std::filesystem;
@@ -319,6 +320,80 @@ TEST_F(KeyMappingsControllerTest, ARenameThatCannotBeWrittenKeepsTheTemplateAndI
     for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"Live set.xml", "Unloaded.xml"})) << "nothing half written stays behind";
+}
+
+// A description longer than the template file's reader takes is kept cut to
+// whole characters, whichever way the template is written: edited under its
+// own name or a new one, or exported from a file that came from elsewhere.
+TEST_F(KeyMappingsControllerTest, ATemplateWithALongDescriptionIsWrittenSoThatItLoadsAfterARestart) {
+    cell(DECK_A, 5).setMappingKey(MappingKey(kKeyK, 0));
+    application->getControlMappableComponentMappings().getControlMapping(CMC_FREEZE).setMappingDmx(MappingDmx(9, 0, 0));
+    std::string description = "ab";
+    for (int i = 0; i < 1666; ++i) description += "\xe2\x82\xac";  // 5,000 bytes
+    // 340 euro signs after "ab": the 341st would end past 1,024 bytes.
+    const std::string kept = description.substr(0, 1022);
+    // The templates folder read by a program started anew.
+    auto restarted = [&]() {
+        auto fresh = std::make_shared<Application>();
+        fresh->setCurrentProjectName("Test");
+        PersistanceServiceImpl(fresh).loadKeyMappingTemplates();
+        return fresh;
+    };
+    auto expectWhole = [&](Application& model, const std::string& name, const std::string& what) {
+        auto found = model.getKeyMappingTemplates().find(name);
+        ASSERT_NE(found, model.getKeyMappingTemplates().end()) << what << ": " << logger->all();
+        KeyMappingTemplate& loadedTemplate = *found->second;
+        EXPECT_EQ(loadedTemplate.getDescription(), kept) << what;
+        EXPECT_EQ(loadedTemplate.getDeckControlMappings(DECK_A).getControlMapping(5).getMappingKey().getKey(), kKeyK)
+            << what;
+        EXPECT_EQ(loadedTemplate.getControlMappableComponentMappings().getControlMapping(CMC_FREEZE).getMappingDmx()
+                      .getControlIndex(),
+                  9)
+            << what;
+    };
+
+    using Update = GenericTripletEvent<std::string, std::string, std::string>;
+    for (const char* name : {"Live set", "Stage"}) {
+        const std::string what = std::string("edited as '") + name + "'";
+        application->getKeyMappingTemplates().clear();
+        fs::remove_all(folder);
+        postPair(CreateKeyMappingTemplate, "Live set", "for the club");
+        log->clear();
+        logger->clear();
+        post(std::make_shared<Update>(UpdateKeyMappingTemplate, name, description, "Live set"));
+        EXPECT_EQ(log->of(KeyMappingTemplateUpdated).size(), 1u) << what;
+        EXPECT_TRUE(logger->logged("is cut to 1022 bytes")) << what << ": " << logger->all();
+        ASSERT_TRUE(loaded(name)) << what;
+        EXPECT_EQ(application->getKeyMappingTemplates().at(name)->getDescription(), kept) << what;
+        EXPECT_EQ(fs::exists(folder + "Live set.xml"), std::string(name) == "Live set") << what;
+        expectWhole(*restarted(), name, what);
+    }
+
+    // A template file from elsewhere is read with its description cut; its
+    // export holds what was read.
+    application->getKeyMappingTemplates().clear();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    writeFile(folder + "Foreign.xml", "<Key_Mappings description=\"" + description +
+                                          "\" version=\"1\"><deck_a_keyboard_mapping><cell number=\"5\" key=\"" +
+                                          std::to_string(kKeyK) +
+                                          "\" modifiers=\"0\"/></deck_a_keyboard_mapping><control_mappings><control_mapping "
+                                          "control_mappable_component=\"" +
+                                          std::to_string(CMC_FREEZE) +
+                                          "\" dmx_channel=\"9\"/></control_mappings></Key_Mappings>");
+    post(ControlMappingResourcesDeployed);
+    expectWhole(*application, "Foreign", "read from elsewhere");
+    fs::create_directories(home + "/out");
+    const std::string exported = home + "/out/Foreign.xml";
+    postPair(ExportKeyMappingTemplate, "Foreign", exported);
+    ASSERT_TRUE(fs::exists(exported));
+    EXPECT_EQ(readFile(exported).find(description.substr(0, 1025)), std::string::npos) << "the copy holds no more";
+    EXPECT_NE(readFile(exported).find("description=\"" + kept + "\""), std::string::npos);
+    fs::remove(folder + "Foreign.xml");
+    fs::copy_file(exported, folder + "Foreign.xml");
+    logger->clear();
+    expectWhole(*restarted(), "Foreign", "exported");
+    EXPECT_FALSE(logger->logged("longer than")) << logger->all();
 }
 
 TEST_F(KeyMappingsControllerTest, TemplatesUnpackedWhileTheProgramStartsAreLoaded) {

@@ -224,6 +224,32 @@ TEST_F(MappingEditTest, RenamingStopsAtTheBoundsTheDeviceFileIsReadWith) {
     EXPECT_EQ(0u, names.count(2));
 }
 
+// With the name table full, a rename that stores no name still goes through:
+// clearing a device's name and naming it by its own name.
+TEST_F(MappingEditTest, AFullNameTableTakesRenamesThatStoreNoName) {
+    Application::CustomNameMap& names = application->getCustomNames();
+    for (long long id = 1000; names.size() < Application::MaxCustomDeviceNames; ++id) names[id] = "other";
+    loose->setDeviceCustomName("Shown");
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;
+    } cases[] = {{"cleared", "", "Bar"}, {"its own name", "Bar", "Bar"}};
+    for (const Case& c : cases) {
+        recorder->clear();
+        post(new GenericIdEvent<std::string>(RenameDevice, 1, c.name));
+        EXPECT_EQ((std::vector<int>{SelectedDeviceChanged, ApplyDeviceUpdate, DevicesUpdated, SaveProject}), answers())
+            << c.what;
+        EXPECT_EQ(c.shown, loose->getDeviceCustomName()) << c.what;
+        EXPECT_EQ(0u, names.count(1)) << c.what;
+        EXPECT_EQ(Application::MaxCustomDeviceNames, names.size()) << c.what;
+    }
+    recorder->clear();
+    post(new GenericIdEvent<std::string>(RenameDevice, 1, "Left bar"));
+    EXPECT_TRUE(answers().empty()) << "a name that would be stored is still refused";
+    EXPECT_EQ(0u, names.count(1));
+}
+
 // The project file's reader takes so many zones, with names of so many bytes.
 TEST_F(MappingEditTest, ZonesStopAtTheBoundsTheProjectFileIsReadWith) {
     addZone(30, "Stage", 0, 0, 10, 10);

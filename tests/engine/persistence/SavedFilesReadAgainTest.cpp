@@ -2,8 +2,10 @@
 // costliest file each reader accepts (open-ended lists at their bounds, names
 // at their longest and made of characters the writer escapes, default values
 // left out so that the writer adds them) is saved by the program's own writer
-// within the size its reader takes, and read back whole. One step past the
-// bounds and the reader refuses the file, names it and leaves it as it is.
+// within the size its reader takes, and read back whole. One step past a
+// count bound and the reader refuses the file, names it and leaves it as it
+// is; a template description one byte too long is cut, named in the log, and
+// the rest of the file read.
 
 #include "PersistenceFixture.h"
 
@@ -81,6 +83,7 @@ TEST_F(SavedFilesReadAgain, TheCostliestFileEachReaderAcceptsIsSavedWithinItsLim
         std::function<size_t()> held;  // what the model holds of the bounded list
         size_t expected;
         std::function<std::string()> save;  // the program's writer; the path it wrote
+        size_t pastHeld = 0;  // what is held of the file one step past the bounds; 0: refused
     } kinds[] = {
         {"settings: disabled MIDI devices", settingsFile(), kMaxXmlFileSize,
          [](bool past) {
@@ -109,11 +112,8 @@ TEST_F(SavedFilesReadAgain, TheCostliestFileEachReaderAcceptsIsSavedWithinItsLim
              cells += "</deck_cell_sequence_mappings>";
              return "<project><active_sequence_name>" + longestSequence + "</active_sequence_name>" + cells +
                     "<zones>" +
-                    repeated(Application::MaxZones,
-                             [&](size_t i) {
-                                 const size_t bytes = Application::MaxZoneNameBytes + (past && i == 0);
-                                 return "<zone name=\"" + escaped(bytes) + "\"/>";
-                             }) +
+                    repeated(Application::MaxZones + past,
+                             [&](size_t) { return "<zone name=\"" + escaped(Application::MaxZoneNameBytes) + "\"/>"; }) +
                     "</zones></project>";
          },
          [&] { service->loadCurrentProject(); }, [&] { return application->getZones().size(); }, Application::MaxZones,
@@ -175,7 +175,8 @@ TEST_F(SavedFilesReadAgain, TheCostliestFileEachReaderAcceptsIsSavedWithinItsLim
          [&] {
              // The import saved it into the templates folder; that copy is read from now on.
              return templatesFolder() + "Pads.xml";
-         }},
+         },
+         KeyMappingTemplate::MaxDescriptionBytes},
     };
     for (Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -199,9 +200,9 @@ TEST_F(SavedFilesReadAgain, TheCostliestFileEachReaderAcceptsIsSavedWithinItsLim
         restart();
         logger->clear();
         kind.read();
-        EXPECT_EQ(kind.held(), 0u) << "one step past the bounds the file is refused";
+        EXPECT_EQ(kind.held(), kind.pastHeld) << "one step past the bounds (0: the file is refused)";
         EXPECT_TRUE(logger->contains(kind.path)) << logger->all();
-        EXPECT_TRUE(readFile(kind.path) == past) << "the refused file is left as it is";
+        EXPECT_TRUE(readFile(kind.path) == past) << "the file read is left as it is";
     }
     delete sequence;
 }
