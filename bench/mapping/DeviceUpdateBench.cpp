@@ -8,16 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <QApplication>
+#include <QCoreApplication>
 
-#include "common/ProgramStartup.h"
 #include "core/EventBus.h"
-#include "core/ServiceManager.h"
 #include "mapping/MappingViewEventListener.h"
 #include "mapping/TrellNetDevicesModel.h"
 #include "mapping/TrellNetDevicesModelEventListener.h"
@@ -27,7 +23,6 @@
 #include "mapping/TrellNetDevicesViewEventListener.h"
 #include "mapping/mappingscene.h"
 #include "mapping/mappingview.h"
-#include "model/Application.h"
 #include "model/Device.h"
 #include "services/DeviceUpdateEvent.h"
 
@@ -131,21 +126,3 @@ BENCHMARK(BM_EveryWindowAdded)->Arg(kFullTable / 4)->Arg(kFullTable)->Unit(bench
 BENCHMARK(BM_EveryWindowChanged)->Arg(kFullTable / 4)->Arg(kFullTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // A home of its own: the services make their folders there.
-    std::string home = "/tmp/lumivane-bench-home-XXXXXX";
-    if (!mkdtemp(home.data())) return 2;
-    setenv("HOME", home.c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    registerResources();
-    QApplication application(argc, argv);
-    T_StaticSingleton<ServiceManager>::Instance().initServices(std::make_shared<Application>("/bin/Lumivane"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    T_StaticSingleton<ServiceManager>::Instance().reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
-}

@@ -45,13 +45,7 @@ const std::string kMidiDevice = std::string(kMaxMidiDeviceNameBytes + 1, 'm');
 
 class OverlongEntriesTest : public PersistenceTest {
 protected:
-    // A model and services as at a new start.
-    void restart() {
-        application = std::make_shared<Application>("/bin/Lumivane");
-        application->setCurrentProjectName("Long");
-        T_StaticSingleton<ServiceManager>::Instance().setZoneService(std::make_shared<ZoneServiceImpl>(application));
-        service = std::make_shared<PersistanceServiceImpl>(application);
-    }
+    void restart() { restartWithProject("Long"); }
 
     Zone* zoneNamed(const std::string& name) {
         for (auto& entry : application->getZones())

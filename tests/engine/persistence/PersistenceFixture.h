@@ -67,6 +67,14 @@ protected:
         return files;
     }
 
+    // A model and services as at a new start of the program, with the project named.
+    void restartWithProject(const std::string& project) {
+        application = std::make_shared<Application>("/bin/Lumivane");
+        application->setCurrentProjectName(project);
+        T_StaticSingleton<ServiceManager>::Instance().setZoneService(std::make_shared<ZoneServiceImpl>(application));
+        service = std::make_shared<PersistanceServiceImpl>(application);
+    }
+
     std::string projectsFolder() { return fileSystem->getProjectsPathStr(); }
     std::string projectFolder() { return projectsFolder() + application->getCurrentProjectName() + "/"; }
     std::string sequencesFolder() { return projectFolder() + "Sequences/"; }

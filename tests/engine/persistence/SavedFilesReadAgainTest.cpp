@@ -38,13 +38,7 @@ long sizeOf(const std::string& path) {
 
 class SavedFilesReadAgain : public PersistenceTest {
 protected:
-    // A model and services as at a new start.
-    void restart() {
-        application = std::make_shared<Application>("/bin/Lumivane");
-        application->setCurrentProjectName("Large");
-        T_StaticSingleton<ServiceManager>::Instance().setZoneService(std::make_shared<ZoneServiceImpl>(application));
-        service = std::make_shared<PersistanceServiceImpl>(application);
-    }
+    void restart() { restartWithProject("Large"); }
 
     // A sequence of `visuals` video visuals of the shortest form, read and
     // saved as the program does; the saved file's size, or -1 when refused.
