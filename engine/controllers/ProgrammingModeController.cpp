@@ -19,6 +19,7 @@
 #include "model/VisualPositionElement.h"
 #include "model/VisualSourceEvent.h"
 #include "services/ApplicationService.h"
+#include "services/SequenceRoom.h"
 #include "services/SequenceService.h"
 #include "services/SequenceThumbnailManager.h"
 #include "services/TrellScriptServiceWrapper.h"
@@ -415,6 +416,7 @@ void ProgrammingModeController::ActiveState::addVisualAfterSelected(VisualSource
     cue->setStartCell(end);
     cue->setLayer(selected->getLayer());
     cue->setLayerIndex(selected->getLayerIndex());
+    if (!SequenceRoom::admits(sequence, {cue.get()})) return;
     // The cue belongs to the add command the grid builds from this.
     post(new GenericPEvent<VisualPositionElement>(CreateAddVisualCommand, cue.release()));
 }
@@ -433,6 +435,7 @@ void ProgrammingModeController::ActiveState::addVisualAtPlaybackCell(VisualSourc
     }
     cue->setLayer(layer);
     cue->setLayerIndex(layer->getIndex());
+    if (!SequenceRoom::admits(programmingSequence(), {cue.get()})) return;
     post(new GenericPEvent<VisualPositionElement>(CreateAddVisualCommand, cue.release()));
 }
 
@@ -458,6 +461,9 @@ void ProgrammingModeController::ActiveState::insertCues(const std::vector<Visual
     Sequence* sequence = programmingSequence();
     SequenceService* sequences = sequenceService();
     if (!sequence || !sequences) return;
+    // The last check of every addition (an undo brings back what was removed
+    // since): what is not saved must not be shown as part of the sequence.
+    if (!SequenceRoom::admits(sequence, cues)) return;
     std::vector<VisualPositionElement*> inserted;
     for (VisualPositionElement* cue : cues) {
         Layer* layer = cue ? sequence->getLayer(cue->getLayerIndex()) : nullptr;
