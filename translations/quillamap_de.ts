@@ -1943,8 +1943,8 @@ wirklich aus der Liste entfernen?</translation>
         <translation>Das Projekt konnte nicht geöffnet werden: seine Projektdatei ist beschädigt.</translation>
     </message>
     <message>
-        <source>The sequence is full: with more visuals it could not be saved.</source>
-        <translation>Die Sequenz ist voll: mit weiteren Visuals könnte sie nicht gespeichert werden.</translation>
+        <source>The sequence is full: with this change it could not be saved.</source>
+        <translation>Die Sequenz ist voll: mit dieser Änderung könnte sie nicht gespeichert werden.</translation>
     </message>
     <message>
         <source>Please enter a name for the new template.</source>

@@ -1943,8 +1943,8 @@
         <translation>Project could not be opened: its project file is damaged.</translation>
     </message>
     <message>
-        <source>The sequence is full: with more visuals it could not be saved.</source>
-        <translation>The sequence is full: with more visuals it could not be saved.</translation>
+        <source>The sequence is full: with this change it could not be saved.</source>
+        <translation>The sequence is full: with this change it could not be saved.</translation>
     </message>
     <message>
         <source>Please enter a name for the new template.</source>

@@ -82,6 +82,13 @@ void updateThumbnails(unsigned short threads) {
     if (auto thumbnails = services().getSequenceThumbnailManager()) thumbnails->updateThumbnails(false, threads);
 }
 
+// The pattern cue as it would be with another text.
+std::unique_ptr<PatternFile> withText(const PatternFile& pattern, const std::string& text) {
+    auto changed = std::make_unique<PatternFile>(pattern);
+    changed->getPatternSettings().setText(text);
+    return changed;
+}
+
 }  // namespace
 
 ProgrammingModeController::ProgrammingModeController()
@@ -566,7 +573,10 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
             own.setRotation(given.getRotation());
             own.setShape(given.getShape());
             own.setColors(given.getColors());
-            own.setText(given.getText());
+            // Another text may take more of the sequence file (its length, the characters written escaped).
+            if (given.getText() == own.getText() ||
+                SequenceRoom::admits(sequence, {withText(*pattern, given.getText()).get()}, {cue}))
+                own.setText(given.getText());
             int fontIndex = given.getFontIndex();
             std::string fontName = given.getFontName();
             if (controller->trellScriptService) {

@@ -27,9 +27,9 @@ bool SequenceRoom::admits(Sequence* sequence, const Visuals& added, const Visual
     std::shared_ptr<SequenceRoom> room = installed();
     if (!sequence || added.empty() || !room || room->fits(*sequence, added, removed)) return true;
     T_StaticSingleton<Trace>::Instance().UserError(
-        "The sequence '%s' is full: with %zu more visual%s it would take more than the %ld bytes a sequence file "
-        "holds, and could not be saved; nothing was added",
-        sequence->getName().c_str(), added.size(), added.size() == 1 ? "" : "s", room->fileLimit());
+        "The sequence '%s' is full: changed, it would take more than the %ld bytes a sequence file holds and could "
+        "not be saved; the change was not made",
+        sequence->getName().c_str(), room->fileLimit());
     T_StaticSingleton<EventBus>::Instance().postEvent(new GenericEvent<Message>(ShowMessage, MESSAGE_SEQUENCE_FULL));
     return false;
 }

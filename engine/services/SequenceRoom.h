@@ -6,9 +6,10 @@
 class Sequence;
 class VisualPositionElement;
 
-// Whether a sequence can still be saved once visuals are added to it: the
-// sequence file has a bounded size, which its writer keeps to and its reader
-// checks, and no edit may make a sequence its writer cannot write. Measuring
+// Whether a sequence can still be saved once visuals are added to it (or
+// replaced by larger ones): the sequence file has a bounded size, which its
+// writer keeps to and its reader checks, and no edit may make a sequence its
+// writer cannot write. Measuring
 // takes the writer, which sits above the services: the composition root
 // installs the measure; without one nothing is refused.
 class SequenceRoom {

@@ -1,13 +1,15 @@
 // A sequence its file can only just hold: every edit that adds a visual
 // (added after the selection, at the playback cell, as a full-layer cue,
-// pasted, dropped, copied by a drag, or brought back by an undo) stops with
-// the user's message and a log line, and the sequence stays one its writer
-// writes. With room left the same edits go through.
+// pasted, dropped, copied by a drag, or brought back by an undo) or gives a
+// pattern a text that takes more room stops with the user's message and a
+// log line, and the sequence stays one its writer writes. With room left the
+// same edits go through.
 
 #include <functional>
 #include <string>
 
 #include "ProgrammingFixture.h"
+#include "model/CueSettingsEvent.h"
 #include "model/Layer.h"
 #include "model/VisualDimension.h"
 #include "persistence/SequenceFileRoom.h"
@@ -130,6 +132,35 @@ TEST_F(FullSequenceTest, EveryEditThatAddsAVisualStopsAtWhatTheFileHolds) {
         EXPECT_EQ(1, recorder->count(c.added)) << "with room left the edit goes through";
         EXPECT_EQ(0, lastMessage());
     }
+}
+
+// A pattern's text is written with it: a text the file cannot hold is not
+// taken, and the settings announced are the cue's own, with its old text.
+TEST_F(FullSequenceTest, ATextTheFileCannotHoldIsNotTaken) {
+    small->getPatternSettings().setTextSupported(true);
+    small->getPatternSettings().setText("short");
+    const std::string longer(1000, 'y');
+    auto setText = [&](const std::string& text) {
+        CueSettingsEvent settings(SetCueVisualSettings, small->getId());
+        settings.getPatternSettings().setText(text);
+        selectCues({small->getId()});
+        recorder->clear();
+        post(new CueSettingsEvent(settings));
+        auto changed = recorder->last<CueSettingsEvent>(CueVisualSettingsChanged);
+        return changed ? changed->getPatternSettings().getText() : std::string("(none)");
+    };
+    fill(true);
+    EXPECT_EQ("short", setText(longer)) << "the cue keeps its text";
+    EXPECT_EQ("short", small->getPatternSettings().getText());
+    EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
+    EXPECT_EQ(1, fullLines());
+    EXPECT_TRUE(SequencePersister("", "").fitsWhenWritten(sequence, {}, {}));
+    EXPECT_EQ("", setText("")) << "a shorter text fits";
+
+    fill(false);
+    EXPECT_EQ(longer, setText(longer)) << "with room left the text is taken";
+    EXPECT_EQ(longer, small->getPatternSettings().getText());
+    EXPECT_EQ(0, lastMessage());
 }
 
 }  // namespace
