@@ -1943,6 +1943,10 @@ wirklich aus der Liste entfernen?</translation>
         <translation>Das Projekt konnte nicht geöffnet werden: seine Projektdatei ist beschädigt.</translation>
     </message>
     <message>
+        <source>The sequence is full: with this change it could not be saved.</source>
+        <translation>Die Sequenz ist voll: mit dieser Änderung könnte sie nicht gespeichert werden.</translation>
+    </message>
+    <message>
         <source>Please enter a name for the new template.</source>
         <translation>Bitte geben Sie einen Namen für die neue Vorlage ein.</translation>
     </message>

@@ -1943,6 +1943,10 @@
         <translation>Project could not be opened: its project file is damaged.</translation>
     </message>
     <message>
+        <source>The sequence is full: with this change it could not be saved.</source>
+        <translation>The sequence is full: with this change it could not be saved.</translation>
+    </message>
+    <message>
         <source>Please enter a name for the new template.</source>
         <translation>Please enter a name for the new template.</translation>
     </message>

@@ -1943,6 +1943,10 @@ uređaj(e) sa liste?</translation>
         <translation>Projekat nije mogao da se otvori: njegova datoteka projekta je oštećena.</translation>
     </message>
     <message>
+        <source>The sequence is full: with this change it could not be saved.</source>
+        <translation>Sekvenca je puna: sa ovom izmenom ne bi mogla da se sačuva.</translation>
+    </message>
+    <message>
         <source>Please enter a name for the new template.</source>
         <translation>Unesite naziv novog šablona.</translation>
     </message>

@@ -13,6 +13,11 @@
 //                       cursor moves it
 //   idle_core_pct       CPU use while nothing plays, percent of one core
 //   idle_over_empty_pct the same less the empty project's
+// A second case opens the largest sequence the sequence reader accepts made
+// of pattern visuals only (the shipped patterns in turn, as many as the
+// writer puts within its file size), and a quarter of it, in a project that
+// holds little else; reported as above, with
+//   visuals             the pattern visuals of the active sequence
 // Run inside a network namespace of its own:
 //   unshare -n -- bash -c 'ip link set lo up; build/bench/bench_largeshow'
 
@@ -48,6 +53,10 @@
 #include "core/EventBus.h"
 #include "core/EventListener.h"
 #include "core/FileSystemServiceImpl.h"
+#include "model/Layer.h"
+#include "model/PatternFile.h"
+#include "model/Sequence.h"
+#include "persistence/SequencePersister.h"
 #include "playback/FrameReadyEvent.h"
 #include "preview/VideoControls.h"
 
@@ -71,6 +80,7 @@ struct Figures {
     double rssPlayedMB = -1;
     double idleCorePercent = -1;
     int cellsReached = -1;
+    int visuals = 0;
     char error[256] = {};
 };
 
@@ -142,8 +152,66 @@ void playEverything(QWidget& window, OpenWatch& watch, int lastCell, Figures& fi
     figures.cellsReached = reached;
 }
 
+// The pattern visuals of the shipped patterns in turn, the n-th on layer
+// n % 8 and starting where the one before it on that layer ends, as the
+// large show lays out its active sequence.
+std::unique_ptr<Sequence> patternSequence(int visuals, const std::vector<std::string>& patterns) {
+    auto sequence = std::make_unique<Sequence>();
+    sequence->setName(LargeShow::kActiveSequence);
+    for (int index = 0; index < LargeShow::kActiveLayers; ++index) {
+        auto* layer = new Layer(index);
+        layer->setEnabled(true);
+        sequence->addLayer(layer);
+    }
+    for (int n = 0; n < visuals; ++n) {
+        auto* visual = new PatternFile(patterns[static_cast<size_t>(n) % patterns.size()]);
+        visual->setStartCell(n / LargeShow::kActiveLayers * LargeShow::kCellsPerVisual);
+        visual->setDurationInCells(LargeShow::kCellsPerVisual);
+        sequence->getLayer(n % LargeShow::kActiveLayers)->addElement(visual);
+    }
+    return sequence;
+}
+
+// Whether the sequence writer saves that many pattern visuals within the
+// size the reader takes.
+bool patternsFit(const std::string& path, int visuals, const std::vector<std::string>& patterns) {
+    std::unique_ptr<Sequence> sequence = patternSequence(visuals, patterns);
+    return SequencePersister(path, fs::path(path).filename().string()).persistSequence(sequence.get());
+}
+
+// Writes the active sequence as the writer writes the largest sequence of
+// pattern visuals the reader accepts (or the given share of it); the number
+// of visuals, 0 when none could be written.
+int writePatternSequence(const std::string& home, double share) {
+    std::vector<std::string> patterns;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(LargeShowSources::fromBuild().patternsFolder, ec))
+        if (entry.path().extension() == ".ks") patterns.push_back(entry.path().filename().string());
+    std::sort(patterns.begin(), patterns.end());
+    if (patterns.empty()) return 0;
+    const std::string path =
+        LargeShow::projectFolder(home) + "Sequences/" + std::string(LargeShow::kActiveSequence) + ".sxml";
+    // The most visuals written within the size, found by halving.
+    int fits = 0, past = 1;
+    while (patternsFit(path, past, patterns)) fits = past, past *= 2;
+    while (past - fits > 1) {
+        const int middle = fits + (past - fits) / 2;
+        (patternsFit(path, middle, patterns) ? fits : past) = middle;
+    }
+    const int visuals = std::max(1, static_cast<int>(std::lround(fits * share)));
+    return patternsFit(path, visuals, patterns) ? visuals : 0;
+}
+
+// What a start opens: the large show at a scale (0: an empty project), or
+// the largest pattern sequence at a share.
+struct Case {
+    double scale = 0;
+    double patternShare = 0;
+};
+
 // One start of the program in this (forked) process; the figures are written to the pipe.
-[[noreturn]] void runOnce(double scale, int pipe) {
+[[noreturn]] void runOnce(const Case& what, int pipe) {
+    const double scale = what.scale;
     Figures figures;
     const int quiet = ::open("/dev/null", O_WRONLY);
     if (quiet >= 0) {
@@ -160,9 +228,23 @@ void playEverything(QWidget& window, OpenWatch& watch, int lastCell, Figures& fi
         fs::create_directories(runtime);
         fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        const LargeShowSize size = LargeShowSize::scaled(scale);
+        LargeShowSize size = LargeShowSize::scaled(scale);
+        if (what.patternShare > 0) {
+            // Little beside the active sequence: one node, zone and sequence.
+            size = LargeShowSize::scaled(0);
+            size.outputsPerNode = 1;
+            size.visualsPerSequence = 3;
+        }
         std::string written;
-        if (scale > 0) written = LargeShow::write(home.path(), size, LargeShowSources::fromBuild());
+        if (scale > 0 || what.patternShare > 0)
+            written = LargeShow::write(home.path(), size, LargeShowSources::fromBuild());
+        if (written.empty() && what.patternShare > 0) {
+            figures.visuals = writePatternSequence(home.path(), what.patternShare);
+            if (figures.visuals == 0) written = "no pattern sequence could be written";
+        }
+        const int lastCell = what.patternShare > 0
+                                 ? (figures.visuals - 1) / LargeShow::kActiveLayers * LargeShow::kCellsPerVisual
+                                 : LargeShow::lastActiveStartCell(size);
         if (!written.empty()) {
             fail(figures, "the show was not laid out: " + written);
         } else {
@@ -186,8 +268,8 @@ void playEverything(QWidget& window, OpenWatch& watch, int lastCell, Figures& fi
                     const auto idleFrom = Clock::now();
                     QTest::qWait(kIdleMs);
                     figures.idleCorePercent = 100.0 * (cpuSeconds() - cpu) / seconds(Clock::now() - idleFrom);
-                    if (scale > 0) {
-                        playEverything(window, *watch, LargeShow::lastActiveStartCell(size), figures);
+                    if (scale > 0 || what.patternShare > 0) {
+                        playEverything(window, *watch, lastCell, figures);
                         QTest::qWait(kSettleMs);
                         figures.rssPlayedMB = residentMB();
                     }
@@ -200,7 +282,7 @@ void playEverything(QWidget& window, OpenWatch& watch, int lastCell, Figures& fi
     ::_exit(0);
 }
 
-Figures startProgram(double scale) {
+Figures startProgram(const Case& what) {
     Figures figures;
     int pipes[2];
     if (::pipe(pipes) != 0) {
@@ -210,7 +292,7 @@ Figures startProgram(double scale) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipes[0]);
-        runOnce(scale, pipes[1]);
+        runOnce(what, pipes[1]);
     }
     ::close(pipes[1]);
     int status = 0;
@@ -235,7 +317,7 @@ double gEmptyIdle = -1;
 void BM_OpenLargeShow(benchmark::State& state) {
     const double scale = state.range(0) / 100.0;
     for (auto _ : state) {
-        const Figures figures = startProgram(scale);
+        const Figures figures = startProgram(Case{scale, 0});
         if (figures.error[0]) {
             state.SkipWithError(figures.error);
             return;
@@ -254,8 +336,29 @@ void BM_OpenLargeShow(benchmark::State& state) {
     state.SetLabel(scale == 0 ? "empty project" : scale < 1 ? "quarter show" : "full show");
 }
 
+// range(0): the share of the largest pattern sequence, in percent.
+void BM_OpenPatternSequence(benchmark::State& state) {
+    const double share = state.range(0) / 100.0;
+    for (auto _ : state) {
+        const Figures figures = startProgram(Case{0, share});
+        if (figures.error[0]) {
+            state.SkipWithError(figures.error);
+            return;
+        }
+        state.SetIterationTime(figures.openSeconds);
+        state.counters["visuals"] = figures.visuals;
+        state.counters["open_s"] = figures.openSeconds;
+        state.counters["rss_open_MB"] = figures.rssOpenMB;
+        state.counters["rss_played_MB"] = figures.rssPlayedMB;
+        state.counters["last_cell_shown"] = figures.cellsReached;
+        state.counters["idle_core_pct"] = figures.idleCorePercent;
+    }
+    state.SetLabel(share < 1 ? "quarter of the largest pattern sequence" : "largest pattern sequence");
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenPatternSequence)->Arg(25)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_OpenLargeShow)->Arg(0)->Arg(25)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -20,6 +20,7 @@
 #include "TrellNetServices.h"
 #include "TrellScriptServices.h"
 #include "persistence/PersistanceServiceImpl.h"
+#include "persistence/SequenceFileRoom.h"
 #include "persistence/SequencePictureDrawer.h"
 #include "playback/SequencePicturePlayer.h"
 #include "services.h"
@@ -46,6 +47,7 @@ void ServiceManager::initServices(const std::shared_ptr<Application>& app) {
     application = app;
     persistanceService = std::make_shared<PersistanceServiceImpl>(app);
     SequencePictureDrawer::install(std::make_shared<SequencePicturePlayer>());
+    SequenceRoom::install(std::make_shared<SequenceFileRoom>());
     sequenceService = std::make_shared<SequenceServiceImpl>();
     fileSystemService = std::make_shared<FileSystemServiceImpl>();
     if (app) app->setProjectsLocation(fileSystemService->getProjectsPathStr());

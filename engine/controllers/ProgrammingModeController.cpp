@@ -19,6 +19,7 @@
 #include "model/VisualPositionElement.h"
 #include "model/VisualSourceEvent.h"
 #include "services/ApplicationService.h"
+#include "services/SequenceRoom.h"
 #include "services/SequenceService.h"
 #include "services/SequenceThumbnailManager.h"
 #include "services/TrellScriptServiceWrapper.h"
@@ -79,6 +80,13 @@ void postBusyCells(CellGridFreeIndicator& grid, Sequence* sequence) {
 
 void updateThumbnails(unsigned short threads) {
     if (auto thumbnails = services().getSequenceThumbnailManager()) thumbnails->updateThumbnails(false, threads);
+}
+
+// The pattern cue as it would be with another text.
+std::unique_ptr<PatternFile> withText(const PatternFile& pattern, const std::string& text) {
+    auto changed = std::make_unique<PatternFile>(pattern);
+    changed->getPatternSettings().setText(text);
+    return changed;
 }
 
 }  // namespace
@@ -415,6 +423,7 @@ void ProgrammingModeController::ActiveState::addVisualAfterSelected(VisualSource
     cue->setStartCell(end);
     cue->setLayer(selected->getLayer());
     cue->setLayerIndex(selected->getLayerIndex());
+    if (!SequenceRoom::admits(sequence, {cue.get()})) return;
     // The cue belongs to the add command the grid builds from this.
     post(new GenericPEvent<VisualPositionElement>(CreateAddVisualCommand, cue.release()));
 }
@@ -433,6 +442,7 @@ void ProgrammingModeController::ActiveState::addVisualAtPlaybackCell(VisualSourc
     }
     cue->setLayer(layer);
     cue->setLayerIndex(layer->getIndex());
+    if (!SequenceRoom::admits(programmingSequence(), {cue.get()})) return;
     post(new GenericPEvent<VisualPositionElement>(CreateAddVisualCommand, cue.release()));
 }
 
@@ -458,6 +468,9 @@ void ProgrammingModeController::ActiveState::insertCues(const std::vector<Visual
     Sequence* sequence = programmingSequence();
     SequenceService* sequences = sequenceService();
     if (!sequence || !sequences) return;
+    // The last check of every addition (an undo brings back what was removed
+    // since): what is not saved must not be shown as part of the sequence.
+    if (!SequenceRoom::admits(sequence, cues)) return;
     std::vector<VisualPositionElement*> inserted;
     for (VisualPositionElement* cue : cues) {
         Layer* layer = cue ? sequence->getLayer(cue->getLayerIndex()) : nullptr;
@@ -560,7 +573,10 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
             own.setRotation(given.getRotation());
             own.setShape(given.getShape());
             own.setColors(given.getColors());
-            own.setText(given.getText());
+            // Another text may take more of the sequence file (its length, the characters written escaped).
+            if (given.getText() == own.getText() ||
+                SequenceRoom::admits(sequence, {withText(*pattern, given.getText()).get()}, {cue}))
+                own.setText(given.getText());
             int fontIndex = given.getFontIndex();
             std::string fontName = given.getFontName();
             if (controller->trellScriptService) {

@@ -13,6 +13,7 @@
 #include "model/Sequence.h"
 #include "model/VisualPositionElement.h"
 #include "model/VisualSourceEvent.h"
+#include "services/SequenceRoom.h"
 #include "services/SequenceService.h"
 
 using ControllerEvents::as;
@@ -148,6 +149,7 @@ StateResult ProgrammingModeController::ActiveState::startCopyElementMove(const G
     VisualPositionElement* grabbed = sequence ? sequence->getElement(controller->grabbedCueId) : nullptr;
     if (!grabbed) return kStay;
     std::unique_ptr<VisualPositionElement> copy(grabbed->clone());
+    if (!SequenceRoom::admits(sequence, {copy.get()})) return kStay;
     // The three selection lists go together: the copy alone is selected.
     clearSelection();
     copy->setId(T_StaticSingleton<IDGenerator>::Instance().getNextId());
@@ -256,12 +258,14 @@ void ProgrammingModeController::CopyState::moveCopyElementEnded() {
     std::unique_ptr<VisualPositionElement> added(copy->clone());
     added->setId(T_StaticSingleton<IDGenerator>::Instance().getNextId());
     const bool free = sequences->areCellsFree(controller->ghostPositions, controller->selectedCueIds, controller->cellGrid);
+    // In place of the copy dragged so far: at another cell it may take a few more bytes.
+    const bool saved = free && SequenceRoom::admits(sequence, {added.get()}, {copy});
     const std::vector<long long> ids = controller->selectedCueIds;
     sequences->moveVisual(ids, controller->ghostPositions, controller->cellGrid);
     // The temporary copy goes again; only the undoable addition stays.
     post(new GenericListEvent<long long>(RemoveCues, ids));
     // The cue belongs to the add command the grid builds from this.
-    if (free) post(new GenericPEvent<VisualPositionElement>(CreateAddVisualCommand, added.release()));
+    if (saved) post(new GenericPEvent<VisualPositionElement>(CreateAddVisualCommand, added.release()));
     sequences->resetBusyCellsMatrix(sequence, controller->cellGrid);
     postBusyCells(controller->cellGrid, sequence);
 }
@@ -374,13 +378,15 @@ void ProgrammingModeController::AddingState::dropDone() {
     std::unique_ptr<VisualPositionElement> dropped = std::move(controller->droppedCue);
     if (!dropped) return;
     if (VisualPositionElement* target = controller->dropTargetCue) {
+        controller->dropTargetCue = nullptr;
         dropped->setStartCell(target->getStartCell());
         dropped->setDurationInCells(target->getDurationInCells());
         dropped->getVisualSettings().setLayerOccupied(target->getVisualSettings().isLayerOccupied());
+        if (!SequenceRoom::admits(programmingSequence(), {dropped.get()}, {target})) return;
         post(new CueReplacementEvent(CreateReplaceVisualCommand, target, std::move(dropped)));
-        controller->dropTargetCue = nullptr;
         return;
     }
+    if (!SequenceRoom::admits(programmingSequence(), {dropped.get()})) return;
     if (SequenceService* sequences = sequenceService()) sequences->updateBusyCellsMatrixAdd(dropped.get(), controller->cellGrid);
     // The cue belongs to the add command the grid builds from this.
     post(new GenericPEvent<VisualPositionElement>(CreateAddVisualCommand, dropped.release()));

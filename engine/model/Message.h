@@ -29,7 +29,8 @@ enum Message : int {
     MESSAGE_TEMPLATE_DESCRIPTION_MISSING = 28,
     MESSAGE_FILE_NAME_NOT_ALLOWED = 29,
     MESSAGE_CONTROLLER_TEMPLATE_NOT_FOUND = 30,
-    MESSAGE_PROJECT_NOT_OPENED = 31
+    MESSAGE_PROJECT_NOT_OPENED = 31,
+    MESSAGE_SEQUENCE_FULL = 32
 };
 
 // The control-mapping overlay messages carried by ShowFeedbackMessage.

@@ -121,6 +121,35 @@ long SequencePersister::writtenSize(VisualPositionElement* visual) {
     return written ? 1 + xmlElementSize(*written, 2) : 0;
 }
 
+namespace {
+
+// Around the visuals' lines the writer puts a line or two per layer and a few
+// for the root: at most this many bytes.
+long bytesAroundVisuals(const Sequence& sequence) { return 64L * sequence.getLayerCount() + 128; }
+
+}  // namespace
+
+long SequencePersister::reckonedSize(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
+                                     const std::vector<VisualPositionElement*>& removed) {
+    if (!sequence) return 0;
+    long written = bytesAroundVisuals(*sequence);
+    for (int i = 0; i < sequence->getLayerCount(); ++i) {
+        const Layer* layer = sequence->getLayer(i);
+        for (int j = 0; layer && j < layer->getElementsCount(); ++j) {
+            VisualPositionElement* visual = layer->getVisualElement(j);
+            if (std::find(removed.begin(), removed.end(), visual) == removed.end()) written += writtenSize(visual);
+        }
+    }
+    for (VisualPositionElement* visual : added)
+        if (visual) written += writtenSize(visual);
+    return written;
+}
+
+bool SequencePersister::fitsWhenWritten(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
+                                        const std::vector<VisualPositionElement*>& removed) {
+    return reckonedSize(sequence, added, removed) <= kMaxSequenceFileSize;
+}
+
 void SequencePersister::visit(Sequence* sequence) {
     if (!document) return;
     document->LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
@@ -247,11 +276,10 @@ Sequence* SequencePersister::loadSequence() {
         if (visualBytes > kMaxSequenceFileSize) break;
     }
     // A file of short elements grows when every value is written out: what is
-    // read must be saved within the size it is read at. Around the visuals'
-    // lines the writer puts a line or two per layer and a few for the root;
-    // only near the limit is the whole text counted.
+    // read must be saved within the size it is read at. Only near the limit is
+    // the whole text counted.
     long written = visualBytes;
-    const long around = 64L * sequence->getLayerCount() + 128;
+    const long around = bytesAroundVisuals(*sequence);
     if (written <= kMaxSequenceFileSize && written + around > kMaxSequenceFileSize) {
         buildDocument(sequence.get());
         written = xmlDocumentSize(*document);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/VisualVisitor.h"
 
@@ -32,6 +33,16 @@ public:
     bool persistSequence(Sequence* sequence);
     // The new sequence, owned by the caller; null on failure, which is logged.
     Sequence* loadSequence();
+    // The most bytes the writer takes for the sequence with the visuals added
+    // and those removed taken out: the visuals' own lines are counted, the
+    // few lines around them reckoned at most.
+    long reckonedSize(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
+                      const std::vector<VisualPositionElement*>& removed);
+    // Whether that is within the size the reader takes. Within a few hundred
+    // bytes of that size the answer may be no where the writer would still
+    // have kept to it.
+    bool fitsWhenWritten(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
+                         const std::vector<VisualPositionElement*>& removed);
     // Plays the sequence once at half its length and has the image service
     // save that frame; without an image service or a frame nothing is written.
     void saveSequenceThumbnail(Sequence* sequence);

@@ -26,6 +26,8 @@ const char* what(MediaFileReport::Problem problem) {
     case MediaFileReport::RefusedSystemFile: return "Refused video \"%s\": it is not a file";
     case MediaFileReport::NoDescriptorLeft:
         return "Could not open %s: too many files are open, the rest is kept for the program and the window";
+    case MediaFileReport::RefusedPatternName: return "Refused pattern \"%s\": it is not inside the patterns folder";
+    case MediaFileReport::UnloadablePattern: return "Could not load the pattern %s";
     }
     return "%s";
 }

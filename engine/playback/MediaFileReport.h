@@ -20,6 +20,8 @@ public:
         RefusedVideoName,   // a name leading out of the videos folder
         RefusedSystemFile,  // a chosen file that is no regular file
         NoDescriptorLeft,   // not opened: the rest is kept for the program
+        RefusedPatternName, // a name leading out of the patterns folder
+        UnloadablePattern,  // the script renderer gives no context for the script
     };
 
     MediaFileReport() = default;

@@ -10,6 +10,7 @@
 #include "core/ServiceManager.h"
 #include "services/FFmpegServiceWrapper.h"
 #include "services/ImageServiceWrapper.h"
+#include "services/TrellScriptServiceWrapper.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct Known {
 std::mutex gMutex;
 std::map<std::string, Known<bool>> gImages;
 std::map<std::string, Known<MediaFiles::Video>> gVideos;
+std::map<std::string, Known<MediaFiles::Pattern>> gPatterns;
 
 template <typename Answer>
 bool lookUp(std::map<std::string, Known<Answer>>& known, const std::string& path, const Version& version,
@@ -104,6 +106,28 @@ MediaFiles::Video MediaFiles::video(const std::string& path) {
     return answer;
 }
 
+MediaFiles::Pattern MediaFiles::pattern(const std::string& name, const std::string& path) {
+    std::shared_ptr<TrellScriptServiceWrapper> scripts =
+        T_StaticSingleton<ServiceManager>::Instance().getTrellScriptService();
+    Pattern answer;
+    if (!scripts || path.empty()) return answer;
+    // All zero while the file is missing: asked again once it is there.
+    Version version;
+    versionOf(path, version);
+    if (lookUp(gPatterns, path, version, scripts.get(), answer)) return answer;
+    // At the size a visual's script had before it was first drawn: a script
+    // may set its length from its size.
+    if (void* context = scripts->loadScriptByName(name, 0, 0)) {
+        scripts->initScriptWithTime(context, 0);
+        int duration = scripts->getDuration(context);
+        answer.loadable = true;
+        answer.duration = duration > 0 ? duration : 0.0;
+        scripts->releseScript(context);
+    }
+    keep(gPatterns, path, version, scripts.get(), answer);
+    return answer;
+}
+
 void* MediaFiles::open(const std::string& path, MediaFileReport::Problem unreadable,
                        const std::function<void*()>& opener) {
     if (!OpenFiles::mayOpen(1)) {
@@ -119,4 +143,5 @@ void MediaFiles::forget() {
     std::lock_guard<std::mutex> guard(gMutex);
     gImages.clear();
     gVideos.clear();
+    gPatterns.clear();
 }

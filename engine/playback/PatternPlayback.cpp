@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "core/ServiceManager.h"
-#include "core/Trace.h"
 #include "model/PatternFile.h"
+#include "playback/MediaFileReport.h"
 #include "playback/MediaFiles.h"
 #include "playback/PlaybackPaths.h"
 #include "playback/PlaybackVisitor.h"
@@ -26,31 +26,57 @@ PatternPlayback::PatternPlayback(PatternFile* pattern, const std::shared_ptr<Pla
                                  const std::shared_ptr<DestinationRectangleCalculator>& calculator)
     : BasicPlayback(pattern, attributes, calculator),
       name(pattern->getName()),
+      // A refused name is reported by whoever builds the tree, once for all its visuals.
+      script(PlaybackPaths::patternPath(name, false)),
       scriptService(T_StaticSingleton<ServiceManager>::Instance().getTrellScriptService()),
       patternSettings(pattern->getPatternSettings()) {
-    initTrellScriptContext();
+    if (!scriptService || script.empty()) return;
+    scriptStopsAtLoad = scriptService->getScriptStops();
+    MediaFiles::Pattern facts = MediaFiles::pattern(name, script);
+    loadable = facts.loadable;
+    realDuration = facts.duration;
 }
 
-PatternPlayback::~PatternPlayback() {
-    if (scriptService && context) scriptService->releseScript(context);
-    context = nullptr;
-}
+PatternPlayback::~PatternPlayback() { releaseScript(); }
 
 void PatternPlayback::initTrellScriptContext() {
-    if (!scriptService) return;
-    const std::string script = PlaybackPaths::patternPath(name);
-    if (script.empty()) return;
-    scriptStopsAtLoad = scriptService->getScriptStops();
+    if (!scriptService || script.empty() || context) return;
+    // Scripts were stopped since the tree was built: the program is closing,
+    // and a script started now would run as usual and could hold the close
+    // for its time limit.
+    if (scriptService->getScriptStops() != scriptStopsAtLoad) return;
     scriptPresent = MediaFiles::exists(script);
     context = scriptService->loadScriptByName(name, destinationWidth(), destinationHeight());
     if (!context) {
-        T_StaticSingleton<Trace>::Instance().UserError("Could not load the pattern %s", name.c_str());
+        MediaFileReport::reportOnce(MediaFileReport::UnloadablePattern, name);
         return;
     }
     scriptService->initScriptWithTime(context, 0);
     initVisualSettings();
-    int duration = scriptService->getDuration(context);
-    realDuration = duration > 0 ? duration : 0;
+    lastBitmap = nullptr;
+    // Started just now: a first frame at the start needs no second start.
+    restart = false;
+}
+
+bool PatternPlayback::openScript() {
+    if (context) return true;
+    if (loadFailed) return false;
+    initTrellScriptContext();
+    loadFailed = context == nullptr;
+    return context != nullptr;
+}
+
+void PatternPlayback::releaseScript() {
+    if (scriptService && context) scriptService->releseScript(context);
+    context = nullptr;
+    lastBitmap = nullptr;
+    restart = true;
+}
+
+bool PatternPlayback::stop() {
+    releaseScript();
+    loadFailed = false;
+    return true;
 }
 
 void PatternPlayback::passText() {
@@ -91,9 +117,11 @@ bool PatternPlayback::isDrawing() const {
 }
 
 std::shared_ptr<Frame> PatternPlayback::getFrame() {
-    if (calculateDestinationRectangle()) resize();
+    // A script loaded now is loaded at the drawn size.
+    const bool changed = calculateDestinationRectangle();
+    if (context && changed) resize();
     std::shared_ptr<Frame> frame = createFrame();
-    if (context) {
+    if (openScript()) {
         unsigned t = scriptTime(getRealPosition());
         if (t != 0) {
             scriptService->renderScriptForTime(context, t);

@@ -12,7 +12,11 @@ class PatternFile;
 class TrellScriptServiceWrapper;
 
 // A leaf that runs a pattern script at the time its element shows; the
-// script starts afresh whenever the clip comes back to its start.
+// script starts afresh whenever the clip comes back to its start. The script
+// (a script engine and its drawing surface each) is loaded when the visual
+// starts to play and let go when it stops: a sequence of thousands of
+// patterns holds one per playing layer. Its length is known before, asked
+// once per script file.
 class PatternPlayback : public BasicPlayback {
 public:
     PatternPlayback(PatternFile* pattern, const std::shared_ptr<PlaybackAttributes>& attributes,
@@ -22,7 +26,10 @@ public:
     std::shared_ptr<Frame> getFrame() override;
     double getRealDuration() override { return realDuration; }
     void acceptVisit(PlaybackVisitor* visitor) override;
+    // Lets the script go; the next frame loads and starts it again.
+    bool stop() override;
 
+    // Loads the script at the drawn size, starts it and passes it the settings.
     void initTrellScriptContext();
     void initVisualSettings();
     // A script that reports no length runs endlessly.
@@ -38,6 +45,8 @@ public:
 
     const std::string& getName() const { return name; }
     bool hasContext() const { return context != nullptr; }
+    // The script renderer loads the script: it will draw when the visual plays.
+    bool isLoadable() const { return loadable; }
     // Whether the script draws: its file there, loaded, and not stopped since
     // (the program closing).
     bool isDrawing() const;
@@ -45,12 +54,20 @@ public:
 
 private:
     void passText();
+    // True when the script is loaded now; a failed load is not tried again until the visual stops.
+    bool openScript();
+    void releaseScript();
 
     std::string name;
+    // The script's path; empty for a name leading out of the patterns folder.
+    std::string script;
+    bool loadable = false;
+    bool loadFailed = false;
     void* context = nullptr;
     CBitMap* lastBitmap = nullptr;
     std::shared_ptr<TrellScriptServiceWrapper> scriptService;
-    // The script service's stop count when the script was loaded.
+    // The script service's stop count when the leaf was built: a leaf built
+    // before a stop loads no script after it.
     unsigned scriptStopsAtLoad = 0;
     // A missing script still gets a context, which shows the error instead of the pattern.
     bool scriptPresent = false;

@@ -123,9 +123,15 @@ void PlaybackFactory::visit(SystemVideoFile* video) {
 void PlaybackFactory::visit(PatternFile* pattern) {
     if (!pattern) return;
     bool filling = pattern->getVisualSettings().isLayerOccupied();
-    std::string script = PlaybackPaths::patternPath(pattern->getName(), false);
-    if (!script.empty() && !MediaFiles::exists(script)) report.note(MediaFileReport::MissingPattern, pattern->getName());
+    const std::string& name = pattern->getName();
+    std::string script = PlaybackPaths::patternPath(name, false);
+    if (script.empty())
+        report.note(MediaFileReport::RefusedPatternName, name);
+    else if (!MediaFiles::exists(script))
+        report.note(MediaFileReport::MissingPattern, name);
     auto* leaf = new PatternPlayback(pattern, playbackAttributes, destinationRectangleCalculator);
+    if (!script.empty() && !leaf->isLoadable() && T_StaticSingleton<ServiceManager>::Instance().getTrellScriptService())
+        report.note(MediaFileReport::UnloadablePattern, name);
     if (leaf->isInfinite()) {
         if (filling)
             leaf->setRealPositionCalculator(std::make_shared<InfiniteVisualFullLayerRealPositionCalculator>(leaf));

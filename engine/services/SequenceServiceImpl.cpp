@@ -28,6 +28,7 @@
 #include "model/Zone.h"
 #include "core/FileNameGuard.h"
 #include "services/PersistanceService.h"
+#include "services/SequenceRoom.h"
 #include "services/ApplicationService.h"
 #include "services/DeckService.h"
 #include "services/FFmpegServiceWrapper.h"
@@ -157,6 +158,10 @@ void SequenceServiceImpl::addVisualInLayer(VisualSourceEvent* event) {
     if (length > 0) element->setDurationInCells(length);
     element->setLayer(layer);
     element->setLayerIndex(layer->getIndex());
+    if (!SequenceRoom::admits(sequence, {element})) {
+        delete element;
+        return;
+    }
     // The element belongs to the add command the interface builds from this.
     post(new GenericPEvent<VisualPositionElement>(CreateAddVisualCommand, element));
 }
@@ -235,6 +240,7 @@ void SequenceServiceImpl::duplicateVisual(const VisualPositionElement& source, c
         copy->setLayer(element->getLayer());
         copy->setLayerIndex(element->getLayerIndex());
         if (!areCellsFree(copy.get(), matrix)) continue;
+        if (!SequenceRoom::admits(sequence, {copy.get()})) return;
         copy->setId(generator.getNextId());
         postBusyCellsChanged(matrix, sequence->getDurationInCells());
         // The further copy belongs to the add command the interface builds.
@@ -246,6 +252,7 @@ void SequenceServiceImpl::duplicateVisual(const VisualPositionElement& source, c
         std::unique_ptr<VisualPositionElement> copy(source.clone());
         copy->setLayer(layer);
         copy->setLayerIndex(layer->getIndex());
+        if (!SequenceRoom::admits(sequence, {copy.get()})) return;
         copy->setId(generator.getNextId());
         post(new GenericPEvent<VisualPositionElement>(CreateAddVisualCommand, copy->clone()));
         resetBusyCellsMatrix(sequence, matrix);

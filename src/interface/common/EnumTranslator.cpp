@@ -41,6 +41,7 @@ const Text messages[] = {
     {29, QT_TRANSLATE_NOOP("QObject", "File name is not allowed.")},
     {30, QT_TRANSLATE_NOOP("QObject", "Controller template was not found.")},
     {31, QT_TRANSLATE_NOOP("QObject", "Project could not be opened: its project file is damaged.")},
+    {32, QT_TRANSLATE_NOOP("QObject", "The sequence is full: with this change it could not be saved.")},
 };
 
 const Text feedbackMessages[] = {

@@ -32,7 +32,6 @@ protected:
 
 TEST_F(PatternSurfaceTest, FramesShowTheSurfaceOfTheLatestSize) {
     std::unique_ptr<PatternPlayback> leaf = makeLeaf();
-    ASSERT_TRUE(leaf->hasContext());
     // Positions whose script time is still 0 (the script runs at a quarter of
     // the clip's pace), then later ones, each with a resize just before it.
     struct Case {
@@ -51,6 +50,7 @@ TEST_F(PatternSurfaceTest, FramesShowTheSurfaceOfTheLatestSize) {
         leaf->jumpTo(c.position);
         std::shared_ptr<Frame> frame = leaf->getFrame();
         ASSERT_TRUE(frame) << c.name;
+        ASSERT_TRUE(leaf->hasContext()) << c.name;
         EXPECT_TRUE(scripts->isCurrentBitmap(frame->getBitMap()))
             << c.name << ": expected the context's current surface, got a stale bitmap " << frame->getBitMap();
         if (!scripts->isCurrentBitmap(frame->getBitMap())) continue;

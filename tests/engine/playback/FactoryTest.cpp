@@ -350,6 +350,7 @@ std::vector<std::string> linesWith(const std::vector<std::string>& lines, const 
 TEST_F(FactoryTest, ProblemsOfFilesAreReportedOncePerFileWithTheirVisuals) {
     std::shared_ptr<FileSystemService> files = T_StaticSingleton<ServiceManager>::Instance().getFileSystemService();
     std::ofstream(files->getVideosPathStr() + "broken.mp4") << "not a video at all";
+    std::ofstream(files->getPatternsPathStr() + "unloadable-script.pat") << "the renderer gives no context";
     std::string gone = world.folder + "gone.mov";
     struct Case {
         const char* name;
@@ -370,6 +371,10 @@ TEST_F(FactoryTest, ProblemsOfFilesAreReportedOncePerFileWithTheirVisuals) {
          "Refused video \"../out.mp4\": it is not inside the videos folder (named by 2 visuals)"},
         {"one visual", [] { return new InternalVideoFile("single.mp4"); }, 1,
          "The file " + files->getVideosPathStr() + "single.mp4 is missing (named by 1 visual)"},
+        {"pattern name leading out of the patterns folder", [] { return new PatternFile("../../away.pat"); }, 9,
+         "Refused pattern \"../../away.pat\": it is not inside the patterns folder (named by 9 visuals)"},
+        {"pattern the script renderer cannot load", [] { return new PatternFile("unloadable-script.pat"); }, 5,
+         "Could not load the pattern unloadable-script.pat (named by 5 visuals)"},
     };
     auto sequence = sequenceOf({layerOf(0, {}), layerOf(1, {})});
     int cell = 0;
@@ -389,10 +394,21 @@ TEST_F(FactoryTest, ProblemsOfFilesAreReportedOncePerFileWithTheirVisuals) {
         EXPECT_EQ(linesWith(errors, c.line).size(), 1u) << c.name << ": expected the line " << c.line;
     }
     EXPECT_EQ(linesWith(errors, "lost.mp4").size(), 1u) << "one line per file";
+    EXPECT_EQ(linesWith(errors, "away.pat").size(), 1u) << "one line per pattern name";
+    EXPECT_EQ(linesWith(errors, "unloadable-script.pat").size(), 1u) << "one line per pattern script";
 
     // Another build in the same run, as when the sequence is shown again.
     std::unique_ptr<Playback> again(build(*sequence));
     EXPECT_EQ(logger->errors().size(), errors.size()) << "the files were reported already";
+
+    // Played, every visual in turn, the patterns say nothing more either.
+    const double cellMs = 125.0 / (attributes->getBpm() / 60.0);
+    for (int start = 0; start < cell; start += 4) {
+        again->jumpTo((start + 1) * cellMs);
+        again->getFrame();
+    }
+    EXPECT_EQ(linesWith(logger->errors(), "unloadable-script.pat").size(), 1u) << "still one line when played";
+    EXPECT_EQ(linesWith(logger->errors(), "away.pat").size(), 1u) << "still one line when played";
 }
 
 // As the user meets it: a pattern script the sequence names and that is not

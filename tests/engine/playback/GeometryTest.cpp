@@ -12,6 +12,7 @@
 #include "playback/LimitedVisualFullLayerRealPositionCalculator.h"
 #include "playback/LimitedVisualRealPositionCalculator.h"
 #include "playback/MaximumAspectRatioDestinationRectangleCalculator.h"
+#include "playback/MediaFiles.h"
 #include "playback/PatternPlayback.h"
 #include "playback/PlaybackAttributes.h"
 #include "playback/PreviewSizeDestinationRectangleCalculator.h"
@@ -139,6 +140,8 @@ class RealPositionTest : public PlaybackTest {
 protected:
     std::unique_ptr<PatternPlayback> leaf(int cells, int scriptMs, PlayMode mode, int times) {
         scripts->scriptLength = scriptMs;
+        // Each case stands for a script of another length: what was asked of the last one is forgotten.
+        MediaFiles::forget();
         element.reset(pattern("solid-FFFFFF.pat", 0, cells));
         element->getVisualSettings().setPlayMode(mode);
         element->getVisualSettings().setPlayTimes(static_cast<uint16_t>(times));

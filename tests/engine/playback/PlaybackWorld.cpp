@@ -59,6 +59,7 @@ void* FakeScriptService::loadScript(const char* path, int width, int height) {
 
 void* FakeScriptService::loadScriptByName(const std::string& name, int width, int height) {
     loaded.push_back(name);
+    if (name.rfind("unloadable", 0) == 0) return nullptr;
     auto* context = new Context;
     context->name = name;
     draw(context, width, height);

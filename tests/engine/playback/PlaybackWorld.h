@@ -51,7 +51,7 @@ std::string hexColour(uint32_t p);
 //   "halves-AAAAAA-BBBBBB.pat"  the left half colour A, the right half B
 //   "gradient.pat"       pixel (x, y) = rgb(x & 255, y & 255, 0x40)
 // A name ending in ".endless" reports no length; every other script lasts
-// scriptLength ms.
+// scriptLength ms. A name starting with "unloadable" gets no context.
 class FakeScriptService : public IdleScriptService {
 public:
     struct Context {
@@ -89,12 +89,16 @@ public:
     void setText(void* context, const char*, int) override { ++ctx(context)->texts; }
     void resize(void* context, int width, int height) override;
 
+    void abortScripts() override { ++stops; }
+    unsigned getScriptStops() const override { return stops; }
+
     int liveContexts() const { return live; }
 
 private:
     static Context* ctx(void* context) { return static_cast<Context*>(context); }
     void draw(Context* context, int width, int height);
     int live = 0;
+    unsigned stops = 0;
 };
 
 // ---------------------------------------------------------------------------

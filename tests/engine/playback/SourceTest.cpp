@@ -98,14 +98,17 @@ TEST_F(SourceTest, PatternRestartsOnceWhenItComesBackToItsStart) {
     auto attributes = attributesFor(160, 120);
     std::unique_ptr<PatternFile> element(pattern("solid-FFFFFF.pat", 0, 16));
     PatternPlayback leaf(element.get(), attributes, std::make_shared<ZoneDestinationRectangleCalculator>(attributes));
+    EXPECT_FALSE(leaf.isInfinite());
+
+    leaf.jumpTo(40.0);
+    EXPECT_NE(leaf.getFrame()->getBitMap(), nullptr) << "at 40";
     ASSERT_TRUE(leaf.hasContext());
     FakeScriptService::Context* context = scripts->last;
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->inits, 1);
-    EXPECT_FALSE(leaf.isInfinite());
     int settings = context->rotations;
 
-    for (double t : {40.0, 0.0, 0.0, 40.0}) {
+    for (double t : {0.0, 0.0, 40.0}) {
         leaf.jumpTo(t);
         std::shared_ptr<Frame> frame = leaf.getFrame();
         EXPECT_NE(frame->getBitMap(), nullptr) << "at " << t;
@@ -119,7 +122,7 @@ TEST_F(SourceTest, PatternRestartsOnceWhenItComesBackToItsStart) {
     EXPECT_EQ(context->resizes, 1) << "a new drawn size resizes the script";
 
     scripts->scriptLength = 0;
-    std::unique_ptr<PatternFile> endless(pattern("solid-FFFFFF.pat", 0, 16));
+    std::unique_ptr<PatternFile> endless(pattern("solid-000000.pat", 0, 16));
     PatternPlayback infinite(endless.get(), attributes,
                              std::make_shared<ZoneDestinationRectangleCalculator>(attributes));
     EXPECT_TRUE(infinite.isInfinite());
@@ -176,6 +179,73 @@ TEST_F(SourceTest, VideosHoldTheirFilesOnlyWhilePlaying) {
     tree->stop();
     EXPECT_EQ(counting->open, 0) << "a stopped tree holds no decoder";
     EXPECT_EQ(OpenFiles::countOpen(), openBefore) << "a stopped tree holds no file";
+}
+
+// A long sequence of patterns holds a script (an engine and a surface each)
+// only for the element that plays on each layer: each script file is asked
+// for its length once when the tree is built, a pattern that plays keeps its
+// script from frame to frame, and everything is given back when the tree stops.
+TEST_F(SourceTest, PatternsHoldTheirScriptOnlyWhilePlaying) {
+    auto sequence = sequenceOf({layerOf(0, {}), layerOf(1, {})});
+    const int elements = 60;
+    const char* names[] = {"solid-FF0000.pat", "solid-00FF00.pat", "solid-0000FF.pat"};
+    for (int i = 0; i < elements; ++i)
+        sequence->getLayer(i % 2)->addElement(pattern(names[(i / 2) % 3], (i / 2) * 4, 4));
+    auto attributes = attributesFor(160, 120);
+    PlaybackFactory factory(attributes, std::make_shared<ZoneDestinationRectangleCalculator>(attributes), false);
+    sequence->acceptVisit(&factory);
+    std::unique_ptr<Playback> tree(factory.getConstructedPlayback());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(scripts->loaded.size(), 3u) << "each script is asked once";
+    EXPECT_EQ(scripts->liveContexts(), 0) << "no script is held before it plays";
+
+    const double cell = 125.0 / (attributes->getBpm() / 60.0);
+    int mostLive = 0;
+    for (int step = 0; step < elements / 2; ++step) {
+        const size_t loadsBefore = scripts->loaded.size();
+        // Twice inside each element: the second frame draws with the script the first one loaded.
+        for (double offset : {1.0, 2.0}) {
+            tree->jumpTo((step * 4 + offset) * cell);
+            std::shared_ptr<Frame> frame = tree->getFrame();
+            ASSERT_NE(frame, nullptr) << "step " << step;
+            EXPECT_NE(frame->getBitMap(), nullptr) << "step " << step;
+            mostLive = std::max(mostLive, scripts->liveContexts());
+        }
+        EXPECT_EQ(scripts->loaded.size(), loadsBefore + 2) << "step " << step << ": one load per playing layer";
+    }
+    EXPECT_EQ(mostLive, 2) << "one script per playing layer";
+    tree->stop();
+    EXPECT_EQ(scripts->liveContexts(), 0) << "a stopped tree holds no script";
+
+    // Played again after the stop, a pattern loads and starts its script anew.
+    tree->jumpTo(cell);
+    ASSERT_NE(tree->getFrame(), nullptr);
+    EXPECT_EQ(scripts->liveContexts(), 2);
+    ASSERT_NE(scripts->last, nullptr);
+    EXPECT_EQ(scripts->last->inits, 1);
+    tree.reset();
+    EXPECT_EQ(scripts->liveContexts(), 0);
+}
+
+// The program closing stops the scripts: a pattern of a tree built before
+// then starts no script afterwards, which would run as usual and could hold
+// the close for its time limit; a tree built afterwards draws as usual.
+TEST_F(SourceTest, APatternBuiltBeforeTheScriptsWereStoppedStartsNoScript) {
+    auto attributes = attributesFor(160, 120);
+    auto calculator = std::make_shared<ZoneDestinationRectangleCalculator>(attributes);
+    std::unique_ptr<PatternFile> element(pattern("solid-FFFFFF.pat", 0, 16));
+    PatternPlayback before(element.get(), attributes, calculator);
+    scripts->abortScripts();
+    const size_t loads = scripts->loaded.size();
+    before.jumpTo(40);
+    EXPECT_EQ(before.getFrame()->getBitMap(), nullptr);
+    EXPECT_FALSE(before.hasContext());
+    EXPECT_EQ(scripts->loaded.size(), loads) << "no script was started";
+
+    PatternPlayback after(element.get(), attributes, calculator);
+    after.jumpTo(40);
+    EXPECT_NE(after.getFrame()->getBitMap(), nullptr);
+    EXPECT_TRUE(after.hasContext());
 }
 
 // A picture is loaded when its element plays and let go when it stops; the

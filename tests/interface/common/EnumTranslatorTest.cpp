@@ -32,10 +32,11 @@ TEST(EnumTranslatorTest, MessagesByCode) {
                           {29, "File name is not allowed."},
                           {30, "Controller template was not found."},
                           {31, "Project could not be opened: its project file is damaged."},
+                          {32, "The sequence is full: with this change it could not be saved."},
                           {0, "No specified message."},
                           {7, "No specified message."},
                           {9, "No specified message."},
-                          {32, "No specified message."},
+                          {33, "No specified message."},
                           {-1, "No specified message."}};
     expectTexts(cases, &EnumTranslator::translateMessage, "message");
 }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "services/SequenceRoom.h"
+
+// The room a sequence has in its file, as the sequence writer measures it.
+class SequenceFileRoom : public SequenceRoom {
+public:
+    bool fits(Sequence& sequence, const Visuals& added, const Visuals& removed) override;
+    long fileLimit() const override;
+};

@@ -1,0 +1,166 @@
+// A sequence its file can only just hold: every edit that adds a visual
+// (added after the selection, at the playback cell, as a full-layer cue,
+// pasted, dropped, copied by a drag, or brought back by an undo) or gives a
+// pattern a text that takes more room stops with the user's message and a
+// log line, and the sequence stays one its writer writes. With room left the
+// same edits go through.
+
+#include <functional>
+#include <string>
+
+#include "ProgrammingFixture.h"
+#include "model/CueSettingsEvent.h"
+#include "model/Layer.h"
+#include "model/VisualDimension.h"
+#include "persistence/SequenceFileRoom.h"
+#include "persistence/SequencePersister.h"
+#include "persistence/XmlHelpers.h"
+
+namespace {
+
+class FullSequenceTest : public ProgrammingFixture {
+protected:
+    void SetUp() override {
+        ProgrammingFixture::SetUp();
+        SequenceRoom::install(std::make_shared<SequenceFileRoom>());
+        // One cell a column of 10 pixels, one layer a row of 10 pixels.
+        post(new GenericEvent<VisualDimension>(SequenceGridDimensions, VisualDimension(1, 10, 10)));
+        filler = placeCue(0, 0, 8);
+        filler->getPatternSettings().setTextSupported(true);
+        small = placeCue(1, 0, 8);
+    }
+    void TearDown() override {
+        SequenceRoom::install(nullptr);
+        ProgrammingFixture::TearDown();
+    }
+
+    // Gives the filler's text the room left but half a visual's, or none.
+    void fill(bool full) {
+        filler->getPatternSettings().setText("");
+        SequencePersister measure("", "");
+        const long now = measure.reckonedSize(sequence, {}, {});
+        PatternFile another("p.pat");
+        another.setStartCell(VisualPositionElement::MaxCells - 8);
+        const long one = measure.reckonedSize(sequence, {&another}, {}) - now;
+        if (full) filler->getPatternSettings().setText(std::string(kMaxSequenceFileSize - now - one / 2, 'x'));
+        ASSERT_TRUE(measure.fitsWhenWritten(sequence, {}, {})) << "the sequence itself is saved";
+    }
+
+    int visualsInSequence() {
+        int count = 0;
+        for (int i = 0; i < sequence->getLayerCount(); ++i) count += sequence->getLayer(i)->getElementsCount();
+        return count;
+    }
+
+    int fullLines() {
+        int count = 0;
+        for (const std::string& line : logger->errors())
+            if (line.find("The sequence 'Intro' is full") != std::string::npos) ++count;
+        return count;
+    }
+
+    PatternFile* filler = nullptr;
+    PatternFile* small = nullptr;
+};
+
+TEST_F(FullSequenceTest, EveryEditThatAddsAVisualStopsAtWhatTheFileHolds) {
+    int loaded = 0;
+    long long looseId = 9000;
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        Signal added;  // the signal that shows the visual added, or about to be
+    };
+    const Case cases[] = {
+        {"add after the selected cue",
+         [&] {
+             selectCues({small->getId()});
+             post(visual(AddVisualAfterSelected));
+         },
+         CreateAddVisualCommand},
+        {"add at the playback cell", [&] { post(visual(AddVisualInNewLayer)); }, CreateAddVisualCommand},
+        {"add as a full-layer cue", [&] { post(visual(AddVisualAsFullLayerCue)); }, CreateAddVisualCommand},
+        {"paste",
+         [&] {
+             selectCues({small->getId()});
+             post(MenuCopy);
+             post(PasteCue);
+         },
+         CreateAddVisualCommand},
+        {"drop a new visual on free cells",
+         [&] {
+             post(visual(DropNewVisual));
+             post(new GenericEvent<Coordinate>(VisualDragMoved, Coordinate(305, 45)));
+             post(new LoadedEvent(VisualDragEntered, &loaded));
+             post(VisualDropped);
+         },
+         CreateAddVisualCommand},
+        {"copy a cue by dragging it",
+         [&] {
+             selectCues({small->getId()});
+             post(new GenericIdEvent<Coordinate>(StartCueCopyMove, small->getId(), Coordinate(5, 15)));
+             post(new GenericEvent<Coordinate>(CueDragged, Coordinate(405, 65)));
+             post(CueMoveEnded);
+         },
+         CreateAddVisualCommand},
+        {"bring a removed cue back (an undo)",
+         [&] {
+             OwnedListEvent<VisualPositionElement>::List cues;
+             cues.push_back(looseCue(3, 40, 8, ++looseId));
+             post(new OwnedListEvent<VisualPositionElement>(InsertCues, std::move(cues)));
+         },
+         CuesAdded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill(true);
+        const int before = visualsInSequence();
+        const int linesBefore = fullLines();
+        recorder->clear();
+        c.edit();
+        EXPECT_EQ(0, recorder->count(c.added)) << "nothing is added to a full sequence";
+        EXPECT_EQ(0, recorder->count(CuesAdded));
+        EXPECT_EQ(before, visualsInSequence()) << "the sequence is as it was";
+        EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
+        EXPECT_EQ(linesBefore + 1, fullLines()) << "one line in the log";
+        EXPECT_TRUE(SequencePersister("", "").fitsWhenWritten(sequence, {}, {})) << "and it is still saved";
+        EXPECT_EQ(ProgrammingModeController::ACTIVE_STATE, pmc()->getCurrentStateID());
+
+        fill(false);
+        recorder->clear();
+        c.edit();
+        EXPECT_EQ(1, recorder->count(c.added)) << "with room left the edit goes through";
+        EXPECT_EQ(0, lastMessage());
+    }
+}
+
+// A pattern's text is written with it: a text the file cannot hold is not
+// taken, and the settings announced are the cue's own, with its old text.
+TEST_F(FullSequenceTest, ATextTheFileCannotHoldIsNotTaken) {
+    small->getPatternSettings().setTextSupported(true);
+    small->getPatternSettings().setText("short");
+    const std::string longer(1000, 'y');
+    auto setText = [&](const std::string& text) {
+        CueSettingsEvent settings(SetCueVisualSettings, small->getId());
+        settings.getPatternSettings().setText(text);
+        selectCues({small->getId()});
+        recorder->clear();
+        post(new CueSettingsEvent(settings));
+        auto changed = recorder->last<CueSettingsEvent>(CueVisualSettingsChanged);
+        return changed ? changed->getPatternSettings().getText() : std::string("(none)");
+    };
+    fill(true);
+    EXPECT_EQ("short", setText(longer)) << "the cue keeps its text";
+    EXPECT_EQ("short", small->getPatternSettings().getText());
+    EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
+    EXPECT_EQ(1, fullLines());
+    EXPECT_TRUE(SequencePersister("", "").fitsWhenWritten(sequence, {}, {}));
+    EXPECT_EQ("", setText("")) << "a shorter text fits";
+
+    fill(false);
+    EXPECT_EQ(longer, setText(longer)) << "with room left the text is taken";
+    EXPECT_EQ(longer, small->getPatternSettings().getText());
+    EXPECT_EQ(0, lastMessage());
+}
+
+}  // namespace
