@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
-#include <regex>
 #include <string>
 
 #include <QCoreApplication>
@@ -78,19 +77,21 @@ TEST_F(SignalHandlerTest, ASecondSignalBeforeTheFirstIsTakenUpEndsTheProgramAtOn
         const std::time_t after = std::time(nullptr);
 
         const std::string text = readFile(log);
-        std::smatch line;
-        const std::regex expected("Lumivane ERR (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)>  Signal " +
-                                  std::to_string(c.second) +
-                                  " ends the program at once: the close asked for by the signal before has not begun \n");
-        ASSERT_TRUE(std::regex_match(text, line, expected))
+        const std::string head = "Lumivane ERR ";
+        const std::string tail = ">  Signal " + std::to_string(c.second) +
+                                 " ends the program at once: the close asked for by the signal before has not begun \n";
+        const size_t stampLength = std::string("2026-01-01 00:00:00").size();
+        ASSERT_TRUE(text.size() == head.size() + stampLength + tail.size() && text.rfind(head, 0) == 0 &&
+                    text.compare(head.size() + stampLength, std::string::npos, tail) == 0)
             << c.name << ": expected one line saying why the program ended; the log holds:\n" << text;
+        const std::string stamp = text.substr(head.size(), stampLength);
         bool inTime = false;
         std::string stamps;
         for (std::time_t moment = before; moment <= after + 1; ++moment) {
-            inTime = inTime || line[1] == stampOf(moment);
+            inTime = inTime || stamp == stampOf(moment);
             stamps += " " + stampOf(moment);
         }
-        EXPECT_TRUE(inTime) << c.name << ": the line is stamped " << line[1] << ", expected one of" << stamps;
+        EXPECT_TRUE(inTime) << c.name << ": the line is stamped " << stamp << ", expected one of" << stamps;
     }
     if (savedZone)
         setenv("TZ", restore.c_str(), 1);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -250,18 +249,32 @@ struct TemplateKeys {
     std::vector<std::pair<int, int>> cells, components;
 };
 
+// Each "<lead>N" key="M"" of the text, as (N, M).
+std::vector<std::pair<int, int>> numberPairs(const std::string& text, const std::string& lead) {
+    std::vector<std::pair<int, int>> pairs;
+    const std::string between = "\" key=\"";
+    for (size_t at = text.find(lead); at != std::string::npos; at = text.find(lead, at + 1)) {
+        const size_t first = at + lead.size();
+        const size_t firstEnd = text.find_first_not_of("0123456789", first);
+        if (firstEnd == first || firstEnd == std::string::npos || text.compare(firstEnd, between.size(), between) != 0)
+            continue;
+        const size_t second = firstEnd + between.size();
+        const size_t secondEnd = text.find_first_not_of("0123456789", second);
+        if (secondEnd == second || secondEnd == std::string::npos || text[secondEnd] != '"') continue;
+        pairs.emplace_back(std::stoi(text.substr(first, firstEnd - first)),
+                           std::stoi(text.substr(second, secondEnd - second)));
+    }
+    return pairs;
+}
+
 TemplateKeys keysIn(const std::string& text) {
     TemplateKeys keys;
     const std::string open = "<deck_a_keyboard_mapping>", close = "</deck_a_keyboard_mapping>";
     const size_t from = text.find(open), to = text.find(close);
     if (from == std::string::npos || to == std::string::npos) return keys;
     const std::string cells = text.substr(from, to - from);
-    const std::regex cell("<cell number=\"(\\d+)\" key=\"(\\d+)\"");
-    for (std::sregex_iterator it(cells.begin(), cells.end(), cell), end; it != end; ++it)
-        keys.cells.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
-    const std::regex control("control_mappable_component=\"(\\d+)\" key=\"(\\d+)\"");
-    for (std::sregex_iterator it(text.begin(), text.end(), control), end; it != end; ++it)
-        keys.components.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[2]));
+    keys.cells = numberPairs(cells, "<cell number=\"");
+    keys.components = numberPairs(text, "control_mappable_component=\"");
     return keys;
 }
 
