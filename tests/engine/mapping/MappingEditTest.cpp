@@ -240,7 +240,10 @@ TEST_F(MappingEditTest, AFullNameTableTakesRenamesThatStoreNoName) {
         post(new GenericIdEvent<std::string>(RenameDevice, 1, c.name));
         EXPECT_EQ((std::vector<int>{SelectedDeviceChanged, ApplyDeviceUpdate, DevicesUpdated, SaveProject}), answers())
             << c.what;
-        EXPECT_EQ(c.shown, loose->getDeviceCustomName()) << c.what;
+        // The update replaces the model's device: look it up again.
+        Device* renamed = application->getMappedDevice(1);
+        ASSERT_TRUE(renamed) << c.what;
+        EXPECT_EQ(c.shown, renamed->getDeviceCustomName()) << c.what;
         EXPECT_EQ(0u, names.count(1)) << c.what;
         EXPECT_EQ(Application::MaxCustomDeviceNames, names.size()) << c.what;
     }
