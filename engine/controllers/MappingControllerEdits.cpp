@@ -17,6 +17,7 @@
 #include "model/ResizeMappingItemData.h"
 #include "model/RotateDeviceEventStruct.h"
 #include "services/DeviceUpdateEvent.h"
+#include "services/SequenceRoom.h"
 #include "services/TrellNetServiceWrapper.h"
 #include "services/ZoneService.h"
 
@@ -44,6 +45,12 @@ Zone* zoneOf(long long id) {
 }
 
 void saveProject() { post(SaveProject); }
+
+std::vector<Sequence*> sequencesOf(Application& model) {
+    std::vector<Sequence*> sequences;
+    for (const auto& sequence : model.getSequences()) sequences.push_back(sequence.get());
+    return sequences;
+}
 
 // Takes a device off the canvas, as the Trell-Net service does for its own
 // devices; used without that service.
@@ -364,6 +371,13 @@ void MappingController::ActiveState::addZone(Zone* zone) {
         return;
     }
     const long long id = zone->getId();
+    // A zone brought back: the visuals left with its id are written with its
+    // name again instead of the default zone's.
+    std::shared_ptr<Application> model = application();
+    if (model && !zones->getZone(id) && !SequenceRoom::admitsZoneName(sequencesOf(*model), id, zone->getName())) {
+        delete zone;
+        return;
+    }
     zones->addZone(zone);
     // A zone whose id was taken is not kept: the one under the id is announced.
     if (Zone* kept = zones->getZone(id)) postZone(ZoneAdded, *kept);
@@ -376,6 +390,8 @@ void MappingController::ActiveState::removeZone(long long id) {
     Zone* zone = zones ? zones->getZone(id) : nullptr;
     // The default zone is the whole canvas: it stays.
     if (!zone || !model || zone == zones->getDefaultZone()) return;
+    // Its visuals are written with the default zone's name from then on.
+    if (!SequenceRoom::admitsZoneName(sequencesOf(*model), id, zones->getDefaultZone()->getName())) return;
     zones->removeZone(id);
     saveProject();
     post(new IdEvent(ZoneRemoved, id));
@@ -391,6 +407,12 @@ void MappingController::ActiveState::renameZone(const std::string& name) {
     if (name.size() > Application::MaxZoneNameBytes) {
         trace().UserError("Zone '%s' is not renamed: a zone name has at most %zu bytes", zone->getName().c_str(),
                           Application::MaxZoneNameBytes);
+        return;
+    }
+    // Every visual of the zone is written with its name.
+    std::shared_ptr<Application> model = application();
+    if (model && !SequenceRoom::admitsZoneName(sequencesOf(*model), zone->getId(), name)) {
+        postZone(ZoneNameChanged, *zone);
         return;
     }
     zone->setName(name);

@@ -82,6 +82,28 @@ void updateThumbnails(unsigned short threads) {
     if (auto thumbnails = services().getSequenceThumbnailManager()) thumbnails->updateThumbnails(false, threads);
 }
 
+// The cues of those ids that the sequence holds.
+std::vector<VisualPositionElement*> cuesOf(Sequence& sequence, const std::vector<long long>& ids) {
+    std::vector<VisualPositionElement*> cues;
+    for (long long id : ids)
+        if (VisualPositionElement* cue = sequence.getElement(id)) cues.push_back(cue);
+    return cues;
+}
+
+// The cue's settings as they are: a panel shows them again after an edit that
+// was not made.
+CueSettingsEvent* settingsOf(Signal signal, VisualPositionElement& cue) {
+    auto settings = new CueSettingsEvent(signal, cue.getId());
+    settings->setVisualSettings(VisualSettingsDto(cue.getVisualSettings()));
+    settings->setMixingSettings(MixingSettingsDto(cue.getMixingSettings()));
+    EffectSettings effect;
+    effect.setEffect(cue.getEffect());
+    settings->setEffectSettings(effect);
+    if (auto* pattern = dynamic_cast<PatternFile*>(&cue))
+        settings->setPatternSettings(PatternSettingsDto(pattern->getPatternSettings()));
+    return settings;
+}
+
 // The pattern cue as it would be with another text.
 std::unique_ptr<PatternFile> withText(const PatternFile& pattern, const std::string& text) {
     auto changed = std::make_unique<PatternFile>(pattern);
@@ -353,6 +375,12 @@ StateResult ProgrammingModeController::ActiveState::processEvent(std::shared_ptr
             Sequence* sequence = programmingSequence();
             VisualPositionElement* cue = sequence ? sequence->getElement(e->getId()) : nullptr;
             if (!cue) break;
+            if (!SequenceRoom::admitsChange(sequence, {cue}, [&](VisualPositionElement& copy, size_t) {
+                    copy.setColorValue(e->getData());
+                })) {
+                post(new GenericIdEvent<int>(CueColorChanged, e->getId(), cue->getColorValue()));
+                break;
+            }
             cue->setColorValue(e->getData());
             post(new GenericIdEvent<int>(CueColorChanged, e->getId(), e->getData()));
             post(SaveSequence);
@@ -497,9 +525,18 @@ void ProgrammingModeController::ActiveState::cueResize(const SizeVisualElementsE
     if (!event || !sequence || !sequences) return;
     const std::vector<long long>& ids = event->getElementIds();
     const std::vector<SizeI>& sizes = event->getSizes();
-    for (size_t i = 0; i < ids.size(); ++i) {
-        VisualPositionElement* cue = sequence->getElement(ids[i]);
-        if (!cue || i >= sizes.size()) return;
+    std::vector<VisualPositionElement*> cues = cuesOf(*sequence, ids);
+    if (cues.size() != ids.size() || sizes.size() < ids.size()) return;
+    // Longer numbers take more of the sequence file.
+    if (!SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
+            copy.setStartCell(sizes[i].width);
+            copy.setDurationInCells(sizes[i].height);
+        })) {
+        post(new GenericListEvent<long long>(CuesSizeChanged, ids));
+        return;
+    }
+    for (size_t i = 0; i < cues.size(); ++i) {
+        VisualPositionElement* cue = cues[i];
         sequences->updateBusyCellsMatrixRemove(cue, owner->cellGrid);
         cue->setStartCell(sizes[i].width);
         cue->setDurationInCells(sizes[i].height);
@@ -540,15 +577,40 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
     SequenceService* sequences = sequenceService();
     if (!event || !sequence) return;
     const VisualSettingsDto& wanted = event->getVisualSettings();
-    const int length = sequence->getDurationInCells();
-    for (long long id : settingsTargets(*event)) {
-        VisualPositionElement* cue = sequence->getElement(id);
-        if (!cue) continue;
-        VisualSettings& settings = cue->getVisualSettings();
+    const PatternSettingsDto& wantedPattern = event->getPatternSettings();
+    int fontIndex = wantedPattern.getFontIndex();
+    std::string fontName = wantedPattern.getFontName();
+    if (controller->trellScriptService) {
+        fontIndex = controller->trellScriptService->getFontIndexForName(fontName);
+        fontName = controller->trellScriptService->getFontNameForIndex(fontIndex);
+    }
+    // Every setting but the layer flag, which the grid follows, and the text,
+    // which each pattern takes or keeps on its own.
+    auto apply = [&](VisualPositionElement& cue) {
+        VisualSettings& settings = cue.getVisualSettings();
         settings.setPlayMode(wanted.getPlayMode());
         settings.setPlayTimes(wanted.getPlayTimes());
         settings.setZoneId(wanted.getZoneId());
-
+        if (auto* pattern = dynamic_cast<PatternFile*>(&cue)) {
+            PatternSettings& own = pattern->getPatternSettings();
+            own.setRotation(wantedPattern.getRotation());
+            own.setShape(wantedPattern.getShape());
+            own.setColors(wantedPattern.getColors());
+            own.setFontIndex(fontIndex);
+            own.setFontName(fontName);
+        }
+    };
+    const int length = sequence->getDurationInCells();
+    std::vector<VisualPositionElement*> cues = cuesOf(*sequence, settingsTargets(*event));
+    // A zone of a longer name, longer numbers: more of the sequence file.
+    if (!SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t) { apply(copy); })) {
+        for (VisualPositionElement* cue : cues) post(settingsOf(CueVisualSettingsChanged, *cue));
+        return;
+    }
+    for (VisualPositionElement* cue : cues) {
+        const long long id = cue->getId();
+        apply(*cue);
+        VisualSettings& settings = cue->getVisualSettings();
         const bool wasFull = settings.isLayerOccupied();
         bool full = wasFull;
         if (!wanted.isLayerOccupied())
@@ -569,24 +631,10 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
         auto changed = new CueSettingsEvent(*event);
         if (auto* pattern = dynamic_cast<PatternFile*>(cue)) {
             PatternSettings& own = pattern->getPatternSettings();
-            PatternSettingsDto& given = changed->getPatternSettings();
-            own.setRotation(given.getRotation());
-            own.setShape(given.getShape());
-            own.setColors(given.getColors());
+            const std::string& text = wantedPattern.getText();
             // Another text may take more of the sequence file (its length, the characters written escaped).
-            if (given.getText() == own.getText() ||
-                SequenceRoom::admits(sequence, {withText(*pattern, given.getText()).get()}, {cue}))
-                own.setText(given.getText());
-            int fontIndex = given.getFontIndex();
-            std::string fontName = given.getFontName();
-            if (controller->trellScriptService) {
-                fontIndex = controller->trellScriptService->getFontIndexForName(fontName);
-                fontName = controller->trellScriptService->getFontNameForIndex(fontIndex);
-            }
-            own.setFontIndex(fontIndex);
-            own.setFontName(fontName);
-            given.setFontIndex(fontIndex);
-            given.setFontName(fontName);
+            if (text == own.getText() || SequenceRoom::admits(sequence, {withText(*pattern, text).get()}, {cue}))
+                own.setText(text);
             changed->setPatternSettings(PatternSettingsDto(own));
         }
         changed->setSignal(CueVisualSettingsChanged);
@@ -598,10 +646,8 @@ void ProgrammingModeController::ActiveState::setCueMixingSettings(CueSettingsEve
     Sequence* sequence = programmingSequence();
     if (!event || !sequence) return;
     const MixingSettingsDto& wanted = event->getMixingSettings();
-    for (long long id : settingsTargets(*event)) {
-        VisualPositionElement* cue = sequence->getElement(id);
-        if (!cue) continue;
-        MixingSettings& settings = cue->getMixingSettings();
+    auto apply = [&](VisualPositionElement& cue) {
+        MixingSettings& settings = cue.getMixingSettings();
         settings.setCopyMode(wanted.getCopyMode());
         settings.setMaskMode(wanted.getMaskMode());
         settings.setMaskFilterType(wanted.getMaskFilterType());
@@ -613,6 +659,16 @@ void ProgrammingModeController::ActiveState::setCueMixingSettings(CueSettingsEve
         settings.getRGBEffect().setParam(0, wanted.getEffectR());
         settings.getRGBEffect().setParam(1, wanted.getEffectG());
         settings.getRGBEffect().setParam(2, wanted.getEffectB());
+    };
+    std::vector<VisualPositionElement*> cues = cuesOf(*sequence, settingsTargets(*event));
+    const bool admitted =
+        SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t) { apply(copy); });
+    for (VisualPositionElement* cue : cues) {
+        if (!admitted) {
+            post(settingsOf(CueMixingSettingsChanged, *cue));
+            continue;
+        }
+        apply(*cue);
         auto changed = new CueSettingsEvent(*event);
         changed->setSignal(CueMixingSettingsChanged);
         post(changed);
@@ -623,9 +679,14 @@ void ProgrammingModeController::ActiveState::setCueEffectSettings(CueSettingsEve
     Sequence* sequence = programmingSequence();
     if (!event || !sequence) return;
     const std::shared_ptr<VisualEffect>& effect = event->getEffectSettings().getEffect();
-    for (long long id : settingsTargets(*event)) {
-        VisualPositionElement* cue = sequence->getElement(id);
-        if (!cue) continue;
+    std::vector<VisualPositionElement*> cues = cuesOf(*sequence, settingsTargets(*event));
+    const bool admitted =
+        SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t) { copy.setEffect(effect); });
+    for (VisualPositionElement* cue : cues) {
+        if (!admitted) {
+            post(settingsOf(CueEffectSettingsChanged, *cue));
+            continue;
+        }
         cue->setEffect(effect);
         auto changed = new CueSettingsEvent(*event);
         changed->setSignal(CueEffectSettingsChanged);

@@ -1,11 +1,35 @@
 #include "persistence/SequenceFileRoom.h"
 
+#include <tinyxml.h>
+
 #include "persistence/SequencePersister.h"
 #include "persistence/XmlHelpers.h"
 
+namespace {
+
+// The bytes the text takes as an attribute's value, escaped as the writer does.
+size_t writtenValueSize(const std::string& text) {
+    std::string escaped;
+    TiXmlBase::EncodeString(text, &escaped);
+    return escaped.size();
+}
+
+}  // namespace
+
+// Only measured: no file is read or written. Every sequence is one its writer
+// writes (its reader and every edit see to it): a change that takes no more
+// bytes than it gives back needs no count of the whole.
+
 bool SequenceFileRoom::fits(Sequence& sequence, const Visuals& added, const Visuals& removed) {
-    // Only measured: no file is read or written.
-    return SequencePersister(std::string(), std::string()).fitsWhenWritten(&sequence, added, removed);
+    SequencePersister measure{std::string(), std::string()};
+    return measure.growth(added, removed) <= 0 || measure.fitsWhenWritten(&sequence, added, removed);
+}
+
+bool SequenceFileRoom::fitsWithZoneNamed(Sequence& sequence, long long zoneId, const std::string& name) {
+    SequencePersister measure{std::string(), std::string()};
+    if (writtenValueSize(name) <= writtenValueSize(measure.zoneNameOf(zoneId))) return true;
+    measure.writeZoneAs(zoneId, name);
+    return measure.fitsWhenWritten(&sequence, {}, {});
 }
 
 long SequenceFileRoom::fileLimit() const { return kMaxSequenceFileSize; }

@@ -6,5 +6,6 @@
 class SequenceFileRoom : public SequenceRoom {
 public:
     bool fits(Sequence& sequence, const Visuals& added, const Visuals& removed) override;
+    bool fitsWithZoneNamed(Sequence& sequence, long long zoneId, const std::string& name) override;
     long fileLimit() const override;
 };

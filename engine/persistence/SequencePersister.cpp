@@ -150,6 +150,40 @@ bool SequencePersister::fitsWhenWritten(Sequence* sequence, const std::vector<Vi
     return reckonedSize(sequence, added, removed) <= kMaxSequenceFileSize;
 }
 
+long SequencePersister::growth(const std::vector<VisualPositionElement*>& added,
+                               const std::vector<VisualPositionElement*>& removed) {
+    long bytes = 0;
+    for (VisualPositionElement* visual : added)
+        if (visual) bytes += writtenSize(visual);
+    for (VisualPositionElement* visual : removed)
+        if (visual) bytes -= writtenSize(visual);
+    return bytes;
+}
+
+std::string SequencePersister::zoneNameOf(long long zoneId) {
+    std::string name = zoneNameFor(zoneId);
+    if (!zoneRenamed) return name;
+    // The default zone's name is also written for a zone no longer there.
+    if (zoneId == renamedZoneId || (renamedZoneIsDefault && name == zoneOldName)) return zoneNewName;
+    return name;
+}
+
+void SequencePersister::writeZoneAs(long long zoneId, const std::string& name) {
+    zoneRenamed = false;
+    renamedZoneId = zoneId;
+    zoneOldName = zoneNameFor(zoneId);
+    zoneNewName = name;
+    renamedZoneIsDefault = false;
+    ServiceManager& services = T_StaticSingleton<ServiceManager>::Instance();
+    if (auto zoneService = services.getZoneService()) {
+        Zone* zone = zoneService->getDefaultZone();
+        renamedZoneIsDefault = zone && zone->getId() == zoneId;
+    } else if (auto application = services.getApplication()) {
+        renamedZoneIsDefault = application->getDefaultZone()->getId() == zoneId;
+    }
+    zoneRenamed = true;
+}
+
 void SequencePersister::visit(Sequence* sequence) {
     if (!document) return;
     document->LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
@@ -212,7 +246,7 @@ TiXmlElement* SequencePersister::visitVisualPositionElement(VisualPositionElemen
     appendAttributeInt(element, "duration", visual->getDurationInCells());
     appendAttributeInt(element, "type", visual->getVisualPositionElementType());
     appendAttributeInt(element, "color", visual->getColorValue());
-    appendAttributeString(element, "zone", zoneNameFor(visualSettings.getZoneId()));
+    appendAttributeString(element, "zone", zoneNameOf(visualSettings.getZoneId()));
     appendAttributeInt(element, "playMode", visualSettings.getPlayMode());
     appendAttributeInt(element, "playTimes", visualSettings.getPlayTimes());
     appendAttributeBool(element, "layerOccupied", visualSettings.isLayerOccupied());

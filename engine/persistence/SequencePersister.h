@@ -43,6 +43,14 @@ public:
     // have kept to it.
     bool fitsWhenWritten(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
                          const std::vector<VisualPositionElement*>& removed);
+    // The bytes the visuals added take beyond those the removed ones give back.
+    long growth(const std::vector<VisualPositionElement*>& added, const std::vector<VisualPositionElement*>& removed);
+    // The zone name a visual of that zone id is written with.
+    std::string zoneNameOf(long long zoneId);
+    // Writes the visuals of that zone under another name instead: to measure
+    // a rename, a removal that leaves them to the default zone, or a zone
+    // brought back.
+    void writeZoneAs(long long zoneId, const std::string& name);
     // Plays the sequence once at half its length and has the image service
     // save that frame; without an image service or a frame nothing is written.
     void saveSequenceThumbnail(Sequence* sequence);
@@ -67,6 +75,11 @@ private:
 
     TiXmlElement* sequenceElement;
     TiXmlElement* layerElement;
+    bool zoneRenamed = false;
+    long long renamedZoneId = 0;
+    bool renamedZoneIsDefault = false;
+    std::string zoneOldName;
+    std::string zoneNewName;
     std::unique_ptr<TiXmlDocument> document;
     std::string filePath;
     std::string fileName;

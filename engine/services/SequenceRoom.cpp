@@ -7,6 +7,7 @@
 #include "core/Trace.h"
 #include "model/Message.h"
 #include "model/Sequence.h"
+#include "model/VisualPositionElement.h"
 
 namespace {
 std::mutex roomLock;
@@ -23,13 +24,46 @@ std::shared_ptr<SequenceRoom> SequenceRoom::installed() {
     return roomInstalled;
 }
 
-bool SequenceRoom::admits(Sequence* sequence, const Visuals& added, const Visuals& removed) {
-    std::shared_ptr<SequenceRoom> room = installed();
-    if (!sequence || added.empty() || !room || room->fits(*sequence, added, removed)) return true;
+namespace {
+
+bool refuse(const Sequence& sequence, const SequenceRoom& room) {
     T_StaticSingleton<Trace>::Instance().UserError(
         "The sequence '%s' is full: changed, it would take more than the %ld bytes a sequence file holds and could "
         "not be saved; the change was not made",
-        sequence->getName().c_str(), room->fileLimit());
+        sequence.getName().c_str(), room.fileLimit());
     T_StaticSingleton<EventBus>::Instance().postEvent(new GenericEvent<Message>(ShowMessage, MESSAGE_SEQUENCE_FULL));
     return false;
+}
+
+}  // namespace
+
+bool SequenceRoom::admits(Sequence* sequence, const Visuals& added, const Visuals& removed) {
+    std::shared_ptr<SequenceRoom> room = installed();
+    if (!sequence || added.empty() || !room || room->fits(*sequence, added, removed)) return true;
+    return refuse(*sequence, *room);
+}
+
+bool SequenceRoom::admitsChange(Sequence* sequence, const Visuals& visuals,
+                                const std::function<void(VisualPositionElement& copy, size_t index)>& change) {
+    if (!sequence || visuals.empty() || !installed()) return true;
+    std::vector<std::unique_ptr<VisualPositionElement>> copies;
+    Visuals changed;
+    Visuals originals;
+    for (size_t i = 0; i < visuals.size(); ++i) {
+        if (!visuals[i]) continue;
+        copies.emplace_back(visuals[i]->clone());
+        change(*copies.back(), i);
+        changed.push_back(copies.back().get());
+        originals.push_back(visuals[i]);
+    }
+    return admits(sequence, changed, originals);
+}
+
+bool SequenceRoom::admitsZoneName(const std::vector<Sequence*>& sequences, long long zoneId, const std::string& name) {
+    std::shared_ptr<SequenceRoom> room = installed();
+    if (!room) return true;
+    for (Sequence* sequence : sequences)
+        if (sequence && !room->fitsWithZoneNamed(*sequence, zoneId, name))
+            return refuse(*sequence, *room);
+    return true;
 }

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Sequence;
 class VisualPositionElement;
 
-// Whether a sequence can still be saved once visuals are added to it (or
-// replaced by larger ones): the sequence file has a bounded size, which its
-// writer keeps to and its reader checks, and no edit may make a sequence its
-// writer cannot write. Measuring
+// Whether a sequence can still be saved once visuals are added to it, changed
+// (moved, resized, their settings edited) or a zone they use takes another
+// name: the sequence file has a bounded size, which its writer keeps to and
+// its reader checks, and no edit may make a sequence its writer cannot write.
+// Measuring
 // takes the writer, which sits above the services: the composition root
 // installs the measure; without one nothing is refused.
 class SequenceRoom {
@@ -21,6 +24,9 @@ public:
     // True when the sequence with the visuals added, and those removed taken
     // out, is written within the size its reader takes.
     virtual bool fits(Sequence& sequence, const Visuals& added, const Visuals& removed) = 0;
+    // True when the sequence is written within that size with every visual
+    // of the zone written under the name given.
+    virtual bool fitsWithZoneNamed(Sequence& sequence, long long zoneId, const std::string& name) = 0;
     // The most bytes a sequence file may hold.
     virtual long fileLimit() const = 0;
 
@@ -30,4 +36,11 @@ public:
     // True when the edit may be made; otherwise says in the log why not and
     // shows the user that the sequence is full.
     static bool admits(Sequence* sequence, const Visuals& added, const Visuals& removed = Visuals());
+    // As admits, for the visuals each changed as `change` does to a copy of
+    // the visual and its index in `visuals`; nothing is changed here.
+    static bool admitsChange(Sequence* sequence, const Visuals& visuals,
+                             const std::function<void(VisualPositionElement& copy, size_t index)>& change);
+    // As admits, for every sequence written with the zone's visuals under the
+    // name given (its new name, or the default zone's once it is removed).
+    static bool admitsZoneName(const std::vector<Sequence*>& sequences, long long zoneId, const std::string& name);
 };

@@ -204,8 +204,18 @@ void SequenceServiceImpl::moveVisual(const std::vector<long long>& ids, std::vec
             return;
         }
     }
+    std::vector<VisualPositionElement*> moved;
+    for (size_t i = 0; i < ids.size(); ++i) moved.push_back(sequence->getElement(ids[i]));
+    // A later cell is a longer number in the sequence file.
+    if (!SequenceRoom::admitsChange(sequence, moved, [&](VisualPositionElement& copy, size_t i) {
+            copy.setStartCell(positions[i].x);
+            copy.setLayerIndex(positions[i].y);
+        })) {
+        post(new GenericListEvent<long long>(CuesMovedInSequence, ids));
+        return;
+    }
     for (size_t i = 0; i < ids.size(); ++i) {
-        VisualPositionElement* element = sequence->getElement(ids[i]);
+        VisualPositionElement* element = moved[i];
         Layer* current = element->getLayer();
         Layer* target = sequence->getLayer(positions[i].y);
         updateBusyCellsMatrixRemove(element, matrix);

@@ -10,9 +10,13 @@
 #include "model/FlipDeviceEventStruct.h"
 #include "model/Message.h"
 #include "model/MoveMappingItemData.h"
+#include "model/PatternFile.h"
 #include "model/RectD.h"
 #include "model/ResizeMappingItemData.h"
 #include "model/RotateDeviceEventStruct.h"
+#include "persistence/SequenceFileRoom.h"
+#include "persistence/SequencePersister.h"
+#include "persistence/XmlHelpers.h"
 #include "services/DeviceUpdateEvent.h"
 
 namespace {
@@ -272,6 +276,76 @@ TEST_F(MappingEditTest, ZonesStopAtTheBoundsTheProjectFileIsReadWith) {
     EXPECT_TRUE(answers().empty());
     EXPECT_EQ(Application::MaxZones, application->getZones().size());
     for (const auto& entry : application->getZones()) EXPECT_NE("One more", entry.second->getName());
+}
+
+// Every visual of a zone is written with the zone's name: a rename, a removal
+// that leaves them to the default zone, or a zone brought back by an undo
+// that a sequence's file could not hold is refused, and the zone list shows
+// the zone as it is.
+TEST_F(MappingEditTest, AZoneNameASequenceFileCannotHoldIsRefused) {
+    SequenceRoom::install(std::make_shared<SequenceFileRoom>());
+    Sequence* sequence = addSequence("Intro");
+    addZone(30, "Stage", 0, 0, 10, 10);
+    PatternFile* filler = cue(sequence, 0, 0, 8);
+    filler->getPatternSettings().setTextSupported(true);
+    for (int start = 0; start < 80; start += 8) cue(sequence, 1, start, 8)->getVisualSettings().setZoneId(30);
+    auto leaveRoom = [&](long bytes) {
+        filler->getPatternSettings().setText("");
+        SequencePersister measure("", "");
+        const long now = measure.reckonedSize(sequence, {}, {});
+        filler->getPatternSettings().setText(std::string(kMaxSequenceFileSize - now - bytes, 'x'));
+    };
+    auto fits = [&] { return SequencePersister("", "").fitsWhenWritten(sequence, {}, {}); };
+    post(new IdEvent(EditZoneName, 30));
+
+    // Ten visuals, a byte each more.
+    leaveRoom(9);
+    recorder->clear();
+    post(new GenericEvent<std::string>(RenameZone, "Stage!"));
+    EXPECT_EQ(1, recorder->count(ZoneNameChanged)) << "the list shows the name it has";
+    EXPECT_EQ(0, recorder->count(SaveSequence));
+    EXPECT_EQ(0, recorder->count(SaveProject));
+    EXPECT_EQ("Stage", application->getZones()[30]->getName());
+    EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
+    EXPECT_TRUE(fits());
+    leaveRoom(10);
+    post(new GenericEvent<std::string>(RenameZone, "Stage!"));
+    EXPECT_EQ("Stage!", application->getZones()[30]->getName());
+    EXPECT_TRUE(fits());
+    recorder->clear();
+    post(new GenericEvent<std::string>(RenameZone, "S"));
+    EXPECT_EQ("S", application->getZones()[30]->getName()) << "a shorter name takes less";
+    EXPECT_EQ(0, lastMessage());
+
+    // "Default zone" is longer than "S".
+    leaveRoom(0);
+    recorder->clear();
+    post(new IdEvent(RemoveZone, 30));
+    EXPECT_EQ(1u, application->getZones().count(30)) << "the zone stays";
+    EXPECT_EQ(0, recorder->count(ZoneRemoved));
+    EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
+    leaveRoom(1000);
+    post(new IdEvent(RemoveZone, 30));
+    EXPECT_EQ(0u, application->getZones().count(30));
+    EXPECT_TRUE(fits());
+
+    // Brought back under a name longer than the default zone's.
+    leaveRoom(0);
+    auto* back = new Zone("The stage, left", 0, 0, 10, 10, true);
+    back->setId(30);
+    recorder->clear();
+    post(new GenericPEvent<Zone>(AddZone, back));
+    EXPECT_EQ(0u, application->getZones().count(30));
+    EXPECT_EQ(0, recorder->count(ZoneAdded));
+    EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
+    EXPECT_TRUE(fits());
+    leaveRoom(1000);
+    back = new Zone("The stage, left", 0, 0, 10, 10, true);
+    back->setId(30);
+    post(new GenericPEvent<Zone>(AddZone, back));
+    EXPECT_EQ(1u, application->getZones().count(30));
+    EXPECT_TRUE(fits());
+    SequenceRoom::install(nullptr);
 }
 
 TEST_F(MappingEditTest, ZonesAreAddedRenamedAndRemoved) {

@@ -1,16 +1,21 @@
 // A sequence its file can only just hold: every edit that adds a visual
 // (added after the selection, at the playback cell, as a full-layer cue,
-// pasted, dropped, copied by a drag, or brought back by an undo) or gives a
-// pattern a text that takes more room stops with the user's message and a
-// log line, and the sequence stays one its writer writes. With room left the
-// same edits go through.
+// pasted, dropped, copied by a drag, or brought back by an undo), gives a
+// pattern a text that takes more room, or makes a cue take more room (moved,
+// resized, its settings edited) stops with the user's message and a log line,
+// and the sequence stays one its writer writes. With room left the same edits
+// go through.
 
 #include <functional>
 #include <string>
 
 #include "ProgrammingFixture.h"
+#include "model/Coordinate.h"
 #include "model/CueSettingsEvent.h"
 #include "model/Layer.h"
+#include "model/SizeVisualElementsEvent.h"
+#include "model/VisualEffect.h"
+#include "model/Zone.h"
 #include "model/VisualDimension.h"
 #include "persistence/SequenceFileRoom.h"
 #include "persistence/SequencePersister.h"
@@ -44,6 +49,15 @@ protected:
         const long one = measure.reckonedSize(sequence, {&another}, {}) - now;
         if (full) filler->getPatternSettings().setText(std::string(kMaxSequenceFileSize - now - one / 2, 'x'));
         ASSERT_TRUE(measure.fitsWhenWritten(sequence, {}, {})) << "the sequence itself is saved";
+    }
+
+    // Gives the filler's text what room there is but that many bytes.
+    void leaveRoom(long bytes) {
+        filler->getPatternSettings().setText("");
+        SequencePersister measure("", "");
+        const long now = measure.reckonedSize(sequence, {}, {});
+        filler->getPatternSettings().setText(std::string(kMaxSequenceFileSize - now - bytes, 'x'));
+        ASSERT_EQ(kMaxSequenceFileSize - bytes, measure.reckonedSize(sequence, {}, {}));
     }
 
     int visualsInSequence() {
@@ -161,6 +175,91 @@ TEST_F(FullSequenceTest, ATextTheFileCannotHoldIsNotTaken) {
     EXPECT_EQ(longer, setText(longer)) << "with room left the text is taken";
     EXPECT_EQ(longer, small->getPatternSettings().getText());
     EXPECT_EQ(0, lastMessage());
+}
+
+// Moves, resizes and settings write longer numbers, another zone's name or an
+// effect's values: with no byte to spare they are refused and the cue stays
+// as it is (the grid and the panels are told again how it is); with room they
+// are made.
+TEST_F(FullSequenceTest, EveryEditThatGrowsACueStopsAtWhatTheFileHolds) {
+    auto* stage = new Zone(std::string(200, 's'), 0, 0, 10, 10, true);
+    stage->setId(77);
+    application->getZones().emplace(77, std::unique_ptr<Zone>(stage));
+    const long long id = small->getId();
+    auto settingsOf = [&](Signal signal) {
+        auto settings = new CueSettingsEvent(signal, id);
+        settings->setVisualSettings(VisualSettingsDto(small->getVisualSettings()));
+        settings->setPatternSettings(PatternSettingsDto(small->getPatternSettings()));
+        settings->setMixingSettings(MixingSettingsDto(small->getMixingSettings()));
+        return settings;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::function<bool()> made;  // whether the cue shows the edit
+        Signal told;                 // what tells the interface how the cue is
+    };
+    const Case cases[] = {
+        {"move to a later cell",
+         [&] {
+             post(new GenericPairEvent<std::vector<Coordinate>, std::vector<long long>>(
+                 MoveCues, {Coordinate(1000, 1)}, {id}));
+         },
+         [&] { return small->getStartCell() == 1000; }, CuesMovedInSequence},
+        {"resize to more cells",
+         [&] {
+             post(new SizeVisualElementsEvent(ResizeCues, {id}, {SizeI(small->getStartCell(), 9999)}));
+         },
+         [&] { return small->getDurationInCells() == 9999; }, CuesSizeChanged},
+        {"a zone of a longer name",
+         [&] {
+             CueSettingsEvent* settings = settingsOf(SetCueVisualSettings);
+             settings->getVisualSettings().setZoneId(77);
+             post(settings);
+         },
+         [&] { return small->getVisualSettings().getZoneId() == 77; }, CueVisualSettingsChanged},
+        {"mixing values of more digits",
+         [&] {
+             CueSettingsEvent* settings = settingsOf(SetCueMixingSettings);
+             settings->getMixingSettings().setMaskCenter(123456);
+             settings->getMixingSettings().setMaskWidth(654321);
+             post(settings);
+         },
+         [&] { return small->getMixingSettings().getMaskCenter() == 123456; }, CueMixingSettingsChanged},
+        {"an effect with its values",
+         [&] {
+             auto settings = new CueSettingsEvent(SetCueEffectSettings, id);
+             EffectSettings effect;
+             effect.setEffect(std::make_shared<VisualEffect>("Kaleidoscope", 4));
+             settings->setEffectSettings(effect);
+             post(settings);
+         },
+         [&] { return small->getEffect() && small->getEffect()->getName() == "Kaleidoscope"; },
+         CueEffectSettingsChanged},
+        {"a colour of more digits", [&] { post(new GenericIdEvent<int>(SetCueColor, id, 16777215)); },
+         [&] { return small->getColorValue() == 16777215; }, CueColorChanged},
+    };
+    selectCues({id});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        leaveRoom(0);
+        const int linesBefore = fullLines();
+        recorder->clear();
+        c.edit();
+        EXPECT_FALSE(c.made()) << "the cue is as it was";
+        EXPECT_EQ(1, recorder->count(c.told));
+        EXPECT_EQ(0, recorder->count(SaveSequence));
+        EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
+        EXPECT_EQ(linesBefore + 1, fullLines()) << "one line in the log";
+        EXPECT_TRUE(SequencePersister("", "").fitsWhenWritten(sequence, {}, {})) << "and it is still saved";
+
+        leaveRoom(1000);
+        recorder->clear();
+        c.edit();
+        EXPECT_TRUE(c.made()) << "with room left the edit goes through";
+        EXPECT_EQ(0, lastMessage());
+        EXPECT_TRUE(SequencePersister("", "").fitsWhenWritten(sequence, {}, {}));
+    }
 }
 
 }  // namespace
