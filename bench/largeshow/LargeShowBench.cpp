@@ -313,19 +313,27 @@ Figures startProgram(const Case& what) {
 
 double gEmptyIdle = -1;
 
+// Starts the program on the case and reports the figures every case has;
+// false, with the benchmark skipped, when the run failed.
+bool openOnce(benchmark::State& state, const Case& what, Figures& figures) {
+    figures = startProgram(what);
+    if (figures.error[0]) {
+        state.SkipWithError(figures.error);
+        return false;
+    }
+    state.SetIterationTime(figures.openSeconds);
+    state.counters["open_s"] = figures.openSeconds;
+    state.counters["rss_open_MB"] = figures.rssOpenMB;
+    state.counters["idle_core_pct"] = figures.idleCorePercent;
+    return true;
+}
+
 // range(0): the show's size in percent of the full one; 0 is an empty project.
 void BM_OpenLargeShow(benchmark::State& state) {
     const double scale = state.range(0) / 100.0;
     for (auto _ : state) {
-        const Figures figures = startProgram(Case{scale, 0});
-        if (figures.error[0]) {
-            state.SkipWithError(figures.error);
-            return;
-        }
-        state.SetIterationTime(figures.openSeconds);
-        state.counters["open_s"] = figures.openSeconds;
-        state.counters["rss_open_MB"] = figures.rssOpenMB;
-        state.counters["idle_core_pct"] = figures.idleCorePercent;
+        Figures figures;
+        if (!openOnce(state, Case{scale, 0}, figures)) return;
         if (scale == 0) gEmptyIdle = figures.idleCorePercent;
         if (scale > 0) {
             state.counters["rss_played_MB"] = figures.rssPlayedMB;
@@ -340,18 +348,11 @@ void BM_OpenLargeShow(benchmark::State& state) {
 void BM_OpenPatternSequence(benchmark::State& state) {
     const double share = state.range(0) / 100.0;
     for (auto _ : state) {
-        const Figures figures = startProgram(Case{0, share});
-        if (figures.error[0]) {
-            state.SkipWithError(figures.error);
-            return;
-        }
-        state.SetIterationTime(figures.openSeconds);
+        Figures figures;
+        if (!openOnce(state, Case{0, share}, figures)) return;
         state.counters["visuals"] = figures.visuals;
-        state.counters["open_s"] = figures.openSeconds;
-        state.counters["rss_open_MB"] = figures.rssOpenMB;
         state.counters["rss_played_MB"] = figures.rssPlayedMB;
         state.counters["last_cell_shown"] = figures.cellsReached;
-        state.counters["idle_core_pct"] = figures.idleCorePercent;
     }
     state.SetLabel(share < 1 ? "quarter of the largest pattern sequence" : "largest pattern sequence");
 }
