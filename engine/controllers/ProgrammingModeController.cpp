@@ -90,18 +90,11 @@ std::vector<VisualPositionElement*> cuesOf(Sequence& sequence, const std::vector
     return cues;
 }
 
-// The cue's settings as they are: a panel shows them again after an edit that
-// was not made.
-CueSettingsEvent* settingsOf(Signal signal, VisualPositionElement& cue) {
-    auto settings = new CueSettingsEvent(signal, cue.getId());
-    settings->setVisualSettings(VisualSettingsDto(cue.getVisualSettings()));
-    settings->setMixingSettings(MixingSettingsDto(cue.getMixingSettings()));
-    EffectSettings effect;
-    effect.setEffect(cue.getEffect());
-    settings->setEffectSettings(effect);
-    if (auto* pattern = dynamic_cast<PatternFile*>(&cue))
-        settings->setPatternSettings(PatternSettingsDto(pattern->getPatternSettings()));
-    return settings;
+// The settings panels show the cue as it is again: after an edit that was
+// not made they still show the edit.
+void showSettingsOf(Sequence& sequence, long long id) {
+    VisualPositionElement* cue = sequence.getElement(id);
+    if (cue && sequenceService()) post(new CueSettingsEvent(sequenceService()->createCueSettingsEvent(cue, CueSettings)));
 }
 
 // The pattern cue as it would be with another text.
@@ -604,9 +597,10 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
     std::vector<VisualPositionElement*> cues = cuesOf(*sequence, settingsTargets(*event));
     // A zone of a longer name, longer numbers: more of the sequence file.
     if (!SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t) { apply(copy); })) {
-        for (VisualPositionElement* cue : cues) post(settingsOf(CueVisualSettingsChanged, *cue));
+        showSettingsOf(*sequence, event->getElementId());
         return;
     }
+    bool textRefused = false;
     for (VisualPositionElement* cue : cues) {
         const long long id = cue->getId();
         apply(*cue);
@@ -635,11 +629,14 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
             // Another text may take more of the sequence file (its length, the characters written escaped).
             if (text == own.getText() || SequenceRoom::admits(sequence, {withText(*pattern, text).get()}, {cue}))
                 own.setText(text);
+            else
+                textRefused = true;
             changed->setPatternSettings(PatternSettingsDto(own));
         }
         changed->setSignal(CueVisualSettingsChanged);
         post(changed);
     }
+    if (textRefused) showSettingsOf(*sequence, event->getElementId());
 }
 
 void ProgrammingModeController::ActiveState::setCueMixingSettings(CueSettingsEvent* event) {
@@ -661,13 +658,11 @@ void ProgrammingModeController::ActiveState::setCueMixingSettings(CueSettingsEve
         settings.getRGBEffect().setParam(2, wanted.getEffectB());
     };
     std::vector<VisualPositionElement*> cues = cuesOf(*sequence, settingsTargets(*event));
-    const bool admitted =
-        SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t) { apply(copy); });
+    if (!SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t) { apply(copy); })) {
+        showSettingsOf(*sequence, event->getElementId());
+        return;
+    }
     for (VisualPositionElement* cue : cues) {
-        if (!admitted) {
-            post(settingsOf(CueMixingSettingsChanged, *cue));
-            continue;
-        }
         apply(*cue);
         auto changed = new CueSettingsEvent(*event);
         changed->setSignal(CueMixingSettingsChanged);
@@ -680,13 +675,12 @@ void ProgrammingModeController::ActiveState::setCueEffectSettings(CueSettingsEve
     if (!event || !sequence) return;
     const std::shared_ptr<VisualEffect>& effect = event->getEffectSettings().getEffect();
     std::vector<VisualPositionElement*> cues = cuesOf(*sequence, settingsTargets(*event));
-    const bool admitted =
-        SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t) { copy.setEffect(effect); });
+    if (!SequenceRoom::admitsChange(sequence, cues,
+                                    [&](VisualPositionElement& copy, size_t) { copy.setEffect(effect); })) {
+        showSettingsOf(*sequence, event->getElementId());
+        return;
+    }
     for (VisualPositionElement* cue : cues) {
-        if (!admitted) {
-            post(settingsOf(CueEffectSettingsChanged, *cue));
-            continue;
-        }
         cue->setEffect(effect);
         auto changed = new CueSettingsEvent(*event);
         changed->setSignal(CueEffectSettingsChanged);

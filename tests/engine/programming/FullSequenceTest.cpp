@@ -165,6 +165,8 @@ TEST_F(FullSequenceTest, ATextTheFileCannotHoldIsNotTaken) {
     };
     fill(true);
     EXPECT_EQ("short", setText(longer)) << "the cue keeps its text";
+    ASSERT_EQ(1, recorder->count(CueSettings)) << "the panel shows it again";
+    EXPECT_EQ("short", recorder->last<CueSettingsEvent>(CueSettings)->getPatternSettings().getText());
     EXPECT_EQ("short", small->getPatternSettings().getText());
     EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
     EXPECT_EQ(1, fullLines());
@@ -179,8 +181,8 @@ TEST_F(FullSequenceTest, ATextTheFileCannotHoldIsNotTaken) {
 
 // Moves, resizes and settings write longer numbers, another zone's name or an
 // effect's values: with no byte to spare they are refused and the cue stays
-// as it is (the grid and the panels are told again how it is); with room they
-// are made.
+// as it is (the grid and the settings panels are told again how it is); with
+// room they are made.
 TEST_F(FullSequenceTest, EveryEditThatGrowsACueStopsAtWhatTheFileHolds) {
     auto* stage = new Zone(std::string(200, 's'), 0, 0, 10, 10, true);
     stage->setId(77);
@@ -217,7 +219,7 @@ TEST_F(FullSequenceTest, EveryEditThatGrowsACueStopsAtWhatTheFileHolds) {
              settings->getVisualSettings().setZoneId(77);
              post(settings);
          },
-         [&] { return small->getVisualSettings().getZoneId() == 77; }, CueVisualSettingsChanged},
+         [&] { return small->getVisualSettings().getZoneId() == 77; }, CueSettings},
         {"mixing values of more digits",
          [&] {
              CueSettingsEvent* settings = settingsOf(SetCueMixingSettings);
@@ -225,7 +227,7 @@ TEST_F(FullSequenceTest, EveryEditThatGrowsACueStopsAtWhatTheFileHolds) {
              settings->getMixingSettings().setMaskWidth(654321);
              post(settings);
          },
-         [&] { return small->getMixingSettings().getMaskCenter() == 123456; }, CueMixingSettingsChanged},
+         [&] { return small->getMixingSettings().getMaskCenter() == 123456; }, CueSettings},
         {"an effect with its values",
          [&] {
              auto settings = new CueSettingsEvent(SetCueEffectSettings, id);
@@ -234,8 +236,7 @@ TEST_F(FullSequenceTest, EveryEditThatGrowsACueStopsAtWhatTheFileHolds) {
              settings->setEffectSettings(effect);
              post(settings);
          },
-         [&] { return small->getEffect() && small->getEffect()->getName() == "Kaleidoscope"; },
-         CueEffectSettingsChanged},
+         [&] { return small->getEffect() && small->getEffect()->getName() == "Kaleidoscope"; }, CueSettings},
         {"a colour of more digits", [&] { post(new GenericIdEvent<int>(SetCueColor, id, 16777215)); },
          [&] { return small->getColorValue() == 16777215; }, CueColorChanged},
     };
@@ -248,6 +249,12 @@ TEST_F(FullSequenceTest, EveryEditThatGrowsACueStopsAtWhatTheFileHolds) {
         c.edit();
         EXPECT_FALSE(c.made()) << "the cue is as it was";
         EXPECT_EQ(1, recorder->count(c.told));
+        if (c.told == CueSettings) {
+            auto shown = recorder->last<CueSettingsEvent>(CueSettings);
+            EXPECT_EQ(id, shown->getElementId());
+        }
+        for (Signal changed : {CueVisualSettingsChanged, CueMixingSettingsChanged, CueEffectSettingsChanged})
+            EXPECT_EQ(0, recorder->count(changed)) << "playback is told of no change";
         EXPECT_EQ(0, recorder->count(SaveSequence));
         EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
         EXPECT_EQ(linesBefore + 1, fullLines()) << "one line in the log";
