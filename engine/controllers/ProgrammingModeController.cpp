@@ -330,6 +330,7 @@ StateResult ProgrammingModeController::ActiveState::processEvent(std::shared_ptr
         if (auto e = as<GenericListEvent<long long>>(event)) {
             clearSelection();
             controller->resizeStartSizes.clear();
+            controller->resizeStartFull.clear();
             controller->selectElement(e->getList());
         }
         break;

@@ -55,6 +55,9 @@ public:
     // One drag step of a move or copy.
     void cueMoveGhostElement(const GenericEvent<Coordinate>* event);
     void setNewCoordinatesToSelectedElement(const std::vector<Coordinate>& positions);
+    // Whether the selected cues, dragged from their start positions to these,
+    // leave a sequence its file holds; says so to the user when not.
+    bool dragFits(const std::vector<Coordinate>& positions);
     void updateExitCellMatrix();
     void sceneToCellLayer(Coordinate position, Coordinate& out);
 
@@ -147,5 +150,7 @@ private:
     VisualPositionElement* dropTargetCue;
     std::atomic<int> playbackCell;
     std::vector<SizeI> resizeStartSizes;
+    // Whether each was a full-layer cue then.
+    std::vector<bool> resizeStartFull;
     VisualDimension gridDimension;
 };

@@ -60,6 +60,23 @@ void ProgrammingModeController::setNewCoordinatesToSelectedElement(const std::ve
     }
 }
 
+bool ProgrammingModeController::dragFits(const std::vector<Coordinate>& positions) {
+    Sequence* sequence = programmingSequence();
+    if (!sequence) return true;
+    // The drag moved the cues as it went: measured against where they
+    // started, later cells must still fit in the sequence file.
+    std::vector<VisualPositionElement*> cues;
+    for (long long id : selectedCueIds) cues.push_back(sequence->getElement(id));
+    setNewCoordinatesToSelectedElement(startPositions);
+    const bool fits = SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
+        if (i >= positions.size()) return;
+        copy.setStartCell(positions[i].x);
+        copy.setLayerIndex(positions[i].y);
+    });
+    setNewCoordinatesToSelectedElement(positions);
+    return fits;
+}
+
 void ProgrammingModeController::updateExitCellMatrix() {
     Sequence* sequence = programmingSequence();
     SequenceService* sequences = sequenceService();
@@ -176,9 +193,11 @@ StateResult ProgrammingModeController::ActiveState::startResize() {
     Sequence* sequence = programmingSequence();
     if (controller->selectedCueIds.empty() || !sequence) return kStay;
     controller->resizeStartSizes.clear();
+    controller->resizeStartFull.clear();
     for (long long id : controller->selectedCueIds) {
         VisualPositionElement* cue = sequence->getElement(id);
         controller->resizeStartSizes.push_back(cue ? SizeI(cue->getStartCell(), cue->getDurationInCells()) : SizeI());
+        controller->resizeStartFull.push_back(cue && cue->getVisualSettings().isLayerOccupied());
     }
     return StateResult(ActionTransition, RESIZING_STATE);
 }
@@ -228,7 +247,8 @@ void ProgrammingModeController::MovingState::moveElementEnded() {
     Sequence* sequence = programmingSequence();
     SequenceService* sequences = sequenceService();
     if (!sequence || !sequences) return;
-    if (sequences->areCellsFree(controller->ghostPositions, controller->selectedCueIds, controller->cellGrid)) {
+    if (sequences->areCellsFree(controller->ghostPositions, controller->selectedCueIds, controller->cellGrid) &&
+        controller->dragFits(controller->ghostPositions)) {
         post(new GenericTripletEvent<std::vector<long long>, std::vector<Coordinate>, std::vector<Coordinate>>(
             CreateMoveCueCommand, controller->selectedCueIds, controller->startPositions, controller->ghostPositions));
     } else {
@@ -291,15 +311,45 @@ StateResult ProgrammingModeController::ResizingState::processEvent(std::shared_p
         return kStay;
     case CueResizeEnded: {
         Sequence* sequence = programmingSequence();
-        if (controller->selectedCueIds.empty() || !sequence) return kStay;
+        if (controller->selectedCueIds.empty() || !sequence || !sequences) return kStay;
         std::vector<long long> ids;
         std::vector<SizeI> before, after;
+        std::vector<VisualPositionElement*> cues;
+        std::vector<bool> wasFull;
         for (size_t i = 0; i < controller->selectedCueIds.size() && i < controller->resizeStartSizes.size(); ++i) {
             VisualPositionElement* cue = sequence->getElement(controller->selectedCueIds[i]);
             if (!cue) continue;
             ids.push_back(cue->getId());
             before.push_back(controller->resizeStartSizes[i]);
             after.emplace_back(cue->getStartCell(), cue->getDurationInCells());
+            cues.push_back(cue);
+            wasFull.push_back(i < controller->resizeStartFull.size() && controller->resizeStartFull[i]);
+        }
+        // The drag resized the cues as it went: measured against where they
+        // started, longer numbers must still fit in the sequence file.
+        auto setSizes = [&](const std::vector<SizeI>& sizes) {
+            for (size_t i = 0; i < cues.size(); ++i) {
+                cues[i]->setStartCell(sizes[i].width);
+                cues[i]->setDurationInCells(sizes[i].height);
+            }
+        };
+        setSizes(before);
+        const bool fits = SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
+            copy.setStartCell(after[i].width);
+            copy.setDurationInCells(after[i].height);
+        });
+        setSizes(after);
+        if (!fits) {
+            // Back to where the drag started, full-layer flags included.
+            for (VisualPositionElement* cue : cues) sequences->updateBusyCellsMatrixRemove(cue, controller->cellGrid);
+            setSizes(before);
+            for (VisualPositionElement* cue : cues) sequences->updateBusyCellsMatrixAdd(cue, controller->cellGrid);
+            post(new GenericListEvent<long long>(CuesSizeChanged, ids));
+            postBusyCells(controller->cellGrid, sequence);
+            for (size_t i = 0; i < cues.size(); ++i)
+                if (cues[i]->getVisualSettings().isLayerOccupied() != wasFull[i])
+                    post(new GenericIdEvent<bool>(SetCueLayerOccupied, ids[i], wasFull[i]));
+            return kToActive;
         }
         post(new ResizeVisualElementsEvent(CreateResizeCueCommand, ids, before, after));
         return kToActive;

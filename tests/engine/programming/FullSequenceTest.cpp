@@ -200,6 +200,7 @@ TEST_F(FullSequenceTest, EveryEditThatGrowsACueStopsAtWhatTheFileHolds) {
         std::function<void()> edit;
         std::function<bool()> made;  // whether the cue shows the edit
         Signal told;                 // what tells the interface how the cue is
+        std::function<void()> prepare = nullptr;
     };
     const Case cases[] = {
         {"move to a later cell",
@@ -239,10 +240,33 @@ TEST_F(FullSequenceTest, EveryEditThatGrowsACueStopsAtWhatTheFileHolds) {
          [&] { return small->getEffect() && small->getEffect()->getName() == "Kaleidoscope"; }, CueSettings},
         {"a colour of more digits", [&] { post(new GenericIdEvent<int>(SetCueColor, id, 16777215)); },
          [&] { return small->getColorValue() == 16777215; }, CueColorChanged},
+        // A drag moves and resizes the cues as it goes: its end is measured
+        // from where it started.
+        {"drag to a later cell",
+         [&] {
+             post(new GenericIdEvent<Coordinate>(StartCueMove, id, Coordinate(105, 15)));
+             post(new GenericEvent<Coordinate>(CueDragged, Coordinate(1005, 15)));
+             post(CueMoveEnded);
+         },
+         [&] { return small->getStartCell() == 100 && recorder->count(CreateMoveCueCommand) == 1; }, CuesMoved,
+         [&] {
+             post(new GenericPairEvent<std::vector<Coordinate>, std::vector<long long>>(MoveCues, {Coordinate(10, 1)},
+                                                                                        {id}));
+         }},
+        {"drag the end to more cells",
+         [&] {
+             post(new GenericIdEvent<SizeI>(StartCueResize, id, SizeI(200, 8)));
+             post(new GenericEvent<int>(CueResizeApplied, 100));
+             post(CueResizeEnded);
+         },
+         [&] { return small->getDurationInCells() == 108 && recorder->count(CreateResizeCueCommand) == 1; },
+         CuesSizeChanged, [&] { post(new SizeVisualElementsEvent(ResizeCues, {id}, {SizeI(200, 8)})); }},
     };
     selectCues({id});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        leaveRoom(1000);
+        if (c.prepare) c.prepare();
         leaveRoom(0);
         const int linesBefore = fullLines();
         recorder->clear();
@@ -261,6 +285,7 @@ TEST_F(FullSequenceTest, EveryEditThatGrowsACueStopsAtWhatTheFileHolds) {
         EXPECT_TRUE(SequencePersister("", "").fitsWhenWritten(sequence, {}, {})) << "and it is still saved";
 
         leaveRoom(1000);
+        if (c.prepare) c.prepare();
         recorder->clear();
         c.edit();
         EXPECT_TRUE(c.made()) << "with room left the edit goes through";
