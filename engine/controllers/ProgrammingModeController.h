@@ -55,9 +55,9 @@ public:
     // One drag step of a move or copy.
     void cueMoveGhostElement(const GenericEvent<Coordinate>* event);
     void setNewCoordinatesToSelectedElement(const std::vector<Coordinate>& positions);
-    // Whether the selected cues, dragged from their start positions to these,
-    // leave a sequence its file holds; says so to the user when not.
-    bool dragFits(const std::vector<Coordinate>& positions);
+    // Whether the selected cues, dragged from their start positions to where
+    // they are now, leave a sequence its file holds; says so to the user when not.
+    bool dragFits();
     void updateExitCellMatrix();
     void sceneToCellLayer(Coordinate position, Coordinate& out);
 

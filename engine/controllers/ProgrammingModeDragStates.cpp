@@ -60,21 +60,16 @@ void ProgrammingModeController::setNewCoordinatesToSelectedElement(const std::ve
     }
 }
 
-bool ProgrammingModeController::dragFits(const std::vector<Coordinate>& positions) {
+bool ProgrammingModeController::dragFits() {
     Sequence* sequence = programmingSequence();
     if (!sequence) return true;
-    // The drag moved the cues as it went: measured against where they
-    // started, later cells must still fit in the sequence file.
     std::vector<VisualPositionElement*> cues;
     for (long long id : selectedCueIds) cues.push_back(sequence->getElement(id));
-    setNewCoordinatesToSelectedElement(startPositions);
-    const bool fits = SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
-        if (i >= positions.size()) return;
-        copy.setStartCell(positions[i].x);
-        copy.setLayerIndex(positions[i].y);
+    return SequenceRoom::admitsMade(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
+        if (i >= startPositions.size()) return;
+        copy.setStartCell(startPositions[i].x);
+        copy.setLayerIndex(startPositions[i].y);
     });
-    setNewCoordinatesToSelectedElement(positions);
-    return fits;
 }
 
 void ProgrammingModeController::updateExitCellMatrix() {
@@ -248,7 +243,7 @@ void ProgrammingModeController::MovingState::moveElementEnded() {
     SequenceService* sequences = sequenceService();
     if (!sequence || !sequences) return;
     if (sequences->areCellsFree(controller->ghostPositions, controller->selectedCueIds, controller->cellGrid) &&
-        controller->dragFits(controller->ghostPositions)) {
+        controller->dragFits()) {
         post(new GenericTripletEvent<std::vector<long long>, std::vector<Coordinate>, std::vector<Coordinate>>(
             CreateMoveCueCommand, controller->selectedCueIds, controller->startPositions, controller->ghostPositions));
     } else {
@@ -327,22 +322,17 @@ StateResult ProgrammingModeController::ResizingState::processEvent(std::shared_p
         }
         // The drag resized the cues as it went: measured against where they
         // started, longer numbers must still fit in the sequence file.
-        auto setSizes = [&](const std::vector<SizeI>& sizes) {
-            for (size_t i = 0; i < cues.size(); ++i) {
-                cues[i]->setStartCell(sizes[i].width);
-                cues[i]->setDurationInCells(sizes[i].height);
-            }
-        };
-        setSizes(before);
-        const bool fits = SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
-            copy.setStartCell(after[i].width);
-            copy.setDurationInCells(after[i].height);
-        });
-        setSizes(after);
-        if (!fits) {
-            // Back to where the drag started, full-layer flags included.
+        if (!SequenceRoom::admitsMade(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
+                copy.setStartCell(before[i].width);
+                copy.setDurationInCells(before[i].height);
+            })) {
+            // Back to where the drag started, full-layer flags included: all
+            // cells are let go before any is taken, as the cues may overlap.
             for (VisualPositionElement* cue : cues) sequences->updateBusyCellsMatrixRemove(cue, controller->cellGrid);
-            setSizes(before);
+            for (size_t i = 0; i < cues.size(); ++i) {
+                cues[i]->setStartCell(before[i].width);
+                cues[i]->setDurationInCells(before[i].height);
+            }
             for (VisualPositionElement* cue : cues) sequences->updateBusyCellsMatrixAdd(cue, controller->cellGrid);
             post(new GenericListEvent<long long>(CuesSizeChanged, ids));
             postBusyCells(controller->cellGrid, sequence);

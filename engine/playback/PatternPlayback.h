@@ -44,6 +44,8 @@ public:
     void setText(const std::string& text);
 
     const std::string& getName() const { return name; }
+    // The script's path; empty for a name leading out of the patterns folder.
+    const std::string& getScriptPath() const { return script; }
     bool hasContext() const { return context != nullptr; }
     // The script renderer loads the script: it will draw when the visual plays.
     bool isLoadable() const { return loadable; }

@@ -124,12 +124,12 @@ void PlaybackFactory::visit(PatternFile* pattern) {
     if (!pattern) return;
     bool filling = pattern->getVisualSettings().isLayerOccupied();
     const std::string& name = pattern->getName();
-    std::string script = PlaybackPaths::patternPath(name, false);
+    auto* leaf = new PatternPlayback(pattern, playbackAttributes, destinationRectangleCalculator);
+    const std::string& script = leaf->getScriptPath();
     if (script.empty())
         report.note(MediaFileReport::RefusedPatternName, name);
     else if (!MediaFiles::exists(script))
         report.note(MediaFileReport::MissingPattern, name);
-    auto* leaf = new PatternPlayback(pattern, playbackAttributes, destinationRectangleCalculator);
     if (!script.empty() && !leaf->isLoadable() && T_StaticSingleton<ServiceManager>::Instance().getTrellScriptService())
         report.note(MediaFileReport::UnloadablePattern, name);
     if (leaf->isInfinite()) {

@@ -43,20 +43,41 @@ bool SequenceRoom::admits(Sequence* sequence, const Visuals& added, const Visual
     return refuse(*sequence, *room);
 }
 
+namespace {
+
+// Copies of the visuals there are, each changed as `change` does with its
+// index in visuals; `originals` are the visuals copied, in the same order.
+struct Copies {
+    Copies(const SequenceRoom::Visuals& visuals,
+           const std::function<void(VisualPositionElement& copy, size_t index)>& change) {
+        for (size_t i = 0; i < visuals.size(); ++i) {
+            if (!visuals[i]) continue;
+            owned.emplace_back(visuals[i]->clone());
+            change(*owned.back(), i);
+            copies.push_back(owned.back().get());
+            originals.push_back(visuals[i]);
+        }
+    }
+    std::vector<std::unique_ptr<VisualPositionElement>> owned;
+    SequenceRoom::Visuals copies;
+    SequenceRoom::Visuals originals;
+};
+
+}  // namespace
+
 bool SequenceRoom::admitsChange(Sequence* sequence, const Visuals& visuals,
                                 const std::function<void(VisualPositionElement& copy, size_t index)>& change) {
     if (!sequence || visuals.empty() || !installed()) return true;
-    std::vector<std::unique_ptr<VisualPositionElement>> copies;
-    Visuals changed;
-    Visuals originals;
-    for (size_t i = 0; i < visuals.size(); ++i) {
-        if (!visuals[i]) continue;
-        copies.emplace_back(visuals[i]->clone());
-        change(*copies.back(), i);
-        changed.push_back(copies.back().get());
-        originals.push_back(visuals[i]);
-    }
-    return admits(sequence, changed, originals);
+    Copies changed(visuals, change);
+    return admits(sequence, changed.copies, changed.originals);
+}
+
+bool SequenceRoom::admitsMade(Sequence* sequence, const Visuals& visuals,
+                              const std::function<void(VisualPositionElement& copy, size_t index)>& undo) {
+    std::shared_ptr<SequenceRoom> room = installed();
+    if (!sequence || visuals.empty() || !room) return true;
+    Copies before(visuals, undo);
+    return room->fitsMade(*sequence, before.originals, before.copies) || refuse(*sequence, *room);
 }
 
 bool SequenceRoom::admitsZoneName(const std::vector<Sequence*>& sequences, long long zoneId, const std::string& name) {

@@ -21,9 +21,12 @@ public:
 
     virtual ~SequenceRoom() = default;
 
-    // True when the sequence with the visuals added, and those removed taken
-    // out, is written within the size its reader takes.
+    // True when the sequence with the visuals added, and those removed (its
+    // own) taken out, is written within the size its reader takes.
     virtual bool fits(Sequence& sequence, const Visuals& added, const Visuals& removed) = 0;
+    // True when the sequence, whose visuals `made` were changed from their
+    // copies `before` (in the same order), is written within that size.
+    virtual bool fitsMade(Sequence& sequence, const Visuals& made, const Visuals& before) = 0;
     // True when the sequence is written within that size with every visual
     // of the zone written under the name given.
     virtual bool fitsWithZoneNamed(Sequence& sequence, long long zoneId, const std::string& name) = 0;
@@ -40,6 +43,10 @@ public:
     // the visual and its index in `visuals`; nothing is changed here.
     static bool admitsChange(Sequence* sequence, const Visuals& visuals,
                              const std::function<void(VisualPositionElement& copy, size_t index)>& change);
+    // As admitsChange, for a change the visuals already show (a drag makes
+    // it as it goes): `undo` gives a copy of each visual back as it was.
+    static bool admitsMade(Sequence* sequence, const Visuals& visuals,
+                           const std::function<void(VisualPositionElement& copy, size_t index)>& undo);
     // As admits, for every sequence written with the zone's visuals under the
     // name given (its new name, or the default zone's once it is removed).
     static bool admitsZoneName(const std::vector<Sequence*>& sequences, long long zoneId, const std::string& name);

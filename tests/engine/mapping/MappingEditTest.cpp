@@ -289,12 +289,7 @@ TEST_F(MappingEditTest, AZoneNameASequenceFileCannotHoldIsRefused) {
     PatternFile* filler = cue(sequence, 0, 0, 8);
     filler->getPatternSettings().setTextSupported(true);
     for (int start = 0; start < 80; start += 8) cue(sequence, 1, start, 8)->getVisualSettings().setZoneId(30);
-    auto leaveRoom = [&](long bytes) {
-        filler->getPatternSettings().setText("");
-        SequencePersister measure("", "");
-        const long now = measure.reckonedSize(sequence, {}, {});
-        filler->getPatternSettings().setText(std::string(kMaxSequenceFileSize - now - bytes, 'x'));
-    };
+    auto leaveRoom = [&](long bytes) { SequenceFixture::leaveRoom(sequence, filler, bytes); };
     auto fits = [&] { return SequencePersister("", "").fitsWhenWritten(sequence, {}, {}); };
     post(new IdEvent(EditZoneName, 30));
 

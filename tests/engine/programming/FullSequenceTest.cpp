@@ -53,11 +53,7 @@ protected:
 
     // Gives the filler's text what room there is but that many bytes.
     void leaveRoom(long bytes) {
-        filler->getPatternSettings().setText("");
-        SequencePersister measure("", "");
-        const long now = measure.reckonedSize(sequence, {}, {});
-        filler->getPatternSettings().setText(std::string(kMaxSequenceFileSize - now - bytes, 'x'));
-        ASSERT_EQ(kMaxSequenceFileSize - bytes, measure.reckonedSize(sequence, {}, {}));
+        ASSERT_EQ(kMaxSequenceFileSize - bytes, SequenceFixture::leaveRoom(sequence, filler, bytes));
     }
 
     int visualsInSequence() {

@@ -33,6 +33,8 @@
 #include "model/PatternFile.h"
 #include "model/Sequence.h"
 #include "persistence/PersistanceServiceImpl.h"
+#include "persistence/SequencePersister.h"
+#include "persistence/XmlHelpers.h"
 #include "services/ApplicationServiceImpl.h"
 #include "services/DeckServiceImpl.h"
 #include "services/FFmpegServiceWrapper.h"
@@ -189,6 +191,17 @@ protected:
         element->getVisualSettings().setLayerOccupied(fullLayer);
         sequence->getLayer(layer)->addElement(element);
         return element;
+    }
+
+    // Gives the filler pattern's text (one it supports) what room the
+    // sequence's file has but that many bytes; answers the size the writer
+    // then reckons for the sequence.
+    static long leaveRoom(Sequence* sequence, PatternFile* filler, long bytes) {
+        filler->getPatternSettings().setText("");
+        SequencePersister measure("", "");
+        const long now = measure.reckonedSize(sequence, {}, {});
+        filler->getPatternSettings().setText(std::string(kMaxSequenceFileSize - now - bytes, 'x'));
+        return measure.reckonedSize(sequence, {}, {});
     }
 
     TempHome home;
