@@ -1,18 +1,11 @@
 #include "persistence/SequencePictureDrawer.h"
 
-#include <mutex>
-
-namespace {
-std::mutex drawerLock;
-std::shared_ptr<SequencePictureDrawer> drawerInstalled;
-}  // namespace
+#include "core/InstalledOne.h"
 
 void SequencePictureDrawer::install(const std::shared_ptr<SequencePictureDrawer>& drawer) {
-    std::lock_guard<std::mutex> hold(drawerLock);
-    drawerInstalled = drawer;
+    InstalledOne<SequencePictureDrawer>::install(drawer);
 }
 
 std::shared_ptr<SequencePictureDrawer> SequencePictureDrawer::installed() {
-    std::lock_guard<std::mutex> hold(drawerLock);
-    return drawerInstalled;
+    return InstalledOne<SequencePictureDrawer>::get();
 }

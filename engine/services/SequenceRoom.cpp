@@ -1,28 +1,16 @@
 #include "services/SequenceRoom.h"
 
-#include <mutex>
-
 #include "core/Event.h"
 #include "core/EventBus.h"
+#include "core/InstalledOne.h"
 #include "core/Trace.h"
 #include "model/Message.h"
 #include "model/Sequence.h"
 #include "model/VisualPositionElement.h"
 
-namespace {
-std::mutex roomLock;
-std::shared_ptr<SequenceRoom> roomInstalled;
-}  // namespace
+void SequenceRoom::install(const std::shared_ptr<SequenceRoom>& room) { InstalledOne<SequenceRoom>::install(room); }
 
-void SequenceRoom::install(const std::shared_ptr<SequenceRoom>& room) {
-    std::lock_guard<std::mutex> hold(roomLock);
-    roomInstalled = room;
-}
-
-std::shared_ptr<SequenceRoom> SequenceRoom::installed() {
-    std::lock_guard<std::mutex> hold(roomLock);
-    return roomInstalled;
-}
+std::shared_ptr<SequenceRoom> SequenceRoom::installed() { return InstalledOne<SequenceRoom>::get(); }
 
 namespace {
 
