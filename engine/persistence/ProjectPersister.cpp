@@ -31,6 +31,7 @@
 #include "persistence/TrellNetMapping.h"
 #include "persistence/VisualEffectPersister.h"
 #include "persistence/XmlHelpers.h"
+#include "persistence/ZoneNameCut.h"
 #include "services/ZoneService.h"
 
 namespace {
@@ -64,6 +65,47 @@ bool projectWithinBounds(TiXmlDocument& document, const std::string& path) {
 TiXmlElement* customNamesOf(TiXmlDocument& document) {
     TiXmlElement* root = document.FirstChildElement("device_settings");
     return root ? root->FirstChildElement("custom_device_names") : nullptr;
+}
+
+// The sequence files name their zones: two zones whose names are cut to one
+// would become one zone to them. An overlong name whose cut another zone of
+// the file already has (or has uncut) is read under its marked cut, which the
+// sequence reader finds from the whole name too; the rare zone whose marked
+// cut is taken as well is left out. Overlong names left as they are get the
+// plain cut afterwards.
+void keepCutZoneNamesApart(TiXmlElement* zones, const std::string& path) {
+    if (!zones) return;
+    std::unordered_set<std::string> taken;
+    for (TiXmlElement* zone = zones->FirstChildElement("zone"); zone; zone = zone->NextSiblingElement("zone")) {
+        const char* name = zone->Attribute("name");
+        if (name && !ZoneNameCut::overlong(name)) taken.insert(name);
+    }
+    for (TiXmlElement* zone = zones->FirstChildElement("zone"); zone;) {
+        TiXmlElement* next = zone->NextSiblingElement("zone");
+        const char* name = zone->Attribute("name");
+        if (name && ZoneNameCut::overlong(name)) {
+            std::string cut = ZoneNameCut::plain(name);
+            if (taken.count(cut)) {
+                cut = ZoneNameCut::marked(name);
+                if (taken.count(cut)) {
+                    T_StaticSingleton<Trace>::Instance().UserError(
+                        "File '%s': a zone whose name is longer than %zu bytes would take the name of another "
+                        "zone, '%s'; it is left out",
+                        path.c_str(), Application::MaxZoneNameBytes, cut.c_str());
+                    zones->RemoveChild(zone);
+                    zone = next;
+                    continue;
+                }
+                T_StaticSingleton<Trace>::Instance().UserError(
+                    "File '%s': a zone whose name is longer than %zu bytes begins as another zone's name does; it "
+                    "is read as '%s'",
+                    path.c_str(), Application::MaxZoneNameBytes, cut.c_str());
+                zone->SetAttribute("name", cut.c_str());
+            }
+            taken.insert(cut);
+        }
+        zone = next;
+    }
 }
 
 bool devicesWithinBounds(TiXmlDocument& document, const std::string& path) {
@@ -319,14 +361,24 @@ void ProjectPersister::presistCustomDeviceNames(TiXmlElement* root) {
 void ProjectPersister::persistTrellNetDeviceIds(TiXmlElement* root) {
     TiXmlElement* devices = new TiXmlElement("trellnet_devices");
     root->LinkEndChild(devices);
+    auto write = [devices](long long id, long long trellNetId) {
+        TiXmlElement* element = new TiXmlElement("device");
+        appendId(element, "id", static_cast<unsigned long long>(id));
+        appendId(element, "trellnet_id", static_cast<unsigned long long>(trellNetId));
+        devices->LinkEndChild(element);
+    };
+    std::unordered_set<long long> written;
     for (long long id : application->getDeviceIds()) {
         Device* device = application->getMappedDevice(id);
         if (!device || device->getType() != DEVICE_TYPE_TRELLNET) continue;
-        TiXmlElement* element = new TiXmlElement("device");
-        appendId(element, "id", static_cast<unsigned long long>(device->getUniqueId()));
-        appendId(element, "trellnet_id", static_cast<unsigned long long>(device->getTrellNetUniqueId()));
-        devices->LinkEndChild(element);
+        write(device->getUniqueId(), device->getTrellNetUniqueId());
+        written.insert(device->getTrellNetUniqueId());
     }
+    // The outputs not reported yet (a save early in the start, before the
+    // network's device list came) or no longer: their ids stay what the file
+    // and this run gave them, and so do the custom names kept by those ids.
+    for (const auto& pair : application->getTrellNetIdsForUnique())
+        if (!written.count(pair.first)) write(pair.second, pair.first);
 }
 
 void ProjectPersister::persistArtNetDevices(TiXmlElement* root) {
@@ -382,9 +434,11 @@ void ProjectPersister::laodProject() {
     }
     // A name longer than the program writes comes from elsewhere or from
     // before the bound: it is cut and the project read all the same.
-    if (!missing)
+    if (!missing) {
+        keepCutZoneNamesApart(zonesOf(*document), projectFile);
         fitListEntries(zonesOf(*document), "zone", "name", Application::MaxZoneNameBytes, OverlongEntry::Cut,
                        projectFile);
+    }
     application->getUnreadableSequences().clear();
     application->setDeviceFileUnread(false);
     if (auto zoneService = T_StaticSingleton<ServiceManager>::Instance().getZoneService())

@@ -9,7 +9,6 @@
 
 #include "core/PendingClose.h"
 #include "core/ServiceManager.h"
-#include "core/StringTools.h"
 #include "core/Trace.h"
 #include "model/Application.h"
 #include "model/InternalVideoFile.h"
@@ -23,6 +22,7 @@
 #include "persistence/SequencePictureDrawer.h"
 #include "persistence/VisualEffectPersister.h"
 #include "persistence/XmlHelpers.h"
+#include "persistence/ZoneNameCut.h"
 #include "services/ImageServiceWrapper.h"
 #include "services/TrellScriptServiceWrapper.h"
 #include "services/ZoneService.h"
@@ -446,8 +446,16 @@ bool SequencePersister::loadVisualPositionElement(Layer* layer, VisualPositionEl
 
     const char* zone = element->Attribute("zone");
     if (zone) {
-        // A zone whose name was longer is read under the name cut as far.
-        long long zoneId = zoneIdFor(StringTools::cutUtf8(zone, Application::MaxZoneNameBytes));
+        // A zone whose name was longer is read under its name cut as the
+        // project's reader cut it: marked when another zone began alike.
+        const std::string name(zone);
+        long long zoneId = -1;
+        if (ZoneNameCut::overlong(name)) {
+            zoneId = zoneIdFor(ZoneNameCut::marked(name));
+            if (zoneId == -1) zoneId = zoneIdFor(ZoneNameCut::plain(name));
+        } else {
+            zoneId = zoneIdFor(name);
+        }
         if (zoneId != -1) settings.setZoneId(zoneId);
     }
     return true;

@@ -357,3 +357,46 @@ TEST_F(MappingControllerTest, ProjectLoadListsEveryDeviceOnceInIdOrder) {
         EXPECT_EQ(1002 + 3 * static_cast<long long>(i), placed->getList()[i].getUniqueId())
             << "placed list position " << i;
 }
+
+// A project saved early in a start, before the network has listed its
+// outputs, keeps each output's device id, and so the custom names kept by id.
+TEST_F(MappingControllerTest, ASaveBeforeTheDevicesAreReadKeepsTheirIdsAndNames) {
+    const std::vector<FakeTrellNet::Output> outputs = {{FakeTrellNet::output(5, 1, 0, 30, 1, true), "Bar"},
+                                                       {FakeTrellNet::output(6, 1, 0, 12, 1, true), "Ring"}};
+    const std::map<std::string, std::string> customNames = {{"Bar", "Left wall"}, {"Ring", "Right wall"}};
+    auto persistence = T_StaticSingleton<ServiceManager>::Instance().getPersistanceService();
+    auto showDevices = [&](const std::vector<FakeTrellNet::Output>& reported) {
+        net().setOutputs(reported);
+        post(new GenericEvent<std::string>(ProjectLoaded, "Show"));
+    };
+    auto start = [&] {
+        application->getCustomNames().clear();
+        application->getTrellNetIdsForUnique().clear();
+        showDevices({});
+        persistence->loadCurrentProject();
+    };
+
+    // The run that named them.
+    showDevices(outputs);
+    ASSERT_EQ(2, application->getDeviceMapSize());
+    for (long long id : application->getDeviceIds()) {
+        Device* device = application->getMappedDevice(id);
+        application->getCustomNames()[id] = customNames.at(device->getDeviceName());
+    }
+    persistence->persistsCurrentProject();
+
+    // A start whose project is saved before the devices come.
+    start();
+    ASSERT_EQ(0, application->getDeviceMapSize());
+    persistence->persistsCurrentProject();
+
+    // The next start, with the devices.
+    start();
+    showDevices(outputs);
+    ASSERT_EQ(2, application->getDeviceMapSize());
+    for (long long id : application->getDeviceIds()) {
+        Device* device = application->getMappedDevice(id);
+        EXPECT_EQ(customNames.at(device->getDeviceName()), device->getDeviceCustomName())
+            << device->getDeviceName() << " as device " << id;
+    }
+}

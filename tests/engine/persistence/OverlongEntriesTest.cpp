@@ -6,7 +6,9 @@
 
 #include "PersistenceFixture.h"
 
+#include <filesystem>
 #include <functional>
+#include <set>
 
 #include "NotebridgeServices.h"
 #include "model/Device.h"
@@ -191,4 +193,59 @@ TEST_F(OverlongEntriesTest, OneOverlongEntryIsFittedTheRestReadAndTheFileSavedWh
     EXPECT_TRUE(endsOnACharacter(cutZone));
     EXPECT_TRUE(endsOnACharacter(cutDevice));
     EXPECT_TRUE(endsOnACharacter(cutDescription));
+}
+
+// Zones are named in the sequence files: two zones whose names begin alike
+// for longer than a name may be stay two zones, each with its own visuals,
+// also once the project file is saved with the names cut and its sequence
+// files are not.
+TEST_F(OverlongEntriesTest, ZonesWhoseNamesAreCutAlikeStayApart) {
+    restart();
+    const std::string first = kZoneName + "first", second = kZoneName + "second", plainCut = kZoneName.substr(0, 254);
+    struct Case {
+        const char* what;
+        std::vector<std::string> zones;  // in the file's order
+    };
+    const Case cases[] = {
+        {"two overlong names", {first, second}},
+        {"an overlong name and a zone named as it is cut", {first, plainCut}},
+        {"a zone named as an overlong name is cut, then that name", {plainCut, first}},
+        {"three, among them one whole", {"Stage", first, plainCut, second}},
+    };
+    for (const Case& c : cases) {
+        std::string zones, visuals;
+        for (size_t i = 0; i < c.zones.size(); ++i) {
+            const std::string right = std::to_string(10 + i);
+            zones += "<zone name=\"" + c.zones[i] + "\" right=\"" + right + "\" bottom=\"5\"/>";
+            visuals += "<Element name=\"v" + right + "\" start=\"" + std::to_string(2 * i) +
+                       "\" duration=\"2\" zone=\"" + c.zones[i] + "\"/>";
+        }
+        writeFile(projectFolder() + "Project.xml", "<project><zones>" + zones + "</zones></project>");
+        std::filesystem::remove_all(sequencesFolder());
+        std::filesystem::create_directories(sequencesFolder());
+        writeFile(sequencesFolder() + "Show.sxml", "<Sequence><Layer index=\"0\">" + visuals + "</Layer></Sequence>");
+
+        for (const char* read : {"as found", "after the project is saved"}) {
+            restart();
+            service->loadCurrentProject();
+            ASSERT_EQ(application->getZones().size(), c.zones.size()) << c.what << ", " << read;
+            std::set<std::string> names;
+            for (auto& entry : application->getZones()) {
+                names.insert(entry.second->getName());
+                EXPECT_LE(entry.second->getName().size(), Application::MaxZoneNameBytes) << c.what;
+            }
+            EXPECT_EQ(names.size(), c.zones.size()) << c.what << ", " << read << ": every zone keeps a name of its own";
+            Sequence* show = application->getSequenceByName("Show");
+            ASSERT_TRUE(show) << c.what << ", " << read;
+            ASSERT_EQ(show->getLayer(0)->getElementsCount(), static_cast<int>(c.zones.size())) << c.what;
+            for (int i = 0; i < show->getLayer(0)->getElementsCount(); ++i) {
+                VisualPositionElement* visual = show->getLayer(0)->getVisualElement(i);
+                auto zone = application->getZones().find(visual->getVisualSettings().getZoneId());
+                ASSERT_NE(zone, application->getZones().end()) << c.what << ", " << read << ", " << visual->getName();
+                EXPECT_EQ("v" + std::to_string(zone->second->getRight()), visual->getName())
+                    << c.what << ", " << read << ": the visual is in its own zone";
+            }
+            service->persistsCurrentProject();
+        }
+    }
 }
