@@ -1,8 +1,10 @@
 #include "dialog/EditKeyMappingTemplateDialog.h"
 
 #include "common/FontAdjust.h"
+#include "common/TextByteLimit.h"
 #include "core/EventBus.h"
 #include "dialog/TemplateListRows.h"
+#include "model/KeyMappingTemplate.h"
 #include "ui_EditKeyMappingTemplateDialog.h"
 
 namespace {
@@ -19,6 +21,7 @@ EditKeyMappingTemplateDialog::EditKeyMappingTemplateDialog(QWidget* parent)
     ui->setupUi(this);
     T_StaticSingleton<FontAdjust>::Instance().adjust(this);
     TemplateListRows::shiftNameField(ui->txtName);
+    TextByteLimit::apply(ui->txtDescription, static_cast<int>(KeyMappingTemplate::MaxDescriptionBytes));
     connect(ui->btnOk, &QPushButton::clicked, this, &EditKeyMappingTemplateDialog::acceptCheck);
     connect(ui->btnCancel, &QPushButton::clicked, this, &EditKeyMappingTemplateDialog::reject);
 }

@@ -3,9 +3,11 @@
 #include <QShowEvent>
 
 #include "common/FontAdjust.h"
+#include "common/TextByteLimit.h"
 #include "controllers/KeyMappingsController.h"
 #include "core/EventBus.h"
 #include "dialog/TemplateListRows.h"
+#include "model/KeyMappingTemplate.h"
 #include "ui_SaveKeyMappingTemplateDialog.h"
 
 namespace {
@@ -28,6 +30,7 @@ SaveKeyMappingTemplateDialog::SaveKeyMappingTemplateDialog(QWidget* parent)
     font.setPointSize(kDescriptionPointSize);
     ui->txtDescription->setFont(font);
     TemplateListRows::shiftNameField(ui->txtName);
+    TextByteLimit::apply(ui->txtDescription, static_cast<int>(KeyMappingTemplate::MaxDescriptionBytes));
     ui->templateList->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(ui->btnOk, &QPushButton::clicked, this, &SaveKeyMappingTemplateDialog::acceptCheck);
     connect(ui->btnCancel, &QPushButton::clicked, this, &SaveKeyMappingTemplateDialog::reject);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -25,6 +27,7 @@
 #include "dialog/SaveKeyMappingTemplateDialog.h"
 #include "model/Application.h"
 #include "model/ControlMappableComponentMappings.h"
+#include "model/KeyMappingTemplate.h"
 #include "model/DeckCellControlMappingEvent.h"
 #include "model/Message.h"
 #include "services/PersistanceService.h"
@@ -147,6 +150,73 @@ TEST_F(TemplateDialogsTest, SavingANewTemplateWritesItsFile) {
     EXPECT_EQ(files(), (std::set<std::string>{"Club.xml"}));
     ASSERT_EQ(application->getKeyMappingTemplates().count("Club"), 1u);
     EXPECT_EQ(application->getKeyMappingTemplates().at("Club")->getDescription(), "Small room");
+}
+
+// The description fields take no more than a template keeps: what is typed or
+// pasted past it is not taken, whole characters stay, the text around the
+// cursor is kept, and what the field shows is what is saved.
+TEST_F(TemplateDialogsTest, DescriptionFieldsTakeNoMoreThanIsKept) {
+    const int limit = static_cast<int>(KeyMappingTemplate::MaxDescriptionBytes);
+    const QString euros(3000, QChar(0x20AC));                 // 3 bytes each
+    const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(300);  // 4 bytes, two UTF-16 units
+    struct Case {
+        const char* what;
+        QString before;      // the field's text, the cursor after its first half
+        QString pasted;      // pasted at the cursor, then typed
+        QString typed;
+        QString expected;
+    };
+    const QString full = QString(limit - 3, 'a') + QChar(0x20AC);
+    const Case cases[] = {
+        {"3,000 euro signs pasted", "", euros, "", QString(limit / 3, QChar(0x20AC))},
+        {"faces pasted", "", faces, "", faces.left(limit / 4 * 2)},
+        {"a key typed into a full field", full, "", "x", full},
+        {"pasted into the middle", "[]", euros, "", "[" + QString((limit - 2) / 3, QChar(0x20AC)) + "]"},
+        {"room for part of what is typed", QString(limit - 2, 'a'), "", "xyz",
+         QString((limit - 2) / 2, 'a') + "xy" + QString((limit - 2) / 2, 'a')},
+    };
+    auto check = [&](QTextEdit* field, const Case& c) {
+        field->setPlainText(c.before);
+        QTextCursor cursor = field->textCursor();
+        cursor.setPosition(static_cast<int>(c.before.size() / 2));
+        field->setTextCursor(cursor);
+        if (!c.pasted.isEmpty()) {
+            QApplication::clipboard()->setText(c.pasted);
+            field->paste();
+        }
+        if (!c.typed.isEmpty()) QTest::keyClicks(field, c.typed);
+        const QString shown = field->toPlainText();
+        EXPECT_LE(shown.toUtf8().size(), limit) << c.what;
+        EXPECT_EQ(shown.toStdString(), c.expected.toStdString()) << c.what;
+        return shown.toStdString();
+    };
+
+    for (const Case& c : cases) {
+        recorder->clear();
+        logger->clear();
+        std::string shown;
+        user.onDialog([&](QDialog* dialog) {
+            type(dialog, QString("Saved %1").arg(&c - cases), "");
+            shown = check(dialog->findChild<QTextEdit*>("txtDescription"), c);
+            click(dialog, "btnOk");
+            return dialog->result();
+        });
+        window->showSave();
+        const std::string name = "Saved " + std::to_string(&c - cases);
+        ASSERT_EQ(application->getKeyMappingTemplates().count(name), 1u) << c.what;
+        EXPECT_EQ(application->getKeyMappingTemplates().at(name)->getDescription(), shown) << c.what;
+
+        post(new PairEvent(EditKeyMappingTemplate, name, "short"));
+        user.onDialog([&](QDialog* edit) {
+            shown = check(edit->findChild<QTextEdit*>("txtDescription"), c);
+            click(edit, "btnOk");
+            return edit->result();
+        });
+        ModalDialogs::exec(window->edit.get());
+        ASSERT_EQ(application->getKeyMappingTemplates().count(name), 1u) << c.what;
+        EXPECT_EQ(application->getKeyMappingTemplates().at(name)->getDescription(), shown) << c.what << ", edited";
+        EXPECT_TRUE(logger->errors().empty()) << c.what << ": " << logger->all();
+    }
 }
 
 TEST_F(TemplateDialogsTest, RefusedNamesKeepTheDialogOpenAndWriteNothing) {
