@@ -34,7 +34,8 @@ protected:
     }
     // Waits, bounded, until the controller has said n times that the devices changed.
     bool waitForDeviceChanges(int n) {
-        return patience::waitUntil([&] { return recorder->count(TrellNetDevicesChanged) >= n; }, std::chrono::seconds(1));
+        return patience::waitUntil([&] { return recorder->count(TrellNetDevicesChanged) >= n; },
+                                   std::chrono::seconds(1));
     }
 
     Device* device = nullptr;

@@ -127,7 +127,8 @@ TEST_F(CreateDeviceTest, TheTitleFoldsTheSectionAndIgnoresClicksWhileItMoves) {
     EXPECT_EQ(section()->height(), CreateDevice::kOpenHeight) << "a press alone folds nothing";
 
     release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section()->height() < CreateDevice::kOpenHeight; }, patience::scaled(1000)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return section()->height() < CreateDevice::kOpenHeight; }, patience::scaled(1000)));
     const int closing = section()->height();
     release();  // while closing: nothing
     ASSERT_TRUE(QTest::qWaitFor([&] { return section()->isHidden(); }, patience::scaled(2000)));
@@ -138,7 +139,8 @@ TEST_F(CreateDeviceTest, TheTitleFoldsTheSectionAndIgnoresClicksWhileItMoves) {
     release();
     EXPECT_FALSE(section()->isHidden());
     release();  // while opening: nothing
-    EXPECT_TRUE(QTest::qWaitFor([&] { return section()->height() == CreateDevice::kOpenHeight; }, patience::scaled(2000)))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return section()->height() == CreateDevice::kOpenHeight; }, patience::scaled(2000)))
         << section()->height();
     EXPECT_TRUE(QTest::qWaitFor([&] { return arrow() == open; }, patience::scaled(1000))) << arrow().toStdString();
     QTest::qWait(50);

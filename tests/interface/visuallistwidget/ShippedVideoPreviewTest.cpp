@@ -159,5 +159,6 @@ TEST_F(ShippedVideoPreviewTest, ADoubleClickedShippedVideoPlaysInThePreview) {
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(litFrameShown(patience::scaled(10000))) << video->text().toStdString() << " is not shown\n" << logger->all();
+    EXPECT_TRUE(litFrameShown(patience::scaled(10000)))
+        << video->text().toStdString() << " is not shown\n" << logger->all();
 }
