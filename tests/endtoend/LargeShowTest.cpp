@@ -23,6 +23,7 @@
 
 #include "Driving.h"
 #include "LargeShow.h"
+#include "Patience.h"
 #include "RunningProgram.h"
 #include "TempHome.h"
 #include "deck/deckwidget.h"
@@ -131,12 +132,13 @@ std::string runSecondStart(const std::string& firstHome) {
     pid_t child = 0;
     if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, environ) != 0) return "the second start failed to start";
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSecondStartSeconds);
+    const auto bound = patience::scaled(std::chrono::seconds(kSecondStartSeconds));
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     while (::waitpid(child, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
-            return "the second start did not end within " + std::to_string(kSecondStartSeconds) + " s";
+            return "the second start did not end within " + std::to_string(bound.count()) + " s";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }

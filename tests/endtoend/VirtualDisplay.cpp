@@ -11,6 +11,8 @@
 #include <chrono>
 #include <thread>
 
+#include "Patience.h"
+
 namespace {
 
 // Reaps the child when it has ended, waiting at most the given time.
@@ -75,8 +77,8 @@ bool VirtualDisplay::startOn(const std::string& program, int number) {
     // the pipe closes without them when it ends (its number is taken).
     std::string text;
     bool ended = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int round = 0; round < 400 && !ended && text.find('\n') == std::string::npos; ++round) {
+    const auto end = std::chrono::steady_clock::now() + patience::scaled(std::chrono::seconds(20));
+    for (int round = 0; round < patience::scaled(400) && !ended && text.find('\n') == std::string::npos; ++round) {
         if (std::chrono::steady_clock::now() > end) break;
         pollfd p{ready[0], POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
@@ -97,9 +99,9 @@ bool VirtualDisplay::startOn(const std::string& program, int number) {
 void VirtualDisplay::stop() {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
-    if (!waitForExit(pid, std::chrono::seconds(10))) {
+    if (!waitForExit(pid, patience::scaled(std::chrono::milliseconds(10000)))) {
         kill(pid, SIGKILL);
-        waitForExit(pid, std::chrono::seconds(5));
+        waitForExit(pid, patience::scaled(std::chrono::milliseconds(5000)));
     }
     pid = -1;
 }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "LogTail.h"
+#include "Patience.h"
 
 class OlaDaemon {
 public:
@@ -134,7 +135,7 @@ public:
             execv(kProgram, argv.data());
             _exit(127);
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto deadline = std::chrono::steady_clock::now() + patience::scaled(std::chrono::seconds(30));
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -151,7 +152,7 @@ public:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        *why = "olad did not take connections on port " + portText + " within 30 s: " + log();
+        *why = "olad did not take connections on port " + portText + " in time: " + log();
         stop();
         return false;
     }
@@ -160,7 +161,7 @@ public:
     void stop() {
         if (pid > 0) {
             kill(pid, SIGTERM);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto deadline = std::chrono::steady_clock::now() + patience::scaled(std::chrono::seconds(10));
             bool ended = false;
             while (!ended && std::chrono::steady_clock::now() < deadline) {
                 ended = waitpid(pid, nullptr, WNOHANG) == pid;

@@ -43,4 +43,16 @@ std::chrono::duration<Rep, Period> scaled(std::chrono::duration<Rep, Period> bou
     return bound * factor();
 }
 
+// Polls the condition, off any event loop, until it holds or the scaled bound
+// has passed; whether it held.
+template <typename Condition, typename Rep, typename Period>
+bool waitUntil(Condition condition, std::chrono::duration<Rep, Period> bound) {
+    const auto deadline = std::chrono::steady_clock::now() + scaled(bound);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 }  // namespace patience

@@ -17,6 +17,7 @@
 #include "DmxSender.h"
 #include "HardwareEventsTestSupport.h"
 #include "OlaDaemon.h"
+#include "Patience.h"
 #include "model/Application.h"
 #include "services/HardwareEventsServiceImpl.h"
 
@@ -53,7 +54,7 @@ std::vector<std::string> PluginLog::lines;
 // Waits in steps for a condition, at most 30 s (olad is retried every few seconds).
 template <typename Condition>
 bool eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + patience::scaled(std::chrono::seconds(30));
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -9,6 +9,7 @@
 
 #include "FakeMidiRecorder.h"
 #include "HardwareEventsTestSupport.h"
+#include "Patience.h"
 #include "model/Application.h"
 #include "services/HardwareEventsProcessor.h"
 #include "services/HardwareEventsServiceImpl.h"
@@ -36,11 +37,7 @@ public:
 // Waits for a condition in steps, at most a bounded number of times.
 template <typename Condition>
 bool eventually(Condition condition) {
-    for (int i = 0; i < 500; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
+    return patience::waitUntil(condition, std::chrono::seconds(5));
 }
 
 TEST(HardwareEventsProcessorTest, PollsUntilStoppedAndEndsWhenJoined) {

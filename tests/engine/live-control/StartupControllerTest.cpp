@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "LiveControlWorld.h"
+#include "Patience.h"
 #include "RecordingLogger.h"
 #include "controllers/DeployResourcesEvent.h"
 #include "controllers/LoadApplicationGeometryEvent.h"
@@ -188,8 +189,8 @@ TEST_F(StartupControllerTest, OnlyTheAllowedMidiInputsAreSwitchedOn) {
 
 TEST_F(StartupControllerTest, ClosingStopsTheThreads) {
     start();
-    for (int i = 0; i < 100 && log->of(CpuUsage).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(log->of(CpuUsage).empty()) << "the CPU-usage thread runs";
+    EXPECT_TRUE(patience::waitUntil([&] { return !log->of(CpuUsage).empty(); }, std::chrono::seconds(1)))
+        << "the CPU-usage thread runs";
     post(ApplicationClosing);
     log->clear();
     std::this_thread::sleep_for(std::chrono::milliseconds(2200));

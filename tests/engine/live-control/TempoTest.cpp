@@ -10,6 +10,7 @@
 #include "AudioInputServices.h"
 #include "BeatServices.h"
 #include "LiveControlWorld.h"
+#include "Patience.h"
 #include "controllers/BpmController.h"
 #include "core/ServiceManager.h"
 #include "model/Application.h"
@@ -56,14 +57,15 @@ protected:
         post(BpmTap);
     }
     std::vector<int> announced() { return log->valuesOf(BeatsPerMinuteChanged); }
-    // Waits until the tempo announced last is the given one; false after 5 s.
+    // Waits until the tempo announced last is the given one; false after 5 s
+    // (scaled).
     bool waitForBpm(int bpm) {
-        for (int i = 0; i < 500; ++i) {
-            auto values = announced();
-            if (!values.empty() && values.back() == bpm) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return patience::waitUntil(
+            [&] {
+                auto values = announced();
+                return !values.empty() && values.back() == bpm;
+            },
+            std::chrono::seconds(5));
     }
 
     std::shared_ptr<BpmController> tempo;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "MappingFixture.h"
+#include "Patience.h"
 #include "controllers/MappingController.h"
 #include "controllers/TrellNetController.h"
 #include "model/DeviceLockScope.h"
@@ -62,7 +63,7 @@ TEST_F(DeviceProviderStressTest, AThousandRefreshesBesideEditsAndAStopMidRun) {
     post(new GenericListEvent<int>(OutputSelectionDevices, {0, 1}));
 
     // This thread is the GUI thread: it edits whatever devices the model holds.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + patience::scaled(std::chrono::seconds(120));
     int round = 0;
     while (counter->count.load() < kRefreshes && std::chrono::steady_clock::now() < deadline) {
         ++round;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "MappingFixture.h"
+#include "Patience.h"
 #include "controllers/TrellNetController.h"
 #include "core/OwnedEvents.h"
 #include "model/TrellForceNodeUpdateEvent.h"
@@ -29,9 +30,12 @@ protected:
 
     // Waits, bounded, until the table saw n calls starting with prefix.
     bool waitForCalls(const std::string& prefix, int n) {
-        for (int k = 0; k < 500 && net().count(prefix) < n; ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return net().count(prefix) >= n;
+        return patience::waitUntil([&] { return net().count(prefix) >= n; }, std::chrono::seconds(1));
+    }
+    // Waits, bounded, until the controller has said n times that the devices changed.
+    bool waitForDeviceChanges(int n) {
+        return patience::waitUntil([&] { return recorder->count(TrellNetDevicesChanged) >= n; },
+                                   std::chrono::seconds(1));
     }
 
     Device* device = nullptr;
@@ -159,8 +163,7 @@ TEST_F(TrellNetControllerTest, PollingRunsFromProjectLoadToProjectClose) {
     // Closing the project does not wait for the period.
     TrellNetController* polling = controller.get();
     post(new GenericEvent<std::string>(ProjectLoaded, "Show"));
-    for (int k = 0; k < 500 && recorder->count(TrellNetDevicesChanged) == 0; ++k)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(waitForDeviceChanges(1));
     EXPECT_EQ(1, recorder->count(TrellNetDevicesChanged));
     EXPECT_TRUE(polling->isPolling());
     const auto before = std::chrono::steady_clock::now();
@@ -171,8 +174,7 @@ TEST_F(TrellNetControllerTest, PollingRunsFromProjectLoadToProjectClose) {
 
     // A project switch: the new project's polling refreshes at once.
     post(new GenericEvent<std::string>(ProjectLoaded, "Other"));
-    for (int k = 0; k < 500 && recorder->count(TrellNetDevicesChanged) < 2; ++k)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(waitForDeviceChanges(2));
     EXPECT_EQ(2, recorder->count(TrellNetDevicesChanged));
     post(ApplicationClosing);
     EXPECT_FALSE(polling->isPolling()) << "the application's end stops the polling thread";

@@ -9,6 +9,7 @@
 
 #include "MappingFixture.h"
 #include "NetworkLab.h"
+#include "Patience.h"
 #include "PluginSandbox.h"
 #include "SimulatedLedNode.h"
 #include "services.h"
@@ -125,7 +126,8 @@ TEST_F(TrellNetNetworkTest, TheNodesOutputArrivesAndFollowsItsPlacement) {
 
     // Polling asks at once and then every 3 s; discovery runs every 3 s too, so
     // the node is known by the third refresh at the latest.
-    for (int round = 0; round < 1000 && deviceCount() == 0 && recorder->count(TrellNetDevicesChanged) <= 3; ++round)
+    const int rounds = patience::scaled(1000);
+    for (int round = 0; round < rounds && deviceCount() == 0 && recorder->count(TrellNetDevicesChanged) <= 3; ++round)
         frame();
     ASSERT_EQ(1, deviceCount()) << "the node's output is not in the model after "
                                 << recorder->count(TrellNetDevicesChanged) << " refreshes";

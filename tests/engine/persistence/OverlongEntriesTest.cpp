@@ -6,11 +6,13 @@
 
 #include "PersistenceFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
 
 #include "NotebridgeServices.h"
+#include "model/Application.h"
 #include "model/Device.h"
 #include "model/KeyMappingTemplate.h"
 #include "model/Layer.h"
@@ -27,6 +29,9 @@ std::string characters(const char* character, size_t n) {
     return text;
 }
 
+// The bytes of the UTF-8 character that starts with this byte.
+size_t characterBytes(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
 // Whether text is whole UTF-8: no character cut short at its end.
 bool endsOnACharacter(const std::string& text) {
     size_t i = text.size();
@@ -34,8 +39,13 @@ bool endsOnACharacter(const std::string& text) {
     while (i > 0 && (static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) --i, ++continuation;
     if (i == 0) return continuation == 0;
     const unsigned char lead = static_cast<unsigned char>(text[i - 1]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return continuation + 1 == length;
+    return continuation + 1 == characterBytes(lead);
+}
+
+// The longest start of a text of equal characters that fits in bound bytes.
+std::string firstWholeCharacters(const std::string& text, size_t bound) {
+    const size_t width = characterBytes(static_cast<unsigned char>(text.at(0)));
+    return text.substr(0, std::min(text.size(), bound / width * width));
 }
 
 const std::string kZoneName = characters("\xc3\xa9", 150);           // 300 bytes of "é"
@@ -58,9 +68,12 @@ protected:
 
 TEST_F(OverlongEntriesTest, OneOverlongEntryIsFittedTheRestReadAndTheFileSavedWhole) {
     restart();
-    const std::string cutZone = kZoneName.substr(0, 254);
-    const std::string cutDevice = kDeviceName.substr(0, 63);
-    const std::string cutDescription = kDescription.substr(0, 1023);
+    // Each entry is fitted to the bound the program keeps for it.
+    const std::string cutZone = firstWholeCharacters(kZoneName, Application::MaxZoneNameBytes);
+    const std::string cutDevice = firstWholeCharacters(kDeviceName, Application::MaxCustomNameBytes);
+    const std::string cutDescription = firstWholeCharacters(kDescription, KeyMappingTemplate::MaxDescriptionBytes);
+    // What the program read for each long entry, as it holds it.
+    std::string keptZone, keptDevice, keptDescription;
 
     struct Kind {
         const char* name;
@@ -98,8 +111,10 @@ TEST_F(OverlongEntriesTest, OneOverlongEntryIsFittedTheRestReadAndTheFileSavedWh
          [&] {
              EXPECT_EQ(application->getZones().size(), 2u);
              EXPECT_TRUE(zoneNamed("Stage"));
+             for (auto& entry : application->getZones())
+                 if (entry.second->getName() != "Stage") keptZone = entry.second->getName();
              Zone* cut = zoneNamed(cutZone);
-             ASSERT_TRUE(cut) << "the name is cut to whole characters within 255 bytes";
+             ASSERT_TRUE(cut) << "the name is cut to whole characters within the bound";
              EXPECT_EQ(cut->getRight(), 20);
              EXPECT_EQ(application->getDeckA().getDeckCellControlMappings()->getControlMapping(2).getMappingKey().getKey(),
                        65);
@@ -126,7 +141,8 @@ TEST_F(OverlongEntriesTest, OneOverlongEntryIsFittedTheRestReadAndTheFileSavedWh
          [&] {
              EXPECT_EQ(application->getCustomNames().size(), 2u);
              EXPECT_EQ(application->getCustomNames()[5], "Left bar");
-             EXPECT_EQ(application->getCustomNames()[7], cutDevice) << "21 whole characters";
+             keptDevice = application->getCustomNames()[7];
+             EXPECT_EQ(keptDevice, cutDevice) << "whole characters within the bound";
              EXPECT_EQ(application->getTrellNetIdsForUnique().count(900001), 1u) << "the LED network ids are read";
          },
          [&] {
@@ -149,7 +165,8 @@ TEST_F(OverlongEntriesTest, OneOverlongEntryIsFittedTheRestReadAndTheFileSavedWh
              auto& templates = application->getKeyMappingTemplates();
              ASSERT_EQ(templates.count("Pads"), 1u);
              KeyMappingTemplate& pads = *templates.at("Pads");
-             EXPECT_EQ(pads.getDescription(), cutDescription) << "341 whole characters";
+             keptDescription = pads.getDescription();
+             EXPECT_EQ(keptDescription, cutDescription) << "whole characters within the bound";
              EXPECT_EQ(pads.getVersion(), 4);
              EXPECT_EQ(pads.getDeckControlMappings(DECK_B).getControlMapping(7).getMappingDmx().getControlIndex(), 9);
              EXPECT_EQ(pads.getControlMappableComponentMappings()
@@ -190,9 +207,29 @@ TEST_F(OverlongEntriesTest, OneOverlongEntryIsFittedTheRestReadAndTheFileSavedWh
         kind.expectRead();
         EXPECT_FALSE(logger->contains(kind.path)) << "the saved file reads whole: " << logger->all();
     }
-    EXPECT_TRUE(endsOnACharacter(cutZone));
-    EXPECT_TRUE(endsOnACharacter(cutDevice));
-    EXPECT_TRUE(endsOnACharacter(cutDescription));
+    // What the program kept: a start of what was written, longer than the
+    // program takes, cut at a character boundary within the program's bound,
+    // and not a whole character shorter than fits.
+    struct Kept {
+        const char* what;
+        const std::string& written;
+        const std::string& kept;
+        size_t bound;
+    };
+    const Kept kept[] = {
+        {"zone name", kZoneName, keptZone, Application::MaxZoneNameBytes},
+        {"custom device name", kDeviceName, keptDevice, Application::MaxCustomNameBytes},
+        {"template description", kDescription, keptDescription, KeyMappingTemplate::MaxDescriptionBytes},
+    };
+    for (const Kept& k : kept) {
+        SCOPED_TRACE(k.what);
+        ASSERT_GT(k.written.size(), k.bound) << "the file's entry must be longer than the program keeps";
+        EXPECT_EQ(k.written.compare(0, k.kept.size(), k.kept), 0) << "a start of what was written";
+        EXPECT_LE(k.kept.size(), k.bound);
+        EXPECT_TRUE(endsOnACharacter(k.kept));
+        EXPECT_GT(k.kept.size() + characterBytes(static_cast<unsigned char>(k.written[k.kept.size()])), k.bound)
+            << k.kept.size() << " bytes kept: the next character fits too";
+    }
 }
 
 // Zones are named in the sequence files: two zones whose names begin alike

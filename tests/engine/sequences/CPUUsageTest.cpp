@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "Patience.h"
 #include "SequenceFixture.h"
 #include "services/CPUThread.h"
 #include "services/CPUUsageService.h"
@@ -65,7 +66,7 @@ TEST_F(CPUUsageTest, ThreadPostsTheLoadUntilStopped) {
     CPUThread thread(5);
     EXPECT_TRUE(thread.isRunning());
     ASSERT_TRUE(thread.start());
-    for (int i = 0; i < 2000 && recorder->count(CpuUsage) < 3; ++i) Lock().wait(1);
+    patience::waitUntil([&] { return recorder->count(CpuUsage) >= 3; }, std::chrono::seconds(2));
     thread.stop();
     EXPECT_FALSE(thread.isRunning());
     int posted = recorder->count(CpuUsage);

@@ -10,6 +10,7 @@
 #include "BlitterServices.h"
 #include "FileContents.h"
 #include "ImageServices.h"
+#include "Patience.h"
 #include "SequenceFixture.h"
 #include "PluginSandbox.h"
 #include "core/CEffectRegistry.h"
@@ -183,7 +184,7 @@ TEST_F(ThumbnailManagerTest, AWatchedUpdateStopsAStuckPictureAndDrawsTheRest) {
 
     // Nothing stuck: the watcher never calls.
     for (int i = 0; i < 4; ++i) application->getSequences()[i + 1]->setUpdated(true);
-    manager.updateThumbnailsWatched(3, std::chrono::milliseconds(60000), [&] { ++stalls; });
+    manager.updateThumbnailsWatched(3, patience::scaled(std::chrono::milliseconds(60000)), [&] { ++stalls; });
     EXPECT_EQ(stalls.load(), 1);
     EXPECT_EQ(stuck->counts()["Changed 0"], 2);
     manager.stop();

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Patience.h"
 #include "RecordingLogger.h"
 #include "PluginSandbox.h"
 #include "core/CEffectRegistry.h"
@@ -76,7 +77,7 @@ public:
     void arrive() {
         int now = inside.fetch_add(1) + 1;
         if (now >= count) met.store(true);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + patience::scaled(std::chrono::seconds(5));
         while (!met.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
         inside.fetch_sub(1);
     }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QTranslator>
 #include <QWidget>
 
@@ -66,9 +67,13 @@ TEST(WideTextTest, ConvertsUtf8) {
 }
 
 TEST_F(StartupStepsTest, SplashCarriesTwoLinesAtTheBottom) {
-    QImage plain(kSplashImage);
-    ASSERT_FALSE(plain.isNull());
-    QImage splash = createSplashPixmap().toImage().convertToFormat(plain.format());
+    // The picture as it is, through the same pixmap round trip as the splash:
+    // where it has see-through pixels, turning them back from premultiplied
+    // rounds as the processor does, the same on both sides.
+    const QImage file(kSplashImage);
+    ASSERT_FALSE(file.isNull());
+    const QImage plain = QPixmap::fromImage(file).toImage().convertToFormat(file.format());
+    QImage splash = createSplashPixmap().toImage().convertToFormat(file.format());
     ASSERT_EQ(splash.size(), plain.size());
     // The text lines lie in the bottom 45 rows; above them the picture is untouched.
     int changedBelow = 0, changedAbove = 0;

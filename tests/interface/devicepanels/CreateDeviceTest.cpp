@@ -15,6 +15,7 @@
 #include "Artefacts.h"
 #include "MappingWorld.h"
 #include "MainFormWorld.h"
+#include "Patience.h"
 #include "ui_MainWindow.h"
 #include "mapping/CreateDevice.h"
 #include "model/CreateArtNetDeviceEvent.h"
@@ -126,10 +127,11 @@ TEST_F(CreateDeviceTest, TheTitleFoldsTheSectionAndIgnoresClicksWhileItMoves) {
     EXPECT_EQ(section()->height(), CreateDevice::kOpenHeight) << "a press alone folds nothing";
 
     release();
-    QTRY_VERIFY_WITH_TIMEOUT(section()->height() < CreateDevice::kOpenHeight, 1000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return section()->height() < CreateDevice::kOpenHeight; }, patience::scaled(1000)));
     const int closing = section()->height();
     release();  // while closing: nothing
-    QTRY_VERIFY_WITH_TIMEOUT(section()->isHidden(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section()->isHidden(); }, patience::scaled(2000)));
     EXPECT_LT(closing, CreateDevice::kOpenHeight);
     EXPECT_EQ(section()->maximumHeight(), 0);
     EXPECT_EQ(arrow(), closed);
@@ -137,8 +139,10 @@ TEST_F(CreateDeviceTest, TheTitleFoldsTheSectionAndIgnoresClicksWhileItMoves) {
     release();
     EXPECT_FALSE(section()->isHidden());
     release();  // while opening: nothing
-    QTRY_COMPARE_WITH_TIMEOUT(section()->height(), CreateDevice::kOpenHeight, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(arrow(), open, 1000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return section()->height() == CreateDevice::kOpenHeight; }, patience::scaled(2000)))
+        << section()->height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return arrow() == open; }, patience::scaled(1000))) << arrow().toStdString();
     QTest::qWait(50);
     EXPECT_FALSE(section()->isHidden()) << "the click during the opening started no closing";
     EXPECT_EQ(section()->minimumHeight(), CreateDevice::kOpenHeight);
@@ -190,7 +194,7 @@ TEST_F(CreateDeviceTest, TheFoldArrowPointsDownWhenOpenAndRightWhenFolded) {
     EXPECT_GT(open.bounds.width(), open.bounds.height()) << "the open section's arrow points down";
 
     release();
-    QTRY_VERIFY_WITH_TIMEOUT(section()->isHidden(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section()->isHidden(); }, patience::scaled(5000)));
     const Drawn folded = arrowDrawn();
     shot("closed");
     EXPECT_GE(folded.pixels, 20) << "no arrow on the folded section's title";

@@ -10,6 +10,7 @@
 
 #include "AnsweringUser.h"
 #include "InterfaceWorld.h"
+#include "Patience.h"
 #include "common/NameOrder.h"
 #include "controllers/FileSystemController.h"
 #include "controllers/ProjectController.h"
@@ -226,7 +227,8 @@ QStringList filesTabOrder(const QString& folder) {
     const QModelIndex parent = model.index(folder);
     // The model reads the folder on a thread of its own; a folder not read in
     // time shows as a wrong order in the caller's comparison.
-    (void)QTest::qWaitFor([&] { return model.rowCount(parent) > 0 && !model.canFetchMore(parent); }, 5000);
+    (void)QTest::qWaitFor([&] { return model.rowCount(parent) > 0 && !model.canFetchMore(parent); },
+                          patience::scaled(5000));
     model.sort(0, Qt::AscendingOrder);
     QStringList shown;
     for (int row = 0; row < model.rowCount(parent); ++row) shown << model.index(row, 0, parent).data().toString();

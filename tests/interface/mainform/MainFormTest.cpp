@@ -1106,13 +1106,13 @@ TEST_F(MainFormTest, FontsStylesAndPalettes) {
 }
 
 
-// Whether the icon shows exactly the picture in that mode and state.
+// Whether the icon shows exactly the picture in that mode and state. The
+// picture is loaded into a pixmap, as the icon loads its files, so that both
+// sides went through the same conversion whatever the processor rounds.
 bool showsPicture(const QIcon& icon, QIcon::Mode mode, QIcon::State state, const QString& path) {
-    QImage picture(path);
+    const QImage picture = QPixmap(path).toImage();
     if (picture.isNull()) return false;
-    QImage shown = icon.pixmap(picture.size(), mode, state).toImage();
-    return shown.convertToFormat(QImage::Format_ARGB32_Premultiplied) ==
-           picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return icon.pixmap(picture.size(), mode, state).toImage() == picture;
 }
 
 TEST_F(MainFormTest, IconsShowTheirPicturesInEachState) {

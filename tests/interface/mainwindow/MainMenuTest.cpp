@@ -10,6 +10,7 @@
 
 #include "AnsweringUser.h"
 #include "MainFormWorld.h"
+#include "Patience.h"
 #include "ui_MainWindow.h"
 #include "controllers/MappingPlaybackController.h"
 #include "dialog/AboutDialog.h"
@@ -297,7 +298,7 @@ TEST_F(MainMenuTest, LanguageSwitchInstallsTheCatalogue) {
     form.actionGerman->trigger();
     EXPECT_EQ(QCoreApplication::translate("MainMenuTest", "Hello"), "Hallo");
     EXPECT_EQ(lastHelp(), "Sprache: Deutsch (Testkatalog)");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.changes >= 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.changes >= 1; }, patience::scaled(2000)));
 
     // A missing catalogue: a log line, the texts back as written, the confirmation still shown.
     watcher.changes = 0;
@@ -306,12 +307,12 @@ TEST_F(MainMenuTest, LanguageSwitchInstallsTheCatalogue) {
     EXPECT_EQ(QCoreApplication::translate("MainMenuTest", "Hello"), "Hello");
     EXPECT_EQ(lastHelp(), "Jezik je promenjen na srpski.");
     // The window is retranslated back to the texts as written.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.changes >= 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.changes >= 1; }, patience::scaled(2000)));
 
     watcher.changes = 0;
     form.actionGerman->trigger();
     EXPECT_EQ(QCoreApplication::translate("MainMenuTest", "Hello"), "Hallo");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.changes >= 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.changes >= 1; }, patience::scaled(2000)));
 
     // The menu's catalogue goes with the menu.
     menu.reset();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include "InterfaceWorld.h"
+#include "Patience.h"
 #include "deck/PerformanceResources.h"
 #include "mapping/MappingResources.h"
 #include "mainwindow/MicControlWidget.h"
@@ -45,6 +47,9 @@ protected:
         poster.join();
     }
     void settle() { QCoreApplication::processEvents(); }
+    // Hands the widgets what other threads queued, without running timers:
+    // however long the machine keeps us from it, no pulse can end meanwhile.
+    void deliver() { QCoreApplication::sendPostedEvents(); }
 
     std::unique_ptr<PerformanceStatusWidget> performance;
     std::unique_ptr<TrellNetStatusWidget> trellNet;
@@ -147,20 +152,27 @@ TEST_F(StatusWidgetsTest, ActivityLampPulsesFromHardwareThreads) {
              new GenericEvent<MappingMidi>(MidiPressed, MappingMidi(MIDI_CONTROL_CONTROLLER, MIDI_CHANNEL_1, 7, 64)),
              new GenericEvent<MappingDmx>(DmxPressed, MappingDmx())}) {
         postFromAnotherThread(event);
-        settle();
+        deliver();
         EXPECT_EQ(trellNet->activityLamp(), green);
         EXPECT_TRUE(pulse->isActive());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return trellNet->activityLamp() == grey; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return trellNet->activityLamp() == grey; }, patience::scaled(2000)));
     }
 
-    // A new pulse restarts the time.
+    // A new pulse restarts the time: the first one is overdue when the second
+    // comes (no timer runs while this thread sleeps), yet the lamp stays lit
+    // for a whole pulse after the second. A wait can only get longer on a busy
+    // machine, never shorter. (A coarse timer may end up to 5 % early.)
     postFromAnotherThread(new GenericEvent<MappingDmx>(DmxPressed, MappingDmx()));
-    settle();
-    QTest::qWait(TrellNetStatusWidget::kPulseMilliseconds / 2);
+    deliver();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * TrellNetStatusWidget::kPulseMilliseconds));
+    const auto second = std::chrono::steady_clock::now();
     postFromAnotherThread(new GenericEvent<MappingDmx>(DmxPressed, MappingDmx()));
-    settle();
-    EXPECT_GT(pulse->remainingTime(), TrellNetStatusWidget::kPulseMilliseconds / 2 + 10);
+    deliver();
     EXPECT_EQ(trellNet->activityLamp(), green);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trellNet->activityLamp() == grey; }, patience::scaled(2000)));
+    const auto lit = std::chrono::steady_clock::now() - second;
+    EXPECT_GE(lit, std::chrono::milliseconds(TrellNetStatusWidget::kPulseMilliseconds * 95 / 100))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(lit).count() << " ms lit after the second pulse";
 }
 
 // The idle lamp is one picture, whichever resource sets are registered and in

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -13,6 +15,7 @@
 
 #include "AnsweringUser.h"
 #include "MainFormWorld.h"
+#include "Patience.h"
 #include "ui_MainWindow.h"
 #include "common/CommandEvent.h"
 #include "common/ResizeCanvasCommand.h"
@@ -148,7 +151,7 @@ TEST_F(TopToolbarTest, AnEditOpenInTheLeftPageIsFinishedBeforeItsModeIsLeft) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     field->show();
     field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, patience::scaled(5000)));
     QTest::keyClicks(field, "45");
     recorder->clear();
     toolbar->changeMode(2);
@@ -261,12 +264,19 @@ TEST_F(TopToolbarTest, MappingButtonsSwitchOneKindOnOrOff) {
 }
 
 TEST_F(TopToolbarTest, IconsFollowTheApplicationState) {
-    auto picture = [](const std::string& name) { return QImage(QString::fromStdString(":/Icons/Icons/Toolbar/" + name + ".png")); };
+    // The expected picture is drawn by the very calls that draw the action's
+    // icon, from the file the toolbar should have used: a pixmap keeps its
+    // pixels premultiplied, and turning them back differs in the last bit
+    // from one processor to another, but equal sources give equal bytes.
+    auto picture = [](const std::string& name) {
+        const QString path = QString::fromStdString(":/Icons/Icons/Toolbar/" + name + ".png");
+        const QSize size = QImageReader(path).size();
+        return size.isValid() ? QIcon(path).pixmap(size).toImage() : QImage();
+    };
     if (picture("snap-to-grid-active").isNull()) GTEST_SKIP() << "the form's toolbar pictures are not built in";
     auto shown = [&](QAction* action, const std::string& name) {
         const QImage expected = picture(name);
-        return !expected.isNull() &&
-               action->icon().pixmap(expected.size()).toImage().convertToFormat(expected.format()) == expected;
+        return !expected.isNull() && action->icon().pixmap(expected.size()).toImage() == expected;
     };
     struct Case {
         QAction* action;
@@ -284,6 +294,13 @@ TEST_F(TopToolbarTest, IconsFollowTheApplicationState) {
         {form.actionOscMapping, "osc", "osc"},
         {form.actionSharedDeckMapping, "dmx-active", "dmx"},
     };
+    // Each pair still tells its two pictures apart once drawn, so a wrong one fails.
+    for (const Case& c : cases) {
+        if (std::string(c.whenOn) == c.whenOff) continue;
+        EXPECT_FALSE(picture(c.whenOn).isNull()) << c.whenOn;
+        EXPECT_NE(picture(c.whenOn), picture(c.whenOff)) << c.whenOn << " and " << c.whenOff << " are drawn alike";
+    }
+    EXPECT_NE(picture("keyboard-active"), picture("keyboard"));
     for (bool on : {true, false}) {
         application->setSnapToGrid(on);
         application->setShowGrid(on);

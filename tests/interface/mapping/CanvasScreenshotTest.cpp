@@ -9,6 +9,7 @@
 #include "Artefacts.h"
 #include "CanvasWorld.h"
 #include "IdleServices.h"
+#include "Patience.h"
 #include "PluginSandbox.h"
 #include "core/HostFunctions.h"
 #include "controllers/MappingPlaybackController.h"
@@ -68,7 +69,7 @@ TEST_F(CanvasScreenshotTest, DevicesAndAZoneOverTheLiveTestPattern) {
     post(new GenericIdEvent<SizeF>(CanvasResized, 0, SizeF(kCanvasWidth, kCanvasHeight)));
     scene()->layoutCanvas();
     // The pattern's frames come from the engine thread (bounded wait).
-    for (int round = 0; round < 200 && scene()->getBackgroundPicture().isNull(); ++round) QTest::qWait(10);
+    (void)QTest::qWaitFor([&] { return !scene()->getBackgroundPicture().isNull(); }, patience::scaled(2000));
     ASSERT_FALSE(scene()->getBackgroundPicture().isNull()) << "no frame of the test pattern arrived";
     QTest::qWait(100);
 

@@ -7,6 +7,7 @@
 
 #include "CanvasWorld.h"
 #include "NetworkLab.h"
+#include "Patience.h"
 #include "PluginSandbox.h"
 #include "SimulatedLedNode.h"
 #include "controllers/TrellNetController.h"
@@ -112,7 +113,7 @@ TEST_F(TrellNetPageTest, TheNodeAppearsInTheTreeAndItsOutputOnTheCanvas) {
     post(new GenericEvent<std::string>(ProjectLoaded, "Show"));
 
     // Discovery runs every 3 s in the server: two rounds at most (bounded by count).
-    for (int round = 0; round < 400 && !(nodeListed() && firstOutput() != 0); ++round) frame();
+    for (int round = 0; round < patience::scaled(400) && !(nodeListed() && firstOutput() != 0); ++round) frame();
     ASSERT_TRUE(nodeListed()) << "the node is not in the node tree";
     const long long output = firstOutput();
     ASSERT_NE(output, 0) << "the node's outputs are not in the device list";

@@ -27,6 +27,7 @@ protected:
         recorder->clear();
     }
     static void settle(int rounds = 5) { PerformanceScene::settle(rounds); }
+    // The bound is scaled there, as every wait's is.
     template <typename Condition>
     static bool waitFor(Condition condition, int milliseconds = 5000) {
         return PerformanceScene::waitFor(condition, milliseconds);

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "Patience.h"
 #include "controllers/InputController.h"
 #include "controllers/KeyMappingsController.h"
 #include "deck/PerformanceMode.h"
@@ -55,12 +56,16 @@ public:
     void play(DeckWidget* deck, int bank, int cell);
 
     static void settle(int rounds = 5);
+    // Lets the event loop turn until the condition holds, for at most the
+    // given time on an idle machine and a plain build (longer on a busy
+    // machine or a sanitized one).
     template <typename Condition>
     static bool waitFor(Condition condition, int milliseconds = 5000) {
+        const int bound = patience::scaled(milliseconds);
         QElapsedTimer timer;
         timer.start();
         while (!condition()) {
-            if (timer.elapsed() > milliseconds) return false;
+            if (timer.elapsed() > bound) return condition();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return true;

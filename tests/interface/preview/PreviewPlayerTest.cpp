@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "InterfaceWorld.h"
+#include "Patience.h"
 #include "controllers/ControllerEvents.h"
 #include "playback/FrameReadyEvent.h"
 #include "preview/VideoControls.h"
@@ -347,7 +348,7 @@ TEST_F(PreviewPlayerTest, AModeEntryAndAnEngineFrameNeverWaitForEachOther) {
     // A deadlock ends the run rather than hanging it.
     std::atomic<bool> finished{false};
     std::thread watchdog([&] {
-        for (int waited = 0; waited < 600 && !finished.load(); ++waited)
+        for (int waited = 0; waited < patience::scaled(600) && !finished.load(); ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!finished.load()) {
             std::fprintf(stderr, "the mode entry and the engine's frame wait for each other\n");

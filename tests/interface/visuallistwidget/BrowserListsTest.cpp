@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "Patience.h"
 #include "ProgrammingWorld.h"
 #include "common/NameOrder.h"
 #include "sequence/SequenceGridSize.h"
@@ -147,7 +148,8 @@ TEST_F(BrowserListsTest, TheFileTreeShowsFoldersFirstThenFilesEachByName) {
     open(QString::fromStdString(folder));
     const std::vector<std::string> expected{"alpha", "Boot", "etc", "tmp", "usr",
                                             "a.json", "arch.mov", "Beach.mov", "container.json", "zoo.mov"};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(QString::fromStdString(folder)) == expected; }, 60000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return shown(QString::fromStdString(folder)) == expected; }, patience::scaled(60000)))
         << joined(shown(QString::fromStdString(folder)));
 
     // The top of the disk, whatever it holds: no folder after a file.
@@ -161,7 +163,7 @@ TEST_F(BrowserListsTest, TheFileTreeShowsFoldersFirstThenFilesEachByName) {
         }
         return model->rowCount(top) > 0;
     };
-    EXPECT_TRUE(QTest::qWaitFor(foldersFirst, 60000)) << joined(shown(QDir::rootPath()));
+    EXPECT_TRUE(QTest::qWaitFor(foldersFirst, patience::scaled(60000))) << joined(shown(QDir::rootPath()));
 }
 
 // Started without LANG (as the run script starts the program) the locale is
@@ -192,7 +194,8 @@ TEST_F(BrowserListsTest, TheFileTreeListsNumbersByValueUnderTheCLocale) {
         tree.expand(model->index(path));
     }
     const std::string expected = "A, b, show 2, Show 9, Show 10";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == expected; }, 60000)) << "expected " << expected << ", shown " << shown();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == expected; }, patience::scaled(60000)))
+        << "expected " << expected << ", shown " << shown();
 }
 
 TEST_F(BrowserListsTest, ShortcutsActOnTheListOfTheTabInView) {

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "InterfaceWorld.h"
+#include "Patience.h"
 #include "PluginSandbox.h"
 #include "bitmap.h"
 #include "common/ResourcesDeployer.h"
@@ -158,5 +159,6 @@ TEST_F(ShippedVideoPreviewTest, ADoubleClickedShippedVideoPlaysInThePreview) {
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(litFrameShown(10000)) << video->text().toStdString() << " is not shown\n" << logger->all();
+    EXPECT_TRUE(litFrameShown(patience::scaled(10000)))
+        << video->text().toStdString() << " is not shown\n" << logger->all();
 }

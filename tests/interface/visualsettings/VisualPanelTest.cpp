@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include "AnsweringUser.h"
+#include "Patience.h"
 #include "ProgrammingWorld.h"
 #include "model/InternalVideoFile.h"
 #include "model/Zone.h"
@@ -298,7 +299,7 @@ TEST_F(VisualPanelTest, TheTypingFieldsLeaveTheUndoAndRedoKeysToTheProgram) {
         SCOPED_TRACE(field);
         QWidget* typed = child(field);
         typed->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return typed->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return typed->hasFocus(); }, patience::scaled(5000)));
         QTest::keyClicks(QApplication::focusWidget(), "7");
         const int undos = undone.count(), redos = redone.count();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);

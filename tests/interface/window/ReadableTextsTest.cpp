@@ -42,6 +42,7 @@
 #include "AnsweringUser.h"
 #include "Artefacts.h"
 #include "Contrast.h"
+#include "Patience.h"
 #include "StyledWindowWorld.h"
 #include "TakenControls.h"
 #include "QuillamapInterface.h"
@@ -321,7 +322,7 @@ TEST_F(ReadableTextsTest, TextsOfThePreferencesAndTheTemplateDialogRead) {
     ASSERT_GE(rates->count(), 5);
     rates->showPopup();
     QAbstractItemView* list = rates->view();
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, patience::scaled(5000)));
     for (int row = 0; row < rates->count(); ++row) {
         const QModelIndex rate = list->model()->index(row, 0);
         SCOPED_TRACE("frame rate " + rate.data().toString().toStdString() +

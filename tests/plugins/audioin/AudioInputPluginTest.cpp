@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AudioInputServices.h"
+#include "Patience.h"
 #include "PluginSandbox.h"
 #include "RecordingLogger.h"
 #include "TempHome.h"
@@ -72,8 +73,7 @@ struct Blocks {
         ++self->count;
     }
     bool waitFor(int n) {
-        for (int i = 0; i < 500 && count.load() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return count.load() >= n;
+        return patience::waitUntil([&] { return count.load() >= n; }, std::chrono::seconds(5));
     }
 };
 
@@ -235,7 +235,7 @@ TEST_F(AudioInputPluginTest, ACallbackMayCloseItsOwnInput) {
     closer.input = table->Open();
     table->SetCallback(closer.input, &Closer::callback, &closer);
     table->Start(closer.input);
-    for (int i = 0; i < 1000 && closer.calls.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    patience::waitUntil([&] { return closer.calls.load() != 0; }, std::chrono::seconds(10));
     ASSERT_EQ(closer.calls.load(), 1);
     EXPECT_EQ(table->Start(closer.input), -1) << "the handle is gone once its callback closed it";
     // A few blocks' time (21 ms each): an input still running would have called again.
@@ -263,13 +263,12 @@ TEST_F(AudioInputPluginTest, TheHostWrapperPublishesTheLevel) {
     {
         AudioInputServiceImpl audio(table);
         ASSERT_TRUE(audio.start());
-        for (int i = 0; i < 300; ++i) {
-            {
+        patience::waitUntil(
+            [&] {
                 std::lock_guard<std::mutex> guard(levels->mutex);
-                if (!levels->values.empty()) break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+                return !levels->values.empty();
+            },
+            std::chrono::seconds(3));
         audio.stop();
     }
     EventBus::Instance().removeListener(levels);

@@ -13,6 +13,7 @@
 #include "LabServerTest.h"
 #include "NetworkLab.h"
 #include "Server/TrellNetServer.h"
+#include "Patience.h"
 #include "SimulatedLedNode.h"
 #include "TrellNetTestHelpers.h"
 #include "WireRecorder.h"
@@ -21,7 +22,7 @@ using namespace trellnet;
 
 namespace {
 
-constexpr int kWaitRounds = 300;  // x 10 ms: every wait below ends within 3 s
+const int kWaitRounds = patience::scaled(300);  // x 10 ms: every wait below ends within 3 s (scaled)
 
 struct Frame {
     int w, h;

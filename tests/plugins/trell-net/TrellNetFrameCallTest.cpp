@@ -15,7 +15,9 @@
 #include <memory>
 
 #include "NetworkLab.h"
+#include "Patience.h"
 #include "PeerServerStandIn.h"
+#include "Server/TrellInterServerSynchronizer.h"
 #include "SimulatedLedNode.h"
 #include "TempHome.h"
 #include "TrellNetPluginLoader.h"
@@ -24,6 +26,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr auto kFramePeriod = std::chrono::milliseconds(25);
+constexpr auto kConnectTimeout = std::chrono::microseconds(kServerConnectTimeoutUs);
+
+// The longest time between two frames that is not a stall: ten frame periods,
+// more on a busy machine or a sanitized build, but always well short of the
+// connection time-out (eighty periods) a frame call that waited would show.
+Clock::duration longestAllowedGap() {
+    return std::min<Clock::duration>(patience::scaled(10 * kFramePeriod), kConnectTimeout / 2);
+}
 
 // Streams 120 frames (40 a second) to a fresh node while the given stand-ins keep
 // announcing themselves; the plug-in's log, and the longest time between two
@@ -45,13 +57,14 @@ std::string streamWithPeers(NetworkLab& lab, SimulatedLedNode& node, const std::
     *longestGap = Clock::duration::zero();
     Clock::time_point lastArrival{};
     uint64_t seen = 0;
-    for (int k = 0; k < 120 && Clock::now() - start < std::chrono::seconds(10); ++k) {
+    const auto bound = patience::scaled(std::chrono::seconds(10));
+    for (int k = 0; k < 120 && Clock::now() - start < bound; ++k) {
         // Straight to the server: the node counts only the plug-in's requests.
         if (k % 8 == 0)
             for (PeerServerStandIn* peer : peers) peer->announce(NetworkLab::serverAddress());
         t->SendBitMapToPanels(&frame.map);
         for (PeerServerStandIn* peer : peers) peer->poll();
-        next += std::chrono::milliseconds(25);
+        next += kFramePeriod;
         while (Clock::now() < next) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
             node.poll((int)left + 1);
@@ -121,11 +134,12 @@ TEST(TrellNetFrameCall, NodesKeepStreamingWhileOtherServersAreSlowOrUnreachable)
         for (auto& p : peers)
             EXPECT_TRUE(p->address() == "10.77.0.99" || p->connectionsTaken() > 0) << p->address() << " was never reached";
         // Every frame from the first reached the node, and none was held up for
-        // ten frame periods (one connection time-out is eighty).
+        // anything like a connection time-out.
         const auto& got = node->pixelMessages();
         ASSERT_GT(got.size(), 40u) << log;
         for (size_t i = 1; i < got.size(); ++i) ASSERT_EQ(got[i - 1].frame + 1, got[i].frame) << "message " << i;
-        EXPECT_LT(longestGap, std::chrono::milliseconds(250))
-            << std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count() << " ms between two frames";
+        EXPECT_LT(longestGap, longestAllowedGap())
+            << std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count() << " ms between two frames, "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(longestAllowedGap()).count() << " ms allowed";
     }
 }

@@ -15,6 +15,7 @@
 #include <regex>
 
 #include "NetworkLab.h"
+#include "Patience.h"
 #include "PeerServerStandIn.h"
 #include "Server/TrellNetProtocol.h"
 #include "SimulatedLedNode.h"
@@ -69,7 +70,7 @@ protected:
     // Frames every 25 ms, as the host sends them, until done says so (bounded).
     bool runUntil(const std::function<bool()>& done) {
         LAB_ENTER_OR_RETURN(in, lab, true, false);
-        const auto until = Clock::now() + kWaitLimit;
+        const auto until = Clock::now() + patience::scaled(kWaitLimit);
         int frame = 0;
         while (!done()) {
             if (Clock::now() > until) return false;

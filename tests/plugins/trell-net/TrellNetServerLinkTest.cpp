@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "NetworkLab.h"
+#include "Patience.h"
 #include "PeerServerStandIn.h"
 #include "Server/TrellNetServer.h"
 #include "SimulatedLedNode.h"
@@ -67,7 +68,7 @@ std::vector<uint8_t> discoveryUpdate(const std::vector<std::vector<uint8_t>>& re
     return m;
 }
 
-constexpr int kRounds = 400;  // x 10 ms at most for every wait below
+const int kRounds = patience::scaled(400);  // x 10 ms at most for every wait below (scaled)
 
 class TrellNetServerLink : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "Patience.h"
 #include "ScriptWorld.h"
 
 namespace {
@@ -166,7 +167,7 @@ TEST_F(ErrorTest, AStopEndsTheScriptsLoadedBeforeItForGoodAndLetsLaterOnesRun) {
     ASSERT_NE(stuck, nullptr);
     start(stuck);
     std::thread engine([&] { frame(stuck, 100); });
-    for (int k = 0; k < 2000 && printed("stopped") != "1"; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    patience::waitUntil([&] { return printed("stopped") == "1"; }, std::chrono::seconds(10));
     ASSERT_EQ(printed("stopped"), "1") << log();
     t.ScriptAbortAll();
     engine.join();

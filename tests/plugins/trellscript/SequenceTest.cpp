@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BlitterServices.h"
+#include "Patience.h"
 #include "PluginSandbox.h"
 #include "RecordingLogger.h"
 #include "ScriptWorld.h"
@@ -161,7 +162,7 @@ TEST_F(SequenceTest, AStuckPatternScriptCostsItsTimeLimitOnceAndThePlaybackGoesO
         }
     });
     // Generous: the frames cost next to nothing once the script is stopped.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + patience::scaled(std::chrono::seconds(60));
     while (delivered < kFrames && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     int counted = delivered;
