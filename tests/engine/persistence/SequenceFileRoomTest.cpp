@@ -68,7 +68,8 @@ protected:
     static long writtenAfter(const Sequence& sequence, const Edit& edit) {
         std::unique_ptr<Sequence> after(sequence.clone());
         for (VisualPositionElement* gone : edit.removed) after->removeElement(gone->getId());
-        for (VisualPositionElement* copy : edit.added) after->getLayer(copy->getLayerIndex())->addElement(copy->clone());
+        for (VisualPositionElement* copy : edit.added)
+            after->getLayer(copy->getLayerIndex())->addElement(copy->clone());
         return SequencePersister("", "").writtenSize(after.get());
     }
 
