@@ -1,6 +1,7 @@
 #include "controllers/ProgrammingModeController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "controllers/ControllerEvents.h"
 #include "core/EventBus.h"
@@ -41,7 +42,7 @@ Signal subscribedSignals[] = {
     CueSelectionCleared,   MoveCues,               ResizeCues,               UpdateFullLayerCues,
     SequenceDeleted,       CueVisualSettingsRestored, SetCueVisualSettings,  CueMixingSettingsRestored,
     SetCueMixingSettings,  SetCueEffectSettings,   SetCueLayerOccupied,      SetCueColor,
-    MenuCopy,              MenuPaste};
+    MenuCopy,              MenuPaste,              ReplaceCues};
 
 const char* const kSequenceExtension = ".sxml";
 
@@ -325,6 +326,10 @@ StateResult ProgrammingModeController::ActiveState::processEvent(std::shared_ptr
     case InsertCues:
         if (auto e = as<GenericEvent<std::vector<VisualPositionElement*>>>(event)) insertCues(e->getData());
         break;
+    case ReplaceCues:
+        if (auto e = as<GenericPairEvent<VisualPositionElement*, long long>>(event))
+            replaceCue(e->getSecond(), e->getFirst());
+        break;
     case CueSelectionChanged:
         // The settings commands post the cue as a single number: that form is theirs.
         if (auto e = as<GenericListEvent<long long>>(event)) {
@@ -486,13 +491,34 @@ void ProgrammingModeController::ActiveState::copyCue() {
 }
 
 void ProgrammingModeController::ActiveState::insertCues(const std::vector<VisualPositionElement*>& cues) {
+    Sequence* sequence = programmingSequence();
+    if (!sequence || !sequenceService()) return;
+    // The last check of every addition (an undo brings back what was removed
+    // since): what is not saved must not be shown as part of the sequence.
+    if (!SequenceRoom::admits(sequence, cues)) return;
+    placeCues(cues);
+}
+
+void ProgrammingModeController::ActiveState::replaceCue(long long outId, VisualPositionElement* in) {
+    Sequence* sequence = programmingSequence();
+    SequenceService* sequences = sequenceService();
+    if (!sequence || !sequences || !in) return;
+    // Judged whole before anything goes: an undo whose insertion was refused
+    // after the removal would leave neither cue.
+    SequenceRoom::Visuals out;
+    if (VisualPositionElement* replaced = sequence->getElement(outId)) out.push_back(replaced);
+    if (!SequenceRoom::admits(sequence, {in}, out)) return;
+    sequences->removeVisual({outId}, owner->cellGrid);
+    clearSelection();
+    placeCues({in});
+    post(new GenericListEvent<long long>(CueSelectionChanged, {in->getId()}));
+}
+
+void ProgrammingModeController::ActiveState::placeCues(const std::vector<VisualPositionElement*>& cues) {
     ProgrammingModeController* controller = owner;
     Sequence* sequence = programmingSequence();
     SequenceService* sequences = sequenceService();
     if (!sequence || !sequences) return;
-    // The last check of every addition (an undo brings back what was removed
-    // since): what is not saved must not be shown as part of the sequence.
-    if (!SequenceRoom::admits(sequence, cues)) return;
     std::vector<VisualPositionElement*> inserted;
     for (VisualPositionElement* cue : cues) {
         Layer* layer = cue ? sequence->getLayer(cue->getLayerIndex()) : nullptr;
@@ -519,10 +545,12 @@ void ProgrammingModeController::ActiveState::cueResize(const SizeVisualElementsE
     if (!event || !sequence || !sequences) return;
     const std::vector<long long>& ids = event->getElementIds();
     const std::vector<SizeI>& sizes = event->getSizes();
+    // Taken at once: the resize posts further resizes of its own.
+    const bool admitted = std::exchange(owner->resizeAdmitted, false);
     std::vector<VisualPositionElement*> cues = cuesOf(*sequence, ids);
     if (cues.size() != ids.size() || sizes.size() < ids.size()) return;
     // Longer numbers take more of the sequence file.
-    if (!SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
+    if (!admitted && !SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
             copy.setStartCell(sizes[i].width);
             copy.setDurationInCells(sizes[i].height);
         })) {
@@ -596,8 +624,20 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
     };
     const int length = sequence->getDurationInCells();
     std::vector<VisualPositionElement*> cues = cuesOf(*sequence, settingsTargets(*event));
-    // A zone of a longer name, longer numbers: more of the sequence file.
-    if (!SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t) { apply(copy); })) {
+    // A cue alone in its layer that is asked to fill it.
+    auto becomesFull = [&](const VisualPositionElement& cue) {
+        return wanted.isLayerOccupied() && !cue.getVisualSettings().isLayerOccupied() && cue.getLayer() &&
+               cue.getLayer()->canBeOccupiedBy(cue.getId());
+    };
+    // A zone of a longer name, longer numbers, a cue made full-layer with the
+    // whole layer's cells: more of the sequence file, in one change.
+    if (!SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
+            apply(copy);
+            if (!becomesFull(*cues[i])) return;
+            copy.getVisualSettings().setLayerOccupied(true);
+            copy.setStartCell(0);
+            copy.setDurationInCells(length);
+        })) {
         showSettingsOf(*sequence, event->getElementId());
         return;
     }
@@ -610,7 +650,7 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
         bool full = wasFull;
         if (!wanted.isLayerOccupied())
             full = false;
-        else if (!wasFull && cue->getLayer() && cue->getLayer()->canBeOccupiedBy(id))
+        else if (becomesFull(*cue))
             full = true;
         if (full != wasFull && sequences) {
             // The grid follows the flag: a full cue holds its whole row.
@@ -620,8 +660,13 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
         } else {
             settings.setLayerOccupied(full);
         }
-        if (full && !wasFull && (cue->getStartCell() != 0 || cue->getDurationInCells() != length))
+        if (full && !wasFull && (cue->getStartCell() != 0 || cue->getDurationInCells() != length)) {
+            // Admitted above with the flag: refused alone, it would leave a
+            // full-layer cue that does not fill its layer.
+            owner->resizeAdmitted = true;
             post(new SizeVisualElementsEvent(ResizeCues, {id}, {SizeI(0, length)}));
+            owner->resizeAdmitted = false;
+        }
 
         auto changed = new CueSettingsEvent(*event);
         if (auto* pattern = dynamic_cast<PatternFile*>(cue)) {

@@ -94,6 +94,9 @@ public:
         void addVisualAtPlaybackCell(VisualSourceEvent* event);
         void copyCue();
         void insertCues(const std::vector<VisualPositionElement*>& cues);
+        // The insertion once the sequence's room admitted it.
+        void placeCues(const std::vector<VisualPositionElement*>& cues);
+        void replaceCue(long long outId, VisualPositionElement* in);
         void clearSelection();
         StateResult startResize();
         std::vector<long long> settingsTargets(const CueSettingsEvent& event);
@@ -152,5 +155,8 @@ private:
     std::vector<SizeI> resizeStartSizes;
     // Whether each was a full-layer cue then.
     std::vector<bool> resizeStartFull;
+    // Set while the resize that makes a cue full-layer is posted: the
+    // settings edit that asks for it was admitted with it as one change.
+    bool resizeAdmitted = false;
     VisualDimension gridDimension;
 };

@@ -325,20 +325,27 @@ StateResult ProgrammingModeController::ResizingState::processEvent(std::shared_p
         if (!SequenceRoom::admitsMade(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
                 copy.setStartCell(before[i].width);
                 copy.setDurationInCells(before[i].height);
+                copy.getVisualSettings().setLayerOccupied(wasFull[i]);
             })) {
             // Back to where the drag started, full-layer flags included: all
-            // cells are let go before any is taken, as the cues may overlap.
+            // cells are let go before any is taken, as the cues may overlap,
+            // and each flag is back before its cue's cells are taken, as it
+            // says whether the cue holds its cells or its whole row.
             for (VisualPositionElement* cue : cues) sequences->updateBusyCellsMatrixRemove(cue, controller->cellGrid);
+            std::vector<size_t> flagged;
             for (size_t i = 0; i < cues.size(); ++i) {
                 cues[i]->setStartCell(before[i].width);
                 cues[i]->setDurationInCells(before[i].height);
+                VisualSettings& settings = cues[i]->getVisualSettings();
+                if (settings.isLayerOccupied() == wasFull[i]) continue;
+                settings.setLayerOccupied(wasFull[i]);
+                flagged.push_back(i);
             }
             for (VisualPositionElement* cue : cues) sequences->updateBusyCellsMatrixAdd(cue, controller->cellGrid);
             post(new GenericListEvent<long long>(CuesSizeChanged, ids));
             postBusyCells(controller->cellGrid, sequence);
-            for (size_t i = 0; i < cues.size(); ++i)
-                if (cues[i]->getVisualSettings().isLayerOccupied() != wasFull[i])
-                    post(new GenericIdEvent<bool>(SetCueLayerOccupied, ids[i], wasFull[i]));
+            // Announced as the drag announced the change.
+            for (size_t i : flagged) post(new GenericIdEvent<bool>(SetCueLayerOccupied, ids[i], wasFull[i]));
             return kToActive;
         }
         post(new ResizeVisualElementsEvent(CreateResizeCueCommand, ids, before, after));

@@ -222,6 +222,9 @@ enum Signal : int {
     CueResizeApplied = 219,
     SetCellsPerBeat = 220,
     SequenceGridDimensions = 221,
+    // A GenericPairEvent<VisualPositionElement*, long long>: the cue coming in
+    // (the event's own) and the id of the one it replaces, as one change.
+    ReplaceCues = 222,
     CuesResized = 223,
     RenameSequence = 224,
     AddVisualAfterSelected = 225,

@@ -1,47 +1,34 @@
 #include "persistence/SequenceFileRoom.h"
 
-#include <tinyxml.h>
-
 #include "persistence/SequencePersister.h"
 #include "persistence/XmlHelpers.h"
 
-namespace {
-
-// The bytes the text takes as an attribute's value, escaped as the writer does.
-size_t writtenValueSize(const std::string& text) {
-    std::string escaped;
-    TiXmlBase::EncodeString(text, &escaped);
-    return escaped.size();
-}
-
-// The sequence as the writer would write it, and that many bytes more, is
-// within the size its reader takes.
-bool within(SequencePersister& measure, Sequence& sequence, long more) {
-    return measure.reckonedSize(&sequence, {}, {}) + more <= kMaxSequenceFileSize;
-}
-
-}  // namespace
-
 // Only measured: no file is read or written. Every sequence is one its writer
 // writes (its reader and every edit see to it): a change that takes no more
-// bytes than it gives back needs no count of the whole.
+// bytes than it gives back needs no count of the whole, and one that takes
+// more is judged on the sequence as written now and the bytes it adds, near
+// the limit counted as the reader counts.
 
 bool SequenceFileRoom::fits(Sequence& sequence, const Visuals& added, const Visuals& removed) {
     SequencePersister measure{std::string(), std::string()};
-    const long more = measure.growth(added, removed);
-    return more <= 0 || within(measure, sequence, more);
+    const long more = measure.growth(added, removed) + measure.layerGrowth(&sequence, added, removed);
+    return more <= 0 || measure.fitsWith(&sequence, more);
 }
 
 bool SequenceFileRoom::fitsMade(Sequence& sequence, const Visuals& made, const Visuals& before) {
     SequencePersister measure{std::string(), std::string()};
-    return measure.growth(made, before) <= 0 || within(measure, sequence, 0);
+    // A dragged cue has its new layer index but stays in its layer's list
+    // until the move is made: the lines of both layers are counted as after it.
+    const long layers = measure.layerGrowth(&sequence, made, made);
+    return measure.growth(made, before) + layers <= 0 || measure.fitsWith(&sequence, layers);
 }
 
 bool SequenceFileRoom::fitsWithZoneNamed(Sequence& sequence, long long zoneId, const std::string& name) {
-    SequencePersister measure{std::string(), std::string()};
-    if (writtenValueSize(name) <= writtenValueSize(measure.zoneNameOf(zoneId))) return true;
-    measure.writeZoneAs(zoneId, name);
-    return within(measure, sequence, 0);
+    SequencePersister renamed{std::string(), std::string()};
+    renamed.writeZoneAs(zoneId, name);
+    // Zero for a sequence without a visual written under the zone's name.
+    const long more = renamed.zoneGrowth(&sequence);
+    return more <= 0 || SequencePersister(std::string(), std::string()).fitsWith(&sequence, more);
 }
 
 long SequenceFileRoom::fileLimit() const { return kMaxSequenceFileSize; }

@@ -110,6 +110,14 @@ bool SequencePersister::persistSequence(Sequence* sequence) {
     return saved;
 }
 
+long SequencePersister::writtenSize(Sequence* sequence) {
+    if (!sequence) return 0;
+    buildDocument(sequence);
+    const long size = xmlDocumentSize(*document);
+    document.reset();
+    return size;
+}
+
 long SequencePersister::writtenSize(VisualPositionElement* visual) {
     TiXmlElement layer("Layer");
     TiXmlElement* kept = layerElement;
@@ -127,7 +135,29 @@ namespace {
 // for the root: at most this many bytes.
 long bytesAroundVisuals(const Sequence& sequence) { return 64L * sequence.getLayerCount() + 128; }
 
+// The bytes the text takes as an attribute's value, escaped as the writer does.
+long writtenValueSize(const std::string& text) {
+    std::string escaped;
+    TiXmlBase::EncodeString(text, &escaped);
+    return static_cast<long>(escaped.size());
+}
+
 }  // namespace
+
+void SequencePersister::writeLayerAttributes(TiXmlElement* element, Layer* layer) {
+    appendAttributeInt(element, "index", layer->getIndex());
+    appendAttributeBool(element, "enabled", layer->isEnabled());
+}
+
+long SequencePersister::openLayerBytes(Layer* layer) {
+    TiXmlElement element("Layer");
+    writeLayerAttributes(&element, layer);
+    const long alone = xmlElementSize(element, 1);
+    TiXmlElement* visual = new TiXmlElement("Element");
+    element.LinkEndChild(visual);
+    // Less the visual's own line, as writtenSize counts it.
+    return xmlElementSize(element, 1) - (1 + xmlElementSize(*visual, 2)) - alone;
+}
 
 long SequencePersister::reckonedSize(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
                                      const std::vector<VisualPositionElement*>& removed) {
@@ -147,7 +177,41 @@ long SequencePersister::reckonedSize(Sequence* sequence, const std::vector<Visua
 
 bool SequencePersister::fitsWhenWritten(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
                                         const std::vector<VisualPositionElement*>& removed) {
-    return reckonedSize(sequence, added, removed) <= kMaxSequenceFileSize;
+    return fitsWith(sequence, growth(added, removed) + layerGrowth(sequence, added, removed));
+}
+
+bool SequencePersister::fitsWith(Sequence* sequence, long more) {
+    if (!sequence) return true;
+    const long reckoned = reckonedSize(sequence, {}, {});
+    if (reckoned + more <= kMaxSequenceFileSize) return true;
+    // Near the limit every byte counts, as the reader counts a file there:
+    // the visuals' lines as measured, the lines around them as written.
+    const long around = linesAroundVisuals(sequence);
+    return around >= 0 && reckoned - bytesAroundVisuals(*sequence) + around + more <= kMaxSequenceFileSize;
+}
+
+long SequencePersister::linesAroundVisuals(Sequence* sequence) {
+    // The document without its visuals, one stand-in kept in each layer that
+    // has any, so that the layer is written open and closed around them as
+    // it is then; the stand-ins' lines are taken out again.
+    TiXmlDocument skeleton;
+    skeleton.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    TiXmlElement* root = new TiXmlElement("Sequence");
+    skeleton.LinkEndChild(root);
+    long standIns = 0;
+    for (int i = 0; i < sequence->getLayerCount(); ++i) {
+        Layer* layer = sequence->getLayer(i);
+        if (!layer) continue;
+        TiXmlElement* element = new TiXmlElement("Layer");
+        root->LinkEndChild(element);
+        writeLayerAttributes(element, layer);
+        if (layer->getElementsCount() == 0) continue;
+        TiXmlElement* standIn = new TiXmlElement("Element");
+        element->LinkEndChild(standIn);
+        standIns += 1 + xmlElementSize(*standIn, 2);
+    }
+    const long size = xmlDocumentSize(skeleton);
+    return size < 0 ? -1 : size - standIns;
 }
 
 long SequencePersister::growth(const std::vector<VisualPositionElement*>& added,
@@ -157,6 +221,46 @@ long SequencePersister::growth(const std::vector<VisualPositionElement*>& added,
         if (visual) bytes += writtenSize(visual);
     for (VisualPositionElement* visual : removed)
         if (visual) bytes -= writtenSize(visual);
+    return bytes;
+}
+
+long SequencePersister::layerGrowth(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
+                                    const std::vector<VisualPositionElement*>& removed) {
+    if (!sequence) return 0;
+    long bytes = 0;
+    for (int i = 0; i < sequence->getLayerCount(); ++i) {
+        Layer* layer = sequence->getLayer(i);
+        if (!layer) continue;
+        const long before = layer->getElementsCount();
+        long after = before;
+        for (VisualPositionElement* visual : removed)
+            if (visual && visual->getLayer() == layer) --after;
+        // An added visual goes to the layer at its index, as an insertion or a move puts it.
+        for (VisualPositionElement* visual : added)
+            if (visual && sequence->getLayer(visual->getLayerIndex()) == layer) ++after;
+        if ((before > 0) != (after > 0)) bytes += after > 0 ? openLayerBytes(layer) : -openLayerBytes(layer);
+    }
+    return bytes;
+}
+
+long SequencePersister::zoneGrowth(Sequence* sequence) {
+    if (!sequence || !zoneRenamed) return 0;
+    // Looked up once per zone id: a sequence may name a zone on every visual.
+    std::unordered_map<long long, long> grownBy;
+    long bytes = 0;
+    for (int i = 0; i < sequence->getLayerCount(); ++i) {
+        const Layer* layer = sequence->getLayer(i);
+        for (int j = 0; layer && j < layer->getElementsCount(); ++j) {
+            const long long zoneId = layer->getVisualElement(j)->getVisualSettings().getZoneId();
+            auto found = grownBy.find(zoneId);
+            if (found == grownBy.end())
+                found = grownBy
+                            .emplace(zoneId, writtenValueSize(zoneNameOf(zoneId)) -
+                                                 writtenValueSize(zoneNameFor(zoneId)))
+                            .first;
+            bytes += found->second;
+        }
+    }
     return bytes;
 }
 
@@ -196,8 +300,7 @@ void SequencePersister::visit(Layer* layer) {
     if (!sequenceElement) return;
     layerElement = new TiXmlElement("Layer");
     sequenceElement->LinkEndChild(layerElement);
-    appendAttributeInt(layerElement, "index", layer->getIndex());
-    appendAttributeBool(layerElement, "enabled", layer->isEnabled());
+    writeLayerAttributes(layerElement, layer);
     for (int i = 0; i < layer->getElementsCount(); ++i) layer->getVisualElement(i)->acceptVisit(this);
 }
 

@@ -38,13 +38,29 @@ public:
     // few lines around them reckoned at most.
     long reckonedSize(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
                       const std::vector<VisualPositionElement*>& removed);
-    // Whether that is within the size the reader takes. Within a few hundred
-    // bytes of that size the answer may be no where the writer would still
-    // have kept to it.
+    // The bytes the writer writes for the sequence, every line counted: the
+    // whole document is built. -1 when it cannot be printed.
+    long writtenSize(Sequence* sequence);
+    // Whether the sequence with the visuals added (each to the layer of its
+    // index) and those removed taken out is written within the size the
+    // reader takes, the answer the reader would give.
     bool fitsWhenWritten(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
                          const std::vector<VisualPositionElement*>& removed);
+    // Whether the sequence as it is written, and that many bytes more, is
+    // within the size the reader takes: reckoned where that is far, counted
+    // as the reader counts near it.
+    bool fitsWith(Sequence* sequence, long more);
     // The bytes the visuals added take beyond those the removed ones give back.
     long growth(const std::vector<VisualPositionElement*>& added, const std::vector<VisualPositionElement*>& removed);
+    // The bytes the layers' own lines take more once the visuals added join
+    // the layers of their indexes and those removed leave the layers holding
+    // them: a layer without visuals is written as one short element.
+    long layerGrowth(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
+                     const std::vector<VisualPositionElement*>& removed);
+    // The bytes the sequence's visuals take more once their zone is written
+    // under the name writeZoneAs gave it; 0 for a sequence with no visual
+    // of that zone.
+    long zoneGrowth(Sequence* sequence);
     // The zone name a visual of that zone id is written with.
     std::string zoneNameOf(long long zoneId);
     // Writes the visuals of that zone under another name instead: to measure
@@ -67,6 +83,13 @@ private:
     void buildDocument(Sequence* sequence);
     // The bytes the writer gives the visual inside its layer.
     long writtenSize(VisualPositionElement* visual);
+    // The bytes the writer writes for the sequence but its visuals' lines:
+    // the declaration, the root's lines and each layer's own. -1 when they
+    // cannot be printed.
+    long linesAroundVisuals(Sequence* sequence);
+    // The bytes the layer's lines take more around visuals than without any.
+    long openLayerBytes(Layer* layer);
+    void writeLayerAttributes(TiXmlElement* element, Layer* layer);
     void visitVisualElement(VisualElement* visual, TiXmlElement* element);
     TiXmlElement* visitVisualPositionElement(VisualPositionElement* visual);
     void visitVideo(VisualPositionElement* video);

@@ -21,14 +21,17 @@ public:
 
     virtual ~SequenceRoom() = default;
 
-    // True when the sequence with the visuals added, and those removed (its
-    // own) taken out, is written within the size its reader takes.
+    // True when the sequence with the visuals added (each to the layer of its
+    // index), and those removed (its own) taken out, is written within the
+    // size its reader takes, exactly as the reader counts it.
     virtual bool fits(Sequence& sequence, const Visuals& added, const Visuals& removed) = 0;
     // True when the sequence, whose visuals `made` were changed from their
-    // copies `before` (in the same order), is written within that size.
+    // copies `before` (in the same order), is written within that size once
+    // each is in the layer of its index.
     virtual bool fitsMade(Sequence& sequence, const Visuals& made, const Visuals& before) = 0;
     // True when the sequence is written within that size with every visual
-    // of the zone written under the name given.
+    // of the zone written under the name given; a sequence with no visual
+    // written under the zone's name is not measured.
     virtual bool fitsWithZoneNamed(Sequence& sequence, long long zoneId, const std::string& name) = 0;
     // The most bytes a sequence file may hold.
     virtual long fileLimit() const = 0;

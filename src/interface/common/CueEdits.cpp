@@ -24,9 +24,7 @@ void insert(const std::vector<const VisualPositionElement*>& cues) {
 
 void replace(const VisualPositionElement* out, const VisualPositionElement* in) {
     if (!out || !in) return;
-    remove({out});
-    insert({in});
-    EnginePost::post(new GenericListEvent<long long>(CueSelectionChanged, {in->getId()}));
+    EnginePost::post(new OwnedPairEvent<VisualPositionElement, long long>(ReplaceCues, copyOf(*in), out->getId()));
 }
 
 }  // namespace CueEdits

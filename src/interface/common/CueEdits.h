@@ -12,7 +12,8 @@ namespace CueEdits {
 void remove(const std::vector<const VisualPositionElement*>& cues);
 // InsertCues with copies of the cues.
 void insert(const std::vector<const VisualPositionElement*>& cues);
-// The one cue out, the other in and selected.
+// The one cue out, the other in and selected: one change, which the sequence
+// takes whole or not at all.
 void replace(const VisualPositionElement* out, const VisualPositionElement* in);
 
 }  // namespace CueEdits

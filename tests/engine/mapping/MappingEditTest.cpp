@@ -343,6 +343,50 @@ TEST_F(MappingEditTest, AZoneNameASequenceFileCannotHoldIsRefused) {
     SequenceRoom::install(nullptr);
 }
 
+// A zone's name is written only with its own visuals, and the default zone's
+// also with those whose zone is no longer there: a sequence with none of them
+// is not measured for a new name, however near its file is to the limit.
+TEST_F(MappingEditTest, AZoneNameIsMeasuredOnlyWhereItIsWritten) {
+    SequenceRoom::install(std::make_shared<SequenceFileRoom>());
+    addZone(30, "Stage", 0, 0, 10, 10);
+    const long long defaultId = application->getDefaultZone()->getId();
+    struct Case {
+        const char* what;
+        long long renamed;
+        long long zoneOfVisuals;  // in the one sequence written right at the limit
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a zone none of its visuals is in", 30, -1, false},
+        {"the default zone, its visuals all in another", defaultId, 30, false},
+        {"the default zone, a visual's zone no longer there", defaultId, 55, true},
+        {"the default zone, its visuals in it", defaultId, -1, true},
+        {"the zone of its visuals", 30, 30, true},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sequence* full = addSequence("Full " + std::to_string(++made));
+        PatternFile* filler = cue(full, 0, 0, 8);
+        filler->getPatternSettings().setTextSupported(true);
+        cue(full, 1, 0, 8);
+        for (int layer = 0; layer < 2; ++layer)
+            full->getLayer(layer)->getVisualElement(0)->getVisualSettings().setZoneId(c.zoneOfVisuals);
+        ASSERT_EQ(kMaxSequenceFileSize, SequenceFixture::leaveRoom(full, filler, 0));
+        Zone* zone = c.renamed == defaultId ? application->getDefaultZone() : application->getZones()[30].get();
+        const std::string name = zone->getName();
+        post(new IdEvent(EditZoneName, c.renamed));
+        recorder->clear();
+        post(new GenericEvent<std::string>(RenameZone, name + "!"));
+        EXPECT_EQ(c.refused ? name : name + "!", zone->getName());
+        EXPECT_EQ(c.refused ? MESSAGE_SEQUENCE_FULL : 0, lastMessage());
+        EXPECT_TRUE(SequencePersister("", "").fitsWhenWritten(full, {}, {}));
+        // Room again, for the cases after.
+        filler->getPatternSettings().setText("");
+    }
+    SequenceRoom::install(nullptr);
+}
+
 TEST_F(MappingEditTest, ZonesAreAddedRenamedAndRemoved) {
     addZone(30, "Zone 001", 0, 0, 10, 10);
     addZone(31, "Zone 003", 0, 0, 10, 10);

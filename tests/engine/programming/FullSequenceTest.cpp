@@ -43,10 +43,10 @@ protected:
     void fill(bool full) {
         filler->getPatternSettings().setText("");
         SequencePersister measure("", "");
-        const long now = measure.reckonedSize(sequence, {}, {});
+        const long now = measure.writtenSize(sequence);
         PatternFile another("p.pat");
         another.setStartCell(VisualPositionElement::MaxCells - 8);
-        const long one = measure.reckonedSize(sequence, {&another}, {}) - now;
+        const long one = measure.growth({&another}, {});
         if (full) filler->getPatternSettings().setText(std::string(kMaxSequenceFileSize - now - one / 2, 'x'));
         ASSERT_TRUE(measure.fitsWhenWritten(sequence, {}, {})) << "the sequence itself is saved";
     }
@@ -67,6 +67,28 @@ protected:
         for (const std::string& line : logger->errors())
             if (line.find("The sequence 'Intro' is full") != std::string::npos) ++count;
         return count;
+    }
+
+    // Whether a visual dragged over that cell of that layer may be dropped
+    // there: the controller's grid answers.
+    bool dropAccepted(int cell, int layer) {
+        int loaded = 0;
+        post(visual(DropNewVisual));
+        post(new GenericEvent<Coordinate>(VisualDragMoved, Coordinate((cell + 1) * 10 + 5, layer * 10 + 5)));
+        recorder->clear();
+        post(new LoadedEvent(VisualDragEntered, &loaded));
+        const bool accepted = recorder->count(AcceptVisualDrop) == 1;
+        post(VisualDragLeft);
+        return accepted;
+    }
+
+    // The small cue placed anew, the grid rebuilt and the cue selected.
+    void placeSmall(int start, int duration, bool fullLayer) {
+        small->setStartCell(start);
+        small->setDurationInCells(duration);
+        small->getVisualSettings().setLayerOccupied(fullLayer);
+        post(new GenericEvent<std::string>(SelectSequence, sequence->getName()));
+        selectCues({small->getId()});
     }
 
     PatternFile* filler = nullptr;
@@ -287,6 +309,103 @@ TEST_F(FullSequenceTest, EveryEditThatGrowsACueStopsAtWhatTheFileHolds) {
         EXPECT_TRUE(c.made()) << "with room left the edit goes through";
         EXPECT_EQ(0, lastMessage());
         EXPECT_TRUE(SequencePersister("", "").fitsWhenWritten(sequence, {}, {}));
+    }
+}
+
+// Deleted from a sequence written right at the limit, a cue comes back with
+// the undo: the sequence is then the one the reader took, whether the cue
+// was the last of its layer or not.
+TEST_F(FullSequenceTest, ACueDeletedAtTheLimitComesBackWithItsUndo) {
+    for (bool alone : {true, false}) {
+        SCOPED_TRACE(alone ? "the last cue of its layer" : "a cue beside another");
+        if (!alone) placeCue(1, 8, 8);
+        leaveRoom(0);
+        const long long id = small->getId();
+        std::unique_ptr<VisualPositionElement> kept(small->clone());
+        selectCues({id});
+        post(new GenericListEvent<long long>(RemoveCues, {id}));
+        ASSERT_EQ(nullptr, sequence->getElement(id));
+        recorder->clear();
+        OwnedListEvent<VisualPositionElement>::List cues;
+        cues.push_back(std::move(kept));
+        post(new OwnedListEvent<VisualPositionElement>(InsertCues, std::move(cues)));
+        small = dynamic_cast<PatternFile*>(sequence->getElement(id));
+        ASSERT_NE(nullptr, small);
+        EXPECT_EQ(1, recorder->count(CuesAdded));
+        EXPECT_EQ(0, lastMessage());
+        EXPECT_EQ(kMaxSequenceFileSize, SequencePersister("", "").writtenSize(sequence));
+    }
+}
+
+// A resize drag that the sequence file cannot hold leaves the cue as it was:
+// its full-layer flag too, and the cells the grid has it hold (a full-layer
+// cue its whole row, any other its own cells).
+TEST_F(FullSequenceTest, ARefusedResizeDragLeavesTheFullLayerFlagAndTheGridAsTheyWere) {
+    filler->setDurationInCells(1000);
+    struct Case {
+        const char* what;
+        bool fullBefore;
+        int shift;  // of the cue's end
+        long room;
+        int probe;      // a cell of the cue's layer past the cue
+        bool probeFree;
+    };
+    const Case cases[] = {
+        // 8 cells to the sequence's 1000: three digits more.
+        {"made full-layer by the drag", false, 992, 2, 500, true},
+        // 1000 cells to 10000: one digit more.
+        {"no longer full-layer after the drag", true, 9000, 0, 2000, false},
+    };
+    const long long id = small->getId();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int duration = c.fullBefore ? 1000 : 8;
+        placeSmall(0, duration, c.fullBefore);
+        leaveRoom(c.room);
+        const int linesBefore = fullLines();
+        recorder->clear();
+        post(new GenericIdEvent<SizeI>(StartCueResize, id, SizeI(0, duration)));
+        post(new GenericEvent<int>(CueResizeApplied, c.shift));
+        ASSERT_NE(c.fullBefore, small->getVisualSettings().isLayerOccupied()) << "the drag turned the flag";
+        post(CueResizeEnded);
+        EXPECT_EQ(0, recorder->count(CreateResizeCueCommand));
+        EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
+        EXPECT_EQ(linesBefore + 1, fullLines()) << "one line in the log";
+        EXPECT_EQ(duration, small->getDurationInCells());
+        EXPECT_EQ(c.fullBefore, small->getVisualSettings().isLayerOccupied()) << "the flag is as before the drag";
+        EXPECT_EQ(ProgrammingModeController::ACTIVE_STATE, pmc()->getCurrentStateID());
+        EXPECT_EQ(c.probeFree, dropAccepted(c.probe, 1)) << "the grid holds what the cue holds";
+        EXPECT_TRUE(dropAccepted(c.probe, 2)) << "and nothing of the layers beside";
+    }
+}
+
+// Made full-layer by its settings, a cue takes the whole layer's cells: the
+// flag and that resize are one change, made whole or refused whole.
+TEST_F(FullSequenceTest, ACueMadeFullLayerByItsSettingsIsJudgedWithItsResize) {
+    filler->setDurationInCells(1000);
+    const long long id = small->getId();
+    // 8 cells to the sequence's 1000: three digits more.
+    for (long room : {2L, 3L}) {
+        const bool made = room == 3;
+        SCOPED_TRACE(made ? "with room for the resize" : "without");
+        placeSmall(7, 8, false);
+        leaveRoom(room);
+        const int linesBefore = fullLines();
+        recorder->clear();
+        auto settings = new CueSettingsEvent(SetCueVisualSettings, id);
+        settings->setVisualSettings(VisualSettingsDto(small->getVisualSettings()));
+        settings->setPatternSettings(PatternSettingsDto(small->getPatternSettings()));
+        settings->getVisualSettings().setLayerOccupied(true);
+        post(settings);
+        EXPECT_EQ(made, small->getVisualSettings().isLayerOccupied());
+        EXPECT_EQ(made ? 0 : 7, small->getStartCell());
+        EXPECT_EQ(made ? 1000 : 8, small->getDurationInCells());
+        EXPECT_EQ(made ? 0 : MESSAGE_SEQUENCE_FULL, lastMessage());
+        EXPECT_EQ(linesBefore + (made ? 0 : 1), fullLines()) << "at most one line in the log";
+        EXPECT_EQ(made ? 1 : 0, recorder->count(CueVisualSettingsChanged));
+        EXPECT_EQ(made ? 0 : 1, recorder->count(CueSettings)) << "a refusal shows the cue as it is";
+        EXPECT_TRUE(SequencePersister("", "").fitsWhenWritten(sequence, {}, {}));
+        EXPECT_EQ(!made, dropAccepted(2000, 1)) << "a full-layer cue holds its whole row";
     }
 }
 

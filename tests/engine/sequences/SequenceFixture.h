@@ -194,14 +194,14 @@ protected:
     }
 
     // Gives the filler pattern's text (one it supports) what room the
-    // sequence's file has but that many bytes; answers the size the writer
-    // then reckons for the sequence.
+    // sequence's file has but that many bytes, every line counted; answers
+    // the size the writer then writes for the sequence.
     static long leaveRoom(Sequence* sequence, PatternFile* filler, long bytes) {
         filler->getPatternSettings().setText("");
         SequencePersister measure("", "");
-        const long now = measure.reckonedSize(sequence, {}, {});
+        const long now = measure.writtenSize(sequence);
         filler->getPatternSettings().setText(std::string(kMaxSequenceFileSize - now - bytes, 'x'));
-        return measure.reckonedSize(sequence, {}, {});
+        return measure.writtenSize(sequence);
     }
 
     TempHome home;

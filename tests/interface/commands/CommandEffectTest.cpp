@@ -17,6 +17,8 @@
 #include "common/ReplaceVisualCommand.h"
 #include "controllers/MappingController.h"
 #include "model/Layer.h"
+#include "persistence/SequenceFileRoom.h"
+#include "services/SequenceRoom.h"
 #include "services/TrellNetServiceImpl.h"
 
 namespace {
@@ -33,6 +35,7 @@ protected:
     void TearDown() override {
         stack.clear();
         mapping.reset();
+        SequenceRoom::install(nullptr);
         ProgrammingFixture::TearDown();
     }
 
@@ -123,6 +126,79 @@ TEST_F(CommandEffectTest, ReplacingAddingAndDeletingCuesCycleWithTheSameIds) {
     EXPECT_NE(nullptr, sequence->getElement(900));
     stack.undo();
     EXPECT_EQ(nullptr, sequence->getElement(901));
+}
+
+// A replacement is one change: where the sequence file has no room for the
+// cue coming back, an undo (or a redo) leaves both cues as they are, and the
+// user is told once; with room it goes through.
+TEST_F(CommandEffectTest, AReplacementTheSequenceFileCannotHoldLeavesBothCues) {
+    SequenceRoom::install(std::make_shared<SequenceFileRoom>());
+    PatternFile* filler = placeCue(0, 0, 8);
+    filler->getPatternSettings().setTextSupported(true);
+    auto withText = [](PatternFile* cue, size_t length) {
+        cue->getPatternSettings().setTextSupported(true);
+        cue->getPatternSettings().setText(std::string(length, 't'));
+    };
+    auto fullLines = [&] {
+        int count = 0;
+        for (const std::string& line : logger->errors())
+            if (line.find("The sequence 'Intro' is full") != std::string::npos) ++count;
+        return count;
+    };
+    struct Case {
+        const char* what;
+        size_t oldText, newText;
+        bool undone;  // the step judged is the undo, else the redo after it
+    };
+    const Case cases[] = {
+        {"an undo bringing back a longer cue", 300, 0, true},
+        {"a redo bringing back a longer cue", 0, 300, false},
+    };
+    int layer = 0;
+    for (const Case& c : cases) {
+        for (long room : {0L, 1000L}) {
+            SCOPED_TRACE(std::string(c.what) + (room ? ", with room" : ", without room"));
+            stack.clear();
+            SequenceFixture::leaveRoom(sequence, filler, 100000);
+            PatternFile* old = placeCue(++layer, 0, 8);
+            withText(old, c.oldText);
+            PatternFile dropped("long.pat");
+            dropped.setId(900 + layer);
+            dropped.setLayerIndex(layer);
+            dropped.setDurationInCells(8);
+            withText(&dropped, c.newText);
+            const long long oldId = old->getId();
+            stack.push(new ReplaceVisualCommand(old, &dropped));
+            if (!c.undone) stack.undo();
+            const long long in = c.undone ? oldId : dropped.getId();
+            const long long out = c.undone ? dropped.getId() : oldId;
+            ASSERT_NE(nullptr, sequence->getElement(out));
+            ASSERT_EQ(nullptr, sequence->getElement(in));
+            ASSERT_EQ(kMaxSequenceFileSize - room, SequenceFixture::leaveRoom(sequence, filler, room));
+            const std::vector<long long> selected = pmc()->getSelectedCueIds();
+            const int linesBefore = fullLines();
+            recorder->clear();
+            if (c.undone)
+                stack.undo();
+            else
+                stack.redo();
+            if (room) {
+                EXPECT_NE(nullptr, sequence->getElement(in));
+                EXPECT_EQ(nullptr, sequence->getElement(out));
+                EXPECT_EQ(std::vector<long long>{in}, pmc()->getSelectedCueIds());
+                EXPECT_EQ(0, lastMessage());
+                continue;
+            }
+            EXPECT_NE(nullptr, sequence->getElement(out)) << "the cue in place stays";
+            EXPECT_EQ(nullptr, sequence->getElement(in));
+            EXPECT_EQ(0, recorder->count(CuesRemoved));
+            EXPECT_EQ(0, recorder->count(CuesAdded));
+            EXPECT_EQ(selected, pmc()->getSelectedCueIds());
+            EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
+            EXPECT_EQ(linesBefore + 1, fullLines()) << "one line in the log";
+            EXPECT_EQ(kMaxSequenceFileSize, SequencePersister("", "").writtenSize(sequence));
+        }
+    }
 }
 
 TEST_F(CommandEffectTest, AnUndoneDeletionBringsTheSequenceBackSelected) {

@@ -82,8 +82,7 @@ TEST_F(CommandTableTest, EachCommandPostsItsEventsInBothDirectionsWithItsLogLine
          {267, 315, 407}, {267, 315, 407}, true},
         {"TrellForceChangeLEDGroupProtocolCommand", [] { return new TrellForceChangeLEDGroupProtocolCommand(1, 2, 3, 4); },
          {431}, {431}, false},
-        {"ReplaceVisualCommand", [&] { return new ReplaceVisualCommand(&oldCue, &newCue); }, {211, 266, 267},
-         {211, 266, 267}, true},
+        {"ReplaceVisualCommand", [&] { return new ReplaceVisualCommand(&oldCue, &newCue); }, {222}, {222}, true},
         {"AddSequenceCellMappingCommand", [] { return new AddSequenceCellMappingCommand(1, 2, "", "Intro", DECK_B); },
          {323}, {324}, true},
         {"AddSequenceCellMappingCommand", [] { return new AddSequenceCellMappingCommand(1, 2, "Outro", "Intro", DECK_A); },
@@ -237,6 +236,22 @@ TEST_F(CommandTableTest, CuesAndZonesGoOutAsFreshCopiesWithTheSameIds) {
     EXPECT_EQ(16, second->getData()[0]->getStartCell());
     EXPECT_NE(nullptr, dynamic_cast<PatternFile*>(second->getData()[0])) << "of the kind it was made with";
     EXPECT_EQ(std::vector<long long>{21}, recorder->last<GenericListEvent<long long>>(RemoveCues)->getList());
+
+    // A replacement carries a fresh copy of the cue coming in and the id of the one going.
+    recorder->clear();
+    PatternFile incoming = pattern(23, 3);
+    stack.push(new ReplaceVisualCommand(&cue, &incoming));
+    stack.undo();
+    std::vector<std::shared_ptr<Event>> replaced = recorder->of(ReplaceCues);
+    ASSERT_EQ(2u, replaced.size());
+    auto redone = std::dynamic_pointer_cast<GenericPairEvent<VisualPositionElement*, long long>>(replaced[0]);
+    auto undone = std::dynamic_pointer_cast<GenericPairEvent<VisualPositionElement*, long long>>(replaced[1]);
+    ASSERT_TRUE(redone && undone);
+    EXPECT_EQ(23, redone->getFirst()->getId());
+    EXPECT_EQ(21, redone->getSecond());
+    EXPECT_EQ(21, undone->getFirst()->getId());
+    EXPECT_EQ(16, undone->getFirst()->getStartCell());
+    EXPECT_EQ(23, undone->getSecond());
 
     // The command needs nothing of the caller's cue once made.
     auto video = std::make_unique<SystemVideoFile>("/clips/a.mp4");
