@@ -503,6 +503,9 @@ void ProgrammingModeController::ActiveState::replaceCue(long long outId, VisualP
     Sequence* sequence = programmingSequence();
     SequenceService* sequences = sequenceService();
     if (!sequence || !sequences || !in) return;
+    // Already in place: a refused undo left the undo stack a step back while
+    // the cue stayed, and its redo must not add the cue a second time.
+    if (sequence->getElement(in->getId())) return;
     // Judged whole before anything goes: an undo whose insertion was refused
     // after the removal would leave neither cue.
     SequenceRoom::Visuals out;

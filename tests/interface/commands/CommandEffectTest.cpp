@@ -197,6 +197,17 @@ TEST_F(CommandEffectTest, AReplacementTheSequenceFileCannotHoldLeavesBothCues) {
             EXPECT_EQ(MESSAGE_SEQUENCE_FULL, lastMessage());
             EXPECT_EQ(linesBefore + 1, fullLines()) << "one line in the log";
             EXPECT_EQ(kMaxSequenceFileSize, SequencePersister("", "").writtenSize(sequence));
+
+            // The undo stack took the refused step all the same: the step
+            // back over it, once there is room, leaves the one cue in place.
+            SequenceFixture::leaveRoom(sequence, filler, 100000);
+            if (c.undone)
+                stack.redo();
+            else
+                stack.undo();
+            EXPECT_NE(nullptr, sequence->getElement(out));
+            EXPECT_EQ(nullptr, sequence->getElement(in));
+            EXPECT_EQ(1, sequence->getLayer(layer)->getElementsCount()) << "no cue twice";
         }
     }
 }
