@@ -261,10 +261,7 @@ StateResult ProgrammingModeController::ActiveState::processEvent(std::shared_ptr
         if (auto e = as<GenericEvent<std::string>>(event)) createSequence(e->getData());
         break;
     case RemoveCues:
-        if (auto e = as<GenericListEvent<long long>>(event)) {
-            if (sequences) sequences->removeVisual(e->getList(), controller->cellGrid);
-            clearSelection();
-        }
+        if (auto e = as<GenericListEvent<long long>>(event)) removeCues(e->getList());
         break;
     case StartCueMove:
         return startElementMove(as<GenericIdEvent<Coordinate>>(event).get());
@@ -511,10 +508,14 @@ void ProgrammingModeController::ActiveState::replaceCue(long long outId, VisualP
     SequenceRoom::Visuals out;
     if (VisualPositionElement* replaced = sequence->getElement(outId)) out.push_back(replaced);
     if (!SequenceRoom::admits(sequence, {in}, out)) return;
-    sequences->removeVisual({outId}, owner->cellGrid);
-    clearSelection();
+    removeCues({outId});
     placeCues({in});
     post(new GenericListEvent<long long>(CueSelectionChanged, {in->getId()}));
+}
+
+void ProgrammingModeController::ActiveState::removeCues(const std::vector<long long>& ids) {
+    if (SequenceService* sequences = sequenceService()) sequences->removeVisual(ids, owner->cellGrid);
+    clearSelection();
 }
 
 void ProgrammingModeController::ActiveState::placeCues(const std::vector<VisualPositionElement*>& cues) {

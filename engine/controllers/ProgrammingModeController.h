@@ -97,6 +97,8 @@ public:
         // The insertion once the sequence's room admitted it.
         void placeCues(const std::vector<VisualPositionElement*>& cues);
         void replaceCue(long long outId, VisualPositionElement* in);
+        // The cues out of the sequence and its grid, the selection cleared.
+        void removeCues(const std::vector<long long>& ids);
         void clearSelection();
         StateResult startResize();
         std::vector<long long> settingsTargets(const CueSettingsEvent& event);

@@ -26,9 +26,9 @@ bool SequenceFileRoom::fitsMade(Sequence& sequence, const Visuals& made, const V
 bool SequenceFileRoom::fitsWithZoneNamed(Sequence& sequence, long long zoneId, const std::string& name) {
     SequencePersister renamed{std::string(), std::string()};
     renamed.writeZoneAs(zoneId, name);
-    // Zero for a sequence without a visual written under the zone's name.
-    const long more = renamed.zoneGrowth(&sequence);
-    return more <= 0 || SequencePersister(std::string(), std::string()).fitsWith(&sequence, more);
+    // Zero for a sequence without a visual written under the zone's name; the
+    // renamed writer measures the sequence as it would then be written.
+    return renamed.zoneGrowth(&sequence) <= 0 || renamed.fitsWith(&sequence, 0);
 }
 
 long SequenceFileRoom::fileLimit() const { return kMaxSequenceFileSize; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,17 +228,20 @@ long SequencePersister::growth(const std::vector<VisualPositionElement*>& added,
 long SequencePersister::layerGrowth(Sequence* sequence, const std::vector<VisualPositionElement*>& added,
                                     const std::vector<VisualPositionElement*>& removed) {
     if (!sequence) return 0;
+    // How many visuals each layer holds more or fewer after the change.
+    std::unordered_map<const Layer*, long> change;
+    for (VisualPositionElement* visual : removed)
+        if (visual) --change[visual->getLayer()];
+    // An added visual goes to the layer at its index, as an insertion or a move puts it.
+    for (VisualPositionElement* visual : added)
+        if (visual) ++change[sequence->getLayer(visual->getLayerIndex())];
     long bytes = 0;
-    for (int i = 0; i < sequence->getLayerCount(); ++i) {
+    for (int i = 0; i < sequence->getLayerCount() && !change.empty(); ++i) {
         Layer* layer = sequence->getLayer(i);
-        if (!layer) continue;
+        auto found = change.find(layer);
+        if (!layer || found == change.end()) continue;
         const long before = layer->getElementsCount();
-        long after = before;
-        for (VisualPositionElement* visual : removed)
-            if (visual && visual->getLayer() == layer) --after;
-        // An added visual goes to the layer at its index, as an insertion or a move puts it.
-        for (VisualPositionElement* visual : added)
-            if (visual && sequence->getLayer(visual->getLayerIndex()) == layer) ++after;
+        const long after = before + found->second;
         if ((before > 0) != (after > 0)) bytes += after > 0 ? openLayerBytes(layer) : -openLayerBytes(layer);
     }
     return bytes;

@@ -62,13 +62,6 @@ protected:
         return count;
     }
 
-    int fullLines() {
-        int count = 0;
-        for (const std::string& line : logger->errors())
-            if (line.find("The sequence 'Intro' is full") != std::string::npos) ++count;
-        return count;
-    }
-
     // Whether a visual dragged over that cell of that layer may be dropped
     // there: the controller's grid answers.
     bool dropAccepted(int cell, int layer) {

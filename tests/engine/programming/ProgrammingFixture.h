@@ -70,6 +70,14 @@ protected:
         return message ? message->getData() : 0;
     }
 
+    // The log lines that tell the programming sequence is full.
+    int fullLines() {
+        int count = 0;
+        for (const std::string& line : logger->errors())
+            if (line.find("The sequence 'Intro' is full") != std::string::npos) ++count;
+        return count;
+    }
+
     void selectCues(const std::vector<long long>& ids) {
         post(new GenericListEvent<long long>(CueSelectionChanged, ids));
     }

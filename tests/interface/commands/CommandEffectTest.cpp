@@ -139,12 +139,6 @@ TEST_F(CommandEffectTest, AReplacementTheSequenceFileCannotHoldLeavesBothCues) {
         cue->getPatternSettings().setTextSupported(true);
         cue->getPatternSettings().setText(std::string(length, 't'));
     };
-    auto fullLines = [&] {
-        int count = 0;
-        for (const std::string& line : logger->errors())
-            if (line.find("The sequence 'Intro' is full") != std::string::npos) ++count;
-        return count;
-    };
     struct Case {
         const char* what;
         size_t oldText, newText;
