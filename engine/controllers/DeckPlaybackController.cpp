@@ -22,7 +22,7 @@ const Signal kDeckSignals[] = {
     EngineLate,             BeatsPerMinuteChanged,    ApplicationClosing,     ProjectClosing,
     ProjectLoaded,          SaveDeckCellThumbnail,    DeckBankChanged,        ZoneResized,
     ZoneMoved,              ZoneRemoved,              ZoneAdded,              DeactivatePerformance,
-    CanvasResized,          EngineTick,               SetFrameRate};
+    CanvasResized,          EngineTick,               SetFrameRate,           DeckCellSequenceMapping};
 
 Sequence* mappedSequence(int bank, int cell) {
     if (bank < 0 || cell < 0) return nullptr;
@@ -129,6 +129,9 @@ void DeckPlaybackController::cellTriggered(int bank, int cell) {
     currentCell = static_cast<int16_t>(cell);
     currentBank = bank;
     Sequence* sequence = mappedSequence(bank, currentCell);
+    heldBank = bank;
+    heldCell = cell;
+    heldSequence = sequence;
     queuePlaybackCommand(std::make_shared<SetPlaybackCommand>(
         this, static_cast<VisualElement*>(sequence),
         std::make_shared<ZoneDestinationRectangleCalculator>(attributes)));
@@ -138,8 +141,17 @@ void DeckPlaybackController::cellTriggered(int bank, int cell) {
 }
 
 void DeckPlaybackController::cellReleased() {
+    heldCell = -1;
+    heldSequence = nullptr;
     feedback(currentCell, StateOff, PlayStateUndefined, ContentUndefined);
     queuePlaybackCommand(std::make_shared<SetPlaybackCommand>(this, std::shared_ptr<Playback>()));
+}
+
+void DeckPlaybackController::cellMappingsChanged() {
+    // The triggered cell was given another sequence, or none: the deck takes
+    // what the cell holds now, as a press on it would.
+    if (heldCell < 0 || mappedSequence(heldBank, heldCell) == heldSequence) return;
+    cellTriggered(heldBank, heldCell);
 }
 
 void DeckPlaybackController::previewPlayCommand(int s) {

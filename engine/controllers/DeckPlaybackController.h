@@ -7,6 +7,8 @@
 #include "controllers/PlaybackController.h"
 #include "model/DeckID.h"
 
+class Sequence;
+
 // Plays the sequence of a deck's triggered cell. Its engine has no thread: it
 // moves on the performance output's ticks, so both decks share one clock.
 // Each frame goes to the performance mix and to the deck's preview; the
@@ -33,6 +35,8 @@ public:
     // Active-state operations.
     void cellTriggered(int bank, int cell);
     void cellReleased();
+    // The cell-to-sequence grid changed.
+    void cellMappingsChanged();
     void previewPlayCommand(int state);
     void bankChanged(int bank);
     void saveCellThumbnail(int bank, int cell);
@@ -54,4 +58,9 @@ private:
     int16_t currentCell = -1;
     // The bank the deck shows: its cells' lights come from it.
     int currentBank = 0;
+    // The triggered cell the deck holds (-1 after a release) and the sequence
+    // it was given for it.
+    int heldBank = 0;
+    int heldCell = -1;
+    const Sequence* heldSequence = nullptr;
 };

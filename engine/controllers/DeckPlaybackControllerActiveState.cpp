@@ -57,6 +57,9 @@ StateResult DeckPlaybackControllerActiveState::processEvent(std::shared_ptr<Even
         if (auto e = as<GenericPEvent<Zone>>(event))
             if (e->getData()) adjustZone(controller, e->getData()->getId());
         return stay;
+    case DeckCellSequenceMapping:
+        controller->cellMappingsChanged();
+        return stay;
     case CanvasResized:
         if (sizeOf(event, width, height)) {
             std::shared_ptr<ZoneService> zones = T_StaticSingleton<ServiceManager>::Instance().getZoneService();

@@ -597,6 +597,12 @@ std::vector<long long> ProgrammingModeController::ActiveState::settingsTargets(c
     return {event.getElementId()};
 }
 
+void ProgrammingModeController::ActiveState::resizeAdmitted(long long id, const SizeI& place) {
+    owner->resizeAdmitted = true;
+    post(new SizeVisualElementsEvent(ResizeCues, {id}, {place}));
+    owner->resizeAdmitted = false;
+}
+
 void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEvent* event) {
     ProgrammingModeController* controller = owner;
     Sequence* sequence = programmingSequence();
@@ -633,10 +639,23 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
         return wanted.isLayerOccupied() && !cue.getVisualSettings().isLayerOccupied() && cue.getLayer() &&
                cue.getLayer()->canBeOccupiedBy(cue.getId());
     };
+    // Where an undone fill puts a cue back, once it no longer fills its layer.
+    const std::map<long long, SizeI>& restored = event->getPlacesToRestore();
+    auto placeToRestore = [&](const VisualPositionElement& cue) -> const SizeI* {
+        if (wanted.isLayerOccupied()) return nullptr;
+        auto found = restored.find(cue.getId());
+        return found == restored.end() ? nullptr : &found->second;
+    };
     // A zone of a longer name, longer numbers, a cue made full-layer with the
-    // whole layer's cells: more of the sequence file, in one change.
+    // whole layer's cells or put back where it was: more of the sequence file,
+    // in one change.
     if (!SequenceRoom::admitsChange(sequence, cues, [&](VisualPositionElement& copy, size_t i) {
             apply(copy);
+            if (const SizeI* place = placeToRestore(*cues[i])) {
+                copy.getVisualSettings().setLayerOccupied(false);
+                copy.setStartCell(place->width);
+                copy.setDurationInCells(place->height);
+            }
             if (!becomesFull(*cues[i])) return;
             copy.getVisualSettings().setLayerOccupied(true);
             copy.setStartCell(0);
@@ -664,12 +683,15 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
         } else {
             settings.setLayerOccupied(full);
         }
+        // Admitted above with the flag: refused alone, a resize would leave a
+        // full-layer cue that does not fill its layer, or an undone fill that
+        // keeps the fill's cells.
+        const SizeI* place = full ? nullptr : placeToRestore(*cue);
         if (full && !wasFull && (cue->getStartCell() != 0 || cue->getDurationInCells() != length)) {
-            // Admitted above with the flag: refused alone, it would leave a
-            // full-layer cue that does not fill its layer.
-            owner->resizeAdmitted = true;
-            post(new SizeVisualElementsEvent(ResizeCues, {id}, {SizeI(0, length)}));
-            owner->resizeAdmitted = false;
+            event->getPlacesBeforeFill()[id] = SizeI(cue->getStartCell(), cue->getDurationInCells());
+            resizeAdmitted(id, SizeI(0, length));
+        } else if (place && (cue->getStartCell() != place->width || cue->getDurationInCells() != place->height)) {
+            resizeAdmitted(id, *place);
         }
 
         auto changed = new CueSettingsEvent(*event);

@@ -80,6 +80,8 @@ public:
         void addVisualAfterSelected(VisualSourceEvent* event);
         void cueResize(const SizeVisualElementsEvent* event);
         void setCueVisualSettings(CueSettingsEvent* event);
+        // Resizes a cue as part of a change admitted whole already.
+        void resizeAdmitted(long long id, const SizeI& place);
         void setCueMixingSettings(CueSettingsEvent* event);
         void setCueEffectSettings(CueSettingsEvent* event);
         void setCueLayerOccupied(long long id, bool occupied);

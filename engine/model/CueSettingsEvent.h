@@ -1,9 +1,12 @@
 #pragma once
 
+#include <map>
+
 #include "model/EffectSettings.h"
 #include "core/Event.h"
 #include "model/MixingSettingsDto.h"
 #include "model/PatternSettingsDto.h"
+#include "model/SizeI.h"
 #include "model/VisualSettingsDto.h"
 
 // Every setting of one cue. Posters of a single change copy in only that part;
@@ -24,10 +27,20 @@ public:
     void setMixingSettings(const MixingSettingsDto& settings) { mixingSettings = settings; }
     void setEffectSettings(const EffectSettings& settings) { effectSettings = settings; }
 
+    // Cue id -> (start cell, duration) of the cues that a full-layer setting
+    // stretched over their sequence, as they were before: told back by the
+    // receiver while the event is delivered, so that an undo can give them to
+    // the settings it restores, which put the cues back there.
+    std::map<long long, SizeI>& getPlacesBeforeFill() { return placesBeforeFill; }
+    const std::map<long long, SizeI>& getPlacesToRestore() const { return placesToRestore; }
+    void setPlacesToRestore(const std::map<long long, SizeI>& places) { placesToRestore = places; }
+
 private:
     long long elementId;
     VisualSettingsDto visualSettings;
     PatternSettingsDto patternSettings;
     MixingSettingsDto mixingSettings;
     EffectSettings effectSettings;
+    std::map<long long, SizeI> placesBeforeFill;
+    std::map<long long, SizeI> placesToRestore;
 };

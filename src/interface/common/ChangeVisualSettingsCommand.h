@@ -1,8 +1,11 @@
 #pragma once
 
+#include <map>
+
 #include <QUndoCommand>
 
 #include "model/PatternSettingsDto.h"
+#include "model/SizeI.h"
 #include "model/VisualSettingsDto.h"
 
 // A cue's visual and pattern settings set from the visual panel. The settings
@@ -17,11 +20,16 @@ public:
     void redo() override;
 
 private:
-    void restore(const VisualSettingsDto& visual, const PatternSettingsDto& pattern);
+    // Posts the settings (with the places to put cues back in); answers the
+    // places of the cues the settings stretched over their sequence.
+    std::map<long long, SizeI> restore(const VisualSettingsDto& visual, const PatternSettingsDto& pattern,
+                                       const std::map<long long, SizeI>& places);
 
     const long long cueId;
     const VisualSettingsDto oldVisual;
     const VisualSettingsDto newVisual;
     const PatternSettingsDto oldPattern;
     const PatternSettingsDto newPattern;
+    // Where the last redo's fill found the cues it stretched.
+    std::map<long long, SizeI> placesBeforeFill;
 };

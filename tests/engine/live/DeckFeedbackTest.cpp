@@ -4,7 +4,10 @@
 
 #include "LiveWorld.h"
 #include "controllers/ControllerEvents.h"
+#include "model/Application.h"
 #include "model/DeckCellEvent.h"
+#include "model/DeckCellSequenceMappingEvent.h"
+#include "model/DeckCellSequenceMappings.h"
 
 namespace {
 
@@ -54,6 +57,37 @@ TEST_F(DeckFeedbackTest, TriggerSwitchesThePreviousCellOffAndLightsTheNewOne) {
     expectCall(calls[1], 7, StateOn, PlayStateUndefined, ContentOccupied, "first trigger: mapped cell lit");
     expectCall(calls[2], 7, StateOff, PlayStateUndefined, ContentUndefined, "second trigger: previous off");
     expectCall(calls[3], 8, StateOff, PlayStateUndefined, ContentEmpty, "second trigger: empty cell");
+}
+
+TEST_F(DeckFeedbackTest, TheHeldCellTakesTheSequenceItIsGivenAndNoOtherCellTriggers) {
+    auto gridChanged = [&] { send(std::make_shared<DeckCellSequenceMappingEvent>()); };
+    send(std::make_shared<DeckCellEvent>(DeckCellTriggered, DECK_B, 0, 3));
+    feedback->clear();
+    mapSolid(0, 4, {"00FF00"});
+    gridChanged();
+    EXPECT_TRUE(feedback->calls().empty()) << "another cell given a sequence";
+
+    Sequence* given = mapSolid(0, 3, {"0000FF"});
+    gridChanged();
+    auto calls = feedback->calls();
+    ASSERT_EQ(calls.size(), 2u) << "the held cell is triggered again";
+    expectCall(calls[0], 3, StateOff, PlayStateUndefined, ContentUndefined, "the cell's old state off");
+    expectCall(calls[1], 3, StateOn, PlayStateUndefined, ContentOccupied, "the cell lit with its sequence");
+    feedback->clear();
+    gridChanged();
+    EXPECT_TRUE(feedback->calls().empty()) << "the same sequence is not loaded again";
+
+    application->getDeckCellSequenceMappings().mapSequence(0, 3, nullptr);
+    gridChanged();
+    calls = feedback->calls();
+    ASSERT_EQ(calls.size(), 2u) << "the cell emptied empties the deck";
+    expectCall(calls[1], 3, StateOff, PlayStateUndefined, ContentEmpty, "the cell shown empty");
+
+    send(std::make_shared<DeckCellEvent>(DeckCellReleased, DECK_B, 0, 3));
+    feedback->clear();
+    application->getDeckCellSequenceMappings().mapSequence(0, 3, given);
+    gridChanged();
+    EXPECT_TRUE(feedback->calls().empty()) << "a released cell is not the deck's any more";
 }
 
 TEST_F(DeckFeedbackTest, OtherDecksEventsAreIgnored) {

@@ -89,6 +89,41 @@ TEST_F(CommandEffectTest, SettingsUndoneAfterTheSelectionMovedOnReachTheEditedCu
     EXPECT_EQ(255, b->getMixingSettings().getTransparency());
 }
 
+TEST_F(CommandEffectTest, OneUndoOfAFillPutsTheCueBackWhereItWas) {
+    placeCue(2, 0, 128);
+    PatternFile* cue = placeCue(1, 4, 80);
+    const int length = sequence->getDurationInCells();
+    ASSERT_EQ(length, 128);
+    selectCues({cue->getId()});
+    VisualSettings before = cue->getVisualSettings(), filled = before;
+    filled.setLayerOccupied(true);
+    const PatternSettingsDto pattern(cue->getPatternSettings());
+    auto place = [&] {
+        return std::to_string(cue->getStartCell()) + "+" + std::to_string(cue->getDurationInCells()) +
+               (cue->getVisualSettings().isLayerOccupied() ? " full" : "");
+    };
+    const std::string wasPlace = "4+80", fullPlace = "0+" + std::to_string(length) + " full";
+    stack.push(new ChangeVisualSettingsCommand(cue->getId(), VisualSettingsDto(before), VisualSettingsDto(filled),
+                                               pattern, pattern));
+    EXPECT_EQ(place(), fullPlace) << "filled";
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        stack.undo();
+        EXPECT_EQ(place(), wasPlace) << "undo " << cycle << ": the flag, the start and the length together";
+        stack.redo();
+        EXPECT_EQ(place(), fullPlace) << "redo " << cycle;
+    }
+
+    // Unchecked by hand the cue keeps its length; undoing that and then the
+    // fill still finds the place the fill left.
+    stack.push(new ChangeVisualSettingsCommand(cue->getId(), VisualSettingsDto(filled), VisualSettingsDto(before),
+                                               pattern, pattern));
+    EXPECT_EQ(place(), "0+" + std::to_string(length));
+    stack.undo();
+    EXPECT_EQ(place(), fullPlace);
+    stack.undo();
+    EXPECT_EQ(place(), wasPlace);
+}
+
 TEST_F(CommandEffectTest, ReplacingAddingAndDeletingCuesCycleWithTheSameIds) {
     PatternFile* old = placeCue(1, 0, 8);
     const long long oldId = old->getId();

@@ -8,9 +8,11 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "AnsweringUser.h"
 #include "Artefacts.h"
 #include "EventsServices.h"
 #include "PageWorld.h"
+#include "UndoDesk.h"
 #include "common/DeckCellControlMappingOverlay.h"
 #include "common/GuiThreadListener.h"
 #include "core/CEffectRegistry.h"
@@ -140,6 +142,52 @@ TEST_F(PlayingPageTest, ADeckShowsStopWhenItsPlayedOnceClipHasEndedAndPlayForThe
     QTest::mouseClick(ui().pfDeckABanks->getCell(1, 2), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return controls->getPlayButton()->isChecked(); })) << "the next clip plays once";
     EXPECT_TRUE(previewShows(kBlue));
+}
+
+// A deck's marked cell given a sequence, or cleared and given it back by an
+// undo: the deck plays what the cell holds now, as a press on it would.
+TEST_F(PlayingPageTest, TheMarkedCellOfADeckPlaysTheSequenceItIsGiven) {
+    // Only a far cell holds the sequence at first.
+    PerformanceScene::addSequence(*application, "Red", PerformanceScene::installSolidPattern(kRed), 0, 15, 35);
+    buildPage();
+    auto desk = std::make_shared<UndoDesk>();
+    listen(desk);
+    AnsweringUser user;
+    PFSequenceWidget* cell = ui().pfDeckBBanks->getCell(2, 1);
+    auto pencil = [&](const char* entry) {
+        user.chooseMenuEntry(entry);
+        QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->getEditButton()->geometry().center());
+        settle();
+    };
+    auto previewShows = [&](unsigned colour) {
+        return waitFor([&] { return !previewB()->getPicture().isNull() && near(centreOf(previewB()->getPicture()), colour); });
+    };
+
+    // The press on the pencil of the empty cell marks it (the deck holds nothing),
+    // then its menu sets the sequence.
+    pencil("Red");
+    ASSERT_TRUE(cell->isSelected());
+    ASSERT_EQ(cell->getSequenceName(), "Red");
+    QTest::mouseClick(ui().pfDeckBPreviewCtrl->getLoopButton(), Qt::LeftButton);
+    EXPECT_TRUE(previewShows(kRed)) << "the sequence set into the marked cell plays";
+
+    pencil("Clear");
+    ASSERT_TRUE(cell->getSequenceName().empty());
+    EXPECT_TRUE(previewShows(0x000000)) << "the cleared cell leaves the deck black";
+    desk->stack.undo();
+    settle();
+    ASSERT_EQ(cell->getSequenceName(), "Red");
+    EXPECT_TRUE(cell->isSelected());
+    EXPECT_TRUE(previewShows(kRed)) << "the clear undone gives the deck the sequence back";
+
+    // The setting undone and redone goes and comes with the deck.
+    desk->stack.undo();
+    settle();
+    ASSERT_TRUE(cell->getSequenceName().empty());
+    EXPECT_TRUE(previewShows(0x000000));
+    desk->stack.redo();
+    settle();
+    EXPECT_TRUE(previewShows(kRed));
 }
 
 // Controls learned from a MIDI controller and a DMX desk through the real

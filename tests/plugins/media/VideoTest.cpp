@@ -6,6 +6,9 @@
 
 #include "FFmpegServices.h"
 #include "MediaWorld.h"
+#include "RecordingLogger.h"
+#include "core/HostFunctions.h"
+#include "core/Trace.h"
 #include "services.h"
 
 namespace {
@@ -174,6 +177,22 @@ TEST_F(VideoTest, FilesThatAreNotVideosGiveNoPlayer) {
         EXPECT_EQ(height, 9) << name;
     }
     EXPECT_EQ(video.allocatePlayer(nullptr), nullptr);
+}
+
+// The host writes each plug-in text as it comes: one without its line end
+// would run into the next line on the console.
+TEST_F(VideoTest, EveryLineOfTheMediaPlugInsEndsWithItsLineEnd) {
+    auto logger = std::make_shared<RecordingLogger>();
+    T_StaticSingleton<Trace>::Instance().setLogger(logger);
+    SetApplicationLogCallback(&LogCallback);
+    for (const std::string& path : {world.text, world.garbage, world.file("nowhere.mp4"), world.corruptMp4})
+        video.allocatePlayer(path.c_str());
+    for (const std::string& path : {world.garbage, world.truncatedPng, world.corruptPng, world.file("nowhere.png")})
+        if (void* image = world.images->loadImage(path.c_str())) world.images->deleteImage(image);
+    SetApplicationLogCallback(nullptr);
+    T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
+    EXPECT_TRUE(logger->contains("FFMP: cannot open")) << logger->all();
+    for (const std::string& line : logger->pluginLines()) EXPECT_EQ(line.back(), '\n') << "[" << line << "]";
 }
 
 TEST_F(VideoTest, TruncatedOrDamagedVideosNeverCrash) {

@@ -67,6 +67,8 @@ TEST_F(FeedbackTest, AFileGreetsItsControllerAndLightsItsPads) {
                        "PlayStateUndefined content ContentOccupied content_type ContentTypeUndefined"))
         << logger->all();
     EXPECT_TRUE(logged("Init Feedback for APC MINI")) << logger->all();
+    // The host writes each text as it comes: one without its line end would run into the next.
+    for (const std::string& line : logger->pluginLines()) EXPECT_EQ(line.back(), '\n') << "[" << line << "]";
 
     // The program's feedback reaches the plug-in through the events service.
     events->UpdateCellState(StateOn, PlayStateRun, ContentOccupied, ContentTypeUndefined, noteEvent(36));

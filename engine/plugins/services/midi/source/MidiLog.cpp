@@ -1,5 +1,7 @@
 #include "MidiLog.h"
 
+#include "PluginEntry.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -17,7 +19,7 @@ void write(EffectCommunicator* communicator, size_t limit, const char* format, v
     if (!dump) return;
     std::vector<char> line(limit + 1, '\0');
     std::vsnprintf(line.data(), line.size(), format, arguments);
-    dump(line.data());
+    plugin_entry::dumpLine(dump, line.data());
 }
 
 }  // namespace
