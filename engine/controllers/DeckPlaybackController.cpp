@@ -140,9 +140,13 @@ void DeckPlaybackController::cellTriggered(int bank, int cell) {
     updateState();
 }
 
-void DeckPlaybackController::cellReleased() {
+void DeckPlaybackController::forgetHeldCell() {
     heldCell = -1;
     heldSequence = nullptr;
+}
+
+void DeckPlaybackController::cellReleased() {
+    forgetHeldCell();
     feedback(currentCell, StateOff, PlayStateUndefined, ContentUndefined);
     queuePlaybackCommand(std::make_shared<SetPlaybackCommand>(this, std::shared_ptr<Playback>()));
 }

@@ -37,6 +37,8 @@ public:
     void cellReleased();
     // The cell-to-sequence grid changed.
     void cellMappingsChanged();
+    // The deck's tree is gone (stopped): it holds no cell any more.
+    void forgetHeldCell();
     void previewPlayCommand(int state);
     void bankChanged(int bank);
     void saveCellThumbnail(int bank, int cell);

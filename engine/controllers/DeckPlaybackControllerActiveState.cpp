@@ -33,6 +33,7 @@ StateResult DeckPlaybackControllerActiveState::processEvent(std::shared_ptr<Even
         return stay;
     case ProjectClosing:
         controller->stop();
+        controller->forgetHeldCell();
         return stay;
     case ProjectLoaded:
         controller->start(false);

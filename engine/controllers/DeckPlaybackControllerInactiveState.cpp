@@ -6,6 +6,7 @@ StateResult DeckPlaybackControllerInactiveState::processEvent(std::shared_ptr<Ev
     switch (event->getSignal()) {
     case EnterState:
         owner->stop();
+        owner->forgetHeldCell();
         return StateResult(ActionNone);
     case MappingModeEntered:
     case PerformanceModeEntered:
