@@ -51,6 +51,7 @@ QPushButton* BankControlMapping::getBankButton(int bank) const {
 }
 
 void BankControlMapping::keyPressEvent(QKeyEvent* event) {
+    // Read as the main window reads keys: it posts the release, which goes on to it.
     if (!event->isAutoRepeat())
         T_StaticSingleton<EventBus>::Instance().postEvent(
             new GenericPairEvent<int, int>(KeyPressed, KeyboardLayout::current().unshiftedKey(*event),
