@@ -14,6 +14,7 @@ packages=(
   libkissfft-dev
   libquazip1-qt6-dev
   libfontconfig-dev fonts-dejavu-core fonts-urw-base35 libasound2-dev
+  libxkbcommon-dev libxkbcommon-x11-dev  # which key a character typed with Shift came from
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth iproute2 util-linux

@@ -24,6 +24,7 @@
 #include "common/CommandEvent.h"
 #include "common/FontAdjust.h"
 #include "common/GuiThreadListener.h"
+#include "common/KeyboardLayout.h"
 #include "common/MainInterfaceHelp.h"
 #include "common/ModalDialogs.h"
 #include "common/ProgramStartup.h"
@@ -387,14 +388,16 @@ bool QuillamapInterface::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void QuillamapInterface::keyPressEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat()) return;
-    bus().postEvent(new GenericPairEvent<int, int>(KeyPressed, event->key(), static_cast<int>(event->modifiers())));
-}
+void QuillamapInterface::keyPressEvent(QKeyEvent* event) { postKey(KeyPressed, *event); }
 
-void QuillamapInterface::keyReleaseEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat()) return;
-    bus().postEvent(new GenericPairEvent<int, int>(KeyReleased, event->key(), static_cast<int>(event->modifiers())));
+void QuillamapInterface::keyReleaseEvent(QKeyEvent* event) { postKey(KeyReleased, *event); }
+
+void QuillamapInterface::postKey(Signal signal, const QKeyEvent& event) {
+    if (event.isAutoRepeat()) return;
+    // The key, not the character Shift makes of it: the input controller drops
+    // the Shift bit and looks up the key's own mapping.
+    bus().postEvent(new GenericPairEvent<int, int>(signal, KeyboardLayout::current().unshiftedKey(event),
+                                                   static_cast<int>(event.modifiers())));
 }
 
 void QuillamapInterface::resizeEvent(QResizeEvent*) { placeControlTakenFrame(); }

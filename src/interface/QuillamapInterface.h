@@ -99,6 +99,7 @@ protected:
 
 private:
     void registerListener(const std::shared_ptr<EventListener>& listener);
+    void postKey(Signal signal, const QKeyEvent& event);
     void createPreviewPlayers();
     void registerPanels();
     void connectDevicesList();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "common/KeyboardLayout.h"
 #include "common/TabControlMappingOverlay.h"
 #include "core/EventBus.h"
 #include "deck/PerformanceResources.h"
@@ -50,8 +51,10 @@ QPushButton* BankControlMapping::getBankButton(int bank) const {
 }
 
 void BankControlMapping::keyPressEvent(QKeyEvent* event) {
+    // Read as the main window reads keys: it posts the release, which goes on to it.
     if (!event->isAutoRepeat())
         T_StaticSingleton<EventBus>::Instance().postEvent(
-            new GenericPairEvent<int, int>(KeyPressed, event->key(), static_cast<int>(event->modifiers())));
+            new GenericPairEvent<int, int>(KeyPressed, KeyboardLayout::current().unshiftedKey(*event),
+                                           static_cast<int>(event->modifiers())));
     event->accept();
 }

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
@@ -198,6 +200,17 @@ TEST_F(PerformancePageTest, BankAssignmentsShowOnTheBankBars) {
     EXPECT_EQ(ui().pfDeckBBankMapping->getBankOverlay(15)->findChild<QLabel*>("mappedDmx")->text().toStdString(), "40");
     EXPECT_TRUE(ui().pfDeckBBankMapping->getBankOverlay(5)->findChild<QLabel*>("mappedKey")->text().isEmpty())
         << "banks without an entry are cleared";
+}
+
+TEST_F(PerformancePageTest, AKeyHeldWithShiftOnABankBarIsPostedAsTheKey) {
+    // Read before the first Shift-ed key builds the keyboard map; XKB keycode 10 is the "1" key.
+    qputenv("XKB_DEFAULT_LAYOUT", "us");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, 10, 0x21, 1, "!");
+    QApplication::sendEvent(ui().pfDeckBBankMapping, &press);
+    auto key = recorder->last<GenericPairEvent<int, int>>(KeyPressed);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->getFirst(), Qt::Key_1) << "the same key as the release the main window posts";
+    EXPECT_EQ(key->getSecond(), static_cast<int>(Qt::ShiftModifier));
 }
 
 TEST_F(PerformancePageTest, BankChangesSwitchTheTabsUnlessTheBarsAreShown) {

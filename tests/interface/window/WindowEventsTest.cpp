@@ -28,6 +28,7 @@
 #include "common/CommandEvent.h"
 #include "controllers/DeployResourcesEvent.h"
 #include "model/Application.h"
+#include "model/DeckCellEvent.h"
 #include "model/Message.h"
 #include "model/Sequence.h"
 #include "services/PersistanceService.h"
@@ -217,6 +218,47 @@ TEST_F(WindowEventsTest, KeysBecomeOnePressAndOneReleaseWithoutRepeats) {
         EXPECT_EQ(key->getFirst(), Qt::Key_Q);
         EXPECT_EQ(key->getSecond(), static_cast<int>(Qt::ControlModifier));
     }
+}
+
+TEST_F(WindowEventsTest, ShiftWithANumberKeyLatchesTheCellOfThatKeyInNoLatchMode) {
+    // Read before the window's first Shift-ed key builds the keyboard map.
+    qputenv("XKB_DEFAULT_LAYOUT", "us");
+    application->getDeckA().getDeckCellControlMappings()->getControlMapping(0).setMappingKey(MappingKey(Qt::Key_1, 0));
+    post(PerformanceModeEntered);
+    post(ToggleLatchMode);
+    ASSERT_FALSE(application->getLatchMode());
+    recorder->clear();
+    // XKB keycode 50 is the left Shift key and 10 the "1" key, "!" with Shift on this layout.
+    // As from a display server, a modifier key's own event holds the modifiers from before it.
+    const struct {
+        QEvent::Type type;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        quint32 scanCode, keysym, nativeModifiers;
+        const char* text;
+    } keys[] = {{QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, 50, 0xffe1, 0, ""},
+                {QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, 10, 0x21, 1, "!"},
+                {QEvent::KeyRelease, Qt::Key_Exclam, Qt::ShiftModifier, 10, 0x21, 1, "!"},
+                {QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, 50, 0xffe1, 1, ""}};
+    for (const auto& k : keys) {
+        QKeyEvent event(k.type, k.key, k.modifiers, k.scanCode, k.keysym, k.nativeModifiers, k.text);
+        QApplication::sendEvent(window.get(), &event);
+    }
+    auto posted = [this](Signal signal) {
+        std::vector<std::pair<int, int>> keys;
+        for (const auto& event : recorder->of(signal))
+            if (auto key = std::dynamic_pointer_cast<GenericPairEvent<int, int>>(event))
+                keys.emplace_back(key->getFirst(), key->getSecond());
+        return keys;
+    };
+    const int shift = static_cast<int>(Qt::ShiftModifier);
+    EXPECT_EQ(posted(KeyPressed), (std::vector<std::pair<int, int>>{{Qt::Key_Shift, shift}, {Qt::Key_1, shift}}));
+    EXPECT_EQ(posted(KeyReleased), (std::vector<std::pair<int, int>>{{Qt::Key_1, shift}, {Qt::Key_Shift, 0}}));
+    auto triggered = recorder->last<DeckCellEvent>(DeckCellTriggered);
+    ASSERT_TRUE(triggered) << "Shift+1 plays the cell of the 1 key";
+    EXPECT_EQ(triggered->getComponentId(), DECK_A);
+    EXPECT_EQ(triggered->getCellNumber(), 0);
+    EXPECT_EQ(recorder->count(DeckCellReleased), 0) << "Shift latches: the release leaves the cell playing";
 }
 
 TEST_F(WindowEventsTest, TitleFollowsTheLoadedProjectAndHelpTheStatusBar) {
