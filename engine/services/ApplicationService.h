@@ -21,9 +21,15 @@ public:
     virtual void setActiveProgrammingSequenceByName(std::string name) = 0;
     // Empty when there is no programming sequence.
     virtual std::string getActiveSequenceName() = 0;
-    // Refuses the last sequence with a message; deletes the programming sequence
-    // and its files otherwise.
+    // Whether the programming sequence may be deleted: not when there is none or
+    // it is the last one, and then the user is told so.
+    virtual bool acceptsActiveSequenceRemoval() = 0;
+    // Refuses as above; deletes the programming sequence, its deck cells and its
+    // files otherwise.
     virtual void removeActiveSequence() = 0;
+    // The thumbnail file of the programming sequence, the one its deletion
+    // removes; empty when there is no such file name.
+    virtual std::string getActiveSequenceThumbnailPath() = 0;
     // Deletes every sequence (not their files); no sequence is programmed after.
     virtual void removeAllSequences() = 0;
 

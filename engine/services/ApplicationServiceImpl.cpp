@@ -13,6 +13,13 @@
 #include "services/PersistanceService.h"
 #include "services/DeckServiceImpl.h"
 
+namespace {
+
+const char* const kSequenceExtension = ".sxml";
+const char* const kThumbnailExtension = ".tmb";
+
+}  // namespace
+
 ApplicationServiceImpl::ApplicationServiceImpl(const std::shared_ptr<Application>& application)
     : ApplicationService(application) {}
 
@@ -49,29 +56,38 @@ std::shared_ptr<DeckService> ApplicationServiceImpl::deckService() {
     return service;
 }
 
-void ApplicationServiceImpl::removeActiveSequence() {
-    Sequence* sequence = application->getProgrammingCue();
-    if (!sequence || application->getSequences().size() < 2) {
-        EventBus::Instance().postEvent(new GenericEvent<Message>(ShowMessage, MESSAGE_LAST_SEQUENCE));
-        return;
-    }
-    deckService()->removeDeckBankCellMappingsForSequence(sequence);
+bool ApplicationServiceImpl::acceptsActiveSequenceRemoval() {
+    if (application->getProgrammingCue() && application->getSequences().size() >= 2) return true;
+    EventBus::Instance().postEvent(new GenericEvent<Message>(ShowMessage, MESSAGE_LAST_SEQUENCE));
+    return false;
+}
 
-    std::string name = sequence->getName();
+std::string ApplicationServiceImpl::filePathOf(const Sequence& sequence, const char* extension) {
     // Before the persistence service exists, the sequence's own folder is the
     // sequence folder of the project.
     std::shared_ptr<PersistanceService> persistence = ServiceManager::Instance().getPersistanceService();
-    std::string folder = persistence ? persistence->createAndGetCurrentSequenceFolder() : sequence->getSequencePath();
+    std::string folder = persistence ? persistence->createAndGetCurrentSequenceFolder() : sequence.getSequencePath();
+    // Without a folder the file would be looked for in the working directory.
+    if (folder.empty() || sequence.getName().empty()) return std::string();
+    return folder + sequence.getName() + extension;
+}
+
+std::string ApplicationServiceImpl::getActiveSequenceThumbnailPath() {
+    Sequence* sequence = application->getProgrammingCue();
+    return sequence ? filePathOf(*sequence, kThumbnailExtension) : std::string();
+}
+
+void ApplicationServiceImpl::removeActiveSequence() {
+    if (!acceptsActiveSequenceRemoval()) return;
+    Sequence* sequence = application->getProgrammingCue();
+    deckService()->removeDeckBankCellMappingsForSequence(sequence);
+    // Named before the sequence goes.
+    const std::string files[] = {filePathOf(*sequence, kSequenceExtension), filePathOf(*sequence, kThumbnailExtension)};
     if (!application->deleteActiveSequence()) {
         return;
     }
-    // Without a folder the files would be looked for in the working directory.
-    if (folder.empty() || name.empty()) {
-        return;
-    }
-    for (const char* extension : {".sxml", ".tmb"}) {
-        std::string path = folder + name + extension;
-        if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
+    for (const std::string& path : files) {
+        if (!path.empty() && std::remove(path.c_str()) != 0 && errno != ENOENT) {
             Trace::Instance().UserError("Could not delete %s: %s", path.c_str(), std::strerror(errno));
         }
     }

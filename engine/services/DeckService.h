@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Application;
 class Sequence;
@@ -17,6 +19,9 @@ public:
     virtual bool mapSequenceToFirstAvailableDeckBankCell(Sequence* sequence) = 0;
     // Clears every cell holding the sequence; called before it is deleted.
     virtual void removeDeckBankCellMappingsForSequence(Sequence* sequence) = 0;
+    // The (bank, cell) pairs holding the sequence, bank by bank.
+    virtual std::vector<std::pair<unsigned short, unsigned short>> getDeckBankCellsOfSequence(
+        const Sequence* sequence) = 0;
     virtual Sequence* getSequenceMappedTo(unsigned short bank, unsigned short cell) = 0;
 
 protected:

@@ -28,17 +28,19 @@ bool DeckServiceImpl::mapSequenceToFirstAvailableDeckBankCell(Sequence* sequence
 }
 
 void DeckServiceImpl::removeDeckBankCellMappingsForSequence(Sequence* sequence) {
-    if (!sequence) {
-        return;
-    }
     DeckCellSequenceMappings& grid = application->getDeckCellSequenceMappings();
-    for (unsigned short bank = 0; bank < DeckCellSequenceMappings::Banks; ++bank) {
-        for (unsigned short cell = 0; cell < DeckCellSequenceMappings::Cells; ++cell) {
-            if (grid.getMappedSequence(bank, cell) == sequence) {
-                grid.mapSequence(bank, cell, nullptr);
-            }
-        }
-    }
+    for (const auto& [bank, cell] : getDeckBankCellsOfSequence(sequence)) grid.mapSequence(bank, cell, nullptr);
+}
+
+std::vector<std::pair<unsigned short, unsigned short>> DeckServiceImpl::getDeckBankCellsOfSequence(
+    const Sequence* sequence) {
+    std::vector<std::pair<unsigned short, unsigned short>> cells;
+    if (!sequence) return cells;
+    const DeckCellSequenceMappings& grid = application->getDeckCellSequenceMappings();
+    for (unsigned short bank = 0; bank < DeckCellSequenceMappings::Banks; ++bank)
+        for (unsigned short cell = 0; cell < DeckCellSequenceMappings::Cells; ++cell)
+            if (grid.getMappedSequence(bank, cell) == sequence) cells.emplace_back(bank, cell);
+    return cells;
 }
 
 Sequence* DeckServiceImpl::getSequenceMappedTo(unsigned short bank, unsigned short cell) {

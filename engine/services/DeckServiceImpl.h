@@ -11,5 +11,7 @@ public:
     void mapSequenceToBankCell(unsigned short bank, unsigned short cell, Sequence* sequence) override;
     bool mapSequenceToFirstAvailableDeckBankCell(Sequence* sequence) override;
     void removeDeckBankCellMappingsForSequence(Sequence* sequence) override;
+    std::vector<std::pair<unsigned short, unsigned short>> getDeckBankCellsOfSequence(
+        const Sequence* sequence) override;
     Sequence* getSequenceMappedTo(unsigned short bank, unsigned short cell) override;
 };

@@ -15,6 +15,7 @@
 #include "model/VisualDimension.h"
 #include "sequence/SequenceGridSize.h"
 #include "sequence/SequenceMenuEventListener.h"
+#include "services/ApplicationService.h"
 #include "services/PersistanceService.h"
 #include "ui_SequenceMenu.h"
 #include "preview/StyledBackground.h"
@@ -252,6 +253,9 @@ void SequenceMenu::deleteSequence() {
 void SequenceMenu::deleteConfirmed() {
     if (!deletionAsked) return;
     deletionAsked = false;
+    // A refused deletion (the user is told why) leaves the history as it is.
+    std::shared_ptr<ApplicationService> sequences = services().getApplicationService();
+    if (!sequences || !sequences->acceptsActiveSequenceRemoval()) return;
     // The edits of the deleted sequence go; the deletion itself can be undone.
     // The stack adds the command after its redo, so the clear that selecting
     // the next sequence asks for during the redo leaves it on the stack.

@@ -2,6 +2,8 @@
 // redo change the model as the edit did, any number of times, and an undo
 // after the selection moved on still reaches the cue that was edited.
 
+#include <algorithm>
+
 #include <QUndoStack>
 
 #include "FakeTrellNet.h"
@@ -16,6 +18,7 @@
 #include "common/MoveMappingItemCommand.h"
 #include "common/ReplaceVisualCommand.h"
 #include "controllers/MappingController.h"
+#include "controllers/PerformanceController.h"
 #include "model/Layer.h"
 #include "persistence/SequenceFileRoom.h"
 #include "services/SequenceRoom.h"
@@ -263,6 +266,27 @@ TEST_F(CommandEffectTest, AnUndoneDeletionBringsTheSequenceBackSelected) {
     EXPECT_EQ(nullptr, application->getSequenceByName("Outro"));
     stack.undo();
     EXPECT_NE(nullptr, application->getSequenceByName("Outro"));
+}
+
+// A cell given to another sequence while the deleted one was away keeps it.
+TEST_F(CommandEffectTest, AnUndoneDeletionLeavesACellTakenSinceToItsNewSequence) {
+    Registered<PerformanceController> performance;
+    DeckCellSequenceMappings& grid = application->getDeckCellSequenceMappings();
+    Sequence* outro = addSequence("Outro");
+    grid.mapSequence(0, 0, outro);
+    grid.mapSequence(3, 9, outro);
+    stack.push(new DeleteSequenceCommand());
+    ASSERT_EQ(nullptr, application->getSequenceByName("Outro"));
+    grid.mapSequence(3, 9, sequence);
+    stack.undo();
+    Sequence* restored = application->getSequenceByName("Outro");
+    ASSERT_NE(nullptr, restored);
+    EXPECT_EQ(restored, grid.getMappedSequence(0, 0));
+    EXPECT_EQ(sequence, grid.getMappedSequence(3, 9));
+    const std::vector<std::string> lines = logger->userLogs();
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(),
+                                     "Bank 3 cell 9 keeps the sequence it holds now, not 'Outro'"))
+        << ::testing::PrintToString(lines);
 }
 
 TEST_F(CommandEffectTest, DevicesArePlacedAndMovedAndPutBack) {

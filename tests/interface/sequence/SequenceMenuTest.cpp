@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
+#include <tinyxml.h>
+
+#include <QBuffer>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QLineEdit>
@@ -16,6 +22,9 @@
 #include "sequence/SequenceMenuEventListener.h"
 #include "common/DeleteSequenceCommand.h"
 #include "common/DeleteVisualCommand.h"
+#include "controllers/FileSystemController.h"
+#include "controllers/PerformanceController.h"
+#include "model/DeckCellSequenceMappingEvent.h"
 
 namespace {
 
@@ -42,6 +51,35 @@ protected:
         std::vector<std::string> list;
         for (int i = 0; i < sequences()->count(); ++i) list.push_back(sequences()->itemText(i).toStdString());
         return list;
+    }
+
+    // The main window's undo and redo: a clear asked for while the stack
+    // steps (the deletion's undo selects a sequence) would delete the command
+    // that runs, so the window leaves it out.
+    void step(void (QUndoStack::*move)()) {
+        Signal clear[] = {ClearUndoStack};
+        T_StaticSingleton<EventBus>::Instance().removeListener(desk, 1, clear);
+        (desk->stack.*move)();
+        T_StaticSingleton<EventBus>::Instance().addListener(desk, 1, clear);
+    }
+
+    // (bank, cell, sequence) of every cell the saved project file maps.
+    std::set<std::tuple<int, int, std::string>> savedCells() {
+        std::set<std::tuple<int, int, std::string>> cells;
+        TiXmlDocument document;
+        if (!document.LoadFile((files->getProjectsPathStr() + "Show/Project.xml").c_str())) return cells;
+        TiXmlElement* grid =
+            document.RootElement() ? document.RootElement()->FirstChildElement("deck_cell_sequence_mappings") : nullptr;
+        for (TiXmlElement* bank = grid ? grid->FirstChildElement("bank") : nullptr; bank;
+             bank = bank->NextSiblingElement("bank"))
+            for (TiXmlElement* cell = bank->FirstChildElement("cell"); cell; cell = cell->NextSiblingElement("cell")) {
+                int bankNumber = -1, cellNumber = -1;
+                bank->QueryIntAttribute("number", &bankNumber);
+                cell->QueryIntAttribute("number", &cellNumber);
+                const char* name = cell->Attribute("mapped_sequence");
+                cells.emplace(bankNumber, cellNumber, name ? name : "");
+            }
+        return cells;
     }
 
     SequenceMenu* menu = nullptr;
@@ -123,6 +161,107 @@ TEST_F(SequenceMenuTest, DeletingAsksFirstAndPushesTheDeletionAloneOnTheStack) {
     EXPECT_TRUE(dynamic_cast<const DeleteSequenceCommand*>(desk->stack.command(0)));
     EXPECT_EQ((std::vector<std::string>{"Outro"}), names());
     EXPECT_EQ("Outro", application->getProgrammingCue()->getName());
+}
+
+// The deletion takes the sequence's deck cells and thumbnail with it; one undo
+// gives all back (in the model, the saved project and on the disk), one redo
+// takes all again, any number of times.
+TEST_F(SequenceMenuTest, UndoingADeletionGivesBackTheCellsAndTheThumbnail) {
+    Registered<PerformanceController> performance;
+    Registered<FileSystemController> saver;
+    const std::string folder =
+        T_StaticSingleton<ServiceManager>::Instance().getPersistanceService()->createAndGetCurrentSequenceFolder();
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "BMP"));
+    const std::pair<unsigned short, unsigned short> held[] = {{0, 0}, {5, 17}};
+
+    struct Case {
+        const char* name;
+        bool thumbnail;
+    };
+    const Case cases[] = {{"Bars", true}, {"Rain", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string thumbnailPath = folder + c.name + ".tmb";
+        Sequence* deleted = addSequence(c.name);
+        for (const auto& [bank, cell] : held)
+            application->getDeckCellSequenceMappings().mapSequence(bank, cell, deleted);
+        if (c.thumbnail) {
+            QFile file(QString::fromStdString(thumbnailPath));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bmp) == bmp.size());
+        }
+        post(new GenericEvent<std::string>(SelectSequence, c.name));
+        post(SaveProject);
+        std::set<std::tuple<int, int, std::string>> mapped;
+        for (const auto& [bank, cell] : held) mapped.emplace(bank, cell, c.name);
+        ASSERT_EQ(mapped, savedCells());
+
+        AnsweringUser user;
+        user.onMessage(QMessageBox::Yes);
+        child<QPushButton>("pushButtonRemoveSeq")->click();
+        ASSERT_EQ(1, desk->stack.count());
+
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            SCOPED_TRACE("cycle " + std::to_string(cycle));
+            EXPECT_EQ(nullptr, application->getSequenceByName(c.name));
+            for (const auto& [bank, cell] : held)
+                EXPECT_EQ(nullptr, application->getDeckCellSequenceMappings().getMappedSequence(bank, cell))
+                    << "bank " << bank << " cell " << cell;
+            EXPECT_TRUE(savedCells().empty());
+            EXPECT_FALSE(std::filesystem::exists(thumbnailPath));
+
+            recorder->clear();
+            step(&QUndoStack::undo);
+            Sequence* back = application->getSequenceByName(c.name);
+            ASSERT_NE(nullptr, back);
+            EXPECT_EQ(back, application->getProgrammingCue());
+            for (const auto& [bank, cell] : held)
+                EXPECT_EQ(back, application->getDeckCellSequenceMappings().getMappedSequence(bank, cell))
+                    << "bank " << bank << " cell " << cell;
+            EXPECT_EQ(mapped, savedCells());
+            EXPECT_EQ(c.thumbnail ? 1 : 0, recorder->count(DeckThumbnailsReady));
+            EXPECT_EQ(c.thumbnail, std::filesystem::exists(thumbnailPath)) << "nothing is written without a thumbnail";
+            if (c.thumbnail) {
+                QFile file(QString::fromStdString(thumbnailPath));
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(bmp, file.readAll());
+            }
+            const int entry = sequences()->findText(QString::fromStdString(c.name));
+            ASSERT_LE(0, entry);
+            EXPECT_EQ(c.thumbnail, !sequences()->itemIcon(entry).isNull());
+            auto decks = recorder->last<DeckCellSequenceMappingEvent>(DeckCellSequenceMapping);
+            ASSERT_TRUE(decks) << "the decks rebuild their cells and cell menus";
+            for (const auto& [bank, cell] : held)
+                EXPECT_EQ(c.name, decks->getDeckCellSequenceMappings().at(bank).at(cell).getSequenceName());
+            EXPECT_EQ(1, desk->stack.count()) << "the deletion can be redone";
+
+            step(&QUndoStack::redo);
+        }
+        EXPECT_EQ(nullptr, application->getSequenceByName(c.name));
+        EXPECT_FALSE(std::filesystem::exists(thumbnailPath));
+        desk->stack.clear();
+    }
+}
+
+// The last sequence is not deleted: the user is told so, and the history of
+// edits stays as it was, with no deletion on it.
+TEST_F(SequenceMenuTest, ARefusedDeletionLeavesTheHistoryAlone) {
+    desk->stack.push(new DeleteVisualCommand({}));
+    const int pushed = desk->pushed;
+    AnsweringUser user;
+    user.onMessage(QMessageBox::Yes);
+    child<QPushButton>("pushButtonRemoveSeq")->click();
+    EXPECT_EQ(1u, application->getSequences().size());
+    EXPECT_EQ(1, recorder->count(ShowMessage));
+    EXPECT_EQ(MESSAGE_LAST_SEQUENCE, lastMessage());
+    EXPECT_EQ(0, recorder->count(ClearUndoStack));
+    EXPECT_EQ(pushed, desk->pushed);
+    ASSERT_EQ(1, desk->stack.count());
+    EXPECT_TRUE(dynamic_cast<const DeleteVisualCommand*>(desk->stack.command(0)));
 }
 
 TEST_F(SequenceMenuTest, TheResolutionChosenOrStoredIsTheGrids) {

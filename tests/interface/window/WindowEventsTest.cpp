@@ -148,7 +148,8 @@ TEST_F(WindowEventsTest, ADeletedSequenceComesBackWithUndoAndGoesAgainWithRedo) 
     post(Undo);
     EXPECT_TRUE(application->getSequenceByName("Intro")) << "and undone again";
 
-    // The last sequence stays, and undoing that refusal adds no second one.
+    // The last sequence stays, and the refusal is no step: the undo after it
+    // brings back the sequence deleted before.
     for (size_t left = count; left > 1; --left) {
         user.onMessage(QMessageBox::Yes);
         QTest::mouseClick(menu->findChild<QPushButton*>("pushButtonRemoveSeq"), Qt::LeftButton);
@@ -157,8 +158,9 @@ TEST_F(WindowEventsTest, ADeletedSequenceComesBackWithUndoAndGoesAgainWithRedo) 
     user.onMessage(QMessageBox::Yes);
     QTest::mouseClick(menu->findChild<QPushButton*>("pushButtonRemoveSeq"), Qt::LeftButton);
     EXPECT_EQ(application->getSequences().size(), 1u) << "the last sequence is not deleted";
+    EXPECT_EQ(stack->count(), 1);
     post(Undo);
-    EXPECT_EQ(application->getSequences().size(), 1u);
+    EXPECT_EQ(application->getSequences().size(), 2u);
 }
 
 TEST_F(WindowEventsTest, ControlTakenOverlaySitsCentredAtAThirdOfTheHeight) {
