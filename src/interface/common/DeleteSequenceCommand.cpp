@@ -61,6 +61,8 @@ void DeleteSequenceCommand::undo() {
         application->setProgrammingCue(restored);
         restoreThumbnail();
         restoreCells(name);
+        // The decks' pictures and the cell menus' sequence lists are read anew.
+        EnginePost::post(DeckThumbnailsReady);
     }
     EnginePost::post(SaveSequence);
     EnginePost::post(new GenericEvent<std::string>(SelectSequence, name));
@@ -81,6 +83,8 @@ void DeleteSequenceCommand::redo() {
         thumbnail = readThumbnail(thumbnailPath);
     }
     EnginePost::post(SequenceDeleted);
+    // The cell menus no longer offer it.
+    EnginePost::post(DeckThumbnailsReady);
 }
 
 void DeleteSequenceCommand::restoreCells(const std::string& name) {
@@ -106,6 +110,4 @@ void DeleteSequenceCommand::restoreThumbnail() {
                           file.errorString().toLocal8Bit().constData());
         return;
     }
-    // The decks' pictures and cell menus are read anew.
-    EnginePost::post(DeckThumbnailsReady);
 }

@@ -223,7 +223,7 @@ TEST_F(SequenceMenuTest, UndoingADeletionGivesBackTheCellsAndTheThumbnail) {
                 EXPECT_EQ(back, application->getDeckCellSequenceMappings().getMappedSequence(bank, cell))
                     << "bank " << bank << " cell " << cell;
             EXPECT_EQ(mapped, savedCells());
-            EXPECT_EQ(c.thumbnail ? 1 : 0, recorder->count(DeckThumbnailsReady));
+            EXPECT_EQ(1, recorder->count(DeckThumbnailsReady)) << "the decks' pictures and cell menus are read anew";
             EXPECT_EQ(c.thumbnail, std::filesystem::exists(thumbnailPath)) << "nothing is written without a thumbnail";
             if (c.thumbnail) {
                 QFile file(QString::fromStdString(thumbnailPath));
