@@ -83,8 +83,6 @@ void DeleteSequenceCommand::redo() {
         thumbnail = readThumbnail(thumbnailPath);
     }
     EnginePost::post(SequenceDeleted);
-    // The cell menus no longer offer it.
-    EnginePost::post(DeckThumbnailsReady);
 }
 
 void DeleteSequenceCommand::restoreCells(const std::string& name) {

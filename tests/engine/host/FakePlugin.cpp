@@ -9,7 +9,7 @@
 //                      would: told a folder in LUMIVANE_TEST_BLOCK_FOLDER, it
 //                      makes the file "blocking" there and waits until a file
 //                      "release" appears there (without the variable it does not wait)
-// On initialisation it writes "init <code>" through the host's log function,
+// On initialisation it writes "init <code>" and its line end through the host's log function,
 // so tests see the order in which the host initialised the providers.
 #include <cstring>
 
@@ -68,7 +68,7 @@ int fakeInit(EffectCommunicator*) {
 #ifdef FAKE_BAD_VERSION
     gTable.head.version = 0x20000;
 #endif
-    plugin_entry::log("init " FAKE_CODE);
+    plugin_entry::log("init " FAKE_CODE "\n");
     return 0;
 #endif
 }

@@ -49,7 +49,7 @@ TEST_F(RegistryTest, ServiceListIsReverseDirectoryOrderAndInitFollowsIt) {
     for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
         bool isA = *it == "a.so";
         expected.push_back(isA ? code("FAKA") : code("FAKB"));
-        expectedInit.push_back(isA ? "init FAKA" : "init FAKB");
+        expectedInit.push_back(isA ? "init FAKA\n" : "init FAKB\n");
     }
     EXPECT_EQ(serviceOrder(*registry), expected);
     EXPECT_EQ(PluginLines::lines(), expectedInit);
@@ -77,7 +77,7 @@ TEST(RegistrySort, PlacesEachProviderAfterThoseItReferences) {
     EXPECT_LT(position(code("FAKZ")), position(code("FAKX")));
     auto& lines = PluginLines::lines();
     auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
-    EXPECT_LT(at("init FAKZ"), at("init FAKX"));
+    EXPECT_LT(at("init FAKZ\n"), at("init FAKX\n"));
     EXPECT_EQ(lines.size(), 3u);
 }
 

@@ -159,6 +159,7 @@ TEST_F(PlayingPageTest, TheMarkedCellOfADeckPlaysTheSequenceItIsGiven) {
         QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, cell->getEditButton()->geometry().center());
         settle();
     };
+    auto holds = [&](const std::string& name) { return waitFor([&] { return cell->getSequenceName() == name; }); };
     auto previewShows = [&](unsigned colour) {
         return waitFor([&] { return !previewB()->getPicture().isNull() && near(centreOf(previewB()->getPicture()), colour); });
     };
@@ -166,24 +167,24 @@ TEST_F(PlayingPageTest, TheMarkedCellOfADeckPlaysTheSequenceItIsGiven) {
     // The press on the pencil of the empty cell marks it (the deck holds nothing),
     // then its menu sets the sequence.
     pencil("Red");
-    ASSERT_TRUE(cell->isSelected());
-    ASSERT_EQ(cell->getSequenceName(), "Red");
+    ASSERT_TRUE(holds("Red"));
+    ASSERT_TRUE(waitFor([&] { return cell->isSelected(); }));
     QTest::mouseClick(ui().pfDeckBPreviewCtrl->getLoopButton(), Qt::LeftButton);
     EXPECT_TRUE(previewShows(kRed)) << "the sequence set into the marked cell plays";
 
     pencil("Clear");
-    ASSERT_TRUE(cell->getSequenceName().empty());
+    ASSERT_TRUE(holds(""));
     EXPECT_TRUE(previewShows(0x000000)) << "the cleared cell leaves the deck black";
     desk->stack.undo();
     settle();
-    ASSERT_EQ(cell->getSequenceName(), "Red");
-    EXPECT_TRUE(cell->isSelected());
+    ASSERT_TRUE(holds("Red"));
+    EXPECT_TRUE(waitFor([&] { return cell->isSelected(); }));
     EXPECT_TRUE(previewShows(kRed)) << "the clear undone gives the deck the sequence back";
 
     // The setting undone and redone goes and comes with the deck.
     desk->stack.undo();
     settle();
-    ASSERT_TRUE(cell->getSequenceName().empty());
+    ASSERT_TRUE(holds(""));
     EXPECT_TRUE(previewShows(0x000000));
     desk->stack.redo();
     settle();
