@@ -186,7 +186,7 @@ TEST_F(VideoTest, EveryLineOfTheMediaPlugInsEndsWithItsLineEnd) {
     T_StaticSingleton<Trace>::Instance().setLogger(logger);
     SetApplicationLogCallback(&LogCallback);
     for (const std::string& path : {world.text, world.garbage, world.file("nowhere.mp4"), world.corruptMp4})
-        video.allocatePlayer(path.c_str());
+        if (void* player = video.allocatePlayer(path.c_str())) video.deletePlayer(player);
     for (const std::string& path : {world.garbage, world.truncatedPng, world.corruptPng, world.file("nowhere.png")})
         if (void* image = world.images->loadImage(path.c_str())) world.images->deleteImage(image);
     SetApplicationLogCallback(nullptr);
