@@ -14,16 +14,6 @@
 #include "model/Application.h"
 #include "model/SequenceCellMappingEvent.h"
 
-Signal* UndoWindow::getSubscribedSignals() {
-    static Signal list[] = {PushUndoCommand};
-    subscribedSignalsCount = 1;
-    return list;
-}
-
-void UndoWindow::receiveEvent(std::shared_ptr<Event> event) {
-    if (auto command = std::dynamic_pointer_cast<CommandEvent>(event)) stack.push(command->getCommand());
-}
-
 void DeckWorld::SetUp() {
     InterfaceWorld::SetUp();
     sequenceFolder = home.path() + "/Sequences/";
@@ -39,7 +29,7 @@ void DeckWorld::SetUp() {
     deckB->setDeckID(DECK_B);
     listen(deckA->getEventListener());
     listen(deckB->getEventListener());
-    window = std::make_shared<UndoWindow>();
+    window = std::make_shared<UndoDesk>();
     listen(window);
     host->show();
     settle();

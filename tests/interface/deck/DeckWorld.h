@@ -10,23 +10,14 @@
 #include <vector>
 
 #include <QColor>
-#include <QUndoStack>
 
 #include "InterfaceWorld.h"
-#include "common/CommandEvent.h"
+#include "UndoDesk.h"
 #include "deck/deckwidget.h"
 
 class DeckController;
 class PerformanceController;
 class PFSequenceWidget;
-
-// Pushes the commands the cells post, as the main window does.
-class UndoWindow : public EventListener {
-public:
-    Signal* getSubscribedSignals() override;
-    void receiveEvent(std::shared_ptr<Event> event) override;
-    QUndoStack stack;
-};
 
 class DeckWorld : public InterfaceWorld {
 protected:
@@ -57,5 +48,5 @@ protected:
     std::shared_ptr<PerformanceController> performance;
     std::shared_ptr<DeckController> controllerA;
     std::shared_ptr<DeckController> controllerB;
-    std::shared_ptr<UndoWindow> window;
+    std::shared_ptr<UndoDesk> window;
 };

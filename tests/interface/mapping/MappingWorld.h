@@ -15,6 +15,7 @@
 
 #include "FakeTrellNet.h"
 #include "InterfaceWorld.h"
+#include "UndoDesk.h"
 #include "common/CommandEvent.h"
 #include "controllers/MappingController.h"
 #include "model/Device.h"
@@ -22,26 +23,6 @@
 #include "model/Zone.h"
 #include "services/TrellNetServiceImpl.h"
 #include "services/ZoneService.h"
-
-// The main window's part in an edit: a pushed command runs its redo at once.
-class UndoStackListener : public EventListener {
-public:
-    Signal* getSubscribedSignals() override {
-        static Signal list[] = {PushUndoCommand, ClearUndoStack};
-        subscribedSignalsCount = 2;
-        return list;
-    }
-    void receiveEvent(std::shared_ptr<Event> event) override {
-        if (event->getSignal() == ClearUndoStack) {
-            stack.clear();
-            ++clears;
-        } else if (auto command = std::dynamic_pointer_cast<CommandEvent>(event)) {
-            stack.push(command->getCommand());
-        }
-    }
-    QUndoStack stack;
-    int clears = 0;
-};
 
 class MappingWorld : public InterfaceWorld {
 protected:
@@ -55,7 +36,7 @@ protected:
         table = FakeTrellNet::table();
         trellNet = std::make_shared<TrellNetServiceImpl>(&table);
         T_StaticSingleton<ServiceManager>::Instance().setTrellNetService(trellNet);
-        undo = std::make_shared<UndoStackListener>();
+        undo = std::make_shared<UndoDesk>();
         listen(undo);
     }
 
@@ -134,7 +115,7 @@ protected:
 
     TrellNetService table{};
     std::shared_ptr<TrellNetServiceImpl> trellNet;
-    std::shared_ptr<UndoStackListener> undo;
+    std::shared_ptr<UndoDesk> undo;
     std::shared_ptr<MappingController> controller;
     std::vector<std::function<void()>> releases;
 };

@@ -20,6 +20,7 @@ public:
     void receiveEvent(std::shared_ptr<Event> event) override {
         if (event->getSignal() == ClearUndoStack) {
             stack.clear();
+            ++clears;
             return;
         }
         auto command = std::dynamic_pointer_cast<CommandEvent>(event);
@@ -30,4 +31,5 @@ public:
     }
     QUndoStack stack;
     int pushed = 0;
+    int clears = 0;
 };
