@@ -129,8 +129,8 @@ void DeckPlaybackController::cellTriggered(int bank, int cell) {
     currentCell = static_cast<int16_t>(cell);
     currentBank = bank;
     Sequence* sequence = mappedSequence(bank, currentCell);
+    holdsCell = true;
     heldBank = bank;
-    heldCell = cell;
     heldSequence = sequence;
     queuePlaybackCommand(std::make_shared<SetPlaybackCommand>(
         this, static_cast<VisualElement*>(sequence),
@@ -141,7 +141,7 @@ void DeckPlaybackController::cellTriggered(int bank, int cell) {
 }
 
 void DeckPlaybackController::forgetHeldCell() {
-    heldCell = -1;
+    holdsCell = false;
     heldSequence = nullptr;
 }
 
@@ -154,8 +154,8 @@ void DeckPlaybackController::cellReleased() {
 void DeckPlaybackController::cellMappingsChanged() {
     // The triggered cell was given another sequence, or none: the deck takes
     // what the cell holds now, as a press on it would.
-    if (heldCell < 0 || mappedSequence(heldBank, heldCell) == heldSequence) return;
-    cellTriggered(heldBank, heldCell);
+    if (!holdsCell || currentCell < 0 || mappedSequence(heldBank, currentCell) == heldSequence) return;
+    cellTriggered(heldBank, currentCell);
 }
 
 void DeckPlaybackController::previewPlayCommand(int s) {

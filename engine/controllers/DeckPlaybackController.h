@@ -60,9 +60,9 @@ private:
     int16_t currentCell = -1;
     // The bank the deck shows: its cells' lights come from it.
     int currentBank = 0;
-    // The triggered cell the deck holds (-1 after a release) and the sequence
-    // it was given for it.
+    // Whether the deck holds its current cell (not after a release or a stop),
+    // the bank it was triggered in and the sequence it was given for it.
+    bool holdsCell = false;
     int heldBank = 0;
-    int heldCell = -1;
     const Sequence* heldSequence = nullptr;
 };

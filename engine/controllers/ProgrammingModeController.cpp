@@ -16,6 +16,7 @@
 #include "model/Message.h"
 #include "model/PatternFile.h"
 #include "model/Sequence.h"
+#include "model/SequenceFiles.h"
 #include "model/SizeVisualElementsEvent.h"
 #include "model/VisualPositionElement.h"
 #include "model/VisualSourceEvent.h"
@@ -44,7 +45,6 @@ Signal subscribedSignals[] = {
     SetCueMixingSettings,  SetCueEffectSettings,   SetCueLayerOccupied,      SetCueColor,
     MenuCopy,              MenuPaste,              ReplaceCues};
 
-const char* const kSequenceExtension = ".sxml";
 
 ServiceManager& services() { return T_StaticSingleton<ServiceManager>::Instance(); }
 void post(Event* event) { T_StaticSingleton<EventBus>::Instance().postEvent(event); }
@@ -68,7 +68,7 @@ bool acceptedSequenceName(const std::string& name) {
         postMessage(MESSAGE_SEQUENCE_NAME_EXISTS);
         return false;
     }
-    if (!FileNameGuard::isNameAllowed(name, kSequenceExtension)) {
+    if (!FileNameGuard::isNameAllowed(name, kSequenceFileExtension)) {
         postMessage(MESSAGE_FILE_NAME_NOT_ALLOWED);
         return false;
     }
@@ -686,7 +686,7 @@ void ProgrammingModeController::ActiveState::setCueVisualSettings(CueSettingsEve
         // Admitted above with the flag: refused alone, a resize would leave a
         // full-layer cue that does not fill its layer, or an undone fill that
         // keeps the fill's cells.
-        const SizeI* place = full ? nullptr : placeToRestore(*cue);
+        const SizeI* place = placeToRestore(*cue);
         if (full && !wasFull && (cue->getStartCell() != 0 || cue->getDurationInCells() != length)) {
             event->getPlacesBeforeFill()[id] = SizeI(cue->getStartCell(), cue->getDurationInCells());
             resizeAdmitted(id, SizeI(0, length));

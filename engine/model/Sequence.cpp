@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Trace.h"
+#include "model/SequenceFiles.h"
 #include "model/VisualVisitor.h"
 
 Sequence::Sequence() : updated(false) {}
@@ -118,5 +119,5 @@ void Sequence::acceptVisit(VisualVisitor* visitor) {
 }
 
 std::string Sequence::getSequenceThumbnail() const {
-    return sequencePath + name + ".tmb";
+    return sequencePath + name + kThumbnailFileExtension;
 }

@@ -18,6 +18,7 @@
 #include "model/DeviceLockScope.h"
 #include "model/KeyMappingTemplate.h"
 #include "model/Sequence.h"
+#include "model/SequenceFiles.h"
 #include "NotebridgeServices.h"
 #include "core/FileNameGuard.h"
 #include "persistence/ProjectPersister.h"
@@ -30,8 +31,6 @@ namespace {
 const char* const kSettingsFile = "Settings.xml";
 const char* const kDeviceFile = "localSettings.xml";
 const char* const kSequencesFolder = "Sequences/";
-const char* const kSequenceExtension = ".sxml";
-const char* const kThumbnailExtension = ".tmb";
 const char* const kSequenceRoot = "Sequence";
 const int kDefaultFPS = 40;
 
@@ -106,7 +105,7 @@ void PersistanceServiceImpl::persistSequence() {
     sequence->setUpdated(true);
     std::string folder = createAndGetCurrentSequenceFolder();
     if (folder.empty()) return;
-    std::string path = FileNameGuard::pathInFolder(folder, sequence->getName(), kSequenceExtension, "Sequence");
+    std::string path = FileNameGuard::pathInFolder(folder, sequence->getName(), kSequenceFileExtension, "Sequence");
     if (path.empty()) return;
     // Each name is one file: writing a sequence whose name another one has
     // would replace the other's file.
@@ -117,7 +116,7 @@ void PersistanceServiceImpl::persistSequence() {
             return;
         }
     }
-    if (SequencePersister(path, sequence->getName() + kSequenceExtension).persistSequence(sequence))
+    if (SequencePersister(path, sequence->getName() + kSequenceFileExtension).persistSequence(sequence))
         application->getUnreadableSequences().written(sequence);
 }
 
@@ -127,14 +126,16 @@ bool PersistanceServiceImpl::renameSequenceFiles(const std::string& oldName) {
     const std::string& name = sequence->getName();
     std::string folder = createAndGetCurrentSequenceFolder();
     std::string newPath =
-        folder.empty() ? std::string() : FileNameGuard::pathInFolder(folder, name, kSequenceExtension, "Sequence");
+        folder.empty() ? std::string()
+                       : FileNameGuard::pathInFolder(folder, name, kSequenceFileExtension, "Sequence");
     std::string oldPath =
-        folder.empty() ? std::string() : FileNameGuard::pathInFolder(folder, oldName, kSequenceExtension, "Sequence");
+        folder.empty() ? std::string()
+                       : FileNameGuard::pathInFolder(folder, oldName, kSequenceFileExtension, "Sequence");
     if (newPath.empty() || newPath == oldPath) return false;
     sequence->setUpdated(true);
     // The old file is the only copy of the user's work until the new one is
     // known to be on the disk whole.
-    if (!SequencePersister(newPath, name + kSequenceExtension).persistSequence(sequence) ||
+    if (!SequencePersister(newPath, name + kSequenceFileExtension).persistSequence(sequence) ||
         !readableXmlFile(newPath, kSequenceRoot, kMaxSequenceFileSize)) {
         trace().UserError("Sequence '%s' is not renamed to '%s': '%s' could not be written", oldName.c_str(),
                           name.c_str(), newPath.c_str());
@@ -143,8 +144,8 @@ bool PersistanceServiceImpl::renameSequenceFiles(const std::string& oldName) {
     application->getUnreadableSequences().written(sequence);
     // An old name that cannot name a file of the folder has no files to move.
     if (oldPath.empty()) return true;
-    std::string oldThumbnail = folder + oldName + kThumbnailExtension;
-    std::string newThumbnail = folder + name + kThumbnailExtension;
+    std::string oldThumbnail = folder + oldName + kThumbnailFileExtension;
+    std::string newThumbnail = folder + name + kThumbnailFileExtension;
     if (std::rename(oldThumbnail.c_str(), newThumbnail.c_str()) != 0 && errno != ENOENT)
         trace().UserError("Could not rename %s to %s: %s", oldThumbnail.c_str(), newThumbnail.c_str(),
                           std::strerror(errno));
@@ -155,13 +156,13 @@ bool PersistanceServiceImpl::renameSequenceFiles(const std::string& oldName) {
 
 void PersistanceServiceImpl::saveSequenceThumbnail(Sequence* sequence) {
     if (!sequence || PendingClose::writesHeld()) return;
-    SequencePersister(sequence->getSequencePath() + sequence->getName() + kSequenceExtension,
-                      sequence->getName() + kSequenceExtension)
+    SequencePersister(sequence->getSequencePath() + sequence->getName() + kSequenceFileExtension,
+                      sequence->getName() + kSequenceFileExtension)
         .saveSequenceThumbnail(sequence);
 }
 
 Sequence* PersistanceServiceImpl::loadSequence(const std::string& folder, const std::string& fileName) {
-    std::string extension(kSequenceExtension);
+    std::string extension(kSequenceFileExtension);
     std::string name = StringTools::hasEnding(fileName, extension)
                            ? fileName.substr(0, fileName.size() - extension.size())
                            : std::string();

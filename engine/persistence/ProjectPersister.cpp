@@ -26,6 +26,7 @@
 #include "model/DeckCellControlMappings.h"
 #include "model/IDGenerator.h"
 #include "model/KeyMappingTemplate.h"
+#include "model/SequenceFiles.h"
 #include "core/FileNameGuard.h"
 #include "persistence/SequencePersister.h"
 #include "persistence/TrellNetMapping.h"
@@ -563,7 +564,7 @@ void ProjectPersister::loadZones(TiXmlElement* root) {
 
 void ProjectPersister::loadSequences() {
     if (sequencesFolder.empty() || sequencesFolder.size() >= 4096) return;
-    const std::string extension = ".sxml";
+    const std::string extension = kSequenceFileExtension;
     // The names already held, kept as files are read, so that each file's
     // check does not walk every sequence loaded before it.
     std::unordered_set<std::string> loaded;

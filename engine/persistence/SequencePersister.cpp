@@ -16,6 +16,7 @@
 #include "model/Layer.h"
 #include "model/PatternFile.h"
 #include "model/Sequence.h"
+#include "model/SequenceFiles.h"
 #include "model/SystemVideoFile.h"
 #include "model/VisualPositionElement.h"
 #include "model/Zone.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-const char* const kExtension = ".sxml";
-const char* const kThumbnailExtension = ".tmb";
 const int kThumbnailWidth = 256;
 const int kThumbnailHeight = 192;
 const int kThumbnailFPS = 40;
@@ -381,7 +380,7 @@ Sequence* SequencePersister::loadSequence() {
         trace().UserError("Sequence file '%s' was not loaded", filePath.c_str());
         return nullptr;
     }
-    std::string extension(kExtension);
+    std::string extension(kSequenceFileExtension);
     if (fileName.size() <= extension.size() || filePath.size() < fileName.size() ||
         filePath.compare(filePath.size() - fileName.size(), fileName.size(), fileName) != 0) {
         trace().UserError("Sequence file '%s' was not loaded", filePath.c_str());
@@ -641,8 +640,8 @@ void SequencePersister::saveSequenceThumbnail(Sequence* sequence) {
     }
     std::string folder = sequence->getSequencePath();
     std::string path = folder.empty() ? std::string()
-                                      : FileNameGuard::pathInFolder(folder, sequence->getName(), kThumbnailExtension,
-                                                                    "Thumbnail");
+                                      : FileNameGuard::pathInFolder(folder, sequence->getName(),
+                                                                    kThumbnailFileExtension, "Thumbnail");
     if (path.empty()) return;
 
     CRect canvas{0, 0, 100, 100};
@@ -656,7 +655,7 @@ void SequencePersister::saveSequenceThumbnail(Sequence* sequence) {
         // The image service writes where it is told; a hidden name in the same
         // folder, renamed over the old picture once complete, keeps a reader from
         // ever seeing half a thumbnail.
-        std::string temporary = folder + ".tmp-" + sequence->getName() + kThumbnailExtension;
+        std::string temporary = folder + ".tmp-" + sequence->getName() + kThumbnailFileExtension;
         unlink(temporary.c_str());
         imageService->saveBmp(picture, temporary.c_str());
         struct stat status;

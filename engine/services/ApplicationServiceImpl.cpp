@@ -10,15 +10,9 @@
 #include "core/Trace.h"
 #include "model/Application.h"
 #include "model/Message.h"
+#include "model/SequenceFiles.h"
 #include "services/PersistanceService.h"
 #include "services/DeckServiceImpl.h"
-
-namespace {
-
-const char* const kSequenceExtension = ".sxml";
-const char* const kThumbnailExtension = ".tmb";
-
-}  // namespace
 
 ApplicationServiceImpl::ApplicationServiceImpl(const std::shared_ptr<Application>& application)
     : ApplicationService(application) {}
@@ -74,7 +68,7 @@ std::string ApplicationServiceImpl::filePathOf(const Sequence& sequence, const c
 
 std::string ApplicationServiceImpl::getActiveSequenceThumbnailPath() {
     Sequence* sequence = application->getProgrammingCue();
-    return sequence ? filePathOf(*sequence, kThumbnailExtension) : std::string();
+    return sequence ? filePathOf(*sequence, kThumbnailFileExtension) : std::string();
 }
 
 void ApplicationServiceImpl::removeActiveSequence() {
@@ -82,7 +76,8 @@ void ApplicationServiceImpl::removeActiveSequence() {
     Sequence* sequence = application->getProgrammingCue();
     deckService()->removeDeckBankCellMappingsForSequence(sequence);
     // Named before the sequence goes.
-    const std::string files[] = {filePathOf(*sequence, kSequenceExtension), filePathOf(*sequence, kThumbnailExtension)};
+    const std::string files[] = {filePathOf(*sequence, kSequenceFileExtension),
+                                 filePathOf(*sequence, kThumbnailFileExtension)};
     if (!application->deleteActiveSequence()) {
         return;
     }

@@ -23,6 +23,7 @@
 #include "model/Message.h"
 #include "model/PatternFile.h"
 #include "model/Sequence.h"
+#include "model/SequenceFiles.h"
 #include "model/SystemVideoFile.h"
 #include "model/VisualPositionElement.h"
 #include "model/Zone.h"
@@ -43,7 +44,6 @@ const long kMatrixWidth = 100;
 const long kMatrixHeight = 7;
 const int kStillCells = 32;
 const int kEndlessPatternCells = 32;
-const char* const kSequenceExtension = ".sxml";
 const char* const kProductName = "Lumivane";
 
 ServiceManager& services() { return T_StaticSingleton<ServiceManager>::Instance(); }
@@ -401,7 +401,7 @@ void SequenceServiceImpl::updateBusyCellsMatrixRemove(VisualPositionElement* ele
 // ---------------------------------------------------------------- sequences
 
 bool SequenceServiceImpl::isNewSequenceNameAccepted(const std::string& name, const Sequence* renamed) {
-    if (!FileNameGuard::isNameAllowed(name, kSequenceExtension)) {
+    if (!FileNameGuard::isNameAllowed(name, kSequenceFileExtension)) {
         T_StaticSingleton<Trace>::Instance().UserError("Sequence name '%s' is not allowed", name.c_str());
         postMessage(MESSAGE_FILE_NAME_NOT_ALLOWED);
         return false;
@@ -432,7 +432,7 @@ std::vector<std::string> SequenceServiceImpl::sequenceFileNames() {
     if (!persistence || !files) return names;
     std::string folder = persistence->createAndGetCurrentSequenceFolder();
     if (folder.empty()) return names;
-    const std::string extension(kSequenceExtension);
+    const std::string extension(kSequenceFileExtension);
     for (const std::string& file : files->getFilesInFolder(folder, extension))
         if (file.size() > extension.size()) names.push_back(file.substr(0, file.size() - extension.size()));
     return names;
@@ -554,7 +554,8 @@ bool SequenceServiceImpl::renameCurrentSequence(const std::string& name) {
     std::string folder = persistence->createAndGetCurrentSequenceFolder();
     // The old name came from a file: it is checked before it names a file.
     std::string oldPath =
-        folder.empty() ? std::string() : FileNameGuard::pathInFolder(folder, oldName, kSequenceExtension, "Sequence");
+        folder.empty() ? std::string()
+                       : FileNameGuard::pathInFolder(folder, oldName, kSequenceFileExtension, "Sequence");
     const bool oldFileThere = !oldPath.empty() && access(oldPath.c_str(), F_OK) == 0;
     sequence->setName(name);
     if (!persistence->renameSequenceFiles(oldName)) {

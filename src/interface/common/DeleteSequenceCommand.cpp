@@ -106,6 +106,5 @@ void DeleteSequenceCommand::restoreThumbnail() {
     if (!file.open(QIODevice::WriteOnly) || file.write(*thumbnail) != thumbnail->size() || !file.commit()) {
         trace().UserError("Thumbnail %s could not be written back: %s", thumbnailPath.c_str(),
                           file.errorString().toLocal8Bit().constData());
-        return;
     }
 }

@@ -12,6 +12,7 @@
 #include "core/ServiceManager.h"
 #include "model/Application.h"
 #include "model/Sequence.h"
+#include "model/SequenceFiles.h"
 #include "model/VisualDimension.h"
 #include "sequence/SequenceGridSize.h"
 #include "sequence/SequenceMenuEventListener.h"
@@ -149,7 +150,8 @@ void SequenceMenu::showSequenceNames(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         const QString text = QString::fromStdString(name);
         const bool fileName = !folder.empty() && name.find('/') == std::string::npos;
-        ui->cueCombo->addItem(fileName ? thumbnail(QString::fromStdString(folder + name + ".tmb")) : QIcon(), text);
+        const QString picture = QString::fromStdString(folder + name + kThumbnailFileExtension);
+        ui->cueCombo->addItem(fileName ? thumbnail(picture) : QIcon(), text);
     }
     ui->cueCombo->blockSignals(blocked);
 }

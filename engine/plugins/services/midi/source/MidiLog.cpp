@@ -1,11 +1,11 @@
 #include "MidiLog.h"
 
-#include "PluginEntry.h"
-
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
+
+#include "PluginEntry.h"
 
 namespace {
 
