@@ -171,6 +171,10 @@ void LoggerServiceImpl::pluginLogger(const char* text) {
     std::snprintf(line, sizeof line, "PLUGIN %s> %s", time, text);
     FILE* out = console ? console : stdout;
     std::fputs(line, out);
+    // The host hands a missing line end over as a call of its own, which is
+    // blank and so dropped above: the console line is ended here. A line cut
+    // at the buffer's end has lost its end too.
+    if (line[std::strlen(line) - 1] != '\n') std::fputc('\n', out);
     std::fflush(out);
     toPluginFile(line);
 }

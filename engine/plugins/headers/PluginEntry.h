@@ -10,7 +10,6 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "com.h"
 #include "services.h"
@@ -53,27 +52,10 @@ inline void* hostFunction(int index) {
     return com->hostData->getFunction(index);
 }
 
-// Hands one text to the host's plug-in log through its console function. The
-// host writes a text as it comes, so each text ends with its own line end: one
-// is added to a text without it, which would otherwise run into the next line.
-inline void dumpLine(DumpMessageToConsoleFunc fn, const char* text) {
-    if (!fn || !text || !*text) return;
-    size_t length = std::strlen(text);
-    if (text[length - 1] == '\n') {
-        fn(text);
-        return;
-    }
-    char line[1026];
-    if (length > sizeof line - 2) length = sizeof line - 2;
-    std::memcpy(line, text, length);
-    line[length] = '\n';
-    line[length + 1] = '\0';
-    fn(line);
-}
-
 // One line into the host's plug-in log.
 inline void log(const char* text) {
-    dumpLine(reinterpret_cast<DumpMessageToConsoleFunc>(hostFunction(ComFuncDumpMessageToConsole)), text);
+    auto fn = reinterpret_cast<DumpMessageToConsoleFunc>(hostFunction(ComFuncDumpMessageToConsole));
+    if (fn && text) fn(text);
 }
 
 // A printf-style line for the plug-in log; longer lines are cut at 1 KiB.

@@ -15,6 +15,8 @@
 
 #include "FileContents.h"
 #include "TempHome.h"
+#include "com.h"
+#include "core/HostFunctions.h"
 #include "core/LoggerServiceImpl.h"
 #include "core/OpenFiles.h"
 #include "core/Trace.h"
@@ -108,6 +110,37 @@ TEST_F(LoggingTest, OverLongTextsAreCutSafely) {
     std::string log = readFile(folder + "log.txt");
     EXPECT_EQ(log.size(), std::string("Lumivane INF 2025-01-02 10:11:12>  ").size() + 4095 + 2);
     EXPECT_EQ(readFile(folder + "plugin_log.txt").size(), 2047u + 2);
+}
+
+// A plug-in text reaches the logger through host function 18, which hands a
+// missing line end over as a call of its own; the console still shows one
+// line with its end, the file one line per message.
+TEST_F(LoggingTest, PluginTextsThroughTheHostAreOneLineEach) {
+    const std::string prefix = "PLUGIN 2025-01-02 10:11:12> ";
+    const std::string cut = prefix + std::string(2047 - prefix.size(), 'm');
+    struct Case {
+        std::string text;
+        std::string console;
+        std::string file;
+    } cases[] = {
+        {"Init Feedback for APC MINI", prefix + "Init Feedback for APC MINI\n", prefix + "Init Feedback for APC MINI \n"},
+        {"Loading MIDI feedback for pads.xml\n", prefix + "Loading MIDI feedback for pads.xml\n",
+         prefix + "Loading MIDI feedback for pads.xml\n \n"},
+        {std::string(3000, 'm'), cut + "\n", cut + " \n"},
+    };
+    auto dump = reinterpret_cast<DumpMessageToConsoleFunc>(GetZandrelFunction(ComFuncDumpMessageToConsole));
+    ASSERT_NE(dump, nullptr);
+    SetApplicationLogCallback(&LogCallback);
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder + "plugin_log.txt");
+        std::fflush(console);
+        ASSERT_EQ(ftruncate(fileno(console), 0), 0);
+        std::rewind(console);
+        dump(c.text.c_str());
+        EXPECT_EQ(consoleText(), c.console) << c.text.substr(0, 40);
+        EXPECT_EQ(readFile(folder + "plugin_log.txt"), c.file) << c.text.substr(0, 40);
+    }
+    SetApplicationLogCallback(nullptr);
 }
 
 TEST_F(LoggingTest, DeletedLogFolderIsMadeAgain) {

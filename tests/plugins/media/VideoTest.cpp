@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FFmpegServices.h"
 #include "MediaWorld.h"
-#include "RecordingLogger.h"
+#include "TempHome.h"
 #include "core/HostFunctions.h"
+#include "core/LoggerServiceImpl.h"
 #include "core/Trace.h"
 #include "services.h"
 
@@ -179,10 +182,14 @@ TEST_F(VideoTest, FilesThatAreNotVideosGiveNoPlayer) {
     EXPECT_EQ(video.allocatePlayer(nullptr), nullptr);
 }
 
-// The host writes each plug-in text as it comes: one without its line end
-// would run into the next line on the console.
-TEST_F(VideoTest, EveryLineOfTheMediaPlugInsEndsWithItsLineEnd) {
-    auto logger = std::make_shared<RecordingLogger>();
+// The media plug-ins' texts, some without a line end, each stand on a line of
+// their own on the console: the host ends what the plug-in leaves open.
+TEST_F(VideoTest, EveryTextOfTheMediaPlugInsIsALineOfItsOwnOnTheConsole) {
+    TempHome home;
+    auto logger = std::make_shared<LoggerServiceImpl>(home.path() + "/logs/");
+    FILE* console = std::tmpfile();
+    ASSERT_NE(console, nullptr);
+    logger->setConsole(console);
     T_StaticSingleton<Trace>::Instance().setLogger(logger);
     SetApplicationLogCallback(&LogCallback);
     for (const std::string& path : {world.text, world.garbage, world.file("nowhere.mp4"), world.corruptMp4})
@@ -191,8 +198,15 @@ TEST_F(VideoTest, EveryLineOfTheMediaPlugInsEndsWithItsLineEnd) {
         if (void* image = world.images->loadImage(path.c_str())) world.images->deleteImage(image);
     SetApplicationLogCallback(nullptr);
     T_StaticSingleton<Trace>::Instance().setLogger(nullptr);
-    EXPECT_TRUE(logger->contains("FFMP: cannot open")) << logger->all();
-    for (const std::string& line : logger->pluginLines()) EXPECT_EQ(line.back(), '\n') << "[" << line << "]";
+    std::rewind(console);
+    std::string text;
+    for (int c; (c = std::fgetc(console)) != EOF;) text += static_cast<char>(c);
+    std::fclose(console);
+    EXPECT_NE(text.find("FFMP: cannot open"), std::string::npos) << text;
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << text;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("PLUGIN ", 0), 0u) << "[" << line << "]";
 }
 
 TEST_F(VideoTest, TruncatedOrDamagedVideosNeverCrash) {

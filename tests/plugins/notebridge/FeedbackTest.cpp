@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -67,8 +68,10 @@ TEST_F(FeedbackTest, AFileGreetsItsControllerAndLightsItsPads) {
                        "PlayStateUndefined content ContentOccupied content_type ContentTypeUndefined"))
         << logger->all();
     EXPECT_TRUE(logged("Init Feedback for APC MINI")) << logger->all();
-    // The host writes each text as it comes: one without its line end would run into the next.
-    for (const std::string& line : logger->pluginLines()) EXPECT_EQ(line.back(), '\n') << "[" << line << "]";
+    // The plug-in hands its texts over as it words them; the host ends one that lacks a line end.
+    const std::vector<std::string> texts = logger->pluginLines();
+    for (const std::string& text : {std::string("Init Feedback for APC MINI"), "Loading MIDI feedback for " + folder + "apc.xml\n"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << "[" << text << "]\n" << logger->all();
 
     // The program's feedback reaches the plug-in through the events service.
     events->UpdateCellState(StateOn, PlayStateRun, ContentOccupied, ContentTypeUndefined, noteEvent(36));

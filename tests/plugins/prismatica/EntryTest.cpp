@@ -115,3 +115,31 @@ TEST(PrismaticaEntry, NullHandlesAreAccepted) {
     EXPECT_EQ(fx().RenderEffect(nullptr, p, nullptr, 100), 0);
     fx().EndEffect(nullptr);
 }
+
+// The host ends a console text that lacks a line end; the plug-in hands its
+// texts over exactly as it words them, a long one cut to 1,023 characters.
+TEST(PrismaticaEntry, ConsoleTextsReachTheHostAsWorded) {
+    DirectPrismatica plugin("prismatica-entry-console.so");
+    ASSERT_EQ(plugin.send(ComInitService), 0);
+    DirectPrismatica::blitterTable = PrismaticaWorld::get().blitter;
+    EffectsService* table = plugin.table();
+    ASSERT_NE(table, nullptr);
+    const std::string longName(2000, 'n');
+    const std::string longLine = ("!! -> No Default values for effect " + longName).substr(0, 1023);
+    struct Case {
+        std::string name;
+        std::string text;
+    } cases[] = {
+        {"RGBControl", "Default values for effect RGBControl : 255 : 255 : 255 : 255 "},
+        {"Stroboscope", "Default values for effect Stroboscope : 052 : 000 : 255 : 255 "},
+        {"AsciiArt1", "!! -> No Default values for effect AsciiArt1"},
+        {longName, longLine},
+    };
+    for (const Case& c : cases) {
+        DirectPrismatica::lines.clear();
+        EffectParameters p = params();
+        table->GetDefaultParameters(c.name.c_str(), p);
+        ASSERT_EQ(DirectPrismatica::lines.size(), 1u) << c.name.substr(0, 40);
+        EXPECT_EQ(DirectPrismatica::lines[0], c.text) << c.name.substr(0, 40);
+    }
+}

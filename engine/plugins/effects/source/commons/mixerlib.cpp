@@ -9,7 +9,6 @@
 #include "Pixels.h"
 #include "RenderInterface.h"
 #include "EffectCatalogue.h"
-#include "PluginEntry.h"
 
 CEffectBase gEffectCom{};
 
@@ -230,8 +229,8 @@ void Lib_Log(const char* format, ...) {
     if (line[0] == '\0') return;
     EffectCommunicator* com = gEffectsServices.head.communicator;
     if (!com || !com->hostData || !com->hostData->getFunction) return;
-    plugin_entry::dumpLine(
-        reinterpret_cast<DumpMessageToConsoleFunc>(com->hostData->getFunction(ComFuncDumpMessageToConsole)), line);
+    auto dump = reinterpret_cast<DumpMessageToConsoleFunc>(com->hostData->getFunction(ComFuncDumpMessageToConsole));
+    if (dump) dump(line);
 }
 
 namespace {

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "PluginEntry.h"
-
 namespace {
 
 constexpr size_t kLimitedLineBytes = 255;
@@ -19,7 +17,7 @@ void write(EffectCommunicator* communicator, size_t limit, const char* format, v
     if (!dump) return;
     std::vector<char> line(limit + 1, '\0');
     std::vsnprintf(line.data(), line.size(), format, arguments);
-    plugin_entry::dumpLine(dump, line.data());
+    dump(line.data());
 }
 
 }  // namespace
