@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -203,6 +205,22 @@ TEST_F(AudioInputPluginTest, BrokenWaveFilesAreRefusedWithALogLine) {
     EXPECT_TRUE(cut) << "a file cut short plays what it holds";
     table->Close(cut);
     EXPECT_EQ(table->SetWaveSource(std::string(static_cast<size_t>(kAudioInputMaxPathBytes) + 1, 'a').c_str()), -1);
+}
+
+// A path that names no regular file is refused for what it is, at once: a
+// pipe with no writer would otherwise hold the caller.
+TEST_F(AudioInputPluginTest, APathThatIsNotARegularFileIsRefusedAsSuch) {
+    const std::string folder = home.path() + "/songs.wav";
+    const std::string pipe = home.path() + "/pipe.wav";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {folder, pipe, std::string("/dev/null")}) {
+        PluginLines::lines().clear();
+        table->SetWaveSource(path.c_str());
+        EXPECT_EQ(table->Open(), nullptr) << path;
+        EXPECT_EQ(linesWith("wave source '" + path + "' is not a regular file; no audio input"), 1) << path;
+        EXPECT_EQ(linesWith("too large"), 0) << path;
+    }
 }
 
 TEST_F(AudioInputPluginTest, HandlesAreChecked) {

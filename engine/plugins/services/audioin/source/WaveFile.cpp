@@ -1,5 +1,9 @@
 #include "WaveFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -24,8 +28,22 @@ struct FileCloser {
 }  // namespace
 
 bool WaveFile::load(const std::string& path, std::string& why) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    // Opened without waiting, so that a pipe named as the file never blocks
+    // the caller; only a regular file is read.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        why = "cannot be opened";
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        why = "is not a regular file";
+        return false;
+    }
+    std::unique_ptr<FILE, FileCloser> file(::fdopen(descriptor, "rb"));
     if (!file) {
+        ::close(descriptor);
         why = "cannot be opened";
         return false;
     }
