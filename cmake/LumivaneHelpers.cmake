@@ -84,3 +84,16 @@ function(lumivane_add_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
+
+# Has the targets wait for the program's tree as it runs from build/bin: the
+# program, its plug-ins and what it ships.
+function(lumivane_needs_program_tree)
+  foreach(part Lumivane lumivane_content trellscript_patterns Trell-Net rastrix trellscript prismatica pulsewatch
+          notebridge ffmpeg image events artnet audioin)
+    if(TARGET ${part})
+      foreach(target ${ARGN})
+        add_dependencies(${target} ${part})
+      endforeach()
+    endif()
+  endforeach()
+endfunction()

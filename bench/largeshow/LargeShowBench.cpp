@@ -35,7 +35,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -46,6 +45,7 @@
 #include <QWidget>
 
 #include "LargeShow.h"
+#include "ProgramProcess.h"
 #include "TempHome.h"
 #include "common/ProgramStartup.h"
 #include "common/TerminationSignalWatcher.h"
@@ -85,14 +85,6 @@ struct Figures {
 };
 
 double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
-
-double residentMB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    return -1;
-}
 
 double cpuSeconds() {
     rusage usage{};
@@ -220,14 +212,7 @@ struct Case {
     }
     {
         TempHome home;
-        const std::string screen = home.path() + "/screen.json";
-        std::ofstream(screen) << "{ \"screens\": [ { \"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": 1920, "
-                                 "\"height\": 1080, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n";
-        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen).c_str(), 1);
-        const std::string runtime = home.path() + "/runtime";
-        fs::create_directories(runtime);
-        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ProgramProcess::useOffscreenScreen(home.path());
         LargeShowSize size = LargeShowSize::scaled(scale);
         if (what.patternShare > 0) {
             // Little beside the active sequence: one node, zone and sequence.
@@ -263,7 +248,7 @@ struct Case {
                     const auto framed = Clock::time_point(Clock::duration(watch->framed.load()));
                     figures.openSeconds = seconds(std::max(shown, framed) - started);
                     QTest::qWait(kSettleMs);
-                    figures.rssOpenMB = residentMB();
+                    figures.rssOpenMB = ProgramProcess::residentMB();
                     const double cpu = cpuSeconds();
                     const auto idleFrom = Clock::now();
                     QTest::qWait(kIdleMs);
@@ -271,7 +256,7 @@ struct Case {
                     if (scale > 0 || what.patternShare > 0) {
                         playEverything(window, *watch, lastCell, figures);
                         QTest::qWait(kSettleMs);
-                        figures.rssPlayedMB = residentMB();
+                        figures.rssPlayedMB = ProgramProcess::residentMB();
                     }
                 }
                 window.close();

@@ -326,11 +326,12 @@ std::string write(const std::string& home, const LargeShowSize& size, const Larg
                                0, media, size),
                   error);
     const int third = size.visualsPerSequence / 3;
+    const std::vector<Kind> kinds = size.patternSequences
+                                        ? interleaved(0, 0, size.visualsPerSequence)
+                                        : interleaved(size.visualsPerSequence - 2 * third, third, third);
     for (int n = 0; written && n < size.sequences; ++n)
         written = writeText(sequences / (sequenceName(n) + ".sxml"),
-                            sequenceText(interleaved(size.visualsPerSequence - 2 * third, third, third),
-                                         kSequenceLayers, n, media, size),
-                            error);
+                            sequenceText(kinds, kSequenceLayers, n, media, size), error);
     return error;
 }
 

@@ -21,6 +21,8 @@ struct LargeShowSize {
     int patternVisuals = 1000;
     int videoFiles = 20;
     int imageFiles = 20;
+    // The sequences beside the active one hold pattern visuals only.
+    bool patternSequences = false;
 
     // The full show with every count multiplied by the factor (a quarter: 0.25),
     // each at least one.
