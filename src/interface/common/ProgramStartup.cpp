@@ -29,6 +29,7 @@
 #include "controllers/LoadApplicationGeometryEvent.h"
 #include "core/EventBus.h"
 #include "core/LoggerServiceImpl.h"
+#include "core/MemoryArenas.h"
 #include "core/PendingClose.h"
 #include "core/ServiceManager.h"
 #include "core/Trace.h"
@@ -197,6 +198,8 @@ void postApplicationGeometryRequest(QWidget* window) {
 
 int runProgram(int argc, char* argv[], const char* revision, const char* buildDate,
                const std::function<void(QWidget& window)>& whenRunning) {
+    // Before the program starts its threads, each of which would take an arena.
+    MemoryArenas::bound();
     // From here until the open below has run whole, a close saves nothing.
     PendingClose::openingBegins();
     registerResources();
