@@ -10,9 +10,18 @@
 //   a pause and a play of one deck;
 //   a switch to the programming mode and back, each waiting for the output
 //   of the mode it enters.
+// Qt's thread pool lets its idle threads go after 300 ms rather than 30 s, so
+// that they come and go with each cycle as they do at a show's pace.
 // Reported:
 //   rss_c10_MB, rss_c400_MB, rss_c500_MB   resident memory after those cycles
 //   growth_400_500_MB, growth_10_500_MB    the differences
+//   in_use_c10_MB, in_use_c400_MB, in_use_c500_MB
+//                                          what the heap has handed out and
+//                                          not been given back then: growth
+//                                          here is memory the program keeps,
+//                                          growth of the resident memory alone
+//                                          is the heap keeping what was freed
+//   arenas_c500                            the heap's arenas at the end
 //   threads_c10, threads_c500              threads of the process then
 //   mean_gap_ms, longest_gap_ms            between two output frames (the
 //                                          LED output of the mode being played;
@@ -31,6 +40,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +54,7 @@
 #include <string>
 
 #include <QTest>
+#include <QThreadPool>
 #include <QWidget>
 
 #include "LargeShow.h"
@@ -57,6 +68,7 @@
 #include "core/EventBus.h"
 #include "core/EventListener.h"
 #include "core/FileSystemServiceImpl.h"
+#include "core/MemoryArenas.h"
 #include "model/DeckCellEvent.h"
 
 using Clock = std::chrono::steady_clock;
@@ -79,11 +91,18 @@ const int kOpenLimitMs = 300000;
 const int kModeLimitMs = 20000;
 const int kSettleMs = 3000;
 const double kLongGapMs = 50;
+// A show plays such a cycle in about half a minute, and Qt's pool lets a
+// thread go after 30 s idle: its threads come and go with every cycle. The
+// benchmark plays a cycle in under two seconds, so its pool lets them go
+// after 300 ms.
+const int kPoolIdleMs = 300;
 const int kModeProgramming = 1;
 const int kModePerformance = 2;
 
 struct Figures {
     double rss[3] = {-1, -1, -1};  // after the first measured, the middle and the last cycle
+    double inUse[3] = {-1, -1, -1};
+    int arenas = -1;
     int threads[2] = {-1, -1};     // after the first measured and the last cycle
     double meanGapMs = -1;
     double longestGapMs = -1;
@@ -158,6 +177,18 @@ Signal gWatched[] = {ProjectLoaded, DeckCellTriggered, OutputPreviewFrame, Perfo
 
 EventBus& bus() { return T_StaticSingleton<EventBus>::Instance(); }
 
+// What the heap has handed out and not been given back, in MiB.
+double heapInUseMB() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Resident memory and the heap in use now, into slot n of the figures.
+void measure(Figures& figures, int n) {
+    figures.rss[n] = ProgramProcess::residentMB();
+    figures.inUse[n] = heapInUseMB();
+}
+
 // Switches the mode as the toolbar's actions do and waits for the output of
 // the mode entered; false when none came.
 bool switchMode(OutputWatch& watch, int mode) {
@@ -231,6 +262,7 @@ void runProgramLive(Figures& figures) {
     std::string program = LUMIVANE_PROGRAM;
     char* argv[] = {program.data(), nullptr};
     runProgram(1, argv, "bench", "", [&](QWidget& window) {
+        QThreadPool::globalInstance()->setExpiryTimeout(kPoolIdleMs);
         if (!QTest::qWaitFor([&] { return watch->loaded.load(); }, kOpenLimitMs)) {
             figures.error = "the project was not loaded";
         } else if (!switchMode(*watch, kModePerformance)) {
@@ -243,15 +275,16 @@ void runProgramLive(Figures& figures) {
             for (int cycle = 1; cycle <= cycles && figures.error.empty(); ++cycle) {
                 playCycle(*watch, cycle, random, bank, figures.error);
                 if (cycle == kFirstMeasuredCycle) {
-                    figures.rss[0] = ProgramProcess::residentMB();
+                    measure(figures, 0);
                     figures.threads[0] = ProgramProcess::threads();
                     watch->startCounting();
                 }
-                if (cycle == std::min(kMiddleMeasuredCycle, cycles - 1)) figures.rss[1] = ProgramProcess::residentMB();
+                if (cycle == std::min(kMiddleMeasuredCycle, cycles - 1)) measure(figures, 1);
             }
             figures.cyclesSeconds = std::chrono::duration<double>(Clock::now() - started).count();
-            figures.rss[2] = ProgramProcess::residentMB();
+            measure(figures, 2);
             figures.threads[1] = ProgramProcess::threads();
+            figures.arenas = MemoryArenas::count();
             watch->report(figures);
             figures.triggered = watch->triggered.load();
         }
@@ -283,6 +316,10 @@ void BM_LivePlay(benchmark::State& state) {
         state.counters["rss_c500_MB"] = figures.rss[2];
         state.counters["growth_400_500_MB"] = figures.rss[2] - figures.rss[1];
         state.counters["growth_10_500_MB"] = figures.rss[2] - figures.rss[0];
+        state.counters["in_use_c10_MB"] = figures.inUse[0];
+        state.counters["in_use_c400_MB"] = figures.inUse[1];
+        state.counters["in_use_c500_MB"] = figures.inUse[2];
+        state.counters["arenas_c500"] = figures.arenas;
         state.counters["threads_c10"] = figures.threads[0];
         state.counters["threads_c500"] = figures.threads[1];
         state.counters["mean_gap_ms"] = figures.meanGapMs;
