@@ -97,3 +97,15 @@ function(lumivane_needs_program_tree)
     endif()
   endforeach()
 endfunction()
+
+# A benchmark that runs the whole program in its own process, as its main
+# runs it from build/bin, on shows it generates.
+function(lumivane_add_program_bench name)
+  if(NOT (TARGET lumivane_interface AND TARGET large_show AND TARGET Lumivane))
+    return()
+  endif()
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  lumivane_add_bench(${name} SOURCES ${ARGN} LIBS lumivane_interface large_show test_support Qt6::Test)
+  target_compile_definitions(${name} PRIVATE LUMIVANE_PROGRAM="$<TARGET_FILE:Lumivane>")
+  lumivane_needs_program_tree(${name})
+endfunction()

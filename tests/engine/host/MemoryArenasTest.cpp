@@ -2,30 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <condition_variable>
 #include <cstdlib>
-#include <functional>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
+#include "InChild.h"
 #include "core/MemoryArenas.h"
 
 namespace {
-
-// Runs body in a child process, whose heap and environment it may change for
-// good; the child's exit status is the body's answer.
-int inChild(const std::function<int()>& body) {
-    pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-}
 
 // The arenas while that many threads each hold a block: a thread that finds
 // no arena free takes one of its own as long as the bound allows.

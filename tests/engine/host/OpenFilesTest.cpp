@@ -11,19 +11,10 @@
 #include <functional>
 #include <string>
 
+#include "InChild.h"
 #include "core/OpenFiles.h"
 
 namespace {
-
-// Runs body in a child process, whose limits may be lowered for good; the
-// child's exit status is the body's answer (0 for success).
-int inChild(const std::function<int()>& body) {
-    pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-}
 
 bool setLimits(rlim_t soft, rlim_t hard) {
     rlimit limit{soft, hard};
